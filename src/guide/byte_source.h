@@ -1,0 +1,50 @@
+// Where the reader's bytes come from: a file opened read-only, or bytes in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+/// A view of stored bytes.
+using Bytes = std::span<const std::uint8_t>;
+
+/// Random-access bytes; every read names its absolute position.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    /// Copies up to out.size() bytes from `pos`; returns how many were copied (0 at or past the end).
+    virtual std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const = 0;
+    /// The number of bytes the source holds.
+    virtual std::uint64_t size() const = 0;
+};
+
+/// Opens `path` read-only; nullptr when it is missing, not a regular file or cannot be opened.
+std::unique_ptr<ByteSource> openFileSource(const std::string& path);
+
+/// A source over bytes held in memory.
+std::unique_ptr<ByteSource> memorySource(std::vector<std::uint8_t> bytes);
+
+/// True when a regular file (or a link to one) exists at `path`.
+bool fileExists(const std::string& path);
+
+/// A guide's open file, shared by the guide and its entries; after close() every read gives 0 bytes.
+class GuideHandle final {
+public:
+    explicit GuideHandle(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}
+    std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const {
+        return m_source ? m_source->readAt(pos, out) : 0;
+    }
+    std::uint64_t size() const { return m_source ? m_source->size() : 0; }
+    bool isOpen() const { return m_source != nullptr; }
+    void close() { m_source.reset(); }
+
+private:
+    std::unique_ptr<ByteSource> m_source;
+};
+
+} // namespace quillo

@@ -1,0 +1,142 @@
+// Decoding of the scrambled bytes of guide records: numbers and strings.
+#pragma once
+
+#include "byte_source.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quillo {
+
+/// The key every byte of a record is stored XORed with.
+inline constexpr std::uint8_t kScramble = 0x1A;
+
+/// Which kind of string is decoded: menu titles and prompts use 0xFF as a fixed space.
+enum class StringKind { Text, Menu };
+
+/// Signed 16-bit word from stored bytes 0 and 1; bytes missing from the span read as 0.
+std::int16_t NG2WORD(Bytes stored);
+
+/// Signed 32-bit dword from stored bytes 0 to 3, little-endian; bytes missing read as 0.
+std::int32_t NG2DWORD(Bytes stored);
+
+/// Stored length of the string at the start of `stored`, terminator included (size + 1 without one).
+std::size_t NGSTRLEN(Bytes stored);
+
+/// Plain OEM text of the string at the start of `stored`: escapes dropped, blank runs expanded.
+std::string NG2STRING(Bytes stored, StringKind kind = StringKind::Text);
+
+namespace decode_detail {
+
+// Walks one string and hands each output byte to `sink.put`, each blank run to `sink.blanks`.
+// Never looks at a byte at or beyond stored.size().
+template <class Sink> void walkString(Bytes stored, StringKind kind, Sink& sink) {
+    const std::size_t n = stored.size();
+    const auto at = [&](std::size_t i) -> std::uint8_t {
+        return static_cast<std::uint8_t>(stored[i] ^ kScramble);
+    };
+    const auto isHex = [](std::uint8_t c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    const auto hexValue = [](std::uint8_t c) -> std::uint8_t {
+        if (c <= '9') return static_cast<std::uint8_t>(c - '0');
+        return static_cast<std::uint8_t>((c | 0x20) - 'a' + 10);
+    };
+    std::size_t p = 0;
+    while (p < n) {
+        const std::uint8_t c = at(p);
+        if (c == 0) return;
+        if (c == '^') {
+            if (p + 1 >= n) return;
+            const std::uint8_t d = at(p + 1);
+            switch (d) {
+            case 0:
+                return;
+            case 'A':
+            case 'a':
+            case 'C':
+            case 'c':
+                if (p + 3 < n && isHex(at(p + 2)) && isHex(at(p + 3))) {
+                    if ((d | 0x20) == 'c')
+                        sink.put(static_cast<std::uint8_t>(hexValue(at(p + 2)) * 16 +
+                                                           hexValue(at(p + 3))));
+                    p += 4;
+                } else {
+                    sink.put('^');
+                    p += 1;
+                }
+                break;
+            case '^':
+                sink.put('^');
+                p += 2;
+                break;
+            case 'B':
+            case 'b':
+            case 'U':
+            case 'u':
+            case 'R':
+            case 'r':
+            case 'N':
+            case 'n':
+                p += 2;
+                break;
+            default:
+                sink.put('^');
+                p += 1;
+                break;
+            }
+        } else if (c == 0xFF) {
+            if (kind == StringKind::Menu) {
+                sink.put(' ');
+                p += 1;
+                continue;
+            }
+            if (p + 1 >= n) return;
+            const std::uint8_t count = at(p + 1);
+            if (count == 0) {
+                sink.put(' ');
+                return;
+            }
+            sink.blanks(count);
+            p += 2;
+        } else {
+            sink.put(c);
+            p += 1;
+        }
+    }
+}
+
+struct CountSink {
+    std::size_t count = 0;
+    void put(std::uint8_t) { ++count; }
+    void blanks(std::size_t k) { count += k; }
+};
+
+} // namespace decode_detail
+
+/// Number of characters NG2STRING gives for the string at the start of `stored`.
+inline std::size_t decodedLength(Bytes stored, StringKind kind) {
+    decode_detail::CountSink sink;
+    decode_detail::walkString(stored, kind, sink);
+    return sink.count;
+}
+
+/// Decodes the string at the start of `stored` into `out`, mapping each OEM byte through `table`;
+/// `out` must have room for decodedLength() characters. Returns the end of what was written.
+template <class Char, class Table>
+Char* decodeInto(Bytes stored, StringKind kind, const Table& table, Char* out) {
+    struct WriteSink {
+        Char* out;
+        const Table& table;
+        void put(std::uint8_t c) { *out++ = static_cast<Char>(table[c]); }
+        void blanks(std::size_t k) {
+            const Char blank = static_cast<Char>(table[' ']);
+            for (std::size_t i = 0; i < k; ++i) *out++ = blank;
+        }
+    } sink{out, table};
+    decode_detail::walkString(stored, kind, sink);
+    return sink.out;
+}
+
+} // namespace quillo

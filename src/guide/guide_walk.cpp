@@ -1,0 +1,63 @@
+#include "guide_walk.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace quillo {
+
+bool isRecordOffset(const NgFile& ng, std::int32_t offset) {
+    return offset >= kFirstRecord &&
+           static_cast<std::uint64_t>(offset) + kRecordHeaderSize <= ng.fileSize();
+}
+
+std::vector<std::int32_t> walkRoots(const NgFile& ng) {
+    std::vector<std::int32_t> roots;
+    const auto& menus = ng.aMenus();
+    if (!menus || menus->empty()) return {kFirstRecord};
+    for (std::size_t m = 0; m < menus->size(); ++m)
+        for (std::size_t j = 0; j < (*menus)[m].items.size(); ++j)
+            roots.push_back(ng.menuItemOffset(static_cast<int>(m + 1), static_cast<int>(j + 1)));
+    return roots;
+}
+
+std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
+    std::vector<std::int32_t> links;
+    links.reserve(entry.aOffset.size() + entry.aSeeOff.size() + 2);
+    const auto add = [&](std::int32_t o) {
+        if (o != kNoEntry) links.push_back(o);
+    };
+    if (entry.lShort)
+        for (const auto o : entry.aOffset) add(o);
+    for (const auto o : entry.aSeeOff) add(o);
+    add(entry.nPrev);
+    add(entry.nNext);
+    return links;
+}
+
+std::vector<std::int32_t> walkGuide(const NgFile& ng, const std::function<void(const NgEntry&)>& visit) {
+    std::unordered_set<std::int32_t> seen;
+    std::vector<std::int32_t> unreadable;
+    std::vector<std::int32_t> pending;
+    const auto reach = [&](std::int32_t o) {
+        if (o != kNoEntry && seen.insert(o).second) pending.push_back(o);
+    };
+    // Pushed in reverse so that the walk takes the roots in menu order.
+    const auto roots = walkRoots(ng);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) reach(*it);
+    while (!pending.empty()) {
+        const std::int32_t offset = pending.back();
+        pending.pop_back();
+        if (!isRecordOffset(ng, offset)) {
+            unreadable.push_back(offset);
+            continue;
+        }
+        const NgEntry entry = ng.Read(offset);
+        visit(entry);
+        const auto links = entryLinks(entry);
+        for (auto it = links.rbegin(); it != links.rend(); ++it) reach(*it);
+    }
+    std::sort(unreadable.begin(), unreadable.end());
+    return unreadable;
+}
+
+} // namespace quillo

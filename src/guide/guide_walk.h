@@ -1,0 +1,29 @@
+// Every entry that a guide's menus lead to, directly or through links.
+#pragma once
+
+#include "ng_entry.h"
+#include "ng_file.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace quillo {
+
+/// True when `offset` can hold a record of `ng`'s open file: at or after the first record, with
+/// the whole record header inside the file.
+bool isRecordOffset(const NgFile& ng, std::int32_t offset);
+
+/// The offsets a walk starts from: every menu item in menu order, or the first record when the
+/// guide has no menus.
+std::vector<std::int32_t> walkRoots(const NgFile& ng);
+
+/// The offsets an entry leads to: list items, see-also items, previous and next (-1 left out).
+std::vector<std::int32_t> entryLinks(const NgEntry& entry);
+
+/// Walks every entry reachable from walkRoots() of an open guide, each offset once, and calls
+/// `visit` for each readable one. Reached offsets that cannot hold a record are not followed;
+/// they are returned in ascending order.
+std::vector<std::int32_t> walkGuide(const NgFile& ng, const std::function<void(const NgEntry&)>& visit);
+
+} // namespace quillo

@@ -1,0 +1,90 @@
+#include "hlp_file.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace quillo {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 4> kHelpSignature = {0x3F, 0x5F, 0x03, 0x00};
+constexpr std::array<std::uint8_t, 4> kSystemSignature = {0x6C, 0x03, 0x15, 0x00};
+constexpr std::size_t kWindow = 4096;
+constexpr std::size_t kTitleOffset = 16;
+constexpr std::size_t kTitleSize = 50;
+
+std::optional<std::size_t> find(std::span<const std::uint8_t> hay) {
+    const auto it = std::search(hay.begin(), hay.end(), kSystemSignature.begin(), kSystemSignature.end());
+    if (it == hay.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - hay.begin());
+}
+
+} // namespace
+
+std::optional<std::uint64_t> FindSystemHeader(const ByteSource& file) {
+    // The joined buffer holds the previous window's last bytes followed by the current window,
+    // so a signature that straddles two windows is found too.
+    constexpr std::size_t carry = kSystemSignature.size() - 1;
+    std::vector<std::uint8_t> joined(carry + kWindow);
+    std::size_t kept = 0; // bytes of the previous window at the front of `joined`
+    std::uint64_t p = 0;
+    for (;;) {
+        const std::size_t r = file.readAt(p, std::span(joined).subspan(kept, kWindow));
+        if (const auto at = find(std::span(joined).first(kept + r)))
+            return p - kept + *at;
+        if (r < kWindow) return std::nullopt;
+        p += r;
+        std::copy(joined.begin() + static_cast<std::ptrdiff_t>(kept + r - carry),
+                  joined.begin() + static_cast<std::ptrdiff_t>(kept + r), joined.begin());
+        kept = carry;
+    }
+}
+
+HlpFile HlpFile::New(std::string path) {
+    HlpFile h;
+    h.m_file = std::move(path);
+    if (fileExists(h.m_file)) {
+        h.Open();
+        h.Close();
+    }
+    return h;
+}
+
+HlpFile HlpFile::fromBytes(std::vector<std::uint8_t> bytes) {
+    HlpFile h;
+    h.m_memory = std::move(bytes);
+    h.Open();
+    h.Close();
+    return h;
+}
+
+HlpFile& HlpFile::Open() {
+    Close();
+    m_source = m_memory ? memorySource(*m_memory) : openFileSource(m_file);
+    if (!m_source) return *this;
+    std::array<std::uint8_t, 4> magic{};
+    if (m_source->readAt(0, magic) != magic.size() || magic != kHelpSignature) return *this;
+    const auto at = FindSystemHeader(*m_source);
+    if (!at) return *this;
+    std::array<std::uint8_t, kTitleSize> buffer;
+    buffer.fill(' ');
+    m_source->readAt(*at + kTitleOffset, buffer);
+    const auto nul = std::find(buffer.begin(), buffer.end(), 0);
+    if (nul == buffer.end()) {
+        m_title = std::string();
+        return *this;
+    }
+    std::string title(buffer.begin(), nul);
+    const auto first = title.find_first_not_of(' ');
+    title = first == std::string::npos ? std::string() : title.substr(first, title.find_last_not_of(' ') - first + 1);
+    m_title = std::move(title);
+    return *this;
+}
+
+HlpFile& HlpFile::Close() {
+    m_source.reset();
+    return *this;
+}
+
+} // namespace quillo

@@ -1,0 +1,40 @@
+// The title of a Windows Help file, read by a probe that opens, looks and closes again.
+#pragma once
+
+#include "byte_source.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillo {
+
+/// Finds the help file's system header signature (6C 03 15 00) with a scan that holds at most
+/// two 4096-byte windows; returns its file offset, or nothing when the file has none.
+std::optional<std::uint64_t> FindSystemHeader(const ByteSource& file);
+
+/// A Windows Help file probed for its title; the title is the file's own bytes, unconverted.
+class HlpFile final {
+public:
+    /// Probes the file at `path` and closes it again.
+    static HlpFile New(std::string path);
+    /// Probes bytes in memory (tests and fuzzing).
+    static HlpFile fromBytes(std::vector<std::uint8_t> bytes);
+
+    HlpFile& Open();
+    HlpFile& Close();
+
+    const std::string& cFile() const { return m_file; }
+    int nHandle() const { return m_source ? 1 : -1; }
+    const std::optional<std::string>& cTitle() const { return m_title; }
+
+private:
+    HlpFile() = default;
+
+    std::string m_file;
+    std::optional<std::vector<std::uint8_t>> m_memory;
+    std::unique_ptr<ByteSource> m_source;
+    std::optional<std::string> m_title;
+};
+
+} // namespace quillo

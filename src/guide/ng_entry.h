@@ -1,0 +1,65 @@
+// One decoded entry of a guide: a list of items (short entry) or a page of text (long entry).
+#pragma once
+
+#include "byte_source.h"
+#include "oem.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quillo {
+
+/// Entry offsets: -1 means none; records start at kFirstRecord, after the file header and credits.
+inline constexpr std::int32_t kNoEntry = -1;
+inline constexpr std::int32_t kFirstRecord = 378;
+inline constexpr std::size_t kRecordHeaderSize = 26;
+
+/// A decoded entry. A plain value: copies share nothing, so reading a copy leaves the original as
+/// it was. A record that cannot be read (an offset below the first record, or a header that does
+/// not lie wholly inside the file) gives an empty long entry with an empty `cHeader`.
+class NgEntry final {
+public:
+    using Items = std::vector<std::u16string>;
+
+    NgEntry() = default;
+    /// Reads the record at `offset` of `file` at once.
+    NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file, bool windows = true,
+            const CodePageTable* table = nullptr);
+
+    /// Replaces everything the record at `offset` sets; returns the object.
+    NgEntry& Read(std::int32_t offset);
+
+    /// True when a record header was read in full.
+    bool isRecord() const { return cHeader.size() == kRecordHeaderSize; }
+    /// The item texts of a short entry (empty for a long one).
+    const Items& items() const;
+    /// The text of a long entry, CR LF after every line (empty for a short one).
+    const std::u16string& text() const;
+
+    std::shared_ptr<const GuideHandle> nHandle;
+    bool lWindows = true;
+    const CodePageTable* codePage = nullptr; // null: code page 437
+    bool lShort = false;
+    std::string cHeader;
+    std::variant<std::u16string, Items> aContainer;
+    std::vector<std::int32_t> aOffset;
+    int nTopMenu = 0;
+    int nSubMenu = 0;
+    std::int32_t nOffset = kNoEntry;
+    std::int32_t nFrom = kNoEntry;
+    int nShort = 0;
+    std::int32_t nNext = kNoEntry;
+    std::int32_t nPrev = kNoEntry;
+    Items aSeeAlso;
+    std::vector<std::int32_t> aSeeOff;
+
+private:
+    const CodePageTable& table() const;
+    void readShort(Bytes body, int count);
+    void readLong(Bytes body, int count, int seeAlsoPos);
+};
+
+} // namespace quillo

@@ -1,0 +1,176 @@
+#include "ng_file.h"
+
+#include "decode.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillo {
+
+namespace {
+
+bool isOemSpace(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xFF;
+}
+
+// Header and credit texts are trimmed as OEM bytes, before conversion, so that the tabs some
+// guides indent their credits with do not turn into picture characters.
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isOemSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isOemSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+NgFile NgFile::New(std::string path, bool windows, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_file = std::move(path);
+    ng.m_windows = windows;
+    ng.m_codePage = table;
+    if (fileExists(ng.m_file)) {
+        ng.Open(false);
+        ng.Close();
+    }
+    return ng;
+}
+
+NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, bool windows, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_memory = std::move(bytes);
+    ng.m_inMemory = true;
+    ng.m_windows = windows;
+    ng.m_codePage = table;
+    ng.Open(false);
+    ng.Close();
+    return ng;
+}
+
+bool NgFile::openSource() {
+    Close();
+    auto source = m_inMemory ? memorySource(m_memory) : openFileSource(m_file);
+    if (!source) return false;
+    m_handle = std::make_shared<GuideHandle>(std::move(source));
+    return true;
+}
+
+std::u16string NgFile::convert(std::string_view oem) const {
+    if (!m_windows) return oemToUnicode(oem, latin1());
+    return oemToUnicode(oem, m_codePage ? *m_codePage : cp437());
+}
+
+NgFile& NgFile::Open(bool menus) {
+    if (!openSource()) return *this;
+    std::array<std::uint8_t, kFileHeaderSize> header;
+    header.fill(' ');
+    m_handle->readAt(0, header);
+    const bool magic = (header[0] == 'N' && header[1] == 'G') || (header[0] == 'E' && header[1] == 'H');
+    if (!magic) {
+        Close();
+        return *this;
+    }
+    m_header.assign(header.begin(), header.end());
+    std::string title(m_header, 8, 40);
+    std::replace(title.begin(), title.end(), '\0', ' ');
+    m_title = convert(trimmed(title));
+    Credits();
+    if (menus) {
+        InitMenus();
+        GetMenus();
+    }
+    return *this;
+}
+
+NgFile& NgFile::Close() {
+    if (m_handle) m_handle->close();
+    m_handle.reset();
+    return *this;
+}
+
+void NgFile::Credits() {
+    m_credit.clear();
+    for (int i = 0; i < kCreditLines; ++i) {
+        std::array<std::uint8_t, kCreditSize> field{};
+        const std::size_t got = m_handle->readAt(kFileHeaderSize + kCreditSize * static_cast<std::size_t>(i), field);
+        const auto end = std::find(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(got), 0);
+        const std::string line(field.begin(), end);
+        const std::string_view text = trimmed(line);
+        if (!text.empty()) m_credit.push_back(convert(text));
+    }
+}
+
+int NgFile::menuCount() const {
+    return m_header.size() == kFileHeaderSize ? static_cast<unsigned char>(m_header[6]) : 0;
+}
+
+void NgFile::InitMenus() {
+    m_mnuStruct.emplace();
+    std::uint64_t p = kFirstRecord;
+    const std::uint64_t size = m_handle->size();
+    for (int i = 0; i < menuCount(); ++i) {
+        std::array<std::uint8_t, kRecordHeaderSize> h{};
+        if (m_handle->readAt(p, h) != h.size()) break; // a truncated guide has fewer menus
+        const int length = std::max<int>(0, NG2WORD(Bytes(h).subspan(2, 2)));
+        const std::uint64_t bodyPos = p + kRecordHeaderSize;
+        const std::uint64_t available = size > bodyPos ? size - bodyPos : 0;
+        std::string s(2 + static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(length), available)), '\0');
+        s[0] = static_cast<char>(h[4]);
+        s[1] = static_cast<char>(h[5]);
+        const std::size_t got = m_handle->readAt(
+            bodyPos, std::span(reinterpret_cast<std::uint8_t*>(s.data()) + 2, s.size() - 2));
+        s.resize(2 + got);
+        m_mnuStruct->push_back(std::move(s));
+        p = bodyPos + static_cast<std::uint64_t>(length);
+    }
+}
+
+void NgFile::GetMenus() {
+    m_menus.emplace();
+    const CodePageTable& table = !m_windows ? latin1() : m_codePage ? *m_codePage : cp437();
+    for (const std::string& raw : *m_mnuStruct) {
+        const Bytes s(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size());
+        // A damaged count (0 or negative) gives no items; items exist only where their entry
+        // offset lies inside the record, so a count never sizes the list on its own.
+        const std::size_t stated = static_cast<std::size_t>(std::max(0, NG2WORD(s.subspan(0, 2)) - 1));
+        const std::size_t items = std::min(stated, (s.size() - 2) / 4);
+        const auto decode = [&](std::size_t q) {
+            if (q >= s.size()) return std::u16string();
+            const Bytes rest = s.subspan(q);
+            std::u16string out(decodedLength(rest, StringKind::Menu), u' ');
+            decodeInto(rest, StringKind::Menu, table, out.data());
+            return out;
+        };
+        const auto advance = [&](std::size_t q) {
+            return q >= s.size() ? q + 1 : q + NGSTRLEN(s.subspan(q));
+        };
+        std::size_t q = 2 + 12 * stated + 8;
+        NgMenu menu;
+        menu.title = decode(q);
+        menu.items.resize(items);
+        for (std::size_t j = 0; j < items; ++j) {
+            q = advance(q);
+            menu.items[j] = decode(q);
+        }
+        m_menus->push_back(std::move(menu));
+    }
+}
+
+std::int32_t NgFile::menuItemOffset(int menu, int item) const {
+    if (!m_mnuStruct || !m_menus || menu < 1 || item < 1) return kNoEntry;
+    const auto m = static_cast<std::size_t>(menu - 1);
+    const auto j = static_cast<std::size_t>(item - 1);
+    if (m >= m_menus->size() || j >= (*m_menus)[m].items.size()) return kNoEntry;
+    const std::string& s = (*m_mnuStruct)[m];
+    return NG2DWORD(Bytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()).subspan(2 + 4 * j, 4));
+}
+
+NgEntry NgFile::GetEntry(int menu, int item) const {
+    return Read(menuCount() == 0 ? kFirstRecord : menuItemOffset(menu, item));
+}
+
+NgEntry NgFile::Read(std::int32_t offset) const {
+    return NgEntry(offset, m_handle, m_windows, m_codePage);
+}
+
+} // namespace quillo

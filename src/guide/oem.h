@@ -1,0 +1,25 @@
+// OEM (DOS) text to Unicode, one character per byte.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quillo {
+
+/// Maps each OEM byte to one UTF-16 code unit of the Basic Multilingual Plane.
+using CodePageTable = std::array<char16_t, 256>;
+
+/// Code page 437 as DOS showed it: 0x01 to 0x1F and 0x7F are picture characters, 0x00 a blank.
+const CodePageTable& cp437();
+
+/// Every byte as the code unit of the same value, for texts read without conversion.
+const CodePageTable& latin1();
+
+/// Converts OEM text through `table`; the result has exactly one unit per byte.
+std::u16string oemToUnicode(std::string_view oem, const CodePageTable& table = cp437());
+
+/// UTF-8 form of UTF-16 text (unpaired surrogates become U+FFFD).
+std::string toUtf8(std::u16string_view text);
+
+} // namespace quillo

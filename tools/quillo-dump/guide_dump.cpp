@@ -1,0 +1,96 @@
+#include "guide_dump.h"
+
+#include "guide_walk.h"
+#include "json_writer.h"
+
+#include <map>
+
+namespace quillo {
+
+namespace {
+
+void links(JsonWriter& w, const std::vector<std::u16string>& texts, const std::vector<std::int32_t>& offsets) {
+    w.beginArray();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        w.beginObject();
+        w.key("text");
+        w.value(toUtf8(texts[i]));
+        w.key("offset");
+        w.value(i < offsets.size() ? offsets[i] : kNoEntry);
+        w.endObject();
+    }
+    w.endArray();
+}
+
+void entry(JsonWriter& w, const NgEntry& e) {
+    w.beginObject();
+    w.key("offset");
+    w.value(e.nOffset);
+    w.key("kind");
+    w.value(e.lShort ? "short" : "long");
+    w.key("prev");
+    w.value(e.nPrev);
+    w.key("next");
+    w.value(e.nNext);
+    if (e.lShort) {
+        w.key("items");
+        links(w, e.items(), e.aOffset);
+    } else {
+        w.key("text");
+        w.value(toUtf8(e.text()));
+        w.key("see_also");
+        links(w, e.aSeeAlso, e.aSeeOff);
+    }
+    w.endObject();
+}
+
+} // namespace
+
+void dumpGuide(const NgFile& ng, std::ostream& out) {
+    JsonWriter w(out);
+    w.beginObject();
+    w.key("magic");
+    w.value(ng.cHeader().substr(0, 2));
+    w.key("title");
+    w.value(toUtf8(ng.cTitle().value_or(u"")));
+    w.key("credits");
+    w.beginArray();
+    for (const auto& c : ng.aCredit()) w.value(toUtf8(c));
+    w.endArray();
+
+    w.key("menus");
+    w.beginArray();
+    const auto& menus = ng.aMenus();
+    for (std::size_t m = 0; menus && m < menus->size(); ++m) {
+        w.beginObject();
+        w.key("title");
+        w.value(toUtf8((*menus)[m].title));
+        w.key("items");
+        w.beginArray();
+        for (std::size_t j = 0; j < (*menus)[m].items.size(); ++j) {
+            w.beginObject();
+            w.key("prompt");
+            w.value(toUtf8((*menus)[m].items[j]));
+            w.key("offset");
+            w.value(ng.menuItemOffset(static_cast<int>(m + 1), static_cast<int>(j + 1)));
+            w.endObject();
+        }
+        w.endArray();
+        w.endObject();
+    }
+    w.endArray();
+
+    std::map<std::int32_t, NgEntry> entries;
+    const auto unreadable = walkGuide(ng, [&](const NgEntry& e) { entries.emplace(e.nOffset, e); });
+    w.key("entries");
+    w.beginArray();
+    for (const auto& [offset, e] : entries) entry(w, e);
+    w.endArray();
+    w.key("unreadable");
+    w.beginArray();
+    for (const auto o : unreadable) w.value(o);
+    w.endArray();
+    w.endObject();
+}
+
+} // namespace quillo
