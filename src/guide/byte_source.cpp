@@ -40,7 +40,8 @@ class MemorySource final : public ByteSource {
 public:
     explicit MemorySource(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
     std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const override {
-        if (pos >= m_bytes.size()) return 0;
+        // An empty span may have a null data(), which memcpy must not be given.
+        if (out.empty() || pos >= m_bytes.size()) return 0;
         const std::size_t n = std::min<std::uint64_t>(out.size(), m_bytes.size() - pos);
         std::memcpy(out.data(), m_bytes.data() + pos, n);
         return n;

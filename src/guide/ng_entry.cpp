@@ -92,15 +92,15 @@ NgEntry& NgEntry::Read(std::int32_t offset) {
 }
 
 void NgEntry::readShort(Bytes body, int count) {
-    const std::size_t k = nonNegative(count);
-    // Only items whose slot lies inside the body exist; texts and offsets stay parallel.
-    const std::size_t slots = std::min(k, body.size() / 6);
-    aOffset.resize(slots);
-    Items texts(slots);
-    for (std::size_t i = 0; i < slots; ++i) aOffset[i] = NG2DWORD(body.subspan(6 * i + 2, 4));
+    // Each item takes a 6-byte slot and at least the terminator of its text, so a count larger
+    // than the body can hold is cut to what it holds; texts and offsets stay parallel.
+    const std::size_t k = std::min(nonNegative(count), body.size() / 7);
+    aOffset.resize(k);
+    Items texts(k);
+    for (std::size_t i = 0; i < k; ++i) aOffset[i] = NG2DWORD(body.subspan(6 * i + 2, 4));
     std::size_t q = 6 * k;
     const CodePageTable& t = table();
-    for (std::size_t i = 0; i < slots; ++i) {
+    for (std::size_t i = 0; i < k; ++i) {
         texts[i] = decodeAt(body, q, t);
         q = advance(body, q);
     }
@@ -133,14 +133,14 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     if (seeAlsoPos <= 0) return;
     const std::size_t s = static_cast<std::size_t>(seeAlsoPos);
     if (s + 2 > body.size()) return;
-    const std::size_t m = nonNegative(NG2WORD(body.subspan(s, 2)));
+    // As with list items: 4 bytes of offset and at least a terminator for every item.
     const Bytes block = body.subspan(s + 2);
-    const std::size_t items = std::min(m, block.size() / 4);
+    const std::size_t items = std::min(nonNegative(NG2WORD(body.subspan(s, 2))), block.size() / 5);
     if (items == 0) return;
     aSeeOff.resize(items);
     aSeeAlso.resize(items);
     for (std::size_t i = 0; i < items; ++i) aSeeOff[i] = NG2DWORD(block.subspan(4 * i, 4));
-    std::size_t p = 4 * m;
+    std::size_t p = 4 * items;
     for (std::size_t i = 0; i < items; ++i) {
         aSeeAlso[i] = decodeAt(block, p, t);
         p = advance(block, p);

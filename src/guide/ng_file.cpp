@@ -130,10 +130,12 @@ void NgFile::GetMenus() {
     const CodePageTable& table = !m_windows ? latin1() : m_codePage ? *m_codePage : cp437();
     for (const std::string& raw : *m_mnuStruct) {
         const Bytes s(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size());
-        // A damaged count (0 or negative) gives no items; items exist only where their entry
-        // offset lies inside the record, so a count never sizes the list on its own.
+        // A damaged count (0 or negative) gives no items. Each item takes 12 bytes of the body
+        // before the strings, so a count larger than the body can hold is cut to what it holds;
+        // a count from the file never sizes the list on its own.
         const std::size_t stated = static_cast<std::size_t>(std::max(0, NG2WORD(s.subspan(0, 2)) - 1));
-        const std::size_t items = std::min(stated, (s.size() - 2) / 4);
+        const std::size_t body = s.size() - 2;
+        const std::size_t items = std::min(stated, body >= 8 ? (body - 8) / 12 : 0);
         const auto decode = [&](std::size_t q) {
             if (q >= s.size()) return std::u16string();
             const Bytes rest = s.subspan(q);
@@ -144,7 +146,7 @@ void NgFile::GetMenus() {
         const auto advance = [&](std::size_t q) {
             return q >= s.size() ? q + 1 : q + NGSTRLEN(s.subspan(q));
         };
-        std::size_t q = 2 + 12 * stated + 8;
+        std::size_t q = 2 + 12 * items + 8;
         NgMenu menu;
         menu.title = decode(q);
         menu.items.resize(items);

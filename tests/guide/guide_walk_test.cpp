@@ -1,0 +1,62 @@
+// The walk over every entry a guide's menus lead to.
+#include "guide_fixture.h"
+#include "guide_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+
+TEST(GuideWalk, ReachesEveryLinkOnceAndReportsUnreadableOffsets) {
+    GuideWriter w;
+    const int a = w.addLong({"a"}, {{"to list", Target::to(2)}, {"zero", Target::at(0)}});
+    const int b = w.addLong({"b"});
+    const int list = w.addShort({{"back to a", Target::to(a)}, {"nowhere", Target::none()},
+                                 {"beyond", Target::at(99999999)}, {"self", Target::to(2)}});
+    const int orphan = w.addLong({"never reached"});
+    const int c = w.addLong({"c"});
+    w.chain({a, b});
+    w.entry(b).next = Target::to(c);
+    w.addMenu({"M", {{"a", Target::to(a)}, {"a again", Target::to(a)}, {"below", Target::at(12)}}, {}, {}});
+    const NgFile ng = openBytes(w.build());
+
+    std::map<std::int32_t, int> visits;
+    const auto unreadable = walkGuide(ng, [&](const NgEntry& e) { ++visits[e.nOffset]; });
+    const std::map<std::int32_t, int> expected = {
+        {w.offsetOf(a), 1}, {w.offsetOf(b), 1}, {w.offsetOf(list), 1}, {w.offsetOf(c), 1}};
+    EXPECT_EQ(visits, expected);
+    EXPECT_FALSE(visits.count(w.offsetOf(orphan)));
+    EXPECT_EQ(unreadable, (std::vector<std::int32_t>{0, 12, 99999999}));
+}
+
+TEST(GuideWalk, GuideWithoutMenusStartsAtTheFirstRecord) {
+    GuideWriter w;
+    const int a = w.addLong({"a"});
+    const int b = w.addLong({"b"});
+    w.chain({a, b});
+    const NgFile ng = openBytes(w.build());
+    EXPECT_EQ(walkRoots(ng), (std::vector<std::int32_t>{kFirstRecord}));
+    std::vector<std::int32_t> seen;
+    EXPECT_TRUE(walkGuide(ng, [&](const NgEntry& e) { seen.push_back(e.nOffset); }).empty());
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{w.offsetOf(a), w.offsetOf(b)}));
+}
+
+TEST(GuideWalk, LinksOfAnEntry) {
+    NgEntry list;
+    list.lShort = true;
+    list.aOffset = {500, -1, 600};
+    list.nPrev = -1;
+    list.nNext = 700;
+    EXPECT_EQ(entryLinks(list), (std::vector<std::int32_t>{500, 600, 700}));
+    NgEntry text;
+    text.aSeeOff = {800, -1};
+    text.nPrev = 400;
+    EXPECT_EQ(entryLinks(text), (std::vector<std::int32_t>{800, 400}));
+}
+
+} // namespace
+} // namespace quillo

@@ -1,0 +1,65 @@
+// The Windows Help title probe.
+#include "guide_fixture.h"
+#include "hlp_file.h"
+
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+
+TEST(HlpFile, Titles) {
+    struct Case {
+        const char* name;
+        HelpSpec spec;
+        std::optional<std::string> title;
+    };
+    const Case cases[] = {
+        {"signature at 600", {8192, 600, "  My Help  ", true, true, 0x15}, "My Help"},
+        {"straddling the first two windows", {8192, 4094, "Straddle", true, true, 0x15}, "Straddle"},
+        {"at the very start of the second window", {9000, 4096, "Second", true, true, 0x15}, "Second"},
+        {"in a later window", {20000, 13000, "Late", true, true, 0x15}, "Late"},
+        {"ending exactly at a window end", {8192, 8188, "", false, true, 0x15}, ""},
+        {"no help magic", {8192, 600, "Title", true, false, 0x15}, std::nullopt},
+        {"other version", {8192, 600, "Title", true, true, 0x21}, std::nullopt},
+        {"no system header", {8192, std::nullopt, "", true, true, 0x15}, std::nullopt},
+        {"title without NUL in 50 bytes", {8192, 600, std::string(60, 'x'), true, true, 0x15}, ""},
+        {"title cut by the end of the file", {640, 600, "Short", false, true, 0x15}, ""},
+        {"file of four bytes", {4, std::nullopt, "", true, true, 0x15}, std::nullopt},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const auto bytes = makeHelpFile(c.spec);
+        EXPECT_EQ(HlpFile::fromBytes(bytes).cTitle(), c.title) << c.name;
+        const HlpFile onDisk = HlpFile::New(dir.write("h.hlp", bytes));
+        EXPECT_EQ(onDisk.cTitle(), c.title) << c.name;
+        EXPECT_EQ(onDisk.nHandle(), -1) << c.name;
+    }
+}
+
+TEST(HlpFile, FindSystemHeaderGivesTheFirstOccurrence) {
+    for (const std::size_t at : {std::size_t{4}, std::size_t{4093}, std::size_t{4094}, std::size_t{4095},
+                                 std::size_t{4096}, std::size_t{8190}, std::size_t{12284}}) {
+        auto bytes = makeHelpFile({12288, at, "T", true, true, 0x15});
+        // A second signature later on must not be reported instead.
+        const std::uint8_t sig[] = {0x6C, 0x03, 0x15, 0x00};
+        if (at + 200 + 4 <= bytes.size()) std::copy(sig, sig + 4, bytes.begin() + static_cast<long>(at + 200));
+        const auto source = memorySource(bytes);
+        EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(at)) << at;
+    }
+    const auto none = memorySource(std::vector<std::uint8_t>(10000, 0x6C));
+    EXPECT_FALSE(FindSystemHeader(*none));
+    EXPECT_FALSE(FindSystemHeader(*memorySource({})));
+}
+
+TEST(HlpFile, MissingFileHasNoTitle) {
+    TempDir dir;
+    const HlpFile h = HlpFile::New(dir.path("none.hlp"));
+    EXPECT_FALSE(h.cTitle());
+    EXPECT_EQ(h.nHandle(), -1);
+    EXPECT_EQ(h.cFile(), dir.path("none.hlp"));
+}
+
+} // namespace
+} // namespace quillo

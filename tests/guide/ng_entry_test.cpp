@@ -1,0 +1,221 @@
+// Entries: lists with their targets, texts with see-also items and links, damaged records.
+#include "guide_fixture.h"
+#include "ng_entry.h"
+
+#include <gtest/gtest.h>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+using Offsets = std::vector<std::int32_t>;
+
+TEST(NgEntry, ShortEntryHoldsItemsAndTargets) {
+    GuideWriter w;
+    EntrySpec list;
+    list.isShort = true;
+    list.items = {{"one", Target::at(1000)}, {"two" + blanks(2) + "!", Target::none()}, {"", Target::at(2000)}};
+    list.from = Target::at(4242);
+    list.fromLine = 6;
+    list.menu = 1;
+    list.menuItem = 3;
+    const int id = w.addEntry(list);
+    const NgFile ng = openBytes(w.build());
+    const NgEntry e = ng.Read(w.offsetOf(id));
+    EXPECT_TRUE(e.isRecord());
+    EXPECT_TRUE(e.lShort);
+    EXPECT_EQ(e.items(), (NgEntry::Items{u"one", u"two  !", u""}));
+    EXPECT_EQ(e.aOffset, (Offsets{1000, -1, 2000}));
+    EXPECT_TRUE(e.aSeeAlso.empty());
+    EXPECT_TRUE(e.text().empty());
+    EXPECT_EQ(e.nOffset, w.offsetOf(id));
+    EXPECT_EQ(e.nFrom, 4242);
+    EXPECT_EQ(e.nShort, 7);
+    EXPECT_EQ(e.nTopMenu, 2);
+    EXPECT_EQ(e.nSubMenu, 4);
+    EXPECT_EQ(e.nPrev, -1);
+    EXPECT_EQ(e.nNext, -1);
+    EXPECT_EQ(e.cHeader.size(), 26u);
+}
+
+TEST(NgEntry, LongEntryTextsAndSeeAlso) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<Link> seeAlso;
+        std::optional<std::int16_t> seeAlsoPos, seeAlsoCount;
+        std::u16string text;
+        std::vector<std::u16string> see;
+        Offsets seeOff;
+    };
+    const Case cases[] = {
+        {"two lines", {"first", "second"}, {}, {}, {}, u"first\r\nsecond\r\n", {}, {}},
+        {"no lines", {}, {}, {}, {}, u"", {}, {}},
+        {"empty lines", {"", "", "x"}, {}, {}, {}, u"\r\n\r\nx\r\n", {}, {}},
+        {"escapes and runs", {"^BAX^N" + blanks(3) + "^C18"}, {}, {}, {}, u"AX   \u2191\r\n", {}, {}},
+        {"two see-also", {"text"}, {{"Alpha", Target::at(900)}, {"Beta", Target::at(-1)}}, {}, {},
+         u"text\r\n", {u"Alpha", u"Beta"}, {900, -1}},
+        {"see-also position 0", {"text"}, {{"Alpha", Target::at(900)}}, 0, {}, u"text\r\n", {}, {}},
+        {"see-also count 0", {"text"}, {}, {}, 0, u"text\r\n", {}, {}},
+        {"see-also count beyond the block", {"t"}, {{"A", Target::at(900)}}, {}, 9000, u"t\r\n", {u"A"}, {900}},
+        {"see-also position beyond the body", {"t"}, {{"A", Target::at(900)}}, 20000, {}, u"t\r\n", {}, {}},
+    };
+    for (const Case& c : cases) {
+        GuideWriter w;
+        EntrySpec spec;
+        spec.lines = c.lines;
+        spec.seeAlso = c.seeAlso;
+        spec.seeAlsoPos = c.seeAlsoPos;
+        spec.seeAlsoCount = c.seeAlsoCount;
+        spec.prev = Target::at(500);
+        spec.next = Target::at(600);
+        const int id = w.addEntry(spec);
+        const NgEntry e = openBytes(w.build()).Read(w.offsetOf(id));
+        EXPECT_FALSE(e.lShort) << c.name;
+        EXPECT_EQ(e.text(), c.text) << c.name;
+        EXPECT_TRUE(e.items().empty()) << c.name;
+        EXPECT_EQ(e.aSeeAlso, c.see) << c.name;
+        EXPECT_EQ(e.aSeeOff, c.seeOff) << c.name;
+        EXPECT_EQ(e.nPrev, 500);
+        EXPECT_EQ(e.nNext, 600);
+    }
+}
+
+TEST(NgEntry, CountsAreCutToTheItemsTheBodyHolds) {
+    GuideWriter w;
+    EntrySpec text;
+    text.lines = {"t"};
+    text.seeAlso = {{"A", Target::at(900)}, {"B", Target::at(901)}};
+    text.seeAlsoCount = 3; // the third offset would run into the texts
+    const int t = w.addEntry(text);
+    EntrySpec list;
+    list.isShort = true;
+    list.items = {{"x", Target::at(800)}, {"y", Target::at(801)}};
+    list.lineCount = 5;
+    const int l = w.addEntry(list);
+    const NgFile ng = openBytes(w.build());
+    const NgEntry e = ng.Read(w.offsetOf(t));
+    EXPECT_EQ(e.aSeeAlso, (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(e.aSeeOff, (Offsets{900, 901}));
+    const NgEntry s = ng.Read(w.offsetOf(l));
+    EXPECT_EQ(s.items(), (NgEntry::Items{u"x", u"y"}));
+    EXPECT_EQ(s.aOffset, (Offsets{800, 801}));
+}
+
+TEST(NgEntry, AnyNonZeroKindIsALongEntry) {
+    for (const int kind : {1, 2, 5, -1}) {
+        GuideWriter w;
+        EntrySpec spec;
+        spec.lines = {"line"};
+        spec.kindWord = static_cast<std::int16_t>(kind);
+        const int id = w.addEntry(spec);
+        const NgEntry e = openBytes(w.build()).Read(w.offsetOf(id));
+        EXPECT_FALSE(e.lShort) << kind;
+        EXPECT_EQ(e.text(), u"line\r\n");
+    }
+}
+
+TEST(NgEntry, AMenuRecordReadAsAnEntryIsALongEntry) {
+    GuideWriter w;
+    const int e = w.addLong({"x"});
+    w.addMenu({"Menu", {{"item", Target::to(e)}}, {}, {}});
+    const NgEntry menu = openBytes(w.build()).Read(kFirstRecord);
+    EXPECT_TRUE(menu.isRecord());
+    EXPECT_FALSE(menu.lShort);
+}
+
+TEST(NgEntry, ReadingACopyLeavesTheOriginalAlone) {
+    GuideWriter w;
+    const int a = w.addLong({"A text"}, {{"see", Target::at(700)}});
+    const int list = w.addShort({{"item", Target::to(a)}});
+    const int b = w.addLong({"B text"});
+    w.chain({a, b});
+    w.entry(b).next = Target::to(list);
+    const NgFile ng = openBytes(w.build());
+
+    const NgEntry first = ng.Read(w.offsetOf(a));
+    NgEntry copy = first;
+    copy.Read(copy.nNext);
+    EXPECT_EQ(copy.text(), u"B text\r\n");
+    EXPECT_TRUE(copy.aSeeAlso.empty());
+    EXPECT_EQ(first.text(), u"A text\r\n");
+    EXPECT_EQ(first.aSeeAlso, (std::vector<std::u16string>{u"see"}));
+    EXPECT_EQ(first.nNext, w.offsetOf(b));
+
+    const NgEntry listEntry = ng.Read(w.offsetOf(list));
+    NgEntry listCopy = listEntry;
+    listCopy.Read(w.offsetOf(b));
+    EXPECT_EQ(listEntry.items(), (NgEntry::Items{u"item"}));
+    EXPECT_EQ(listEntry.aOffset, (Offsets{w.offsetOf(a)}));
+    copy.Read(copy.nNext);
+    EXPECT_TRUE(copy.lShort);
+    EXPECT_EQ(copy.items(), listEntry.items());
+}
+
+// Damaged records: each gives an entry whose lists stay parallel and bounded by the file.
+TEST(NgEntry, DamagedRecords) {
+    struct Case {
+        const char* name;
+        bool isShort;
+        std::optional<std::int16_t> bodyLength, lineCount;
+        std::size_t truncateBy; // bytes cut off the end of the file
+        std::size_t items;      // expected items of a short entry
+        std::u16string text;    // expected text of a long entry
+    };
+    const Case cases[] = {
+        {"negative body length", true, -5, {}, 0, 0, u""},
+        {"negative body length, long", false, -5, {}, 0, 0, u""},
+        {"negative line count", true, {}, -3, 0, 0, u""},
+        {"negative line count, long", false, {}, -3, 0, 0, u""},
+        {"line count beyond the body", true, {}, 30000, 0, 3, u""},
+        {"line count beyond the body, long", false, {}, 30000, 0, 0, u"ab\r\ncd\r\nef\r\n"},
+        {"body length beyond the file", true, 30000, {}, 0, 3, u""},
+        {"body length beyond the file, long", false, 30000, {}, 0, 0, u"ab\r\ncd\r\nef\r\n"},
+        {"truncated file", true, {}, {}, 4, 3, u""},
+        {"truncated file, long", false, {}, {}, 4, 0, u"ab\r\ncd\r\n"},
+        {"truncated slots", true, {}, {}, 17, 1, u""},
+    };
+    for (const Case& c : cases) {
+        GuideWriter w;
+        EntrySpec spec;
+        spec.isShort = c.isShort;
+        if (c.isShort)
+            spec.items = {{"ab", Target::at(400)}, {"cd", Target::at(500)}, {"ef", Target::at(600)}};
+        else
+            spec.lines = {"ab", "cd", "ef"};
+        spec.bodyLength = c.bodyLength;
+        spec.lineCount = c.lineCount;
+        const int id = w.addEntry(spec);
+        auto bytes = w.build();
+        bytes.resize(bytes.size() - c.truncateBy);
+        const NgEntry e = openBytes(bytes).Read(w.offsetOf(id));
+        EXPECT_TRUE(e.isRecord()) << c.name;
+        EXPECT_EQ(e.items().size(), c.items) << c.name;
+        EXPECT_EQ(e.aOffset.size(), e.items().size()) << c.name;
+        EXPECT_EQ(e.text(), c.text) << c.name;
+    }
+}
+
+TEST(NgEntry, OffsetsThatHoldNoRecordGiveAnEmptyEntry) {
+    GuideWriter w;
+    const int id = w.addLong({"only"});
+    const auto bytes = w.build();
+    const NgFile ng = openBytes(bytes);
+    const auto size = static_cast<std::int32_t>(bytes.size());
+    for (const std::int32_t offset : {-1, -378, 0, 100, 377, size - 25, size, size + 1, INT32_MAX}) {
+        const NgEntry e = ng.Read(offset);
+        EXPECT_FALSE(e.isRecord()) << offset;
+        EXPECT_EQ(e.nOffset, offset);
+        EXPECT_FALSE(e.lShort);
+        EXPECT_TRUE(e.text().empty());
+        EXPECT_EQ(e.nNext, -1);
+        EXPECT_EQ(e.nPrev, -1);
+    }
+    // An offset into the middle of a record reads whatever lies there, within the file.
+    const NgEntry middle = ng.Read(w.offsetOf(id) + 3);
+    EXPECT_TRUE(middle.isRecord());
+    EXPECT_EQ(middle.aOffset.size(), middle.items().size());
+}
+
+} // namespace
+} // namespace quillo

@@ -1,0 +1,84 @@
+// Every public guide in the shared folder, read through every entry its menus lead to.
+#include "guide_walk.h"
+#include "ng_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> realGuides() {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec)) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (e.is_regular_file() && ext == ".ng") out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool headerHoldsATitle(const std::string& header) {
+    return std::any_of(header.begin() + 8, header.end(), [](char c) { return c != '\0' && c != ' '; });
+}
+
+bool holdsColourCode(const std::u16string& s) {
+    const auto hex = [](char16_t c) { return std::isxdigit(c < 128 ? int(c) : 0) != 0; };
+    for (std::size_t i = 0; i + 3 < s.size(); ++i)
+        if (s[i] == u'^' && (s[i + 1] == u'A' || s[i + 1] == u'a') && hex(s[i + 2]) && hex(s[i + 3]))
+            return true;
+    return false;
+}
+
+TEST(RealGuides, EveryReachableEntryReads) {
+    const auto guides = realGuides();
+    if (guides.empty()) GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide test skipped";
+    for (const fs::path& path : guides) {
+        SCOPED_TRACE(path.filename().string());
+        NgFile ng = NgFile::New(path.string());
+        ASSERT_TRUE(ng.cTitle()) << "not recognised as a guide";
+        if (headerHoldsATitle(ng.cHeader())) {
+            EXPECT_FALSE(ng.cTitle()->empty());
+        }
+        ng.Open();
+        ASSERT_GT(ng.nHandle(), 0);
+        ASSERT_TRUE(ng.aMenus());
+        EXPECT_EQ(ng.aMenus()->size(), static_cast<std::size_t>(ng.menuCount()));
+        for (const NgMenu& m : *ng.aMenus()) EXPECT_FALSE(m.title.empty());
+
+        std::set<std::int32_t> visited;
+        std::size_t entries = 0;
+        const auto unreadable = walkGuide(ng, [&](const NgEntry& e) {
+            ++entries;
+            EXPECT_TRUE(visited.insert(e.nOffset).second) << "entry read twice at " << e.nOffset;
+            EXPECT_TRUE(e.isRecord()) << e.nOffset;
+            EXPECT_GE(e.nOffset, kFirstRecord);
+            EXPECT_LE(static_cast<std::uint64_t>(e.nOffset) + kRecordHeaderSize, ng.fileSize());
+            EXPECT_EQ(e.aSeeAlso.size(), e.aSeeOff.size()) << e.nOffset;
+            if (e.lShort) {
+                EXPECT_EQ(e.items().size(), e.aOffset.size()) << e.nOffset;
+                for (const auto& item : e.items()) EXPECT_FALSE(holdsColourCode(item)) << e.nOffset;
+            } else {
+                const auto& t = e.text();
+                if (!t.empty()) {
+                    EXPECT_EQ(t.substr(t.size() - 2), u"\r\n") << e.nOffset;
+                }
+                EXPECT_FALSE(holdsColourCode(t)) << e.nOffset;
+            }
+        });
+        EXPECT_GT(entries, 0u);
+        for (const auto o : unreadable)
+            EXPECT_TRUE(o < kFirstRecord || static_cast<std::uint64_t>(o) + kRecordHeaderSize > ng.fileSize());
+        for (const auto o : visited) EXPECT_LT(static_cast<std::uint64_t>(o), ng.fileSize());
+    }
+}
+
+} // namespace
+} // namespace quillo
