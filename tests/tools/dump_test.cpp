@@ -1,0 +1,155 @@
+// quillo-dump as a user runs it: output, messages and exit codes.
+#include "guide_writer.h"
+#include "json_check.h"
+#include "run_process.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace quillo::testing {
+namespace {
+
+ProcessResult dump(const std::string& path) { return runProcess(QUILLO_DUMP, {path}); }
+
+TEST(Dump, PrintsTheGuideWithKeysInOrder) {
+    GuideWriter w;
+    w.title = "Tiny \"guide\"";
+    w.credits = {"By me", "", "\\ and \x1A"};
+    const int text = w.addLong({"x", "^Bbold^N\tend"});
+    const int list = w.addShort({{"text", Target::to(text)}, {"nowhere", Target::none()}, {"zero", Target::at(0)}});
+    w.entry(text).seeAlso = {{"back", Target::to(list)}};
+    w.entry(text).prev = Target::at(100);
+    w.addMenu({"Menu", {{"Go", Target::to(list)}}, {}, {}});
+    TempDir dir;
+    const auto r = dump(dir.write("tiny.ng", w.build()));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string l = std::to_string(w.offsetOf(list));
+    const std::string t = std::to_string(w.offsetOf(text));
+    EXPECT_EQ(r.out, R"({
+  "magic": "NG",
+  "title": "Tiny \"guide\"",
+  "credits": [
+    "By me",
+    "\\ and →"
+  ],
+  "menus": [
+    {
+      "title": "Menu",
+      "items": [
+        {
+          "prompt": "Go",
+          "offset": )" + l + R"(
+        }
+      ]
+    }
+  ],
+  "entries": [
+    {
+      "offset": )" + t + R"(,
+      "kind": "long",
+      "prev": 100,
+      "next": -1,
+      "text": "x\r\nbold○end\r\n",
+      "see_also": [
+        {
+          "text": "back",
+          "offset": )" + l + R"(
+        }
+      ]
+    },
+    {
+      "offset": )" + l + R"(,
+      "kind": "short",
+      "prev": -1,
+      "next": -1,
+      "items": [
+        {
+          "text": "text",
+          "offset": )" + t + R"(
+        },
+        {
+          "text": "nowhere",
+          "offset": -1
+        },
+        {
+          "text": "zero",
+          "offset": 0
+        }
+      ]
+    }
+  ],
+  "unreadable": [
+    0,
+    100
+  ]
+}
+)");
+}
+
+TEST(Dump, GuideWithoutMenusAndEhMagic) {
+    GuideWriter w;
+    w.magic = "EH";
+    const int a = w.addLong({"first"});
+    const int b = w.addLong({"second"});
+    w.chain({a, b});
+    TempDir dir;
+    const auto r = dump(dir.write("eh.ng", w.build()));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(isJson(r.out));
+    EXPECT_NE(r.out.find("\"magic\": \"EH\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"menus\": []"), std::string::npos);
+    EXPECT_NE(r.out.find("\"text\": \"second\\r\\n\""), std::string::npos);
+}
+
+TEST(Dump, RefusesWhatIsNotAGuide) {
+    TempDir dir;
+    const std::string foreign = dir.write("readme.ng", {'h', 'e', 'l', 'l', 'o'});
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {foreign, foreign + ": is not a valid NG file\n"},
+        {dir.path("missing.ng"), dir.path("missing.ng") + ": no such file\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = dump(c.path);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.message);
+    }
+    EXPECT_EQ(runProcess(QUILLO_DUMP, {}).exitCode, 2);
+    const auto help = runProcess(QUILLO_DUMP, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: quillo-dump GUIDE"), std::string::npos);
+}
+
+TEST(Dump, EveryRealGuide) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> guides;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec))
+        if (e.path().extension() == ".ng") guides.push_back(e.path());
+    if (guides.empty()) GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide dump skipped";
+    std::sort(guides.begin(), guides.end());
+    for (const auto& g : guides) {
+        const auto r = dump(g.string());
+        EXPECT_EQ(r.exitCode, 0) << g;
+        EXPECT_TRUE(isJson(r.out)) << g;
+        EXPECT_NE(r.out.find("\"entries\": [\n    {"), std::string::npos) << g;
+    }
+}
+
+TEST(JsonCheck, TellsJsonFromNot) {
+    for (const char* good : {"{}", "[]", " {\"a\": [1, -2.5e3, true, null, \"x\\u00e9\"]} \n", "0"})
+        EXPECT_TRUE(isJson(good)) << good;
+    for (const char* bad : {"", "{", "{\"a\" 1}", "[1,]", "\"tab\there\"", "01", "{} {}", "[\"\\x\"]"})
+        EXPECT_FALSE(isJson(bad)) << bad;
+}
+
+} // namespace
+} // namespace quillo::testing

@@ -1,0 +1,65 @@
+// The sample guide: its source compiles, and the committed guide is what the source gives.
+#include "guide_source.h"
+#include "ng_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace quillo::testing {
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(SampleGuide, CommittedGuideMatchesItsSource) {
+    std::string error;
+    const auto guide = compileGuideSource(readAll(QUILLO_SAMPLE_SOURCE), &error);
+    ASSERT_TRUE(guide) << error;
+    const auto built = guide->build();
+    EXPECT_EQ(readAll(QUILLO_SAMPLE_COMMITTED), std::string(built.begin(), built.end()))
+        << "samples/quillo.ng is stale: rebuild it from samples/quillo-guide.txt";
+    NgFile ng = NgFile::New(QUILLO_SAMPLE_COMMITTED);
+    ng.Open();
+    ASSERT_TRUE(ng.cTitle());
+    EXPECT_EQ(*ng.cTitle(), u"Quillo - the Norton Guide viewer");
+    EXPECT_EQ(ng.aMenus()->size(), 2u);
+}
+
+TEST(GuideSource, CompilesMenusListsTextsAndChains) {
+    std::string error;
+    const auto w = compileGuideSource("@title T\n@menu M\n@item Open = list\n"
+                                      "@short list\nFirst = a\nPlain line\n"
+                                      "@long a\nline one\n\n  line three\n@see Back = list\n\n"
+                                      "@long b\nB\n@chain a b\n",
+                                      &error);
+    ASSERT_TRUE(w) << error;
+    NgFile ng = NgFile::fromBytes(w->build());
+    ng.Open();
+    const NgEntry list = ng.GetEntry(1, 1);
+    EXPECT_EQ(list.items(), (NgEntry::Items{u"First", u"Plain line"}));
+    ASSERT_EQ(list.aOffset.size(), 2u);
+    EXPECT_EQ(list.aOffset[1], -1);
+    const NgEntry a = ng.Read(list.aOffset[0]);
+    EXPECT_EQ(a.text(), u"line one\r\n\r\n  line three\r\n");
+    EXPECT_EQ(a.aSeeAlso, (std::vector<std::u16string>{u"Back"}));
+    EXPECT_EQ(a.aSeeOff[0], list.nOffset);
+    EXPECT_EQ(ng.Read(a.nNext).text(), u"B\r\n");
+}
+
+TEST(GuideSource, ReportsMistakes) {
+    for (const char* bad : {"@item X = a\n", "@menu M\n@item X = nothere\n@long a\nx\n", "@frobnicate\n",
+                            "stray text\n", "@long a\n@long a\n", "@chain a b\n"}) {
+        std::string error;
+        EXPECT_FALSE(compileGuideSource(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+} // namespace
+} // namespace quillo::testing
