@@ -1,0 +1,53 @@
+// Inputs that once broke the reader under fuzzing: each must read cleanly (the sanitizer build
+// turns any read outside the bytes read into a failure).
+#include "guide_walk.h"
+#include "hlp_file.h"
+#include "ng_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> dataFiles(const std::string& extension) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(QUILLO_TEST_DATA))
+        if (e.path().extension() == extension) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(FuzzRegression, GuidesReadWithinTheirBytes) {
+    for (const fs::path& path : dataFiles(".ng")) {
+        SCOPED_TRACE(path.filename().string());
+        NgFile ng = NgFile::New(path.string());
+        ng.Open();
+        if (!ng.cTitle()) continue;
+        walkGuide(ng, [&](const NgEntry& e) {
+            EXPECT_EQ(e.items().size(), e.aOffset.size());
+            EXPECT_EQ(e.aSeeAlso.size(), e.aSeeOff.size());
+        });
+        for (std::size_t m = 0; ng.aMenus() && m < ng.aMenus()->size(); ++m)
+            for (std::size_t j = 0; j < (*ng.aMenus())[m].items.size(); ++j)
+                ng.GetEntry(static_cast<int>(m + 1), static_cast<int>(j + 1));
+    }
+}
+
+TEST(FuzzRegression, HelpFilesProbeWithinTheirBytes) {
+    for (const fs::path& path : dataFiles(".hlp")) {
+        SCOPED_TRACE(path.filename().string());
+        const HlpFile h = HlpFile::New(path.string());
+        if (h.cTitle()) {
+            EXPECT_LE(h.cTitle()->size(), 49u);
+        }
+        EXPECT_EQ(h.nHandle(), -1);
+    }
+}
+
+} // namespace
+} // namespace quillo
