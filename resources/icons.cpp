@@ -1,0 +1,58 @@
+#include "icons.h"
+
+#include <QFile>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// Desktop theme names of the same meaning, used only for a name the resources lack.
+constexpr std::array<std::pair<const char*, const char*>, 15> kThemeNames{{
+    {"open", "document-open"},
+    {"exit", "application-exit"},
+    {"info", "help-about"},
+    {"printer", "document-page-setup"},
+    {"hist", "document-open-recent"},
+    {"iconize", "window-minimize"},
+    {"maximize", "window-restore"},
+    {"closew", "window-close"},
+    {"close", "window-close"},
+    {"search", "edit-find"},
+    {"prev", "go-previous"},
+    {"next", "go-next"},
+    {"copy", "edit-copy"},
+    {"print", "document-print"},
+    {"text", "text-x-generic"},
+}};
+
+QString baseName(const QString& name) {
+    QString base = name.trimmed().toLower();
+    if (base.endsWith(QLatin1String(".svg"))) base.chop(4);
+    return base;
+}
+
+} // namespace
+
+void quillo_init_resources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(quillo);
+        return true;
+    }();
+    (void)registered;
+}
+
+QString quilloIconPath(const QString& name) {
+    return QStringLiteral(":/icons/") + baseName(name) + QStringLiteral(".svg");
+}
+
+QIcon quilloIcon(const QString& name) {
+    quillo_init_resources();
+    const QString path = quilloIconPath(name);
+    if (QFile::exists(path)) return QIcon(path);
+    const QString base = baseName(name);
+    for (const auto& [own, theme] : kThemeNames) {
+        if (base == QLatin1String(own)) return QIcon::fromTheme(QLatin1String(theme));
+    }
+    return {};
+}
