@@ -1,0 +1,55 @@
+// The settings file: a Windows profile (INI) file read and written one key at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillo {
+
+/// Longest text value a read hands out; longer stored values are cut to this many bytes.
+inline constexpr std::size_t kMaxIniValueLength = 1023;
+
+/// One INI file on disk. Nothing is cached: every Get and Set reads the file afresh, and every
+/// change replaces the file atomically (a temporary file in the same folder renamed over it).
+///
+/// Section and key names match without regard to ASCII case and with blanks around them
+/// ignored; values are the raw bytes after the first "=" up to the line end. Lines this class
+/// does not understand, comments, other sections and their order are written back untouched.
+///
+/// A Get writes back what it read: a missing key is created with its default, an integer is
+/// stored again as the number it was read as. Writes that fail are ignored and reads of a file
+/// that is missing or unreadable give the defaults; nothing here throws for a bad file.
+class IniFile final {
+public:
+    explicit IniFile(std::string path);
+
+    /// The stored text, cut to kMaxIniValueLength bytes; `def` when the key is missing.
+    std::string GetText(std::string_view section, std::string_view key, std::string_view def);
+    /// The leading number of the stored text (blanks, a sign, digits; 0 without digits),
+    /// clamped to the range of int; `def` only when the key is missing.
+    int GetInt(std::string_view section, std::string_view key, int def);
+    /// True exactly when the stored text is ".T." in either case; `def` when the key is missing.
+    bool GetLogical(std::string_view section, std::string_view key, bool def);
+
+    /// Stores `value` up to its first line break (a value is one line of the file).
+    void SetText(std::string_view section, std::string_view key, std::string_view value);
+    void SetInt(std::string_view section, std::string_view key, int value);
+    /// Stores ".T." or ".F.".
+    void SetLogical(std::string_view section, std::string_view key, bool value);
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+/// Where Quillo keeps its settings: $XDG_CONFIG_HOME/quillo/QUILLO.INI when XDG_CONFIG_HOME is
+/// an absolute path, else $HOME/.config/quillo/QUILLO.INI.
+std::string settingsFilePath();
+
+/// settingsFilePath() for the given values of XDG_CONFIG_HOME and HOME (null: not set). Without
+/// a usable HOME the home folder of the user's account is taken, then the current folder.
+std::string settingsFilePathFrom(const char* xdgConfigHome, const char* home);
+
+} // namespace quillo

@@ -1,0 +1,32 @@
+// The guides opened last, kept in the settings file.
+#pragma once
+
+#include "ini_file.h"
+
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+/// The most recently used files, newest first, stored under keys "1" to "max" of a section.
+class MruList final {
+public:
+    explicit MruList(IniFile& ini, std::string section = "Files", int max = 6);
+
+    /// The stored paths in key order, trailing blanks removed, empty ones left out. Reading
+    /// creates the keys that are missing, with empty text.
+    std::vector<std::string> items();
+    /// Puts `path` first, drops an earlier copy of it (compared exactly) and anything beyond
+    /// `max`, and writes every key, empty text for the unused ones. An empty path is ignored.
+    void add(const std::string& path);
+
+    const std::string& section() const { return m_section; }
+    int max() const { return m_max; }
+
+private:
+    IniFile& m_ini;
+    std::string m_section;
+    int m_max;
+};
+
+} // namespace quillo

@@ -1,0 +1,105 @@
+// Every key of the settings file with its kind and default, and typed access through them.
+#pragma once
+
+#include "ini_file.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quillo {
+
+enum class SettingKind { Text, Integer, Logical };
+
+/// A key of the settings file. `defaultText` is the default as the file stores it: decimal
+/// digits for an Integer, ".T." or ".F." for a Logical.
+struct SettingKey {
+    std::string_view section;
+    std::string_view key;
+    SettingKind kind;
+    std::string_view defaultText;
+};
+
+inline constexpr SettingKey kLastFileName{"LastFile", "Name", SettingKind::Text, ""};
+
+inline constexpr SettingKey kPositionTop{"Position", "Top", SettingKind::Integer, "2"};
+inline constexpr SettingKey kPositionLeft{"Position", "Left", SettingKind::Integer, "2"};
+inline constexpr SettingKey kPositionBottom{"Position", "Bottom", SettingKind::Integer, "20"};
+inline constexpr SettingKey kPositionRight{"Position", "Right", SettingKind::Integer, "70"};
+
+inline constexpr SettingKey kConfirmExit{"Misc.", "ConfirmExit", SettingKind::Logical, ".T."};
+inline constexpr SettingKey kAddClipBoard{"Misc.", "AddClipBoard", SettingKind::Logical, ".F."};
+inline constexpr SettingKey kGlobalShort{"Misc.", "GlobalShort", SettingKind::Logical, ".T."};
+inline constexpr SettingKey kWinHelp{"Misc.", "WinHelp", SettingKind::Logical, ".F."};
+inline constexpr SettingKey kIdentify{"Misc.", "Identify", SettingKind::Logical, ".T."};
+inline constexpr SettingKey kAlphaSort{"Misc.", "AlphaSort", SettingKind::Logical, ".F."};
+inline constexpr SettingKey kBrush{"Misc.", "Brush", SettingKind::Text, "BRICKS"};
+
+inline constexpr std::string_view kShortFontSection = "ShortFont";
+inline constexpr std::string_view kLongFontSection = "LongFont";
+inline constexpr std::string_view kPrintFontSection = "PrintFont";
+
+inline constexpr SettingKey kShortFontName{kShortFontSection, "Name", SettingKind::Text,
+                                           "FixedSys"};
+inline constexpr SettingKey kShortFontWidth{kShortFontSection, "Width", SettingKind::Integer, "0"};
+inline constexpr SettingKey kShortFontHeight{kShortFontSection, "Height", SettingKind::Integer,
+                                             "-8"};
+inline constexpr SettingKey kLongFontName{kLongFontSection, "Name", SettingKind::Text, "FixedSys"};
+inline constexpr SettingKey kLongFontWidth{kLongFontSection, "Width", SettingKind::Integer, "0"};
+inline constexpr SettingKey kLongFontHeight{kLongFontSection, "Height", SettingKind::Integer, "-8"};
+inline constexpr SettingKey kPrintFontName{kPrintFontSection, "Name", SettingKind::Text,
+                                           "FixedSys"};
+inline constexpr SettingKey kPrintFontWidth{kPrintFontSection, "Width", SettingKind::Integer, "0"};
+inline constexpr SettingKey kPrintFontHeight{kPrintFontSection, "Height", SettingKind::Integer,
+                                             "-8"};
+
+/// Every key above, in the order the settings dialog and the file list them.
+inline constexpr std::array kAllSettingKeys{
+    kLastFileName,   kPositionTop,    kPositionLeft,    kPositionBottom, kPositionRight,
+    kConfirmExit,    kAddClipBoard,   kGlobalShort,     kWinHelp,        kIdentify,
+    kAlphaSort,      kBrush,          kShortFontName,   kShortFontWidth, kShortFontHeight,
+    kLongFontName,   kLongFontWidth,  kLongFontHeight,  kPrintFontName,  kPrintFontWidth,
+    kPrintFontHeight,
+};
+
+/// The default of an Integer key as a number: an optional "-", then decimal digits.
+constexpr int defaultInt(const SettingKey& key) {
+    std::string_view s = key.defaultText;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) s.remove_prefix(1);
+    int value = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+/// The default of a Logical key: true exactly for ".T." (either case).
+constexpr bool defaultLogical(const SettingKey& key) {
+    const std::string_view s = key.defaultText;
+    return s.size() == 3 && s[0] == '.' && (s[1] == 'T' || s[1] == 't') && s[2] == '.';
+}
+
+/// Typed access with the key's default. The kind is not checked: getInt of a Text key reads
+/// its text as a number.
+std::string getText(IniFile& ini, const SettingKey& key);
+int getInt(IniFile& ini, const SettingKey& key);
+bool getLogical(IniFile& ini, const SettingKey& key);
+void setText(IniFile& ini, const SettingKey& key, std::string_view value);
+void setInt(IniFile& ini, const SettingKey& key, int value);
+void setLogical(IniFile& ini, const SettingKey& key, bool value);
+
+/// A font of one of the font sections; width and height as Windows font metrics.
+struct FontSetting {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    bool operator==(const FontSetting&) const = default;
+};
+
+/// Reads Name, Width and Height of `section`, in that order, with the font keys' defaults.
+FontSetting readFont(IniFile& ini, std::string_view section);
+void writeFont(IniFile& ini, std::string_view section, const FontSetting& font);
+
+} // namespace quillo

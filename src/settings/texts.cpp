@@ -1,0 +1,104 @@
+#include "texts.h"
+
+namespace quillo {
+
+namespace {
+
+struct TextEntry {
+    int n;
+    std::string_view english, french, german, spanish;
+};
+
+// The texts are UTF-8; a compiler reading this file in another encoding would break them.
+static_assert(std::string_view("Ü").size() == 2, "this file must be compiled as UTF-8");
+
+// Some texts keep blanks and spellings as the program has always shown them.
+constexpr TextEntry kTexts[] = {
+    {10, "Error", "Erreur", "Fehler", "Error"},
+    {20, "is not a valid NG file", "n'est pas un fichier NG valide", "Keine gültige NG-Datei",
+     "no es un fichero NG"},
+    {30, "Confirm Exit", "Confirmer Sortie", "Beenden bestätigen", "Confirmación de Salida"},
+    {40, "Are you sure you want to exit ?", "Etes-vous sûr de vouloir Quitter ?",
+     "Wirklich beenden ?", "¿ Est  seguro que realmente desea salir ?"},
+    {50, "Exit", "Quitter", "Beenden", "Salir"},
+    {60, "Title", "Titre", "Titel", "Título"},
+    {70, "About", "A Propos ", "Über", "Acerca de"},
+    {90, "Please Wait", "Patientez", "Bitte warten", "Espere, por favor"},
+    {100, "Next", "Suivant", "Nächste(r)", "Siguiente"},
+    {110, "Previous", "Précédent", "Voriger(r)", "Anterior"},
+    {120, "Open", "Ouvrir", "Öffnen", "Abrir"},
+    {130, "Copy", "Copier", "Kopieren", "Copiar"},
+    {140, "Search", "Recherche", "Suchen", "Buscar"},
+    {160, "Cancel", "Abandon", "Abbruch", "Cancelar"},
+    {170, "Preferences", "Options", "Einstellungen", "Preferencias"},
+    {180, "List Font", "Fonte des listes", "Schriftart f. Listen", "Mostrar Fuente"},
+    {190, "Text Font", "Fonte du texte", "Schriftart f. Text", "Fuente del Texto"},
+    {200, "  None", "  Aucun", "  Nichts", "  Ninguno"},
+    {210, "Print", "Imprimer", "Drucken", "Imprimir"},
+    {220, "Printer Setup", "Configuration de l'impression", "Druckereinstellung",
+     "Configurar Impresora"},
+    {230, "Print Font", "Fonte d'impression", "Schriftart für Ausdruck", "Fuente de la impresora"},
+    {250, "Append to ClipBoard", "Ajouter au Presse-Papiers", "Zur Zwischenablage hinzufügen",
+     "Añadir al Portapapeles"},
+    {310, "Close", "Fermer", "Schließen", "Cerrar"},
+    {320, "Choose", "Choisissez", "Auswählen", "Seleccionar"},
+    {330, "Files", "Fichiers", "Dateien", "Archivos"},
+    {340, "History", "Historique", "Historie", "Historia"},
+    {350, "See Also", "Voir Aussi", "Auch beachten", "Ver adem s"},
+    {360, "Cascade", "Cascade", "Überlappend", "Cascada"},
+    {370, "Tile Horizontal", "Mosaïque Horizontale", "Horizontal anordnen", "Mosaico Horizontal"},
+    {380, "Tile Vertical", "Mosaïque Verticale", "Vertical anordnen", "Mosaico Vertical"},
+    {390, "Iconize All", "Iconiser Tout", "Alles als Icon", "Mimimizar Todo"},
+    {400, "Restore All", "Restaurer Tout", "Alles wiederherstellen", "Restaurar Todo"},
+    {410, "Close All", "Fermer Tout", "Alles schließen", "Cerrar Todo"},
+    {420, "Directories", "Répertoires", "Verzeichnisse", "Directorios"},
+    {430, "Brushes", "Fonds", "Hintergrund", "Fondos"},
+    {440, "All Text", "Tout le Texte", "Kompletter Text", "Todo el texto"},
+    {450, "Selected Text", "Texte Selectionné", "Ausgewählter Text", "Texto Seleccionado"},
+    {460, "Range", "Etendue", "Bereich", "Rango"},
+    {470, "Fonts", "Fontes", "Schriftarten", "Fuentes"},
+    {480, "Miscellaneous", "Divers", "Verschiedenes", "Miscel nea"},
+    {490, "Change", "Modifier", "Ändern", "Cambiar"},
+    {500, "Windows Help Support", "Support des fichiers d'aide Windows",
+     "Unterstützung Windows Hilfe", "Soporte de Ficheros de Ayuda para Windows"},
+    {510, "Local", "Locale", "Lokal", "Local"},
+    {520, "Global", "Globale", "Global", "Global"},
+    {530, "Global Search only in Short List", "Recherche Globale uniquement dans les listes",
+     "Globale Suche nur in der Kurzliste", "Búsqueda Global sólo en la Lista Pequeña"},
+    {540, "Files alphabetically sorted", "Fichiers triés alphabetiquement",
+     "Dateien alphabetisch sortiert", "Archivos por orden alfabético"},
+    {550, "Identify Windows Help Files", "Marquer les fichiers d'aide Windows",
+     "Windows Hilfe-Dateien identifizieren", "Identifcar los Archivos de Ayuda de Windows"},
+};
+
+bool isCharacterType(std::string_view type) {
+    constexpr std::string_view kCharacter = "CHARACTER";
+    if (type.size() != kCharacter.size()) return false;
+    for (std::size_t i = 0; i < type.size(); ++i) {
+        const char c = type[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kCharacter[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string LOADVALUE(int nId, std::string_view cType) {
+    if (!isCharacterType(cType) || nId < kFrenchTexts || nId >= kSpanishTexts + 1000) return {};
+    const int n = nId % 1000;
+    for (const TextEntry& entry : kTexts) {
+        if (entry.n != n) continue;
+        switch (nId / 1000 * 1000) {
+        case kFrenchTexts: return std::string(entry.french);
+        case kEnglishTexts: return std::string(entry.english);
+        case kGermanTexts: return std::string(entry.german);
+        default: return std::string(entry.spanish);
+        }
+    }
+    return {};
+}
+
+std::string localText(int langBase, int n) { return LOADVALUE(langBase + n); }
+
+} // namespace quillo

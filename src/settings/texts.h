@@ -1,0 +1,22 @@
+// The texts of the user interface in French, English, German and Spanish.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillo {
+
+/// A text's identifier is the base of its language plus the number of the text (10 to 550).
+inline constexpr int kFrenchTexts = 1000;
+inline constexpr int kEnglishTexts = 2000;
+inline constexpr int kGermanTexts = 3000;
+inline constexpr int kSpanishTexts = 4000;
+
+/// The UTF-8 text with identifier `nId`, or "" when there is none. Every text is of type
+/// "CHARACTER" (the type compares without regard to case); asking for another type gives "".
+std::string LOADVALUE(int nId, std::string_view cType = "CHARACTER");
+
+/// Text `n` of the language whose base is `langBase`: LOADVALUE(langBase + n).
+std::string localText(int langBase, int n);
+
+} // namespace quillo

@@ -1,0 +1,500 @@
+// The settings file: reads that write back, names without case, the rest of the file kept,
+// atomic writes, and files that are damaged or cannot be written.
+#include "ini_file.h"
+
+#include "settings_helpers.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ino_t inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(IniFile, MissingFileGivesTheDefaultsAndIsCreatedWithThem) {
+    TempDir dir;
+    const std::string path = dir.path("a/b/QUILLO.INI");
+    IniFile ini(path);
+    EXPECT_EQ(ini.path(), path);
+    EXPECT_EQ(ini.GetText("LastFile", "Name", "X.NG"), "X.NG");
+    EXPECT_EQ(ini.GetInt("Position", "Height", -8), -8);
+    EXPECT_TRUE(ini.GetLogical("Misc.", "ConfirmExit", true));
+    EXPECT_FALSE(ini.GetLogical("Misc.", "WinHelp", false));
+    EXPECT_EQ(readText(path), "[LastFile]\nName=X.NG\n"
+                              "\n[Position]\nHeight=-8\n"
+                              "\n[Misc.]\nConfirmExit=.T.\nWinHelp=.F.\n");
+    // Once created, the stored values win over other defaults.
+    EXPECT_EQ(ini.GetText("LastFile", "Name", "other"), "X.NG");
+    EXPECT_EQ(ini.GetInt("Position", "Height", 5), -8);
+    EXPECT_TRUE(ini.GetLogical("Misc.", "ConfirmExit", false));
+    EXPECT_FALSE(ini.GetLogical("Misc.", "WinHelp", true));
+}
+
+TEST(IniFile, MissingSectionOrKeyGivesTheDefault) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    writeText(path, "[Misc.]\nBrush=WOOD\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetText("Misc.", "Other", "d"), "d");
+    EXPECT_EQ(ini.GetText("Elsewhere", "Brush", "BRICKS"), "BRICKS");
+    EXPECT_EQ(readText(path), "[Misc.]\nBrush=WOOD\nOther=d\n\n[Elsewhere]\nBrush=BRICKS\n");
+}
+
+TEST(IniFile, TextIsReadAsStoredAndKept) {
+    const struct {
+        std::string line;
+        std::string value;
+    } cases[] = {
+        {"Name=Courier New", "Courier New"},
+        {"Name=", ""},
+        {"Name=  blanks kept  ", "  blanks kept  "},
+        {"Name=a=b", "a=b"},
+        {" Name =x", "x"},
+        {"NAME=upper", "upper"},
+        {"Name=/home/zoë/ÜBER.NG", "/home/zoë/ÜBER.NG"},
+        {"Name=\xE9t\xE9", "\xE9t\xE9"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.path("QUILLO.INI");
+        const std::string text = "[LastFile]\n" + c.line + "\n";
+        writeText(path, text);
+        IniFile ini(path);
+        EXPECT_EQ(ini.GetText("LastFile", "Name", "default"), c.value) << c.line;
+        EXPECT_EQ(readText(path), text) << c.line;
+    }
+}
+
+TEST(IniFile, LogicalIsTrueOnlyForDotTDotAndTheTextIsKept) {
+    const struct {
+        std::string stored;
+        bool value;
+    } cases[] = {
+        {".T.", true},  {".t.", true},   {".F.", false}, {"yes", false}, {"TRUE", false},
+        {"1", false},   {" .T.", false}, {".T. ", false}, {".T", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        for (const bool def : {false, true}) {
+            TempDir dir;
+            const std::string path = dir.path("QUILLO.INI");
+            const std::string text = "[Misc.]\nWinHelp=" + c.stored + "\n";
+            writeText(path, text);
+            IniFile ini(path);
+            EXPECT_EQ(ini.GetLogical("Misc.", "WinHelp", def), c.value) << '"' << c.stored << '"';
+            EXPECT_EQ(readText(path), text);
+        }
+    }
+}
+
+TEST(IniFile, IntegerReadsTheLeadingNumberAndStoresItBack) {
+    const struct {
+        std::string stored;
+        int value;
+    } cases[] = {
+        {"-8", -8},
+        {"12", 12},
+        {" 12", 12},
+        {"\t 12", 12},
+        {"+5", 5},
+        {"007", 7},
+        {"7x", 7},
+        {"3.9", 3},
+        {"  -42 px", -42},
+        {"x", 0},
+        {"", 0},
+        {"-", 0},
+        {"- 3", 0},
+        {"--3", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", INT_MAX},
+        {"-2147483649", INT_MIN},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999999999999", INT_MIN},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.path("QUILLO.INI");
+        writeText(path, "[Position]\nTop=" + c.stored + "\n");
+        IniFile ini(path);
+        EXPECT_EQ(ini.GetInt("Position", "Top", 55), c.value) << '"' << c.stored << '"';
+        EXPECT_EQ(readText(path), "[Position]\nTop=" + std::to_string(c.value) + "\n");
+    }
+}
+
+TEST(IniFile, SetStoresEveryKindAsItsText) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    IniFile ini(path);
+    ini.SetLogical("Misc.", "ConfirmExit", false);
+    ini.SetLogical("Misc.", "Identify", true);
+    ini.SetInt("Position", "Top", -17);
+    ini.SetInt("Position", "Left", 0);
+    ini.SetText("LastFile", "Name", "/guides/zoë.ng");
+    EXPECT_EQ(readText(path), "[Misc.]\nConfirmExit=.F.\nIdentify=.T.\n"
+                              "\n[Position]\nTop=-17\nLeft=0\n"
+                              "\n[LastFile]\nName=/guides/zoë.ng\n");
+    EXPECT_FALSE(ini.GetLogical("Misc.", "ConfirmExit", true));
+    EXPECT_EQ(ini.GetInt("Position", "Top", 0), -17);
+    EXPECT_EQ(ini.GetText("LastFile", "Name", ""), "/guides/zoë.ng");
+}
+
+TEST(IniFile, SectionAndKeyNamesMatchWithoutRegardToCase) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    IniFile ini(path);
+    ini.SetLogical("MISC.", "Winhelp", true);
+    EXPECT_TRUE(ini.GetLogical("Misc.", "WinHelp", false));
+    EXPECT_TRUE(ini.GetLogical("misc.", "WINHELP", false));
+    ini.SetLogical(" Misc. ", " WINHELP ", false);
+    // One key, updated where it stands and spelled as first written.
+    EXPECT_EQ(readText(path), "[MISC.]\nWinhelp=.F.\n");
+
+    writeText(path, "[ position ]\n top = 5\n");
+    EXPECT_EQ(ini.GetInt("Position", "Top", 0), 5);
+    ini.SetInt("POSITION", "TOP", 6);
+    // The number read is stored back as digits only.
+    EXPECT_EQ(readText(path), "[ position ]\n top =6\n");
+}
+
+TEST(IniFile, EveryReadSeesTheFileAsItIsNow) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS");
+    writeText(path, "[Misc.]\nBrush=WOOD\n");
+    EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "WOOD");
+
+    IniFile other(path);
+    other.SetInt("Position", "Top", 9);
+    EXPECT_EQ(ini.GetInt("Position", "Top", 2), 9);
+    ini.SetText("Misc.", "Brush", "STONE");
+    EXPECT_EQ(other.GetText("Misc.", "Brush", ""), "STONE");
+
+    fs::remove(path);
+    EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS");
+    EXPECT_EQ(readText(path), "[Misc.]\nBrush=BRICKS\n");
+}
+
+TEST(IniFile, WritesReplaceTheFileWithoutLeavingATemporaryFile) {
+    TempDir dir;
+    const std::string folder = dir.path("cfg");
+    const std::string path = folder + "/QUILLO.INI";
+    IniFile ini(path);
+    ini.SetText("LastFile", "Name", "A.NG");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    // A second name for the file as it is: a write in place would show through it.
+    const std::string old = dir.path("old.ini");
+    fs::create_hard_link(path, old);
+    ini.SetInt("Position", "Top", 0);
+    EXPECT_EQ(readText(old), "[LastFile]\nName=A.NG\n");
+    EXPECT_NE(inode(path), inode(old));
+    for (int i = 1; i < 20; ++i) ini.SetInt("Position", "Top", i);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(folderNames(folder), std::vector<std::string>{"QUILLO.INI"});
+    EXPECT_EQ(readText(path), "[LastFile]\nName=A.NG\n\n[Position]\nTop=19\n");
+}
+
+TEST(IniFile, ReadingStoredValuesLeavesTheFileAlone) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    writeText(path, "[Misc.]\nBrush=WOOD\nWinHelp=yes\n[Position]\nTop=3\n");
+    // The link keeps the inode in use, so a rewritten file would get another one.
+    fs::create_hard_link(path, dir.path("old.ini"));
+    const ino_t before = inode(path);
+    IniFile ini(path);
+    ini.GetText("Misc.", "Brush", "");
+    ini.GetLogical("Misc.", "WinHelp", true);
+    ini.GetInt("Position", "Top", 0);
+    ini.SetInt("Position", "Top", 3);
+    EXPECT_EQ(inode(path), before);
+}
+
+TEST(IniFile, WritesKeepEverythingElseInTheFile) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    writeText(path, "; Quillo settings\n"
+                    "[LastFile]\n"
+                    "Name=C:\\GUIDES\\CLIPPER.NG\n"
+                    "\n"
+                    "[Misc.]\n"
+                    "; asked at exit\n"
+                    "ConfirmExit=.F.\n"
+                    "a line without an equals sign\n"
+                    "Brush=BRICKS\n"
+                    "\n"
+                    "[Unknown]\n"
+                    "Foo=bar\n"
+                    "[Misc.]\n"
+                    "Late=1\n");
+    IniFile ini(path);
+    ini.SetLogical("Misc.", "ConfirmExit", true);
+    ini.SetLogical("Misc.", "WinHelp", true);
+    ini.SetInt("Position", "Top", 3);
+    EXPECT_EQ(ini.GetText("Misc.", "Late", "x"), "1");
+    ini.SetText("Misc.", "Late", "2");
+    EXPECT_EQ(readText(path), "; Quillo settings\n"
+                              "[LastFile]\n"
+                              "Name=C:\\GUIDES\\CLIPPER.NG\n"
+                              "\n"
+                              "[Misc.]\n"
+                              "; asked at exit\n"
+                              "ConfirmExit=.T.\n"
+                              "a line without an equals sign\n"
+                              "Brush=BRICKS\n"
+                              "WinHelp=.T.\n"
+                              "\n"
+                              "[Unknown]\n"
+                              "Foo=bar\n"
+                              "[Misc.]\n"
+                              "Late=2\n"
+                              "\n"
+                              "[Position]\n"
+                              "Top=3\n");
+}
+
+TEST(IniFile, WritesPlaceKeysAndSectionsInTheFileAsFound) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::string section, key, value;
+        std::string after;
+    } cases[] = {
+        {"empty file", "", "A", "x", "1", "[A]\nx=1\n"},
+        {"section without keys", "[A]\n\n[B]\n", "A", "x", "1", "[A]\nx=1\n\n[B]\n"},
+        {"first of two keys", "[A]\nx=1\nx=2\n", "A", "x", "3", "[A]\nx=3\nx=2\n"},
+        {"no last line end, new key", "[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+        {"no last line end, update", "[A]\nx=1", "A", "x", "2", "[A]\nx=2"},
+        {"no last line end, new section", "[A]\nx=1", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n"},
+        {"after a blank last line", "[A]\nx=1\n\n", "B", "y", "2", "[A]\nx=1\n\n[B]\ny=2\n"},
+        {"keys before any section", "x=0\n", "A", "x", "1", "x=0\n\n[A]\nx=1\n"},
+        {"comment is no key", "[A]\n;x=1\n", "A", "x", "2", "[A]\nx=2\n;x=1\n"},
+        {"unclosed bracket is no section", "[A\nx=1\n", "A", "x", "2", "[A\nx=1\n\n[A]\nx=2\n"},
+        {"text after the bracket", "[A] ; note\nx=1\n", "A", "x", "2", "[A] ; note\nx=2\n"},
+        {"byte order mark", "\xEF\xBB\xBF[A]\nx=1\n", "A", "x", "2", "\xEF\xBB\xBF[A]\nx=2\n"},
+        {"line break in the value", "", "A", "x", "1\ny=2", "[A]\nx=1\n"},
+        {"CR LF update", "[A]\r\nx=1\r\n", "A", "x", "2", "[A]\r\nx=2\r\n"},
+        {"CR LF new key", "[A]\r\nx=1\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
+        {"CR LF new section", "[A]\r\nx=1", "B", "y", "2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.path("QUILLO.INI");
+        writeText(path, c.before);
+        IniFile ini(path);
+        ini.SetText(c.section, c.key, c.value);
+        EXPECT_EQ(readText(path), c.after) << c.what;
+    }
+}
+
+TEST(IniFile, CrLfFilesReadWithoutTheCarriageReturn) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    writeText(path, "[Misc.]\r\nBrush=WOOD\r\nWinHelp=.T.\r\n[Position]\r\nTop=7\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetText("Misc.", "Brush", ""), "WOOD");
+    EXPECT_TRUE(ini.GetLogical("Misc.", "WinHelp", false));
+    EXPECT_EQ(ini.GetInt("Position", "Top", 0), 7);
+}
+
+TEST(IniFile, NamesTheFileCannotHoldAreNeitherReadNorWritten) {
+    const struct {
+        std::string section, key;
+    } cases[] = {{"", "x"}, {"A", ""}, {"  ", "x"}, {"A", "k=v"}, {"A]", "x"},
+                 {"A", "x\ny"}, {"A\n[B", "x"}, {"A", ";x"}, {"A", "[x"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.path("QUILLO.INI");
+        IniFile ini(path);
+        ini.SetText(c.section, c.key, "1");
+        EXPECT_EQ(ini.GetText(c.section, c.key, "d"), "d");
+        EXPECT_EQ(ini.GetInt(c.section, c.key, 4), 4);
+        EXPECT_TRUE(ini.GetLogical(c.section, c.key, true));
+        EXPECT_FALSE(fs::exists(path)) << '"' << c.section << "\" \"" << c.key << '"';
+    }
+}
+
+TEST(IniFile, LongValuesAreCutTo1023Bytes) {
+    for (const std::size_t length : {1022u, 1023u, 1024u, 5000u, 1u << 20}) {
+        TempDir dir;
+        const std::string path = dir.path("QUILLO.INI");
+        std::string value(length, 'v');
+        value.back() = 'e';
+        IniFile ini(path);
+        ini.SetText("LastFile", "Name", value);
+        // The whole value is stored; a read cuts it and stores what it read.
+        EXPECT_EQ(readText(path), "[LastFile]\nName=" + value + "\n");
+        const std::string expected = value.substr(0, 1023);
+        EXPECT_EQ(ini.GetText("LastFile", "Name", ""), expected) << length;
+        EXPECT_EQ(readText(path), "[LastFile]\nName=" + expected + "\n");
+    }
+    TempDir dir;
+    IniFile ini(dir.path("QUILLO.INI"));
+    EXPECT_EQ(ini.GetText("LastFile", "Name", std::string(2000, 'd')), std::string(1023, 'd'));
+}
+
+TEST(IniFile, GarbledFilesReadAndWriteWithoutHarm) {
+    std::mt19937 rng(7);
+    std::string junk(1 << 16, '\0');
+    for (char& c : junk) c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"random bytes", junk},
+        {"one long line", std::string(1 << 21, 'x')},
+        {"long line after the key", "[Misc.]\nBrush=WOOD\n" + std::string(1 << 21, '=')},
+        {"brackets and equals signs", "====\n[\n]\n[[]]\n[]\n=x\n==\n[Misc.\n]Misc.[\n"},
+        {"carriage returns only", "\r\r\r[Misc.]\r\rBrush=A\r"},
+        {"NUL bytes", "[Misc.]\nBr\0ush=1\n\0\0\0\n[Mi\0sc.]\nTop=\0\n"s},
+        {"keys before any section", "Brush=A\nTop=1\nWinHelp=.T.\n"},
+        {"blank lines", "\n\n\n\n"},
+        {"section header only", "[Misc.]"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.path("QUILLO.INI");
+        writeText(path, c.text);
+        IniFile ini(path);
+        ini.GetText("Misc.", "Brush", "BRICKS");
+        ini.GetInt("Misc.", "Top", 2);
+        ini.GetLogical("Misc.", "WinHelp", false);
+        ini.SetText("Misc.", "Brush", "STONE");
+        ini.SetInt("Misc.", "Top", -3);
+        ini.SetLogical("Misc.", "WinHelp", true);
+        EXPECT_EQ(ini.GetText("Misc.", "Brush", ""), "STONE") << c.what;
+        EXPECT_EQ(ini.GetInt("Misc.", "Top", 0), -3) << c.what;
+        EXPECT_TRUE(ini.GetLogical("Misc.", "WinHelp", false)) << c.what;
+    }
+}
+
+TEST(IniFile, PathThatIsNoRegularFileGivesTheDefaultsAndIsLeftAlone) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        bool (*stillThere)(const std::string& path);
+    } cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); },
+         [](const std::string& p) { return fs::is_directory(p); }},
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](const std::string& p) { return fs::is_fifo(p); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.path("QUILLO.INI");
+        c.make(path);
+        IniFile ini(path);
+        EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS") << c.what;
+        EXPECT_NO_THROW(ini.SetText("Misc.", "Brush", "WOOD"));
+        EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS") << c.what;
+        EXPECT_TRUE(c.stillThere(path)) << c.what;
+        EXPECT_EQ(folderNames(dir.path("")), std::vector<std::string>{"QUILLO.INI"}) << c.what;
+    }
+}
+
+TEST(IniFile, UnreadableFileGivesTheDefaultsAndIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    writeText(path, "[Misc.]\nBrush=WOOD\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS");
+    ini.SetText("Misc.", "Other", "1");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(readText(path), "[Misc.]\nBrush=WOOD\n");
+}
+
+TEST(IniFile, FolderThatCannotBeMadeGivesTheDefaults) {
+    TempDir dir;
+    writeText(dir.path("plain"), "not a folder");
+    const std::string path = dir.path("plain/quillo/QUILLO.INI");
+    IniFile ini(path);
+    EXPECT_NO_THROW(ini.SetInt("Position", "Top", 5));
+    EXPECT_EQ(ini.GetInt("Position", "Top", 2), 2);
+    EXPECT_FALSE(ini.GetLogical("Misc.", "WinHelp", false));
+    EXPECT_EQ(readText(dir.path("plain")), "not a folder");
+    EXPECT_EQ(folderNames(dir.path("")), std::vector<std::string>{"plain"});
+}
+
+TEST(IniFile, ReadOnlyFolderKeepsTheFileAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    TempDir dir;
+    const std::string folder = dir.path("cfg");
+    fs::create_directory(folder);
+    const std::string path = folder + "/QUILLO.INI";
+    writeText(path, "[Position]\nTop=1\n");
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    IniFile ini(path);
+    EXPECT_NO_THROW(ini.SetInt("Position", "Top", 5));
+    EXPECT_EQ(ini.GetInt("Position", "Top", 2), 1);
+    EXPECT_EQ(ini.GetInt("Position", "Left", 2), 2);
+    EXPECT_EQ(readText(path), "[Position]\nTop=1\n");
+    EXPECT_EQ(folderNames(folder), std::vector<std::string>{"QUILLO.INI"});
+    ::chmod(folder.c_str(), 0755);
+}
+
+TEST(IniFile, WritesThroughASymbolicLink) {
+    TempDir dir;
+    const std::string real = dir.path("real.ini");
+    const std::string link = dir.path("QUILLO.INI");
+    writeText(real, "[A]\nx=1\n");
+    fs::create_symlink(real, link);
+    IniFile ini(link);
+    ini.SetText("A", "x", "2");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readText(real), "[A]\nx=2\n");
+}
+
+TEST(SettingsFilePath, FollowsXdgConfigHomeWhenAbsoluteElseHome) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        std::string path;
+    } cases[] = {
+        {"/cfg", "/home/ann", "/cfg/quillo/QUILLO.INI"},
+        {"/cfg/", "/home/ann", "/cfg/quillo/QUILLO.INI"},
+        {"/", "/home/ann", "/quillo/QUILLO.INI"},
+        {"cfg", "/home/ann", "/home/ann/.config/quillo/QUILLO.INI"},
+        {"", "/home/ann", "/home/ann/.config/quillo/QUILLO.INI"},
+        {nullptr, "/home/ann", "/home/ann/.config/quillo/QUILLO.INI"},
+        {nullptr, "/home/ann/", "/home/ann/.config/quillo/QUILLO.INI"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(settingsFilePathFrom(c.xdg, c.home), c.path) << (c.xdg ? c.xdg : "(unset)");
+        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(settingsFilePath(), c.path);
+    }
+    // Without HOME the account's home folder is used: still an absolute path to the same name.
+    const std::string fallback = settingsFilePathFrom(nullptr, nullptr);
+    EXPECT_TRUE(fallback.ends_with("/.config/quillo/QUILLO.INI")) << fallback;
+}
+
+} // namespace
+} // namespace quillo

@@ -1,0 +1,103 @@
+// The table of settings keys and the typed access through it.
+#include "settings_keys.h"
+
+#include "settings_helpers.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
+    std::set<std::string> seen;
+    for (const SettingKey& k : kAllSettingKeys) {
+        const std::string name = std::string(k.section) + "/" + std::string(k.key);
+        EXPECT_TRUE(seen.insert(upper(name)).second) << name << " twice";
+        switch (k.kind) {
+        case SettingKind::Integer:
+            EXPECT_EQ(std::to_string(defaultInt(k)), k.defaultText) << name;
+            break;
+        case SettingKind::Logical:
+            EXPECT_TRUE(k.defaultText == ".T." || k.defaultText == ".F.") << name;
+            EXPECT_EQ(defaultLogical(k), k.defaultText == ".T.") << name;
+            break;
+        case SettingKind::Text: break;
+        }
+    }
+    EXPECT_EQ(seen.size(), 21u);
+    for (const char* font : {"ShortFont", "LongFont", "PrintFont"})
+        for (const char* key : {"Name", "Width", "Height"})
+            EXPECT_TRUE(seen.count(upper(std::string(font) + "/" + key))) << font << "/" << key;
+}
+
+TEST(SettingsKeys, ReadingEveryKeyOfAnEmptyFileStoresItsDefaultText) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    IniFile ini(path);
+    for (const SettingKey& k : kAllSettingKeys) {
+        switch (k.kind) {
+        case SettingKind::Text: EXPECT_EQ(getText(ini, k), k.defaultText); break;
+        case SettingKind::Integer: EXPECT_EQ(getInt(ini, k), defaultInt(k)); break;
+        case SettingKind::Logical: EXPECT_EQ(getLogical(ini, k), defaultLogical(k)); break;
+        }
+    }
+    for (const SettingKey& k : kAllSettingKeys)
+        EXPECT_EQ(ini.GetText(k.section, k.key, "missing"), k.defaultText)
+            << k.section << "/" << k.key;
+    EXPECT_EQ(readText(path), "[LastFile]\nName=\n"
+                              "\n[Position]\nTop=2\nLeft=2\nBottom=20\nRight=70\n"
+                              "\n[Misc.]\nConfirmExit=.T.\nAddClipBoard=.F.\nGlobalShort=.T.\n"
+                              "WinHelp=.F.\nIdentify=.T.\nAlphaSort=.F.\nBrush=BRICKS\n"
+                              "\n[ShortFont]\nName=FixedSys\nWidth=0\nHeight=-8\n"
+                              "\n[LongFont]\nName=FixedSys\nWidth=0\nHeight=-8\n"
+                              "\n[PrintFont]\nName=FixedSys\nWidth=0\nHeight=-8\n");
+}
+
+TEST(SettingsKeys, TypedSettersStoreWhatTheGettersRead) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    IniFile ini(path);
+    setText(ini, kBrush, "WOOD");
+    setInt(ini, kPositionBottom, 33);
+    setLogical(ini, kConfirmExit, false);
+    setLogical(ini, kWinHelp, true);
+    EXPECT_EQ(getText(ini, kBrush), "WOOD");
+    EXPECT_EQ(getInt(ini, kPositionBottom), 33);
+    EXPECT_FALSE(getLogical(ini, kConfirmExit));
+    EXPECT_TRUE(getLogical(ini, kWinHelp));
+    EXPECT_EQ(readText(path), "[Misc.]\nBrush=WOOD\nConfirmExit=.F.\nWinHelp=.T.\n"
+                              "\n[Position]\nBottom=33\n");
+}
+
+TEST(SettingsKeys, FontsReadWithDefaultsAndWriteBySection) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    writeText(path, "[LongFont]\nHeight=-12\n");
+    IniFile ini(path);
+    EXPECT_EQ(readFont(ini, kShortFontSection), (FontSetting{"FixedSys", 0, -8}));
+    EXPECT_EQ(readFont(ini, kLongFontSection), (FontSetting{"FixedSys", 0, -12}));
+    // Missing keys are added in the order Name, Width, Height.
+    EXPECT_EQ(readText(path), "[LongFont]\nHeight=-12\nName=FixedSys\nWidth=0\n"
+                              "\n[ShortFont]\nName=FixedSys\nWidth=0\nHeight=-8\n");
+
+    writeFont(ini, kPrintFontSection, {"Courier New", 7, -16});
+    EXPECT_EQ(readFont(ini, kPrintFontSection), (FontSetting{"Courier New", 7, -16}));
+    EXPECT_EQ(getText(ini, kPrintFontName), "Courier New");
+    EXPECT_EQ(getInt(ini, kPrintFontHeight), -16);
+    EXPECT_EQ(readFont(ini, kShortFontSection), (FontSetting{"FixedSys", 0, -8}));
+}
+
+} // namespace
+} // namespace quillo
