@@ -1,0 +1,39 @@
+// The values the whole run shares: the frame, the open guide, the language, the flags, the
+// history and the search state.
+#pragma once
+
+#include "history.h"
+#include "mdi_frame.h"
+#include "ng_file.h"
+
+#include <QClipboard>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+struct AppState {
+    kit::MdiFrame* oWnd = nullptr;
+    std::optional<NgFile> oNg;
+    int nLangBase = 2000;
+    QClipboard* oClip = nullptr;
+    bool lConfirmExit = true;
+    bool lAddClipboard = false;
+    bool lWinHelp = false;
+    bool lGlobalShort = true;
+    bool lAlphaSort = false;
+    bool lIdentify = true;
+    bool lWaiting = false;
+    History history; // aHistTitle and aHistOffset
+    QString cSearch = QString(40, u' ');
+    int nSearchPos = 0;
+    bool lStopSearch = false;
+    bool lSearchRunning = false;
+    bool lQuitIfNotFound = false;
+    std::vector<std::string> aDrives;
+};
+
+} // namespace quillo

@@ -1,0 +1,75 @@
+// The application: start-up, the frame, menus and dispatch, navigation, history and exit.
+#pragma once
+
+#include "app_state.h"
+#include "ini_file.h"
+#include "message_bar.h"
+#include "ng_entry.h"
+
+#include <QMenuBar>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace quillo {
+
+namespace kit {
+class ButtonBar;
+}
+
+/// Entry offsets below the first record hold no entry; real guides store 0 there for "none".
+inline std::int32_t linkTarget(std::int32_t offset) { return offset < kFirstRecord ? kNoEntry : offset; }
+
+class Application final : public QObject {
+    Q_OBJECT
+public:
+    Application();
+    ~Application() override;
+
+    /// Starts from the command-line arguments (up to four); false when no guide could be opened.
+    bool START(const QStringList& args);
+    /// Closes the guide and releases the frame after the event loop has ended.
+    void finish();
+
+    AppState& state() { return m_state; }
+    kit::MdiFrame* frame() const { return m_state.oWnd; }
+    NgFile& guide() { return *m_state.oNg; }
+    /// Localised text n (10 to 550) in the language of the run.
+    QString text(int n) const;
+    /// A fresh accessor on the settings file.
+    IniFile settings() const;
+
+    void PLEASEWAIT();
+    QMenuBar* BUILDMENU(const NgFile& ng);
+    void CHECKMENUS();
+    void ABOUT(const QString& caption);
+    /// Opens an entry: menu m (1-based) item n, or with m = -1 the entry at offset n.
+    void Dispatch(int m, std::int32_t n, const QString& title, int pos = 1);
+
+    void AddToHistory(const QString& title, std::int32_t offset);
+    void ShowHistory();
+    void ChooseSeeAlso(const NgEntry& entry, const QString& title);
+    /// The entry a text window shows after stepping to the next (or previous) entry.
+    NgEntry GOTONEXT(const NgEntry& entry, QWidget* window);
+    NgEntry GOTOPREV(const NgEntry& entry, QWidget* window);
+
+    bool QueryExit();
+    /// Switches to the guide at `path` (all views closed, history emptied); false when it is
+    /// not a guide, which has been reported.
+    bool openGuide(const QString& path);
+
+private:
+    NgEntry step(const NgEntry& entry, std::int32_t neighbour, QWidget* window);
+    void buildFrame(const QString& brush);
+    void addButtons();
+    void installGuide();
+    void fillWindowMenu(QMenu* menu);
+
+    AppState m_state;
+    std::unique_ptr<kit::MdiFrame> m_frame;
+    kit::MessageBar* m_messageBar = nullptr;
+    kit::ButtonBar* m_buttons = nullptr;
+};
+
+} // namespace quillo

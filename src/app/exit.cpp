@@ -1,0 +1,28 @@
+// The exit check.
+#include "application.h"
+
+#include "settings_keys.h"
+#include "ui_services.h"
+
+namespace quillo {
+
+bool Application::QueryExit() {
+    IniFile ini = settings();
+    bool result = true;
+    if (m_state.lConfirmExit)
+        result = kit::questionBox(frame(), text(50), text(40) + QStringLiteral("\r\nQuillo 2.1c"));
+    if (result && frame() && !frame()->isMinimized() && !frame()->isMaximized()) {
+        const QRect r = frame()->geometry();
+        setInt(ini, kPositionTop, r.top() / 16);
+        setInt(ini, kPositionLeft, r.left() / 8);
+        setInt(ini, kPositionBottom, (r.top() + r.height()) / 16);
+        setInt(ini, kPositionRight, (r.left() + r.width()) / 8);
+    }
+    if (m_state.lSearchRunning) {
+        result = false;
+        m_state.lStopSearch = true;
+    }
+    return result;
+}
+
+} // namespace quillo

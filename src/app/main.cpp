@@ -1,0 +1,33 @@
+// quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]
+#include "application.h"
+#include "termination.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillo"));
+    QApplication::setApplicationVersion(QStringLiteral("2.1c"));
+    QApplication::setDesktopFileName(QStringLiteral("quillo"));
+
+    QStringList args = QApplication::arguments().mid(1);
+    if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        QTextStream(stdout) << "usage: quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]\n"
+                               "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
+                               "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n";
+        return 0;
+    }
+    if (!args.isEmpty() && args[0] == QLatin1String("--version")) {
+        QTextStream(stdout) << "Quillo 2.1c\n";
+        return 0;
+    }
+
+    // The session ending (SIGTERM) or Ctrl+C ends the run without questions.
+    quillo::kit::onTermination([] { QApplication::exit(0); });
+    quillo::Application app;
+    if (!app.START(args)) return 1;
+    QApplication::exec();
+    app.finish();
+    return 0;
+}

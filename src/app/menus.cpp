@@ -1,0 +1,146 @@
+// The menu bar of a guide, the about box and the switch to another guide.
+#include "application.h"
+
+#include "mru_list.h"
+#include "settings_keys.h"
+#include "titles.h"
+#include "ui_services.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace quillo {
+
+namespace {
+
+QString fromU16(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+QAction* addItem(QMenu* menu, const QString& label, const QString& name, std::function<void()> action) {
+    QAction* a = menu->addAction(label);
+    a->setObjectName(name);
+    QObject::connect(a, &QAction::triggered, menu, [action = std::move(action)] { action(); });
+    return a;
+}
+
+} // namespace
+
+QMenuBar* Application::BUILDMENU(const NgFile& ng) {
+    const QString dots = QStringLiteral("...");
+    const QString open = text(120) + dots, prefs = text(170) + dots, title = text(60) + dots,
+                  about = text(70) + dots, setup = text(220) + dots, exit = text(50) + dots;
+    IniFile ini = settings();
+    m_state.lConfirmExit = getLogical(ini, kConfirmExit);
+    m_state.lAddClipboard = getLogical(ini, kAddClipBoard);
+    m_state.lWinHelp = getLogical(ini, kWinHelp);
+    m_state.lGlobalShort = getLogical(ini, kGlobalShort);
+
+    auto* bar = new QMenuBar;
+    bar->setObjectName("menuBar");
+    QMenu* main = bar->addMenu(QStringLiteral("?"));
+    main->setObjectName("menu?");
+    main->setAccessibleName(QStringLiteral("?"));
+    addItem(main, open, "open", [] {});
+    addItem(main, prefs, "preferences", [] {});
+    main->addSeparator();
+    addItem(main, title, "title", [this, title] {
+        kit::infoBox(frame(), title, fromU16(m_state.oNg->cTitle().value_or(u"")));
+    });
+    addItem(main, about, "about", [this, about] { ABOUT(about); });
+    main->addSeparator();
+    addItem(main, setup, "printerSetup", [] {});
+    addItem(main, exit, "exit", [this] {
+        if (frame()) frame()->close();
+    });
+
+    MruList mru(ini);
+    const auto recent = mru.items();
+    if (!recent.empty()) main->addSeparator();
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const QString path = QString::fromStdString(recent[i]);
+        QAction* a = addItem(main, QStringLiteral("&%1 %2").arg(i + 1).arg(path), QStringLiteral("recent%1").arg(i + 1),
+                             [this, path] { openGuide(path); });
+        a->setStatusTip(QStringLiteral("Open this file"));
+    }
+
+    const auto& menus = ng.aMenus();
+    QMenu* last = main;
+    for (std::size_t m = 0; menus && m < menus->size(); ++m) {
+        const NgMenu& gm = (*menus)[m];
+        QMenu* menu = bar->addMenu(fromU16(gm.title));
+        menu->setObjectName(QStringLiteral("menu%1").arg(m + 1));
+        menu->setAccessibleName(menuItemLabel(fromU16(gm.title)));
+        for (std::size_t j = 0; j < gm.items.size(); ++j) {
+            const QString item = fromU16(gm.items[j]);
+            const QString windowTitle = menuItemTitle(fromU16(gm.title), item);
+            const int mi = static_cast<int>(m + 1), ji = static_cast<int>(j + 1);
+            QAction* a = addItem(menu, menuItemLabel(item), QStringLiteral("item%1_%2").arg(mi).arg(ji),
+                                 [this, mi, ji, windowTitle] { Dispatch(mi, ji, windowTitle); });
+            a->setIconVisibleInMenu(false);
+        }
+        last = menu;
+    }
+    connect(last, &QMenu::aboutToShow, last, [this, last] { fillWindowMenu(last); });
+    return bar;
+}
+
+void Application::fillWindowMenu(QMenu* menu) {
+    for (QAction* a : menu->actions())
+        if (a->property("windowList").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    if (!frame()) return;
+    const auto views = frame()->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    if (views.isEmpty()) return;
+    QAction* sep = menu->addSeparator();
+    sep->setProperty("windowList", true);
+    int n = 0;
+    for (QMdiSubWindow* w : views) {
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(w->windowTitle()));
+        a->setProperty("windowList", true);
+        a->setCheckable(true);
+        a->setChecked(w == frame()->mdiArea()->activeSubWindow());
+        connect(a, &QAction::triggered, w, [this, w] { frame()->mdiArea()->setActiveSubWindow(w); });
+    }
+}
+
+void Application::CHECKMENUS() {
+    if (m_state.oNg && m_state.oNg->aMenus() && m_state.oNg->aMenus()->empty()) Dispatch(-1, kFirstRecord, QString());
+}
+
+void Application::ABOUT(const QString& caption) {
+    QString credits;
+    for (const auto& line : m_state.oNg->aCredit()) credits += fromU16(line) + QStringLiteral("\r\n");
+    kit::infoBox(frame(), caption, credits);
+}
+
+bool Application::openGuide(const QString& path) {
+    if (m_state.lSearchRunning) {
+        m_state.lStopSearch = true;
+        return false;
+    }
+    NgFile probe = NgFile::New(path.toStdString());
+    if (!probe.cTitle()) {
+        kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
+        return false;
+    }
+    if (!frame()->closeAll()) return false;
+    probe.Open();
+    if (!probe.aMenus()) {
+        kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
+        return false;
+    }
+    if (m_state.oNg) m_state.oNg->Close();
+    m_state.oNg = std::move(probe);
+    m_state.history.clear();
+    IniFile ini = settings();
+    setText(ini, kLastFileName, path.toStdString());
+    MruList(ini).add(path.toStdString());
+    frame()->setMenuBar(BUILDMENU(*m_state.oNg));
+    installGuide();
+    CHECKMENUS();
+    return true;
+}
+
+} // namespace quillo

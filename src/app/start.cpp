@@ -1,0 +1,175 @@
+// Start-up: arguments, settings, language, the start-up guide and the frame.
+#include "application.h"
+
+#include "brushes.h"
+#include "button_bar.h"
+#include "icons.h"
+#include "language.h"
+#include "settings_keys.h"
+#include "texts.h"
+#include "titles.h"
+#include "ui_services.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace quillo {
+
+namespace {
+
+constexpr int kRowPixels = 16;
+constexpr int kColumnPixels = 8;
+const QString kYes = QStringLiteral("TtYyoO");
+const QString kQuitYes = QStringLiteral("TtYyOo");
+
+} // namespace
+
+Application::Application() { quillo_init_resources(); }
+
+Application::~Application() = default;
+
+QString Application::text(int n) const { return QString::fromStdString(LOADVALUE(m_state.nLangBase + n)); }
+
+IniFile Application::settings() const { return IniFile(settingsFilePath()); }
+
+void Application::PLEASEWAIT() {
+    if (!m_state.lWaiting) {
+        kit::showWaitCursor();
+        m_state.lWaiting = true;
+    } else {
+        m_state.lWaiting = false;
+        kit::showArrowCursor();
+    }
+}
+
+bool Application::START(const QStringList& argsIn) {
+    QStringList args = argsIn.mid(0, 4);
+    while (args.size() < 4) args.append(QString());
+    if (argsIn.size() < 2) args[1] = QString();
+    if (argsIn.size() < 3) args[2] = QStringLiteral("F");
+    if (argsIn.size() < 4) args[3] = QStringLiteral("F");
+
+    m_state.lStopSearch = false;
+    m_state.lSearchRunning = false;
+    m_state.lQuitIfNotFound = isContiguousPart(args[3], kQuitYes);
+
+    IniFile ini = settings();
+    QString path = QString::fromStdString(getText(ini, kLastFileName));
+    if (!args[0].isEmpty() && fileExists(args[0].toStdString())) path = args[0];
+
+    const int top = getInt(ini, kPositionTop);
+    const int left = getInt(ini, kPositionLeft);
+    const int bottom = getInt(ini, kPositionBottom);
+    const int right = getInt(ini, kPositionRight);
+    m_state.lWinHelp = getLogical(ini, kWinHelp);
+    m_state.lAlphaSort = getLogical(ini, kAlphaSort);
+    m_state.lIdentify = getLogical(ini, kIdentify);
+    const QString brush = QString::fromStdString(getText(ini, kBrush));
+
+    m_state.cSearch = QString(40, u' ');
+    m_state.nLangBase = languageBase(languageCodeFromEnvironment());
+
+    if (!path.isEmpty()) {
+        m_state.oNg = NgFile::New(path.toStdString());
+        if (!m_state.oNg->cTitle()) {
+            // Until guides can be chosen from a dialog, a start-up guide that is missing or is
+            // no guide ends the run here.
+            QTextStream(stderr) << path << ": " << text(20) << '\n';
+            path.clear();
+        }
+    }
+    if (path.isEmpty()) {
+        if (!m_state.oNg) QTextStream(stderr) << "quillo: no guide to open; name one on the command line\n";
+        return false;
+    }
+
+    m_state.oNg = NgFile::New(path.toStdString());
+    if (!m_state.oNg->cTitle()) {
+        kit::warningBox(nullptr, text(10), path + QStringLiteral("\r\n") + text(20));
+        return false;
+    }
+    // The path is stored exactly as opened: an upper-cased copy names another file where
+    // the file system tells case apart.
+    setText(ini, kLastFileName, path.toStdString());
+
+    m_frame = std::make_unique<kit::MdiFrame>();
+    m_state.oWnd = m_frame.get();
+    PLEASEWAIT();
+    m_state.oNg->Open();
+    m_state.history.clear();
+    m_frame->setMenuBar(BUILDMENU(*m_state.oNg));
+    PLEASEWAIT();
+
+    buildFrame(brush);
+    m_frame->setGeometry(QRect(QPoint(left * kColumnPixels, top * kRowPixels),
+                               QPoint(right * kColumnPixels - 1, bottom * kRowPixels - 1)));
+    addButtons();
+    m_messageBar = new kit::MessageBar(m_frame.get());
+    m_frame->setStatusBar(m_messageBar);
+    installGuide();
+    m_state.oClip = QGuiApplication::clipboard();
+
+    const QString search = args[1];
+    m_frame->setInitAction([this, search] {
+        if (search.isEmpty()) CHECKMENUS();
+        // The look-up search arrives with the search subsystem; until then the guide opens as usual.
+        else CHECKMENUS();
+    });
+    m_frame->setExitCheck([this] { return QueryExit(); });
+    if (isContiguousPart(args[2], kYes)) m_frame->showMinimized();
+    else m_frame->show();
+    return true;
+}
+
+void Application::buildFrame(const QString& brush) {
+    m_frame->setObjectName("frame");
+    m_frame->setWindowIcon(quilloIcon("QUILLO"));
+    m_frame->setBackground(kit::makeBrush(brush));
+}
+
+void Application::installGuide() {
+    const QString title = QString::fromStdU16String(m_state.oNg->cTitle().value_or(u""));
+    m_frame->setWindowTitle(frameCaption(title));
+    m_frame->setAccessibleName(frameCaption(title));
+    m_messageBar->setDefaultText(title);
+}
+
+void Application::addButtons() {
+    m_buttons = new kit::ButtonBar(m_frame.get());
+    m_buttons->setObjectName("buttonBar");
+    m_buttons->setWindowTitle(QStringLiteral("Quillo"));
+    m_frame->addToolBar(Qt::TopToolBarArea, m_buttons);
+    kit::MdiFrame* f = m_frame.get();
+    const struct {
+        const char* bitmap;
+        bool group;
+        int tooltip;
+        std::function<void()> action;
+    } buttons[] = {
+        {"OPEN", false, 120, [] {}},
+        {"EXIT", false, 50, [f] { f->close(); }},
+        {"INFO", true, 70, [this] { ABOUT(text(70)); }},
+        {"PRINTER", true, 220, [] {}},
+        {"HIST", false, 340, [this] { ShowHistory(); }},
+        {"CASCADE", true, 360, [f] { f->cascade(); }},
+        {"HORTILE", false, 370, [f] { f->tileHorizontal(); }},
+        {"VERTILE", false, 380, [f] { f->tileVertical(); }},
+        {"ICONIZE", false, 390, [f] { f->iconizeAll(); }},
+        {"MAXIMIZE", false, 400, [f] { f->restoreAll(); }},
+        {"CLOSEW", false, 410, [f] { f->closeAll(); }},
+    };
+    for (const auto& b : buttons)
+        m_buttons->addButton(QString::fromLatin1(b.bitmap), quilloIcon(b.bitmap), text(b.tooltip), b.action, b.group);
+}
+
+void Application::finish() {
+    if (m_state.oNg) m_state.oNg->Close();
+    m_state.oWnd = nullptr;
+    m_frame.reset();
+    kit::restoreAllCursors();
+}
+
+} // namespace quillo

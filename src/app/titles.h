@@ -1,0 +1,25 @@
+// Window titles and menu labels made from guide texts.
+#pragma once
+
+#include <QString>
+
+namespace quillo {
+
+/// A short title from the first line of `text`: its first word, or its first two words when a
+/// single blank stands between them.
+QString MAKETITLE(const QString& text);
+
+/// A guide menu item's label: the item text without its "&" characters.
+QString menuItemLabel(const QString& item);
+
+/// The title of the window a guide menu item opens: menu title, " > ", item text, with every
+/// double quote turned into a blank.
+QString menuItemTitle(const QString& menuTitle, const QString& item);
+
+/// The frame's caption for a guide titled `title`.
+QString frameCaption(const QString& title);
+
+/// True when `arg` is a contiguous part of `of` (an empty argument is not).
+bool isContiguousPart(const QString& arg, const QString& of);
+
+} // namespace quillo

@@ -1,0 +1,146 @@
+#include "browse.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace quillo::kit {
+
+int BrowseModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_cb.bLogicLen ? 0 : std::max(0, m_cb.bLogicLen());
+}
+
+int BrowseModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant BrowseModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !m_cb.bLine) return {};
+    if (index.column() == 0 && role == Qt::DecorationRole) return m_cb.bLine(index.row() + 1).picture;
+    if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return m_cb.bLine(index.row() + 1).text;
+    return {};
+}
+
+void BrowseModel::reset() {
+    beginResetModel();
+    endResetModel();
+}
+
+Browse::Browse(BrowseCallbacks callbacks, int current, QWidget* parent)
+    : QTreeView(parent), m_cb(std::move(callbacks)), m_model(new BrowseModel(m_cb, this)), m_row(current) {
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setHeaderHidden(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideNone);
+    setIconSize(QSize(14, 14));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    // Black on white, the current row white on grey whether or not the list has the focus.
+    QPalette p = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Base, Qt::white);
+        p.setColor(group, QPalette::Text, Qt::black);
+        p.setColor(group, QPalette::Highlight, QColor(0x80, 0x80, 0x80));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(p);
+    refresh();
+}
+
+void Browse::refresh() {
+    m_model->reset();
+    // The text column is as wide as the widest of the first rows, so that long lines scroll
+    // sideways instead of being cut; only those rows are asked for.
+    const int count = m_model->rowCount();
+    int widest = 0;
+    const QFontMetrics fm(font());
+    for (int r = 1; r <= std::min(count, 256); ++r)
+        widest = std::max(widest, fm.horizontalAdvance(m_cb.bLine(r).text));
+    setColumnWidth(0, 20);
+    setColumnWidth(1, std::max(widest + fm.averageCharWidth() * 2, viewport()->width() - 20));
+    showRow();
+}
+
+void Browse::setCurrentRow(int row) {
+    m_row = row;
+    showRow();
+}
+
+void Browse::showRow() {
+    const int count = m_model->rowCount();
+    if (count <= 0) return;
+    const QModelIndex index = m_model->index(std::clamp(m_row, 1, count) - 1, 1);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+    viewport()->update();
+}
+
+void Browse::skip(int rows) {
+    if (!m_cb.bSkip || rows == 0) return;
+    m_row += m_cb.bSkip(rows);
+    showRow();
+}
+
+void Browse::toTop() {
+    if (m_cb.bGoTop) m_cb.bGoTop();
+    m_row = 1;
+    showRow();
+}
+
+void Browse::toBottom() {
+    if (m_cb.bGoBottom) m_cb.bGoBottom();
+    m_row = std::max(1, m_model->rowCount());
+    showRow();
+}
+
+int Browse::pageRows() const {
+    const int h = std::max(1, sizeHintForRow(0));
+    return std::max(1, viewport()->height() / h - 1);
+}
+
+void Browse::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up: skip(-1); break;
+    case Qt::Key_Down: skip(1); break;
+    case Qt::Key_PageUp: skip(-pageRows()); break;
+    case Qt::Key_PageDown: skip(pageRows()); break;
+    case Qt::Key_Home: toTop(); break;
+    case Qt::Key_End: toBottom(); break;
+    case Qt::Key_Left: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    default:
+        if (m_cb.bKeyDown) m_cb.bKeyDown(event->key(), event->modifiers());
+        else QTreeView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void Browse::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) skip(index.row() + 1 - m_row);
+    event->accept();
+}
+
+void Browse::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && index.row() + 1 == m_row && m_cb.bLDblClick)
+        m_cb.bLDblClick();
+    event->accept();
+}
+
+void Browse::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_cb.bRClicked) m_cb.bRClicked(event->pos());
+    event->accept();
+}
+
+} // namespace quillo::kit

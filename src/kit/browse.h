@@ -1,0 +1,75 @@
+// A list driven by callbacks: it asks for the rows it draws and moves only through them.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QTreeView>
+
+#include <functional>
+
+namespace quillo::kit {
+
+/// One row of the browse: a picture and a text.
+struct BrowseRow {
+    QIcon picture;
+    QString text;
+};
+
+/// The callbacks a browse is driven by. Rows are numbered from 1; the current row is held by
+/// the owner, which the browse moves only through bGoTop, bGoBottom and bSkip.
+struct BrowseCallbacks {
+    std::function<BrowseRow(int row)> bLine;
+    std::function<int()> bLogicLen;
+    std::function<void()> bGoTop;
+    std::function<void()> bGoBottom;
+    std::function<int(int rows)> bSkip; // returns the rows actually moved
+    std::function<void()> bLDblClick;
+    std::function<void(QPoint)> bRClicked;
+    std::function<void(int key, Qt::KeyboardModifiers)> bKeyDown;
+};
+
+class BrowseModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit BrowseModel(const BrowseCallbacks& callbacks, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), m_cb(callbacks) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    void reset();
+
+private:
+    const BrowseCallbacks& m_cb;
+};
+
+class Browse final : public QTreeView {
+    Q_OBJECT
+public:
+    /// `current` is the owner's current row at the start.
+    Browse(BrowseCallbacks callbacks, int current, QWidget* parent = nullptr);
+
+    /// Shows row `row` (1-based) as current after the owner moved it.
+    void setCurrentRow(int row);
+    int currentRow() const { return m_row; }
+    /// Re-reads the count and every visible row.
+    void refresh();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void skip(int rows);
+    void toTop();
+    void toBottom();
+    int pageRows() const;
+    void showRow();
+
+    BrowseCallbacks m_cb;
+    BrowseModel* m_model;
+    int m_row = 1;
+};
+
+} // namespace quillo::kit

@@ -1,0 +1,97 @@
+#include "mdi_frame.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace quillo::kit {
+
+MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(this)) {
+    m_area->setObjectName("mdiArea");
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_area);
+}
+
+void MdiFrame::setBackground(const QBrush& brush) { m_area->setBackground(brush); }
+
+QMdiSubWindow* MdiFrame::addView(QWidget* widget) {
+    QMdiSubWindow* sub = m_area->addSubWindow(widget);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+QList<QMdiSubWindow*> MdiFrame::views() const {
+    QList<QMdiSubWindow*> list = m_area->subWindowList(QMdiArea::CreationOrder);
+    std::reverse(list.begin(), list.end());
+    return list;
+}
+
+bool MdiFrame::anyViewMaximized() const {
+    const auto list = m_area->subWindowList();
+    return std::any_of(list.begin(), list.end(), [](const QMdiSubWindow* w) { return w->isMaximized(); });
+}
+
+void MdiFrame::cascade() { m_area->cascadeSubWindows(); }
+
+void MdiFrame::tileHorizontal() {
+    QList<QMdiSubWindow*> list;
+    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder))
+        if (!w->isMinimized()) list.append(w);
+    if (list.isEmpty()) return;
+    const QRect area = m_area->viewport()->rect();
+    const int h = std::max(1, area.height() / static_cast<int>(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        list[i]->showNormal();
+        list[i]->setGeometry(0, i * h, area.width(), h);
+    }
+}
+
+void MdiFrame::tileVertical() {
+    QList<QMdiSubWindow*> list;
+    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder))
+        if (!w->isMinimized()) list.append(w);
+    if (list.isEmpty()) return;
+    const QRect area = m_area->viewport()->rect();
+    const int w = std::max(1, area.width() / static_cast<int>(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        list[i]->showNormal();
+        list[i]->setGeometry(i * w, 0, w, area.height());
+    }
+}
+
+void MdiFrame::iconizeAll() {
+    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder)) w->showMinimized();
+}
+
+void MdiFrame::restoreAll() {
+    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder)) w->showNormal();
+}
+
+bool MdiFrame::closeAll() {
+    for (QMdiSubWindow* w : views())
+        if (!w->close()) return false;
+    return true;
+}
+
+void MdiFrame::closeEvent(QCloseEvent* event) {
+    if (m_exitCheck && !m_exitCheck()) {
+        event->ignore();
+        return;
+    }
+    if (!closeAll()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MdiFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_initDone) return;
+    m_initDone = true;
+    if (m_initAction) QTimer::singleShot(0, this, [this] { m_initAction(); });
+}
+
+} // namespace quillo::kit

@@ -1,0 +1,51 @@
+// The main window: an MDI area for the view windows, with an exit check and an init action.
+#pragma once
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <functional>
+
+namespace quillo::kit {
+
+class MdiFrame final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MdiFrame(QWidget* parent = nullptr);
+
+    QMdiArea* mdiArea() const { return m_area; }
+    /// Consulted before the frame closes, however the close was asked for; false keeps it open.
+    void setExitCheck(std::function<bool()> check) { m_exitCheck = std::move(check); }
+    /// Runs once, right after the frame is first shown.
+    void setInitAction(std::function<void()> action) { m_initAction = std::move(action); }
+    void setBackground(const QBrush& brush);
+
+    /// Adds a view window; it is deleted when it closes.
+    QMdiSubWindow* addView(QWidget* widget);
+    /// The view windows, the most recently opened first.
+    QList<QMdiSubWindow*> views() const;
+    bool anyViewMaximized() const;
+
+    void cascade();
+    /// Windows one above another, each as wide as the area.
+    void tileHorizontal();
+    /// Windows side by side, each as high as the area.
+    void tileVertical();
+    void iconizeAll();
+    void restoreAll();
+    /// Closes the views newest first; false when one refused.
+    bool closeAll();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QMdiArea* m_area;
+    std::function<bool()> m_exitCheck;
+    std::function<void()> m_initAction;
+    bool m_initDone = false;
+};
+
+} // namespace quillo::kit

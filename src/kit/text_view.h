@@ -1,0 +1,46 @@
+// A read-only multi-line text that remembers its caret while it does not have the focus.
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+namespace quillo::kit {
+
+/// Positions are character offsets into the text as given, CR LF counting as two characters;
+/// the caret stands just before the character at its position.
+class TextView final : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    /// Puts the caret at `pos` (also as the remembered position) and scrolls it into view.
+    void setCaret(int pos);
+    /// The remembered caret position.
+    int nPos() const { return m_pos; }
+    /// The selected part of the text as given (with its CR LF), empty when nothing is selected.
+    QString selectedText() const;
+    bool hasSelection() const { return textCursor().hasSelection(); }
+
+    /// A key the view does not use for moving: return true when it was handled.
+    std::function<bool(int key, Qt::KeyboardModifiers)> bKeyDown;
+    std::function<void(QPoint)> bRClicked;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int toDocument(int pos) const;
+    int fromDocument(int pos) const;
+
+    QString m_text;
+    std::vector<int> m_lineStarts; // offset in m_text where each line starts
+    int m_pos = 0;
+};
+
+} // namespace quillo::kit

@@ -1,0 +1,111 @@
+#include "list_window.h"
+
+#include "application.h"
+#include "button_bar.h"
+#include "fonts.h"
+#include "icons.h"
+#include "settings_keys.h"
+#include "titles.h"
+
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillo {
+
+ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, int current)
+    : m_app(app), m_entry(std::move(entry)), m_link(quilloIcon("LINK")), m_empty(quilloIcon("EMPTY")) {
+    setObjectName("listWindow");
+    setWindowTitle(title);
+    setAccessibleName(title);
+    m_current = std::clamp(current, 1, std::max(1, count()));
+
+    IniFile ini = m_app.settings();
+    const FontSetting f = readFont(ini, "ShortFont");
+
+    auto* bar = new kit::ButtonBar(this);
+    bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
+    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [] {});
+
+    kit::BrowseCallbacks cb;
+    cb.bLine = [this](int row) { return line(row); };
+    cb.bLogicLen = [this] { return count(); };
+    cb.bGoTop = [this] { m_current = 1; };
+    cb.bGoBottom = [this] { m_current = std::max(1, count()); };
+    cb.bSkip = [this](int rows) { return skip(rows); };
+    cb.bLDblClick = [this] { openCurrent(); };
+    cb.bRClicked = [](QPoint) {};
+    cb.bKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        if (key == Qt::Key_Escape) {
+            closeWindow();
+            return;
+        }
+        if (const int moved = SHORTKEY(key, mods); moved > 0) {
+            m_current = moved;
+            m_browse->setCurrentRow(m_current);
+        }
+    };
+    m_browse = new kit::Browse(std::move(cb), m_current, this);
+    m_browse->setObjectName("browse");
+    m_browse->setAccessibleName(title);
+    m_browse->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
+    m_browse->refresh();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_browse, 1);
+    setFocusProxy(m_browse);
+}
+
+kit::BrowseRow ListWindow::line(int row) const {
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (row < 1 || i >= m_entry.items().size()) return {};
+    const bool leads = i < m_entry.aOffset.size() && linkTarget(m_entry.aOffset[i]) != kNoEntry;
+    return {leads ? m_link : m_empty, QString::fromStdU16String(m_entry.items()[i])};
+}
+
+int ListWindow::skip(int rows) {
+    const int old = m_current;
+    m_current = std::min(std::max(m_current + rows, 1), std::max(1, count()));
+    return m_current - old;
+}
+
+void ListWindow::openCurrent() {
+    const auto i = static_cast<std::size_t>(m_current - 1);
+    if (i < m_entry.aOffset.size()) m_app.Dispatch(-1, linkTarget(m_entry.aOffset[i]), QString());
+}
+
+int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        openCurrent();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void ListWindow::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry) {
+    if (title.isEmpty() && !entry.items().empty()) title = MAKETITLE(QString::fromStdU16String(entry.items().front()));
+    app.AddToHistory(title, entry.nOffset);
+    kit::MdiFrame* frame = app.frame();
+    const bool maximized = frame->anyViewMaximized();
+    auto* window = new ListWindow(app, title, std::move(entry), pos);
+    QMdiSubWindow* sub = frame->addView(window);
+    sub->setWindowIcon(quilloIcon("List"));
+    sub->resize(std::max(360, sub->sizeHint().width()), 320);
+    if (maximized) sub->showMaximized();
+    else sub->show();
+    window->browse()->setFocus();
+}
+
+} // namespace quillo

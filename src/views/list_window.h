@@ -1,0 +1,42 @@
+// The window of a short entry: a list of items, each of which may lead to another entry.
+#pragma once
+
+#include "browse.h"
+#include "ng_entry.h"
+
+#include <QWidget>
+
+namespace quillo {
+
+class Application;
+
+class ListWindow final : public QWidget {
+    Q_OBJECT
+public:
+    ListWindow(Application& app, const QString& title, NgEntry entry, int current);
+
+    const NgEntry& entry() const { return m_entry; }
+    /// The current item, 1-based.
+    int current() const { return m_current; }
+    kit::Browse* browse() const { return m_browse; }
+    /// The window's key handler: the new current item when a search moved it, else 0.
+    int SHORTKEY(int key, Qt::KeyboardModifiers modifiers);
+
+private:
+    int count() const { return static_cast<int>(m_entry.items().size()); }
+    kit::BrowseRow line(int row) const;
+    int skip(int rows);
+    void openCurrent();
+    void closeWindow();
+
+    Application& m_app;
+    NgEntry m_entry;
+    int m_current = 1;
+    QIcon m_link, m_empty;
+    kit::Browse* m_browse = nullptr;
+};
+
+/// Opens a short entry in a new list window with item `pos` current.
+void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry);
+
+} // namespace quillo

@@ -1,0 +1,126 @@
+#include "text_window.h"
+
+#include "application.h"
+#include "button_bar.h"
+#include "fonts.h"
+#include "icons.h"
+#include "settings_keys.h"
+#include "titles.h"
+
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
+    : m_app(app), m_entry(std::move(entry)), m_title(title) {
+    setObjectName("textWindow");
+    setWindowTitle(title);
+    setAccessibleName(title);
+    IniFile ini = m_app.settings();
+    const FontSetting f = readFont(ini, "LongFont");
+
+    auto* bar = new kit::ButtonBar(this);
+    const QString next = m_app.text(100), prev = m_app.text(110);
+    bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
+    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { m_view->setFocus(); });
+    bar->addButton("PREV", quilloIcon("PREV"), prev, [this] { previous(); }, true);
+    bar->addButton("NEXT", quilloIcon("NEXT"), next, [this] { this->next(); });
+    bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev, [this] { jump(m_entry.nPrev); });
+    bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next, [this] { jump(m_entry.nNext); });
+    bar->addButton("SEEALSO", quilloIcon("SEEALSO"), m_app.text(350), [this] { seeAlso(); }, true);
+    bar->addButton("COPY", quilloIcon("COPY"), m_app.text(130), [this] { m_view->setFocus(); }, true);
+    bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(210), [this] { m_view->setFocus(); });
+
+    m_view = new kit::TextView(this);
+    m_view->setObjectName("text");
+    m_view->setAccessibleName(title);
+    m_view->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
+    m_view->setText(QString::fromStdU16String(m_entry.text()));
+    m_view->bKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+        if (key == Qt::Key_Escape) {
+            closeWindow();
+            return true;
+        }
+        if (auto shown = LONGKEY(key, mods)) {
+            show(std::move(*shown));
+            m_view->setFocus();
+            return true;
+        }
+        const bool handled = LONGKEY2(key, mods);
+        m_view->setFocus();
+        return handled;
+    };
+    m_view->bRClicked = [](QPoint) {};
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_view, 1);
+    setFocusProxy(m_view);
+}
+
+QWidget* TextWindow::subWindow() {
+    QWidget* sub = parentWidget();
+    return qobject_cast<QMdiSubWindow*>(sub) ? sub : this;
+}
+
+void TextWindow::show(NgEntry entry) {
+    const bool changed = entry.nOffset != m_entry.nOffset || entry.text() != m_entry.text();
+    m_entry = std::move(entry);
+    if (!changed) return;
+    m_view->setText(QString::fromStdU16String(m_entry.text()));
+    m_view->setCaret(0);
+}
+
+void TextWindow::previous() {
+    show(m_app.GOTOPREV(m_entry, subWindow()));
+    m_view->setFocus();
+}
+
+void TextWindow::next() {
+    show(m_app.GOTONEXT(m_entry, subWindow()));
+    m_view->setFocus();
+}
+
+void TextWindow::jump(std::int32_t offset) { m_app.Dispatch(-1, linkTarget(offset), QString()); }
+
+void TextWindow::seeAlso() {
+    if (!m_entry.aSeeAlso.empty()) m_app.ChooseSeeAlso(m_entry, m_title);
+}
+
+std::optional<NgEntry> TextWindow::LONGKEY(int key, Qt::KeyboardModifiers modifiers) {
+    if (!(modifiers & Qt::KeypadModifier)) return std::nullopt;
+    if (key == Qt::Key_Plus) return m_app.GOTONEXT(m_entry, subWindow());
+    if (key == Qt::Key_Minus) return m_app.GOTOPREV(m_entry, subWindow());
+    return std::nullopt;
+}
+
+bool TextWindow::LONGKEY2(int key, Qt::KeyboardModifiers) {
+    // Search (Space, F4), copy (F7) and print (F8) are taken here, so that they never reach
+    // the text control.
+    return key == Qt::Key_Space || key == Qt::Key_F4 || key == Qt::Key_F7 || key == Qt::Key_F8;
+}
+
+void TextWindow::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+void SHOWLONG(Application& app, int pos, QString title, NgEntry entry) {
+    if (title.isEmpty()) title = MAKETITLE(QString::fromStdU16String(entry.text()));
+    app.AddToHistory(title, entry.nOffset);
+    kit::MdiFrame* frame = app.frame();
+    const bool maximized = frame->anyViewMaximized();
+    auto* window = new TextWindow(app, title, std::move(entry));
+    QMdiSubWindow* sub = frame->addView(window);
+    sub->setWindowIcon(quilloIcon("Text"));
+    sub->resize(640, 400);
+    if (maximized) sub->showMaximized();
+    else sub->show();
+    window->view()->setFocus();
+    window->view()->setCaret(pos);
+}
+
+} // namespace quillo

@@ -1,0 +1,86 @@
+#include "app_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace quillo::testing {
+
+FixtureGuide fixtureGuide() {
+    FixtureGuide g;
+    GuideWriter& w = g.writer;
+    w.title = "Fixture Guide";
+    w.credits = {"First credit", "", "Second credit"};
+    g.a = w.addLong({"Alpha text line one", "second line", "third line"});
+    g.b = w.addLong({"Beta entry", "more of beta"});
+    g.c = w.addLong({"  INDEX   of things", "last"});
+    g.list1 = w.addShort({});
+    g.list2 = w.addShort({{"back to alpha", Target::to(g.a)}});
+    w.entry(g.list1).items = {{"First item here", Target::to(g.a)},
+                              {"nowhere", Target::none()},
+                              {"zero", Target::at(0)},
+                              {"Second  list", Target::to(g.list2)},
+                              {"Text C", Target::to(g.c)}};
+    w.chain({g.a, g.b, g.c});
+    w.entry(g.c).next = Target::to(g.list2);
+    w.entry(g.a).seeAlso = {{"Bee", Target::to(g.b)}, {"The list", Target::to(g.list1)}};
+    w.addMenu({"&Functions",
+               {{"Alpha & Beta", Target::to(g.a)}, {"The list", Target::to(g.list1)}, {"Say \"hi\"", Target::to(g.b)}},
+               {},
+               {}});
+    w.addMenu({"Commands", {{"Only", Target::to(g.c)}}, {}, {}});
+    return g;
+}
+
+AppFixture::AppFixture() {
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir.path("config")));
+    qputenv("LC_ALL", "C");
+    kit::setMessageHandler([this](kit::MessageKind kind, const QString& caption, const QString& text) {
+        messages.push_back({kind, caption, text});
+        return kind == kit::MessageKind::Question ? questionAnswer : true;
+    });
+}
+
+AppFixture::~AppFixture() { kit::setMessageHandler({}); }
+
+QString AppFixture::settingsText() const {
+    QFile f(QString::fromStdString(m_dir.path("config/quillo/QUILLO.INI")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void AppFixture::writeSettings(const QString& text) const {
+    std::filesystem::create_directories(m_dir.path("config/quillo"));
+    QFile f(QString::fromStdString(m_dir.path("config/quillo/QUILLO.INI")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text.toUtf8());
+}
+
+void answerModal(std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
+
+QList<QWidget*> viewWidgets(Application& app) {
+    QList<QWidget*> out;
+    for (QMdiSubWindow* sub : app.frame()->views()) out.append(sub->widget());
+    return out;
+}
+
+void shutDown(Application& app) {
+    if (app.frame()) {
+        app.state().lConfirmExit = false;
+        app.frame()->close();
+    }
+    app.finish();
+}
+
+} // namespace quillo::testing

@@ -1,0 +1,238 @@
+// Start-up: arguments, the settings file, the frame, its buttons and menus, the language.
+#include "app_fixture.h"
+#include "button_bar.h"
+#include "list_window.h"
+#include "run_process.h"
+#include "text_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace quillo;
+using namespace quillo::testing;
+
+class StartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<AppFixture>();
+        m_guide = QString::fromStdString(m_fixture->write("guide.ng", fixtureGuide().writer.build()));
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void captionButtonsMenusAndMessageBar() {
+        Application app;
+        QVERIFY(app.START({m_guide}));
+        QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Fixture Guide]"));
+        QCOMPARE(app.frame()->statusBar()->findChild<QLabel*>("messageText")->text(), QStringLiteral("Fixture Guide"));
+
+        const auto* bar = app.frame()->findChild<kit::ButtonBar*>("buttonBar");
+        QVERIFY(bar);
+        QStringList names, tips;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) {
+                names << "|";
+                continue;
+            }
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
+                names << b->objectName();
+                tips << b->toolTip();
+                QCOMPARE(b->size(), QSize(28, 28));
+                QCOMPARE(b->accessibleName(), b->toolTip());
+            }
+        }
+        QCOMPARE(names.join(' '), QStringLiteral("OPEN EXIT | INFO | PRINTER HIST | CASCADE HORTILE VERTILE ICONIZE MAXIMIZE CLOSEW"));
+        QCOMPARE(tips, QStringList({"Open", "Exit", "About", "Printer Setup", "History", "Cascade", "Tile Horizontal",
+                                    "Tile Vertical", "Iconize All", "Restore All", "Close All"}));
+
+        QStringList menus;
+        for (QAction* a : app.frame()->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, QStringList({"?", "&Functions", "Commands"}));
+        QStringList main;
+        for (QAction* a : app.frame()->menuBar()->actions()[0]->menu()->actions()) main << (a->isSeparator() ? "-" : a->text());
+        QCOMPARE(main, QStringList({"Open...", "Preferences...", "-", "Title...", "About...", "-", "Printer Setup...", "Exit..."}));
+        QStringList items;
+        for (QAction* a : app.frame()->menuBar()->actions()[1]->menu()->actions()) items << a->text();
+        QCOMPARE(items, QStringList({"Alpha  Beta", "The list", "Say \"hi\""}));
+        shutDown(app);
+    }
+
+    void firstRunWritesTheSettings() {
+        {
+            Application app;
+            QVERIFY(app.START({m_guide}));
+            QCOMPARE(app.frame()->geometry(), QRect(16, 32, 544, 288));
+            shutDown(app);
+        }
+        const QString ini = m_fixture->settingsText();
+        for (const char* line : {"Name=", "Top=2", "Left=2", "Bottom=20", "Right=70", "WinHelp=.F.", "AlphaSort=.F.",
+                                 "Identify=.T.", "Brush=BRICKS", "ConfirmExit=.T.", "AddClipBoard=.F.", "GlobalShort=.T.",
+                                 "1=", "6="})
+            QVERIFY2(ini.contains(QString::fromLatin1(line)), line);
+        // The path is kept exactly, case and all.
+        QVERIFY(ini.contains("Name=" + m_guide));
+    }
+
+    void noUsableGuideEndsWithoutAWindow_data() {
+        QTest::addColumn<QString>("arg");
+        QTest::newRow("no arguments") << QString();
+        QTest::newRow("missing file") << QStringLiteral("/nonexistent/guide.ng");
+        QTest::newRow("not a guide") << QStringLiteral("foreign");
+    }
+    void noUsableGuideEndsWithoutAWindow() {
+        QFETCH(QString, arg);
+        if (arg == "foreign") arg = QString::fromStdString(m_fixture->write("foreign.ng", {'M', 'Z', 1, 2}));
+        Application app;
+        QVERIFY(!app.START(arg.isEmpty() ? QStringList() : QStringList{arg}));
+        QVERIFY(!app.frame());
+        const QString ini = m_fixture->settingsText();
+        QVERIFY(ini.contains("[LastFile]"));
+        QVERIFY(ini.contains("Top=2"));
+        QVERIFY(ini.contains("Brush=BRICKS"));
+    }
+
+    void lastGuideAndPositionFromTheSettings() {
+        m_fixture->writeSettings("[LastFile]\nName=" + m_guide + "\n[Position]\nTop=5\nLeft=10\nBottom=30\nRight=90\n");
+        Application app;
+        QVERIFY(app.START({}));
+        QCOMPARE(app.frame()->geometry(), QRect(80, 80, 640, 400));
+        QCOMPARE(QString::fromStdString(app.guide().cFile()), m_guide);
+        shutDown(app);
+    }
+
+    void argumentOneOverridesTheLastGuide() {
+        const QString other = QString::fromStdString(m_fixture->write("other.ng", [] {
+            GuideWriter w;
+            w.title = "Other";
+            w.addLong({"x"});
+            return w.build();
+        }()));
+        m_fixture->writeSettings("[LastFile]\nName=" + m_guide + "\n");
+        Application app;
+        QVERIFY(app.START({other}));
+        QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Other]"));
+        shutDown(app);
+    }
+
+    void minimisedAndQuitArguments_data() {
+        QTest::addColumn<QString>("third");
+        QTest::addColumn<QString>("fourth");
+        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("y o") << "y" << "o" << true << true;
+        QTest::newRow("O Oo") << "O" << "Oo" << true << true;
+        QTest::newRow("t F") << "t" << "F" << true << false;
+        QTest::newRow("Yes Yes") << "Yes" << "Yes" << false << false;
+        QTest::newRow("N T") << "N" << "T" << false << true;
+        QTest::newRow("Oo") << "Oo" << "" << false << false;
+        QTest::newRow("F F") << "F" << "F" << false << false;
+    }
+    void minimisedAndQuitArguments() {
+        QFETCH(QString, third);
+        QFETCH(QString, fourth);
+        QFETCH(bool, minimised);
+        QFETCH(bool, quit);
+        Application app;
+        QVERIFY(app.START({m_guide, "", third, fourth}));
+        QCOMPARE(app.frame()->isMinimized(), minimised);
+        QCOMPARE(app.state().lQuitIfNotFound, quit);
+        shutDown(app);
+    }
+
+    void languages_data() {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("exitTip");
+        QTest::addColumn<QString>("historyTip");
+        QTest::addColumn<QString>("exitItem");
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Beenden" << "Historie" << "Beenden...";
+        QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << "Quitter" << "Historique" << "Quitter...";
+        QTest::newRow("Spanish") << QByteArray("es_ES.UTF-8") << "Salir" << "Historia" << "Salir...";
+        QTest::newRow("English") << QByteArray("nl_NL.UTF-8") << "Exit" << "History" << "Exit...";
+    }
+    void languages() {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, exitTip);
+        QFETCH(QString, historyTip);
+        QFETCH(QString, exitItem);
+        qputenv("LC_ALL", locale);
+        Application app;
+        QVERIFY(app.START({m_guide}));
+        const auto* bar = app.frame()->findChild<kit::ButtonBar*>("buttonBar");
+        QCOMPARE(bar->button("EXIT")->toolTip(), exitTip);
+        QCOMPARE(bar->button("HIST")->toolTip(), historyTip);
+        QCOMPARE(app.frame()->menuBar()->actions()[0]->menu()->findChild<QAction*>("exit")->text(), exitItem);
+        m_fixture->questionAnswer = false;
+        app.frame()->close();
+        QVERIFY(app.frame()->isVisible());
+        QCOMPARE(m_fixture->messages.back().caption, exitTip);
+        shutDown(app);
+    }
+
+    void guideWithoutMenusOpensItsFirstEntry() {
+        GuideWriter w;
+        w.title = "No menus";
+        w.addLong({"First entry text", "line two"});
+        const QString path = QString::fromStdString(m_fixture->write("nomenu.ng", w.build()));
+        Application app;
+        QVERIFY(app.START({path}));
+        QTRY_COMPARE(app.frame()->views().size(), 1);
+        QCOMPARE(app.frame()->views()[0]->windowTitle(), QStringLiteral("First entry"));
+        QStringList menus;
+        for (QAction* a : app.frame()->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, QStringList({"?"}));
+        shutDown(app);
+    }
+
+    void titleAndAboutBoxes() {
+        Application app;
+        QVERIFY(app.START({m_guide}));
+        app.frame()->menuBar()->actions()[0]->menu()->findChild<QAction*>("title")->trigger();
+        app.frame()->findChild<kit::ButtonBar*>("buttonBar")->button("INFO")->click();
+        QCOMPARE(m_fixture->messages.size(), 2u);
+        QCOMPARE(m_fixture->messages[0].caption, QStringLiteral("Title..."));
+        QCOMPARE(m_fixture->messages[0].text, QStringLiteral("Fixture Guide"));
+        QCOMPARE(m_fixture->messages[1].caption, QStringLiteral("About"));
+        QCOMPARE(m_fixture->messages[1].text, QStringLiteral("First credit\r\nSecond credit\r\n"));
+        shutDown(app);
+    }
+
+    // The program as a user starts it: it runs until the session ends it, then exits 0;
+    // without a guide it exits 1.
+    void wholeProcess() {
+        const auto missing = runProcess(QUILLO_BIN, {"/nonexistent.ng"});
+        QCOMPARE(missing.exitCode, 1);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(QUILLO_BIN, QUILLO_BIN, m_guide.toLocal8Bit().constData(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Started once it has stored the guide it opened.
+        for (int i = 0; i < 500 && !m_fixture->settingsText().contains("Name=" + m_guide); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QVERIFY(m_fixture->settingsText().contains("Name=" + m_guide));
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+private:
+    std::unique_ptr<AppFixture> m_fixture;
+    QString m_guide;
+};
+
+QTEST_MAIN(StartTest)
+#include "start_test.moc"

@@ -1,0 +1,287 @@
+// Dispatch, the list and text windows, navigation, history, window commands and exit.
+#include "app_fixture.h"
+#include "button_bar.h"
+#include "choose_dialog.h"
+#include "list_window.h"
+#include "text_window.h"
+#include "titles.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quillo;
+using namespace quillo::testing;
+
+namespace {
+
+QAction* menuItem(Application& app, const char* name) {
+    return app.frame()->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+ListWindow* listAt(Application& app, int i) { return qobject_cast<ListWindow*>(viewWidgets(app).value(i)); }
+TextWindow* textAt(Application& app, int i) { return qobject_cast<TextWindow*>(viewWidgets(app).value(i)); }
+
+void chooseLine(int row) {
+    answerModal([row](QWidget* dialog) {
+        dialog->findChild<QListWidget*>("900")->setCurrentRow(row);
+        dialog->findChild<QPushButton*>("1")->click();
+    });
+}
+
+} // namespace
+
+class ViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<AppFixture>();
+        m_guide = fixtureGuide();
+        m_app = std::make_unique<Application>();
+        QVERIFY(m_app->START({QString::fromStdString(m_fixture->write("guide.ng", m_guide.writer.build()))}));
+    }
+    void cleanup() {
+        shutDown(*m_app);
+        m_app.reset();
+        m_fixture.reset();
+    }
+
+    void menuItemsOpenTheirEntries() {
+        menuItem(*m_app, "item1_2")->trigger();
+        ListWindow* list = listAt(*m_app, 0);
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), QStringLiteral("&Functions > The list"));
+        QCOMPARE(list->current(), 1);
+        menuItem(*m_app, "item1_1")->trigger();
+        TextWindow* text = textAt(*m_app, 0);
+        QVERIFY(text);
+        QCOMPARE(text->windowTitle(), QStringLiteral("&Functions > Alpha & Beta"));
+        QCOMPARE(text->view()->text(), QStringLiteral("Alpha text line one\r\nsecond line\r\nthird line\r\n"));
+        QCOMPARE(text->view()->nPos(), 1);
+        menuItem(*m_app, "item1_3")->trigger();
+        QCOMPARE(textAt(*m_app, 0)->windowTitle(), QStringLiteral("&Functions > Say  hi "));
+        QCOMPARE(m_app->state().history.aHistTitle(),
+                 QStringList({"&Functions > Say  hi ", "&Functions > Alpha & Beta", "&Functions > The list"}));
+    }
+
+    void listEnterDoubleClickAndPictures() {
+        menuItem(*m_app, "item1_2")->trigger();
+        ListWindow* list = listAt(*m_app, 0);
+        kit::Browse* browse = list->browse();
+        QVERIFY(!browse->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        // Enter on the first item opens its text, titled from its first line.
+        QTest::keyClick(browse, Qt::Key_Return);
+        QCOMPARE(m_app->frame()->views().size(), 2);
+        QCOMPARE(textAt(*m_app, 0)->windowTitle(), QStringLiteral("Alpha text"));
+        // Items leading nowhere, or to offset 0, open nothing.
+        for (int down = 0; down < 2; ++down) {
+            QTest::keyClick(browse, Qt::Key_Down);
+            QTest::keyClick(browse, Qt::Key_Return);
+            QCOMPARE(m_app->frame()->views().size(), 2);
+        }
+        QCOMPARE(list->current(), 3);
+        // A double click on the fourth row makes it current and opens the list it leads to.
+        const QRect row = browse->visualRect(browse->model()->index(3, 1));
+        // As the platform delivers it: a press and release, then the double click.
+        QTest::mouseClick(browse->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(browse->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(list->current(), 4);
+        QCOMPARE(m_app->frame()->views().size(), 3);
+        QCOMPARE(listAt(*m_app, 0)->windowTitle(), QStringLiteral("back to"));
+        // Movement stops at the ends.
+        QTest::keyClick(browse, Qt::Key_End);
+        QCOMPARE(list->current(), 5);
+        QTest::keyClick(browse, Qt::Key_Down);
+        QCOMPARE(list->current(), 5);
+        QTest::keyClick(browse, Qt::Key_Home);
+        QCOMPARE(list->current(), 1);
+        QTest::keyClick(browse, Qt::Key_Escape);
+        QCOMPARE(m_app->frame()->views().size(), 2);
+    }
+
+    void previousAndNextInPlace() {
+        menuItem(*m_app, "item1_1")->trigger();
+        TextWindow* text = textAt(*m_app, 0);
+        auto* bar = text->findChild<kit::ButtonBar*>();
+        bar->button("NEXT")->click();
+        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.b));
+        QCOMPARE(text->parentWidget()->windowTitle(), QStringLiteral("Beta entry"));
+        QCOMPARE(text->openingTitle(), QStringLiteral("&Functions > Alpha & Beta"));
+        QCOMPARE(text->view()->text(), QStringLiteral("Beta entry\r\nmore of beta\r\n"));
+        QTest::keyClick(text->view(), Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.c));
+        QCOMPARE(text->parentWidget()->windowTitle(), QStringLiteral("INDEX"));
+        QCOMPARE(m_app->frame()->views().size(), 1);
+        // The next of C is a list: a new list window, the text window keeps its entry.
+        bar->button("NEXT")->click();
+        QCOMPARE(m_app->frame()->views().size(), 2);
+        QVERIFY(listAt(*m_app, 0));
+        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.c));
+        QCOMPARE(text->parentWidget()->windowTitle(), QStringLiteral("INDEX"));
+        QTest::keyClick(text->view(), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.b));
+        // At the start of the chain previous does nothing.
+        bar->button("PREV")->click();
+        bar->button("PREV")->click();
+        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.a));
+        QCOMPARE(m_app->state().history.aHistTitle().first(), QStringLiteral("Alpha text"));
+        QCOMPARE(m_app->state().history.aHistTitle().size(), 6);
+    }
+
+    void jumpButtonsOpenNewWindows() {
+        menuItem(*m_app, "item1_3")->trigger(); // B
+        TextWindow* text = textAt(*m_app, 0);
+        auto* bar = text->findChild<kit::ButtonBar*>();
+        bar->button("JUMPNEXT")->click();
+        bar->button("JUMPPREV")->click();
+        QCOMPARE(m_app->frame()->views().size(), 3);
+        QCOMPARE(textAt(*m_app, 0)->entry().nOffset, m_guide.offset(m_guide.a));
+        QCOMPARE(textAt(*m_app, 1)->entry().nOffset, m_guide.offset(m_guide.c));
+        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.b));
+        // A has no previous entry.
+        textAt(*m_app, 0)->findChild<kit::ButtonBar*>()->button("JUMPPREV")->click();
+        QCOMPARE(m_app->frame()->views().size(), 3);
+    }
+
+    void seeAlsoChooser() {
+        menuItem(*m_app, "item1_1")->trigger(); // A, with two see-also items
+        TextWindow* text = textAt(*m_app, 0);
+        QString caption, label;
+        answerModal([&](QWidget* dialog) {
+            caption = dialog->windowTitle();
+            label = dialog->findChild<QLabel*>("902")->text();
+            dialog->findChild<QListWidget*>("900")->setCurrentRow(1);
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        text->findChild<kit::ButtonBar*>()->button("SEEALSO")->click();
+        QCOMPARE(caption, QStringLiteral("Choose"));
+        QCOMPARE(label, QStringLiteral("See Also"));
+        // A list target keeps the title the text window was opened with.
+        QCOMPARE(listAt(*m_app, 0)->windowTitle(), QStringLiteral("&Functions > Alpha & Beta"));
+        answerModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("2")->click(); });
+        text->findChild<kit::ButtonBar*>()->button("SEEALSO")->click();
+        QCOMPARE(m_app->frame()->views().size(), 2);
+    }
+
+    void historyChooser() {
+        menuItem(*m_app, "item1_2")->trigger();
+        menuItem(*m_app, "item1_1")->trigger();
+        menuItem(*m_app, "item2_1")->trigger();
+        chooseLine(2); // the list, opened first
+        m_app->frame()->findChild<kit::ButtonBar*>("buttonBar")->button("HIST")->click();
+        QCOMPARE(m_app->frame()->views().size(), 4);
+        QCOMPARE(listAt(*m_app, 0)->windowTitle(), QStringLiteral("&Functions > The list"));
+        QCOMPARE(m_app->state().history.aHistTitle(),
+                 QStringList({"&Functions > The list", "Commands > Only", "&Functions > Alpha & Beta",
+                              "&Functions > The list"}));
+        // A long entry opened from the history is titled from its own first line.
+        chooseLine(1);
+        m_app->frame()->findChild<kit::ButtonBar*>("buttonBar")->button("HIST")->click();
+        QCOMPARE(textAt(*m_app, 0)->windowTitle(), QStringLiteral("INDEX"));
+    }
+
+    void historyKeepsAtMost1001() {
+        History h;
+        for (int i = 1; i <= 1005; ++i) h.add(QString::number(i), i);
+        QCOMPARE(h.aHistTitle().size(), 1001);
+        QCOMPARE(h.aHistOffset().size(), std::size_t{1001});
+        QCOMPARE(h.aHistTitle().first(), QStringLiteral("1005"));
+        QCOMPARE(h.aHistTitle().last(), QStringLiteral("5"));
+        QCOMPARE(h.aHistOffset().back(), 5);
+    }
+
+    void newWindowsFollowTheMaximisedState() {
+        menuItem(*m_app, "item1_2")->trigger();
+        QVERIFY(!m_app->frame()->views()[0]->isMaximized());
+        m_app->frame()->views()[0]->showMaximized();
+        menuItem(*m_app, "item1_1")->trigger();
+        QVERIFY(m_app->frame()->views()[0]->isMaximized());
+    }
+
+    void windowCommands() {
+        for (const char* item : {"item1_1", "item1_2", "item2_1"}) menuItem(*m_app, item)->trigger();
+        kit::MdiFrame* f = m_app->frame();
+        auto* bar = f->findChild<kit::ButtonBar*>("buttonBar");
+        bar->button("ICONIZE")->click();
+        for (auto* w : f->views()) QVERIFY(w->isMinimized());
+        bar->button("MAXIMIZE")->click();
+        for (auto* w : f->views()) QVERIFY(!w->isMinimized() && !w->isMaximized());
+        bar->button("HORTILE")->click();
+        const auto views = f->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(views[0]->geometry().left(), views[1]->geometry().left());
+        QVERIFY(views[0]->geometry().bottom() < views[1]->geometry().top());
+        bar->button("VERTILE")->click();
+        QCOMPARE(views[0]->geometry().top(), views[1]->geometry().top());
+        QVERIFY(views[0]->geometry().right() < views[1]->geometry().left());
+        bar->button("CASCADE")->click();
+        QStringList closed;
+        for (auto* w : f->views())
+            connect(w, &QObject::destroyed, this, [&closed, t = w->windowTitle()] { closed << t; });
+        bar->button("CLOSEW")->click();
+        QTRY_COMPARE(closed.size(), 3);
+        QCOMPARE(closed, QStringList({"Commands > Only", "&Functions > The list", "&Functions > Alpha & Beta"}));
+    }
+
+    void exitAsksAndSavesThePosition() {
+        kit::MdiFrame* f = m_app->frame();
+        f->setGeometry(50, 100, 553, 315);
+        m_fixture->questionAnswer = false;
+        f->close();
+        QVERIFY(f->isVisible());
+        QCOMPARE(m_fixture->messages.back().text, QStringLiteral("Are you sure you want to exit ?\r\nQuillo 2.1c"));
+        QVERIFY(!m_fixture->settingsText().contains("Top=6"));
+        m_fixture->questionAnswer = true;
+        f->close();
+        QVERIFY(!f->isVisible());
+        const QString ini = m_fixture->settingsText();
+        for (const char* line : {"Top=6", "Left=6", "Bottom=25", "Right=75"}) QVERIFY2(ini.contains(line), line);
+    }
+
+    void exitFromAMaximisedFrameKeepsThePosition() {
+        m_app->state().lConfirmExit = false;
+        m_app->frame()->showMaximized();
+        m_app->frame()->close();
+        QVERIFY(m_fixture->messages.empty());
+        QVERIFY(m_fixture->settingsText().contains("Top=2"));
+    }
+
+    void exitDuringAGlobalSearchOnlyStopsIt() {
+        m_app->state().lConfirmExit = false;
+        m_app->state().lSearchRunning = true;
+        m_app->frame()->close();
+        QVERIFY(m_app->frame()->isVisible());
+        QVERIFY(m_app->state().lStopSearch);
+        m_app->state().lSearchRunning = false;
+    }
+
+    void makeTitle_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("name and column") << "  INDEX   a description\r\n" << "INDEX";
+        QTest::newRow("two words") << "Memory Management\r\nmore\r\n" << "Memory Management";
+        QTest::newRow("three words") << "one two three" << "one two";
+        QTest::newRow("one word") << "word" << "word";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("leading breaks") << "\r\n\t Title here\r\n" << "Title here";
+        QTest::newRow("blank then tab") << "A \tB" << "A";
+        QTest::newRow("trailing blank") << "word \r\nnext" << "word";
+    }
+    void makeTitle() {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QCOMPARE(MAKETITLE(text), title);
+    }
+
+private:
+    std::unique_ptr<AppFixture> m_fixture;
+    FixtureGuide m_guide;
+    std::unique_ptr<Application> m_app;
+};
+
+QTEST_MAIN(ViewsTest)
+#include "views_test.moc"
