@@ -60,13 +60,24 @@ void Browse::refresh() {
     // The text column is as wide as the widest of the first rows, so that long lines scroll
     // sideways instead of being cut; only those rows are asked for.
     const int count = m_model->rowCount();
-    int widest = 0;
+    m_widest = 0;
     const QFontMetrics fm(font());
     for (int r = 1; r <= std::min(count, 256); ++r)
-        widest = std::max(widest, fm.horizontalAdvance(m_cb.bLine(r).text));
-    setColumnWidth(0, 20);
-    setColumnWidth(1, std::max(widest + fm.averageCharWidth() * 2, viewport()->width() - 20));
+        m_widest = std::max(m_widest, fm.horizontalAdvance(m_cb.bLine(r).text));
+    m_widest += fm.averageCharWidth() * 2;
+    fitColumns();
     showRow();
+}
+
+void Browse::fitColumns() {
+    constexpr int picture = 20;
+    setColumnWidth(0, picture);
+    setColumnWidth(1, std::max(m_widest, viewport()->width() - picture));
+}
+
+void Browse::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    fitColumns();
 }
 
 void Browse::setCurrentRow(int row) {

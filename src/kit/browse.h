@@ -59,6 +59,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void skip(int rows);
@@ -66,10 +67,12 @@ private:
     void toBottom();
     int pageRows() const;
     void showRow();
+    void fitColumns();
 
     BrowseCallbacks m_cb;
     BrowseModel* m_model;
     int m_row = 1;
+    int m_widest = 0; // text width of the widest of the first rows
 };
 
 } // namespace quillo::kit

@@ -14,8 +14,8 @@ QPixmap tile(const QString& name) {
     QPainter p(&pm);
     const QColor dark(0x80, 0x80, 0x80), light(0xE8, 0xE8, 0xE8), mid(0xA0, 0xA0, 0xA0);
     if (name == QLatin1String("BRICKS")) {
-        pm.fill(QColor(0xB0, 0x50, 0x40));
-        p.setPen(light);
+        pm.fill(QColor(0xA8, 0x6A, 0x5C));
+        p.setPen(QColor(0xC8, 0xA8, 0x9E));
         p.drawLine(0, 7, 15, 7);
         p.drawLine(0, 15, 15, 15);
         p.drawLine(7, 0, 7, 7);
