@@ -5,6 +5,7 @@
 #include "ini_file.h"
 #include "message_bar.h"
 #include "ng_entry.h"
+#include "search.h"
 
 #include <QMenuBar>
 #include <QObject>
@@ -55,6 +56,13 @@ public:
     NgEntry GOTOPREV(const NgEntry& entry, QWidget* window);
 
     bool QueryExit();
+    /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
+    /// ends the program) when nothing is found.
+    void RunGlobalSearch(const QString& cSeek);
+    /// The shared search state, for SEARCH in the window `parent`.
+    SearchContext searchContext(QWidget* parent);
+    /// Ends the program on its own decision (a look-up that found nothing): no question.
+    void quitWithoutAsking();
     /// Switches to the guide at `path` (all views closed, history emptied); false when it is
     /// not a guide, which has been reported.
     bool openGuide(const QString& path);
@@ -70,6 +78,7 @@ private:
     std::unique_ptr<kit::MdiFrame> m_frame;
     kit::MessageBar* m_messageBar = nullptr;
     kit::ButtonBar* m_buttons = nullptr;
+    bool m_quitting = false;
 };
 
 } // namespace quillo

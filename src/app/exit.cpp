@@ -9,7 +9,8 @@ namespace quillo {
 bool Application::QueryExit() {
     IniFile ini = settings();
     bool result = true;
-    if (m_state.lConfirmExit)
+    // A look-up that found nothing ends the program by itself; there is nobody to ask.
+    if (m_state.lConfirmExit && !m_quitting)
         result = kit::questionBox(frame(), text(50), text(40) + QStringLiteral("\r\nQuillo 2.1c"));
     if (result && frame() && !frame()->isMinimized() && !frame()->isMaximized()) {
         const QRect r = frame()->geometry();

@@ -23,9 +23,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The session ending (SIGTERM) or Ctrl+C ends the run without questions.
-    quillo::kit::onTermination([] { QApplication::exit(0); });
     quillo::Application app;
+    // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a
+    // global search that may be running.
+    quillo::kit::onTermination([&app] {
+        app.state().lStopSearch = true;
+        QApplication::exit(0);
+    });
     if (!app.START(args)) return 1;
     QApplication::exec();
     app.finish();

@@ -115,8 +115,7 @@ bool Application::START(const QStringList& argsIn) {
     const QString search = args[1];
     m_frame->setInitAction([this, search] {
         if (search.isEmpty()) CHECKMENUS();
-        // The look-up search arrives with the search subsystem; until then the guide opens as usual.
-        else CHECKMENUS();
+        else RunGlobalSearch(search);
     });
     m_frame->setExitCheck([this] { return QueryExit(); });
     if (isContiguousPart(args[2], kYes)) m_frame->showMinimized();

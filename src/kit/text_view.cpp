@@ -55,12 +55,15 @@ int TextView::fromDocument(int pos) const {
 }
 
 void TextView::setCaret(int pos) {
+    m_saved.reset();
     m_pos = std::clamp(pos, 0, static_cast<int>(m_text.size()));
     QTextCursor c = textCursor();
     c.setPosition(toDocument(m_pos));
     setTextCursor(c);
     ensureCursorVisible();
 }
+
+int TextView::nPos() const { return hasFocus() ? fromDocument(textCursor().selectionStart()) : m_pos; }
 
 QString TextView::selectedText() const {
     const QTextCursor c = textCursor();
@@ -79,20 +82,23 @@ void TextView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TextView::focusOutEvent(QFocusEvent* event) {
-    m_pos = fromDocument(textCursor().selectionStart());
+    const QTextCursor c = textCursor();
+    m_pos = fromDocument(c.selectionStart());
+    m_saved = std::pair{c.anchor(), c.position()};
     QPlainTextEdit::focusOutEvent(event);
 }
 
 void TextView::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (event->reason() != Qt::MouseFocusReason) {
+    // Back where the caret (and any selection) stood when the focus went, unless the caret
+    // was placed anew meanwhile or the click that brought the focus placed it.
+    if (m_saved && event->reason() != Qt::MouseFocusReason) {
         QTextCursor c = textCursor();
-        const int at = toDocument(m_pos);
-        if (!c.hasSelection() || c.selectionStart() != at) {
-            c.setPosition(at);
-            setTextCursor(c);
-        }
+        c.setPosition(m_saved->first);
+        c.setPosition(m_saved->second, QTextCursor::KeepAnchor);
+        setTextCursor(c);
     }
+    m_saved.reset();
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* event) {

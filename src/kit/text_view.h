@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace quillo::kit {
 
@@ -18,8 +20,8 @@ public:
     const QString& text() const { return m_text; }
     /// Puts the caret at `pos` (also as the remembered position) and scrolls it into view.
     void setCaret(int pos);
-    /// The remembered caret position.
-    int nPos() const { return m_pos; }
+    /// The remembered caret position; while the view has the focus, where the caret is now.
+    int nPos() const;
     /// The selected part of the text as given (with its CR LF), empty when nothing is selected.
     QString selectedText() const;
     bool hasSelection() const { return textCursor().hasSelection(); }
@@ -41,6 +43,7 @@ private:
     QString m_text;
     std::vector<int> m_lineStarts; // offset in m_text where each line starts
     int m_pos = 0;
+    std::optional<std::pair<int, int>> m_saved; // anchor and caret in the document at focus loss
 };
 
 } // namespace quillo::kit

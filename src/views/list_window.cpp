@@ -26,7 +26,7 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
 
     auto* bar = new kit::ButtonBar(this);
     bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
-    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [] {});
+    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { search(false); });
 
     kit::BrowseCallbacks cb;
     cb.bLine = [this](int row) { return line(row); };
@@ -35,7 +35,7 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
     cb.bGoBottom = [this] { m_current = std::max(1, count()); };
     cb.bSkip = [this](int rows) { return skip(rows); };
     cb.bLDblClick = [this] { openCurrent(); };
-    cb.bRClicked = [](QPoint) {};
+    cb.bRClicked = [this](QPoint) { search(false); };
     cb.bKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_Escape) {
             closeWindow();
@@ -84,9 +84,20 @@ int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
     case Qt::Key_Enter:
         openCurrent();
         return 0;
+    case Qt::Key_Space:
+    case Qt::Key_F4: {
+        const int found = SEARCH(m_app.searchContext(this), m_entry.items(), m_current, key == Qt::Key_F4);
+        return found != m_current ? found : 0;
+    }
     default:
         return 0;
     }
+}
+
+void ListWindow::search(bool again) {
+    m_current = std::clamp(SEARCH(m_app.searchContext(this), m_entry.items(), m_current, again), 1, std::max(1, count()));
+    m_browse->setCurrentRow(m_current);
+    m_browse->setFocus();
 }
 
 void ListWindow::closeWindow() {

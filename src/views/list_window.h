@@ -27,6 +27,7 @@ private:
     kit::BrowseRow line(int row) const;
     int skip(int rows);
     void openCurrent();
+    void search(bool again);
     void closeWindow();
 
     Application& m_app;

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "button_bar.h"
+#include "copy.h"
 #include "fonts.h"
 #include "icons.h"
 #include "settings_keys.h"
@@ -23,13 +24,13 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     auto* bar = new kit::ButtonBar(this);
     const QString next = m_app.text(100), prev = m_app.text(110);
     bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
-    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { m_view->setFocus(); });
+    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { search(false); });
     bar->addButton("PREV", quilloIcon("PREV"), prev, [this] { previous(); }, true);
     bar->addButton("NEXT", quilloIcon("NEXT"), next, [this] { this->next(); });
     bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev, [this] { jump(m_entry.nPrev); });
     bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next, [this] { jump(m_entry.nNext); });
     bar->addButton("SEEALSO", quilloIcon("SEEALSO"), m_app.text(350), [this] { seeAlso(); }, true);
-    bar->addButton("COPY", quilloIcon("COPY"), m_app.text(130), [this] { m_view->setFocus(); }, true);
+    bar->addButton("COPY", quilloIcon("COPY"), m_app.text(130), [this] { copy(); }, true);
     bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(210), [this] { m_view->setFocus(); });
 
     m_view = new kit::TextView(this);
@@ -51,7 +52,7 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
         m_view->setFocus();
         return handled;
     };
-    m_view->bRClicked = [](QPoint) {};
+    m_view->bRClicked = [this](QPoint) { search(false); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,9 +99,31 @@ std::optional<NgEntry> TextWindow::LONGKEY(int key, Qt::KeyboardModifiers modifi
 }
 
 bool TextWindow::LONGKEY2(int key, Qt::KeyboardModifiers) {
-    // Search (Space, F4), copy (F7) and print (F8) are taken here, so that they never reach
-    // the text control.
-    return key == Qt::Key_Space || key == Qt::Key_F4 || key == Qt::Key_F7 || key == Qt::Key_F8;
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        search(key == Qt::Key_F4);
+        return true;
+    case Qt::Key_F7:
+        copy();
+        return true;
+    case Qt::Key_F8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TextWindow::search(bool again) {
+    const int p = SEARCH(m_app.searchContext(this), m_entry.text(), m_view->nPos(), again);
+    m_view->setFocus();
+    m_view->setCaret(p);
+}
+
+void TextWindow::copy() {
+    COPY(CHOOSETEXT(m_view, m_app.text(130), [this](int n) { return m_app.text(n); }), m_app.state().lAddClipboard,
+         m_app.state().oClip);
+    m_view->setFocus();
 }
 
 void TextWindow::closeWindow() {

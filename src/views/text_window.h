@@ -33,6 +33,8 @@ private:
     void show(NgEntry entry);
     void jump(std::int32_t offset);
     void seeAlso();
+    void search(bool again);
+    void copy();
     void closeWindow();
     QWidget* subWindow();
 

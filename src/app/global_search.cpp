@@ -1,0 +1,66 @@
+// The search through the whole guide, and the search context the views hand to SEARCH.
+#include "application.h"
+
+#include "global_find.h"
+#include "searching_dialog.h"
+#include "ui_services.h"
+
+#include <QCoreApplication>
+
+namespace quillo {
+
+SearchContext Application::searchContext(QWidget* parent) {
+    SearchContext ctx;
+    ctx.parent = parent;
+    ctx.cSearch = &m_state.cSearch;
+    ctx.nSearchPos = &m_state.nSearchPos;
+    ctx.text = [this](int n) { return text(n); };
+    ctx.runGlobal = [this](const QString& seek) { RunGlobalSearch(seek); };
+    ctx.beep = [] { kit::beep(); };
+    return ctx;
+}
+
+void Application::RunGlobalSearch(const QString& cSeek) {
+    // One walk at a time: the windows stay usable while it runs, but a second one waits.
+    if (m_state.lSearchRunning || !m_state.oNg) {
+        kit::beep();
+        return;
+    }
+    m_state.lStopSearch = false;
+    m_state.lSearchRunning = true;
+    auto* progress = new SearchingDialog(frame(), text(140), text(90) + QStringLiteral("..."), text(160),
+                                         [this] { m_state.lStopSearch = true; });
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->show();
+
+    PLEASEWAIT();
+    const Needle seek(cSeek);
+    GlobalFind walk(*m_state.oNg, seek, m_state.lGlobalShort, [this] {
+        QCoreApplication::processEvents();
+        return m_state.lStopSearch;
+    });
+    const SearchResult r = walk.SearchAllMenus();
+    PLEASEWAIT();
+
+    if (r.found()) {
+        frame()->showNormal();
+        frame()->activateWindow();
+        Dispatch(-1, r.offset, QString(), r.position);
+        progress->finish();
+        m_state.lSearchRunning = false;
+        return;
+    }
+    m_state.lStopSearch = false;
+    progress->finish();
+    m_state.lSearchRunning = false;
+    kit::beep();
+    if (m_state.lQuitIfNotFound) quitWithoutAsking();
+}
+
+void Application::quitWithoutAsking() {
+    m_quitting = true;
+    if (frame()) frame()->close();
+    m_quitting = false;
+}
+
+} // namespace quillo

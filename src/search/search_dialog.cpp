@@ -1,0 +1,69 @@
+#include "search_dialog.h"
+
+#include "dialog_items.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+SearchDialog::SearchDialog(QWidget* parent, const QString& previous, std::function<QString(int)> text)
+    : QDialog(parent), m_field(new QLineEdit(this)) {
+    setObjectName("SEARCH");
+    setWindowTitle(text(140));
+    setAccessibleName(text(140));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_field->setObjectName("905");
+    m_field->setMaxLength(40);
+    m_field->setText(previous);
+    m_field->setAccessibleName(text(140));
+    m_field->setMinimumWidth(m_field->fontMetrics().horizontalAdvance(QString(32, u'M')) / 2);
+    m_field->installEventFilter(this);
+
+    auto* local = new QPushButton(text(510), this);
+    local->setObjectName("916");
+    local->setDefault(true);
+    auto* global = new QPushButton(text(520), this);
+    global->setObjectName("917");
+    auto* cancel = new QPushButton(text(160), this);
+    cancel->setObjectName("2");
+    connect(local, &QPushButton::clicked, this, [this] { done(kSearchLocal); });
+    connect(global, &QPushButton::clicked, this, [this] { done(kSearchGlobal); });
+    connect(cancel, &QPushButton::clicked, this, &SearchDialog::reject);
+    kit::onPaint(this, [this, text] {
+        kit::SETDLGITEM(this, 2, text(160));
+        kit::SETDLGITEM(this, 916, text(510));
+        kit::SETDLGITEM(this, 917, text(520));
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(local);
+    buttons->addWidget(global);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_field);
+    layout->addLayout(buttons);
+}
+
+void SearchDialog::reject() {
+    m_field->setText(QString(40, u' '));
+    done(kSearchCancel);
+}
+
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Typing replaces the previous text; a cursor key first leaves it in place for editing.
+    if (watched == m_field && event->type() == QEvent::KeyPress && m_firstKey) {
+        m_firstKey = false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (!typed.isEmpty() && typed[0].isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            m_field->clear();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+
+} // namespace quillo
