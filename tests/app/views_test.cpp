@@ -5,6 +5,9 @@
 #include "list_window.h"
 #include "text_window.h"
 #include "titles.h"
+#include "ui_services.h"
+
+#include <QFontInfo>
 
 #include <QAction>
 #include <QListWidget>
@@ -257,6 +260,72 @@ private slots:
         QVERIFY(m_app->frame()->isVisible());
         QVERIFY(m_app->state().lStopSearch);
         m_app->state().lSearchRunning = false;
+    }
+
+    void windowListInTheLastMenu() {
+        menuItem(*m_app, "item1_2")->trigger();
+        menuItem(*m_app, "item1_1")->trigger();
+        QMenu* last = m_app->frame()->menuBar()->findChild<QMenu*>("menu2");
+        QVERIFY(last);
+        for (int round = 0; round < 2; ++round) {
+            emit last->aboutToShow();
+            QStringList texts;
+            for (QAction* a : last->actions())
+                if (a->property("windowList").toBool() && !a->isSeparator()) texts << a->text();
+            QCOMPARE(texts, QStringList({"&1 &Functions > The list", "&2 &Functions > Alpha & Beta"}));
+        }
+    }
+
+    void windowsTakeTheirFontsWhenTheyOpen() {
+        m_fixture->writeSettings("[ShortFont]\nName=DejaVu Serif\nWidth=0\nHeight=-20\n");
+        menuItem(*m_app, "item1_2")->trigger();
+        const QFont font = listAt(*m_app, 0)->browse()->font();
+        QCOMPARE(font.pixelSize(), 20);
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
+        // A text window with no font stored uses the fixed-pitch font, and stores the defaults.
+        menuItem(*m_app, "item1_1")->trigger();
+        QVERIFY(QFontInfo(textAt(*m_app, 0)->view()->font()).fixedPitch());
+        QVERIFY(m_fixture->settingsText().contains("[LongFont]"));
+        QVERIFY(m_fixture->settingsText().contains("Height=-8"));
+    }
+
+    void damagedLinksAndEmptyLists() {
+        GuideWriter w;
+        w.title = "Damaged";
+        const int empty = w.addShort({});
+        const int list = w.addShort({{"beyond the file", Target::at(0x7FFFFF00)}, {"negative", Target::at(-5)},
+                                     {"into the header", Target::at(100)}});
+        const int text = w.addLong({"text"});
+        w.entry(text).next = Target::at(0x7FFFFF00);
+        w.entry(text).prev = Target::at(0);
+        w.addMenu({"M", {{"empty", Target::to(empty)}, {"list", Target::to(list)}, {"text", Target::to(text)}}, {}, {}});
+        QVERIFY(m_app->openGuide(QString::fromStdString(m_fixture->write("damaged.ng", w.build()))));
+        menuItem(*m_app, "item1_1")->trigger();
+        ListWindow* e = listAt(*m_app, 0);
+        QVERIFY(e);
+        for (const auto key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Return, Qt::Key_Up}) QTest::keyClick(e->browse(), key);
+        QCOMPARE(e->current(), 1);
+        menuItem(*m_app, "item1_2")->trigger();
+        ListWindow* l = listAt(*m_app, 0);
+        const int beeps = kit::beepCount();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(l->browse(), Qt::Key_Return);
+            QTest::keyClick(l->browse(), Qt::Key_Down);
+        }
+        QCOMPARE(m_app->frame()->views().size(), 2);
+        QCOMPARE(kit::beepCount(), beeps + 1); // only the offset beyond the file was tried
+        // Only the first item shows the link picture: offsets below the first record lead nowhere.
+        const auto picture = [&](int row) {
+            return l->browse()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+        };
+        QVERIFY(picture(1) == picture(2));
+        QVERIFY(picture(0) != picture(1));
+        menuItem(*m_app, "item1_3")->trigger();
+        TextWindow* t = textAt(*m_app, 0);
+        auto* bar = t->findChild<kit::ButtonBar*>();
+        for (const char* b : {"NEXT", "PREV", "JUMPNEXT", "JUMPPREV"}) bar->button(b)->click();
+        QCOMPARE(t->entry().nOffset, w.offsetOf(text));
+        QCOMPARE(m_app->frame()->views().size(), 3);
     }
 
     void makeTitle_data() {
