@@ -5,6 +5,7 @@
 #include "ini_file.h"
 #include "message_bar.h"
 #include "ng_entry.h"
+#include "printing.h"
 #include "search.h"
 
 #include <QMenuBar>
@@ -61,6 +62,8 @@ public:
     void RunGlobalSearch(const QString& cSeek);
     /// The shared search state, for SEARCH in the window `parent`.
     SearchContext searchContext(QWidget* parent);
+    /// The printer chosen for the run, and printing.
+    print::PrintService& printing() { return *m_print; }
     /// Ends the program on its own decision (a look-up that found nothing): no question.
     void quitWithoutAsking();
     /// Switches to the guide at `path` (all views closed, history emptied); false when it is
@@ -79,6 +82,7 @@ private:
     kit::MessageBar* m_messageBar = nullptr;
     kit::ButtonBar* m_buttons = nullptr;
     bool m_quitting = false;
+    std::unique_ptr<print::PrintService> m_print;
 };
 
 } // namespace quillo

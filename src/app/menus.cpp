@@ -48,7 +48,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     });
     addItem(main, about, "about", [this, about] { ABOUT(about); });
     main->addSeparator();
-    addItem(main, setup, "printerSetup", [] {});
+    addItem(main, setup, "printerSetup", [this] { m_print->printerSetup(frame()); });
     addItem(main, exit, "exit", [this] {
         if (frame()) frame()->close();
     });

@@ -71,6 +71,7 @@ bool Application::START(const QStringList& argsIn) {
 
     m_state.cSearch = QString(40, u' ');
     m_state.nLangBase = languageBase(languageCodeFromEnvironment());
+    m_print = std::make_unique<print::PrintService>(m_state.nLangBase);
 
     if (!path.isEmpty()) {
         m_state.oNg = NgFile::New(path.toStdString());
@@ -151,7 +152,7 @@ void Application::addButtons() {
         {"OPEN", false, 120, [] {}},
         {"EXIT", false, 50, [f] { f->close(); }},
         {"INFO", true, 70, [this] { ABOUT(text(70)); }},
-        {"PRINTER", true, 220, [] {}},
+        {"PRINTER", true, 220, [this, f] { m_print->printerSetup(f); }},
         {"HIST", false, 340, [this] { ShowHistory(); }},
         {"CASCADE", true, 360, [f] { f->cascade(); }},
         {"HORTILE", false, 370, [f] { f->tileHorizontal(); }},

@@ -31,7 +31,7 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next, [this] { jump(m_entry.nNext); });
     bar->addButton("SEEALSO", quilloIcon("SEEALSO"), m_app.text(350), [this] { seeAlso(); }, true);
     bar->addButton("COPY", quilloIcon("COPY"), m_app.text(130), [this] { copy(); }, true);
-    bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(210), [this] { m_view->setFocus(); });
+    bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(210), [this] { print(m_title); });
 
     m_view = new kit::TextView(this);
     m_view->setObjectName("text");
@@ -108,6 +108,7 @@ bool TextWindow::LONGKEY2(int key, Qt::KeyboardModifiers) {
         copy();
         return true;
     case Qt::Key_F8:
+        print(MAKETITLE(QString::fromStdU16String(m_entry.text())));
         return true;
     default:
         return false;
@@ -118,6 +119,11 @@ void TextWindow::search(bool again) {
     const int p = SEARCH(m_app.searchContext(this), m_entry.text(), m_view->nPos(), again);
     m_view->setFocus();
     m_view->setCaret(p);
+}
+
+void TextWindow::print(const QString& title) {
+    m_app.printing().PRINTING(CHOOSETEXT(m_view, m_app.text(210), [this](int n) { return m_app.text(n); }), title, this);
+    m_view->setFocus();
 }
 
 void TextWindow::copy() {

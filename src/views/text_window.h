@@ -35,6 +35,7 @@ private:
     void seeAlso();
     void search(bool again);
     void copy();
+    void print(const QString& title);
     void closeWindow();
     QWidget* subWindow();
 

@@ -7,6 +7,8 @@
 #include "titles.h"
 #include "ui_services.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 
 #include <QAction>
@@ -326,6 +328,20 @@ private slots:
         for (const char* b : {"NEXT", "PREV", "JUMPNEXT", "JUMPPREV"}) bar->button(b)->click();
         QCOMPARE(t->entry().nOffset, w.offsetOf(text));
         QCOMPARE(m_app->frame()->views().size(), 3);
+    }
+
+    void printFromTheTextWindow() {
+        const QString pdf = QString::fromStdString(m_fixture->path("print.pdf"));
+        m_app->printing().printToPdf(pdf);
+        menuItem(*m_app, "item1_1")->trigger();
+        TextWindow* text = textAt(*m_app, 0);
+        answerModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("2")->click(); });
+        text->findChild<kit::ButtonBar*>()->button("PRINT")->click();
+        QVERIFY(!QFile::exists(pdf)); // cancelled: nothing printed
+        answerModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("1")->click(); });
+        QTest::keyClick(text->view(), Qt::Key_F8);
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void makeTitle_data() {
