@@ -12,7 +12,7 @@ using namespace testing;
 TEST(HlpFile, Titles) {
     struct Case {
         const char* name;
-        HelpSpec spec;
+        HelpSpec recipe;
         std::optional<std::string> title;
     };
     const Case cases[] = {
@@ -30,7 +30,7 @@ TEST(HlpFile, Titles) {
     };
     TempDir dir;
     for (const Case& c : cases) {
-        const auto bytes = makeHelpFile(c.spec);
+        const auto bytes = makeHelpFile(c.recipe);
         EXPECT_EQ(HlpFile::fromBytes(bytes).cTitle(), c.title) << c.name;
         const HlpFile onDisk = HlpFile::New(dir.write("h.hlp", bytes));
         EXPECT_EQ(onDisk.cTitle(), c.title) << c.name;

@@ -62,14 +62,14 @@ TEST(NgEntry, LongEntryTextsAndSeeAlso) {
     };
     for (const Case& c : cases) {
         GuideWriter w;
-        EntrySpec spec;
-        spec.lines = c.lines;
-        spec.seeAlso = c.seeAlso;
-        spec.seeAlsoPos = c.seeAlsoPos;
-        spec.seeAlsoCount = c.seeAlsoCount;
-        spec.prev = Target::at(500);
-        spec.next = Target::at(600);
-        const int id = w.addEntry(spec);
+        EntrySpec recipe;
+        recipe.lines = c.lines;
+        recipe.seeAlso = c.seeAlso;
+        recipe.seeAlsoPos = c.seeAlsoPos;
+        recipe.seeAlsoCount = c.seeAlsoCount;
+        recipe.prev = Target::at(500);
+        recipe.next = Target::at(600);
+        const int id = w.addEntry(recipe);
         const NgEntry e = openBytes(w.build()).Read(w.offsetOf(id));
         EXPECT_FALSE(e.lShort) << c.name;
         EXPECT_EQ(e.text(), c.text) << c.name;
@@ -105,10 +105,10 @@ TEST(NgEntry, CountsAreCutToTheItemsTheBodyHolds) {
 TEST(NgEntry, AnyNonZeroKindIsALongEntry) {
     for (const int kind : {1, 2, 5, -1}) {
         GuideWriter w;
-        EntrySpec spec;
-        spec.lines = {"line"};
-        spec.kindWord = static_cast<std::int16_t>(kind);
-        const int id = w.addEntry(spec);
+        EntrySpec recipe;
+        recipe.lines = {"line"};
+        recipe.kindWord = static_cast<std::int16_t>(kind);
+        const int id = w.addEntry(recipe);
         const NgEntry e = openBytes(w.build()).Read(w.offsetOf(id));
         EXPECT_FALSE(e.lShort) << kind;
         EXPECT_EQ(e.text(), u"line\r\n");
@@ -177,15 +177,15 @@ TEST(NgEntry, DamagedRecords) {
     };
     for (const Case& c : cases) {
         GuideWriter w;
-        EntrySpec spec;
-        spec.isShort = c.isShort;
+        EntrySpec recipe;
+        recipe.isShort = c.isShort;
         if (c.isShort)
-            spec.items = {{"ab", Target::at(400)}, {"cd", Target::at(500)}, {"ef", Target::at(600)}};
+            recipe.items = {{"ab", Target::at(400)}, {"cd", Target::at(500)}, {"ef", Target::at(600)}};
         else
-            spec.lines = {"ab", "cd", "ef"};
-        spec.bodyLength = c.bodyLength;
-        spec.lineCount = c.lineCount;
-        const int id = w.addEntry(spec);
+            recipe.lines = {"ab", "cd", "ef"};
+        recipe.bodyLength = c.bodyLength;
+        recipe.lineCount = c.lineCount;
+        const int id = w.addEntry(recipe);
         auto bytes = w.build();
         bytes.resize(bytes.size() - c.truncateBy);
         const NgEntry e = openBytes(bytes).Read(w.offsetOf(id));

@@ -102,10 +102,10 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
         Entry& e = entries[name];
         // Trailing blank lines of a text are layout of the source, not of the entry.
         while (!e.isShort && !e.lines.empty() && trim(e.lines.back()).empty()) e.lines.pop_back();
-        EntrySpec spec;
-        spec.isShort = e.isShort;
-        spec.lines = e.lines;
-        ids[name] = w.addEntry(std::move(spec));
+        EntrySpec recipe;
+        recipe.isShort = e.isShort;
+        recipe.lines = e.lines;
+        ids[name] = w.addEntry(std::move(recipe));
     }
     std::string missing;
     const auto target = [&](const std::string& name) {
@@ -123,9 +123,9 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
         return out;
     };
     for (const std::string& name : order) {
-        EntrySpec& spec = w.entry(ids[name]);
-        spec.items = links(entries[name].items);
-        spec.seeAlso = links(entries[name].seeAlso);
+        EntrySpec& recipe = w.entry(ids[name]);
+        recipe.items = links(entries[name].items);
+        recipe.seeAlso = links(entries[name].seeAlso);
         if (!missing.empty()) return fail(entries[name].line, "no entry named " + missing);
     }
     for (std::size_t m = 0; m < menus.size(); ++m) {

@@ -175,19 +175,19 @@ std::vector<std::uint8_t> scramble(const std::string& plain) {
 
 std::string blanks(std::uint8_t count) { return std::string("\xFF") + static_cast<char>(count); }
 
-std::vector<std::uint8_t> makeHelpFile(const HelpSpec& spec) {
-    std::vector<std::uint8_t> out(spec.size, 0x20);
+std::vector<std::uint8_t> makeHelpFile(const HelpSpec& recipe) {
+    std::vector<std::uint8_t> out(recipe.size, 0x20);
     const std::uint8_t magic[4] = {0x3F, 0x5F, 0x03, 0x00};
     for (std::size_t i = 0; i < 4 && i < out.size(); ++i)
-        out[i] = spec.helpMagic ? magic[i] : static_cast<std::uint8_t>('X');
-    if (spec.at) {
-        const std::uint8_t sig[4] = {0x6C, 0x03, spec.version, 0x00};
+        out[i] = recipe.helpMagic ? magic[i] : static_cast<std::uint8_t>('X');
+    if (recipe.at) {
+        const std::uint8_t sig[4] = {0x6C, 0x03, recipe.version, 0x00};
         std::vector<std::uint8_t> header(sig, sig + 4);
         header.resize(16, 0x01);
-        header.insert(header.end(), spec.title.begin(), spec.title.end());
-        if (spec.terminate) header.push_back(0);
-        for (std::size_t i = 0; i < header.size() && *spec.at + i < out.size(); ++i)
-            out[*spec.at + i] = header[i];
+        header.insert(header.end(), recipe.title.begin(), recipe.title.end());
+        if (recipe.terminate) header.push_back(0);
+        for (std::size_t i = 0; i < header.size() && *recipe.at + i < out.size(); ++i)
+            out[*recipe.at + i] = header[i];
     }
     return out;
 }

@@ -93,7 +93,7 @@ struct HelpSpec {
     bool helpMagic = true;
     std::uint8_t version = 0x15;
 };
-std::vector<std::uint8_t> makeHelpFile(const HelpSpec& spec);
+std::vector<std::uint8_t> makeHelpFile(const HelpSpec& recipe);
 
 /// A large guide of about `bytes` bytes: menus of lists whose items lead to chains of long
 /// entries with see-also blocks, escapes and blank runs, as real guides have.
