@@ -1,67 +1,170 @@
 #include "brushes.h"
 
-#include <QPainter>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
 #include <QPixmap>
+
+#include <array>
+#include <string_view>
 
 namespace quillo::kit {
 
 namespace {
 
-// The four patterns that are pictures rather than hatchings, drawn as small tiles.
-QPixmap tile(const QString& name) {
-    QPixmap pm(16, 16);
-    pm.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter p(&pm);
-    const QColor dark(0x80, 0x80, 0x80), light(0xE8, 0xE8, 0xE8), mid(0xA0, 0xA0, 0xA0);
-    if (name == QLatin1String("BRICKS")) {
-        pm.fill(QColor(0xA8, 0x6A, 0x5C));
-        p.setPen(QColor(0xC8, 0xA8, 0x9E));
-        p.drawLine(0, 7, 15, 7);
-        p.drawLine(0, 15, 15, 15);
-        p.drawLine(7, 0, 7, 7);
-        p.drawLine(15, 8, 15, 15);
-    } else if (name == QLatin1String("BORLAND")) {
-        pm.fill(QColor(0x00, 0x80, 0x80));
-        p.setPen(QColor(0x00, 0x60, 0x60));
-        for (int i = 0; i < 16; i += 4) p.drawPoint(i, i);
-        p.drawPoint(10, 2);
-        p.drawPoint(2, 10);
-    } else if (name == QLatin1String("TILED")) {
-        p.setPen(light);
-        p.drawLine(0, 0, 14, 0);
-        p.drawLine(0, 0, 0, 14);
-        p.setPen(dark);
-        p.drawLine(15, 1, 15, 15);
-        p.drawLine(1, 15, 15, 15);
-    } else { // TABS
-        p.setPen(mid);
-        p.drawRect(2, 4, 11, 9);
-        p.fillRect(3, 2, 5, 3, mid);
+// The four picture patterns as one-bit drawings: '#' is ink, anything else the ground. They are
+// kept sparse and in a soft ink so that they stay quiet behind the windows.
+constexpr std::array<std::string_view, 8> kBorland = {
+    "#.......", //
+    "........", //
+    "........", //
+    "........", //
+    "....#...", //
+    "........", //
+    "........", //
+    "........", //
+};
+
+constexpr std::array<std::string_view, 16> kBricks = {
+    "################", //
+    "...............#", //
+    "...............#", //
+    "...............#", //
+    "...............#", //
+    "...............#", //
+    "...............#", //
+    "...............#", //
+    "################", //
+    ".......#........", //
+    ".......#........", //
+    ".......#........", //
+    ".......#........", //
+    ".......#........", //
+    ".......#........", //
+    ".......#........", //
+};
+
+constexpr std::array<std::string_view, 16> kTiled = {
+    "################", //
+    "#...............", //
+    "#...............", //
+    "#...............", //
+    "#...............", //
+    "#...............", //
+    "#.......#.......", //
+    "#......#.#......", //
+    "#.....#...#.....", //
+    "#......#.#......", //
+    "#.......#.......", //
+    "#...............", //
+    "#...............", //
+    "#...............", //
+    "#...............", //
+    "#...............", //
+};
+
+constexpr std::array<std::string_view, 24> kTabs = {
+    "....########....", //
+    "...#........#...", //
+    "..#..........#..", //
+    "################", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "####........####", //
+    "....#......#....", //
+    ".....#....#.....", //
+    "################", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+    "................", //
+};
+
+template <std::size_t Rows>
+constexpr bool rectangular(const std::array<std::string_view, Rows>& rows) {
+    for (const std::string_view row : rows)
+        if (row.size() != rows[0].size() || row.empty()) return false;
+    return true;
+}
+static_assert(rectangular(kBorland) && rectangular(kBricks) && rectangular(kTiled) &&
+              rectangular(kTabs));
+
+QColor groundColour() {
+    return QGuiApplication::palette().color(QPalette::Window);
+}
+
+// The ink of the tiles: the ground darkened, so that the tiles follow the desktop's colours.
+QColor inkColour() {
+    return groundColour().darker(135);
+}
+
+template <std::size_t Rows> QBrush tileBrush(const std::array<std::string_view, Rows>& rows) {
+    const int width = static_cast<int>(rows[0].size());
+    QImage image(width, static_cast<int>(Rows), QImage::Format_RGB32);
+    const QRgb ground = groundColour().rgb(), ink = inkColour().rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        const std::string_view row = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, row[static_cast<std::size_t>(x)] == '#' ? ink : ground);
     }
-    return pm;
+    return QBrush(QPixmap::fromImage(image));
+}
+
+// Hatchings draw only their lines; the ground below them is the area's own window colour.
+QBrush hatchBrush(Qt::BrushStyle style) {
+    return QBrush(Qt::black, style);
 }
 
 } // namespace
 
 const QStringList& brushNames() {
-    static const QStringList names = {"Borland", "Bricks",   "Tiled",     "Tabs",  "Horizontal",
+    static const QStringList names = {"Borland",  "Bricks",    "Tiled",     "Tabs",  "Horizontal",
                                       "Vertical", "FDiagonal", "BDiagonal", "Cross", "Diagcross"};
     return names;
 }
 
+int brushIndex(const QString& name) {
+    const QStringList& names = brushNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].startsWith(name, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
 QBrush makeBrush(const QString& name) {
-    const QString n = name.toUpper();
-    if (n == QLatin1String("BRICKS") || n == QLatin1String("BORLAND") || n == QLatin1String("TILED") ||
-        n == QLatin1String("TABS"))
-        return QBrush(tile(n));
-    static const struct {
-        const char* name;
-        Qt::BrushStyle style;
-    } hatches[] = {{"HORIZONTAL", Qt::HorPattern}, {"VERTICAL", Qt::VerPattern},   {"FDIAGONAL", Qt::FDiagPattern},
-                   {"BDIAGONAL", Qt::BDiagPattern}, {"CROSS", Qt::CrossPattern}, {"DIAGCROSS", Qt::DiagCrossPattern}};
-    for (const auto& h : hatches)
-        if (n == QLatin1String(h.name)) return QBrush(Qt::black, h.style);
-    return QBrush(QColor(0x80, 0x80, 0x80));
+    switch (brushIndex(name)) {
+    case 0:
+        return tileBrush(kBorland);
+    case 1:
+        return tileBrush(kBricks);
+    case 2:
+        return tileBrush(kTiled);
+    case 3:
+        return tileBrush(kTabs);
+    case 4:
+        return hatchBrush(Qt::HorPattern);
+    case 5:
+        return hatchBrush(Qt::VerPattern);
+    case 6:
+        return hatchBrush(Qt::FDiagPattern);
+    case 7:
+        return hatchBrush(Qt::BDiagPattern);
+    case 8:
+        return hatchBrush(Qt::CrossPattern);
+    case 9:
+        return hatchBrush(Qt::DiagCrossPattern);
+    default:
+        return QBrush(groundColour());
+    }
 }
 
 } // namespace quillo::kit

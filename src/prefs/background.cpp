@@ -1,0 +1,22 @@
+#include "background.h"
+
+#include "brushes.h"
+#include "ini_file.h"
+#include "settings_keys.h"
+
+namespace quillo {
+
+int brushSelection(const QString& stored) {
+    const QStringList& names = kit::brushNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(stored, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void CHANGEBRUS(const QString& cName, const PrefsContext& ctx) {
+    IniFile ini(settingsFilePath());
+    setText(ini, kBrush, cName.toStdString());
+    if (ctx.applyBrush) ctx.applyBrush(kit::makeBrush(cName));
+}
+
+} // namespace quillo

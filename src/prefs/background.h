@@ -1,0 +1,19 @@
+// The frame's background pattern as the Brushes page chooses it.
+#pragma once
+
+#include "prefs_context.h"
+
+#include <QString>
+
+namespace quillo {
+
+/// The position in kit::brushNames() of the stored pattern name, compared whole and without
+/// regard to case; -1 (nothing selected) when it is none of the ten. Start-up is more lenient
+/// (kit::brushIndex takes a prefix), so "brick" paints bricks but selects nothing here.
+int brushSelection(const QString& stored);
+
+/// Stores `cName` in "Misc."/"Brush" exactly as given (the list's spelling, e.g. "Bricks") and
+/// hands the frame the new brush at once.
+void CHANGEBRUS(const QString& cName, const PrefsContext& ctx);
+
+} // namespace quillo

@@ -1,0 +1,14 @@
+// The Preferences dialog.
+#pragma once
+
+#include "prefs_context.h"
+
+#include <QWidget>
+
+namespace quillo {
+
+/// Shows the Preferences dialog, modal over `parent`, and returns when it closes. Every change
+/// is applied and stored the moment it is made; closing the dialog undoes nothing.
+void CONFIGURE(QWidget* parent, PrefsContext& ctx);
+
+} // namespace quillo

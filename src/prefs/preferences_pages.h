@@ -1,0 +1,32 @@
+// The four pages of the Preferences dialog: fonts, background, miscellaneous and file flags.
+#pragma once
+
+#include "prefs_context.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace quillo {
+
+/// The texts the dialog shows, loaded once when it opens.
+struct PrefsTexts {
+    QString caption;                                         // 170
+    QString fontsTab, listFont, textFont, printFont, change; // 470, 180, 190, 230, 490 + "..."
+    QString brushesTab;                                      // 430
+    QString miscTab, appendClip, confirmExit, globalShort;   // 480, 250, 30, 530
+    QString filesTab, winHelp, identify, alphaSort;          // 330, 500, 550, 540
+
+    static PrefsTexts load(const PrefsContext& ctx);
+};
+
+/// Page FONT: labels 902-904 and the buttons 916-918 that choose the list, text and print font.
+QWidget* makeFontPage(const PrefsTexts& texts);
+/// Page BRUSHES: drop-down 907 of the ten patterns, showing the stored one.
+QWidget* makeBrushPage(const PrefsContext& ctx);
+/// Page MISC: check boxes 911-913 for appending to the clipboard, confirming exit and the
+/// global search in short entries only.
+QWidget* makeMiscPage(PrefsContext& ctx, const PrefsTexts& texts);
+/// Page FILES: check boxes 911-913 for help files, marking them and sorting the list.
+QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts);
+
+} // namespace quillo

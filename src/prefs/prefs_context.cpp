@@ -1,0 +1,12 @@
+#include "prefs_context.h"
+
+#include "texts.h"
+
+namespace quillo {
+
+QString prefsText(const PrefsContext& ctx, int n) {
+    if (ctx.text) return ctx.text(n);
+    return QString::fromStdString(localText(kEnglishTexts, n));
+}
+
+} // namespace quillo

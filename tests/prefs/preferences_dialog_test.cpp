@@ -1,0 +1,410 @@
+// The Preferences dialog: its pages and labels in each language, the six check boxes and what
+// they store, the brush list, and the settings file after a visit that changes nothing.
+#include "brushes.h"
+#include "mdi_frame.h"
+#include "preferences_dialog.h"
+#include "prefs_fixture.h"
+#include "settings_keys.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+using namespace quillo;
+using namespace quillo::testing;
+
+namespace {
+
+using FlagMember = bool Flags::*;
+
+// The flags in the order of the check-box table below.
+constexpr FlagMember kFlagMembers[] = {&Flags::addClipboard, &Flags::confirmExit,
+                                       &Flags::globalShort,  &Flags::winHelp,
+                                       &Flags::identify,     &Flags::alphaSort};
+
+QCheckBox* checkBox(QWidget* dialog, const char* page, int id) {
+    QWidget* p = showPage(dialog, page);
+    return p ? p->findChild<QCheckBox*>(QString::number(id)) : nullptr;
+}
+
+QComboBox* brushList(QWidget* dialog) {
+    QWidget* p = showPage(dialog, "BRUSHES");
+    return p ? p->findChild<QComboBox*>(QStringLiteral("907")) : nullptr;
+}
+
+void pressOk(QWidget* dialog) {
+    dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+}
+
+/// Opens the dialog on the fixture, runs `inside` on it and presses OK; false when the dialog
+/// never showed.
+bool visit(PrefsFixture& fx, const std::function<void(QWidget*)>& inside,
+           int langBase = kEnglishTexts) {
+    bool shown = false;
+    answerPreferences([&](QWidget* dialog) {
+        shown = true;
+        inside(dialog);
+        pressOk(dialog);
+    });
+    PrefsContext ctx = fx.context(langBase);
+    CONFIGURE(nullptr, ctx);
+    return shown;
+}
+
+QStringList tabTexts(QWidget* dialog) {
+    auto* folder = dialog->findChild<QTabWidget*>(QStringLiteral("910"));
+    QStringList out;
+    for (int i = 0; i < folder->count(); ++i)
+        out << folder->widget(i)->objectName() + "=" + folder->tabText(i);
+    return out;
+}
+
+QString labelOf(QWidget* dialog, const char* page, int id) {
+    QWidget* p = dialog->findChild<QWidget*>(QLatin1String(page));
+    QWidget* control = p ? p->findChild<QWidget*>(QString::number(id)) : nullptr;
+    if (auto* b = qobject_cast<QAbstractButton*>(control)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(control)) return l->text();
+    return QStringLiteral("<missing>");
+}
+
+} // namespace
+
+class PreferencesDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fx = std::make_unique<PrefsFixture>(); }
+    void cleanup() { m_fx.reset(); }
+
+    void eachCheckBoxFlipsItsFlagAndStoresIt_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("append to clipboard") << "MISC" << 911 << 0 << "AddClipBoard";
+        QTest::newRow("confirm exit") << "MISC" << 912 << 1 << "ConfirmExit";
+        QTest::newRow("global search in short lists") << "MISC" << 913 << 2 << "GlobalShort";
+        QTest::newRow("windows help") << "FILES" << 911 << 3 << "Winhelp";
+        QTest::newRow("identify help files") << "FILES" << 912 << 4 << "Identify";
+        QTest::newRow("sorted files") << "FILES" << 913 << 5 << "AlphaSort";
+    }
+    void eachCheckBoxFlipsItsFlagAndStoresIt() {
+        QFETCH(QString, page);
+        QFETCH(int, id);
+        QFETCH(int, flag);
+        QFETCH(QString, key);
+        const FlagMember member = kFlagMembers[flag];
+        // Start from the opposite of the default so that a box bound to the wrong flag, or one
+        // that stores its default, shows.
+        m_fx->flags.*member = !(Flags{}.*member);
+        const bool before = m_fx->flags.*member;
+        const Flags flagsBefore = m_fx->flags;
+
+        QStringList afterFirst, afterSecond;
+        bool checkedAtOpen = false, flagAfterFirst = false;
+        QVERIFY(visit(*m_fx, [&](QWidget* dialog) {
+            QCheckBox* box = checkBox(dialog, page.toLatin1().constData(), id);
+            QVERIFY(box);
+            checkedAtOpen = box->isChecked();
+            box->click();
+            flagAfterFirst = m_fx->flags.*member;
+            afterFirst = m_fx->settingsLines();
+            box->click();
+            afterSecond = m_fx->settingsLines();
+        }));
+
+        const auto logical = [](bool v) { return QString::fromLatin1(v ? ".T." : ".F."); };
+        QCOMPARE(checkedAtOpen, before);
+        QCOMPARE(flagAfterFirst, !before);
+        QCOMPARE(afterFirst,
+                 QStringList({"[Misc.]", "Brush=BRICKS", key + "=" + logical(!before)}));
+        QCOMPARE(afterSecond,
+                 QStringList({"[Misc.]", "Brush=BRICKS", key + "=" + logical(before)}));
+        // The second click flipped it back; no other flag moved.
+        QCOMPARE(m_fx->flags, flagsBefore);
+        QVERIFY(m_fx->applied.empty());
+    }
+
+    void windowsHelpIsWrittenAsWinhelpAndReadBackAsWinHelp() {
+        m_fx->writeSettings("[Misc.]\r\nConfirmExit=.T.\r\n");
+        QVERIFY(visit(*m_fx, [](QWidget* dialog) { checkBox(dialog, "FILES", 911)->click(); }));
+        QVERIFY(m_fx->flags.winHelp);
+        QVERIFY(m_fx->settingsLines().contains(QStringLiteral("Winhelp=.T.")));
+        IniFile ini = m_fx->ini();
+        QCOMPARE(getLogical(ini, kWinHelp), true);
+        // The line keeps the spelling it was written with; the read found it, so added none.
+        QCOMPARE(m_fx->settingsLines().filter(QStringLiteral("elp="), Qt::CaseInsensitive),
+                 QStringList({"Winhelp=.T."}));
+    }
+
+    void okWithoutChangesLeavesTheFileAsItWas_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray full =
+            "; Quillo\r\n[LastFile]\r\nName=/guides/CLIPPER.NG\r\n\r\n[Misc.]\r\n"
+            "ConfirmExit=yes\r\n AddClipBoard = .t.\r\nWinHelp=.T.\r\nBrush=tiled\r\n"
+            "[ShortFont]\r\nName=DejaVu Sans Mono\r\nWidth=0\r\nHeight=-13\r\n";
+        QTest::newRow("every key, odd values kept") << full << full;
+        QTest::newRow("brush key missing")
+            << QByteArray("[Misc.]\nAlphaSort=.T.\n[Files]\n1=/a.ng\n")
+            << QByteArray("[Misc.]\nAlphaSort=.T.\nBrush=BRICKS\n[Files]\n1=/a.ng\n");
+        QTest::newRow("no file") << QByteArray() << QByteArray("[Misc.]\nBrush=BRICKS\n");
+        QTest::newRow("unknown brush kept")
+            << QByteArray("[misc.]\nbrush=Paisley\n") << QByteArray("[misc.]\nbrush=Paisley\n");
+    }
+    void okWithoutChangesLeavesTheFileAsItWas() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        if (!before.isEmpty()) m_fx->writeSettings(before);
+        const Flags flags = m_fx->flags;
+        QVERIFY(visit(*m_fx, [](QWidget* dialog) {
+            // Look at every page, as a user leafing through would.
+            for (const char* page : {"FONT", "BRUSHES", "MISC", "FILES"})
+                QVERIFY(showPage(dialog, page));
+        }));
+        QCOMPARE(m_fx->settingsBytes().value_or(QByteArray()), after);
+        QCOMPARE(m_fx->flags, flags);
+        QVERIFY(m_fx->applied.empty());
+    }
+
+    void storedBrushSelectsItsName_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("default") << QByteArray("BRICKS") << 1;
+        QTest::newRow("lower case") << QByteArray("bricks") << 1;
+        QTest::newRow("mixed case") << QByteArray("dIAGcROSS") << 9;
+        QTest::newRow("first name") << QByteArray("Borland") << 0;
+        QTest::newRow("a prefix is no name") << QByteArray("brick") << -1;
+        QTest::newRow("none of the ten") << QByteArray("Paisley") << -1;
+        QTest::newRow("empty") << QByteArray("") << -1;
+    }
+    void storedBrushSelectsItsName() {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, selected);
+        m_fx->writeSettings("[Misc.]\nBrush=" + stored + "\n");
+        int index = -2;
+        QStringList names;
+        QVERIFY(visit(*m_fx, [&](QWidget* dialog) {
+            QComboBox* list = brushList(dialog);
+            QVERIFY(list);
+            index = list->currentIndex();
+            for (int i = 0; i < list->count(); ++i)
+                names << list->itemText(i);
+        }));
+        QCOMPARE(index, selected);
+        QCOMPARE(names, QStringList({"Borland", "Bricks", "Tiled", "Tabs", "Horizontal", "Vertical",
+                                     "FDiagonal", "BDiagonal", "Cross", "Diagcross"}));
+        QVERIFY(m_fx->applied.empty());
+    }
+
+    void choosingABrushStoresItsNameAndPaintsTheFrame_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("style");
+        QTest::newRow("hatching over a tile")
+            << QByteArray("tiled") << 9 << "Diagcross" << int(Qt::DiagCrossPattern);
+        QTest::newRow("tile over a hatching")
+            << QByteArray("CROSS") << 1 << "Bricks" << int(Qt::TexturePattern);
+        QTest::newRow("from an unknown name")
+            << QByteArray("Paisley") << 4 << "Horizontal" << int(Qt::HorPattern);
+    }
+    void choosingABrushStoresItsNameAndPaintsTheFrame() {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, choice);
+        QFETCH(QString, written);
+        QFETCH(int, style);
+        m_fx->writeSettings("[Misc.]\nBrush=" + stored + "\n");
+        kit::MdiFrame frame;
+        PrefsContext ctx = m_fx->context();
+        ctx.applyBrush = [&frame](const QBrush& brush) { frame.setBackground(brush); };
+        QStringList linesWhileOpen;
+        Qt::BrushStyle styleWhileOpen = Qt::NoBrush;
+        answerPreferences([&](QWidget* dialog) {
+            brushList(dialog)->setCurrentIndex(choice);
+            // Stored and painted at once, not when the dialog closes.
+            linesWhileOpen = m_fx->settingsLines();
+            styleWhileOpen = frame.mdiArea()->background().style();
+            pressOk(dialog);
+        });
+        CONFIGURE(&frame, ctx);
+        QCOMPARE(linesWhileOpen, QStringList({"[Misc.]", "Brush=" + written}));
+        QCOMPARE(styleWhileOpen, Qt::BrushStyle(style));
+        const QBrush expected = kit::makeBrush(written);
+        QCOMPARE(frame.mdiArea()->background().style(), expected.style());
+        QCOMPARE(frame.mdiArea()->background().texture().toImage(), expected.texture().toImage());
+    }
+
+    void pagesAndLabelsAreInTheRunsLanguage_data() {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("English") << int(kEnglishTexts) << "Preferences"
+                                 << QStringList{"FONT=Fonts", "BRUSHES=Brushes",
+                                                "MISC=Miscellaneous", "FILES=Files"}
+                                 << QStringList{"List Font",
+                                                "Text Font",
+                                                "Print Font",
+                                                "Change...",
+                                                "Change...",
+                                                "Change...",
+                                                "Append to ClipBoard",
+                                                "Confirm Exit",
+                                                "Global Search only in Short List",
+                                                "Windows Help Support",
+                                                "Identify Windows Help Files",
+                                                "Files alphabetically sorted"};
+        QTest::newRow("German") << int(kGermanTexts) << "Einstellungen"
+                                << QStringList{"FONT=Schriftarten", "BRUSHES=Hintergrund",
+                                               "MISC=Verschiedenes", "FILES=Dateien"}
+                                << QStringList{"Schriftart f. Listen",
+                                               "Schriftart f. Text",
+                                               "Schriftart für Ausdruck",
+                                               "Ändern...",
+                                               "Ändern...",
+                                               "Ändern...",
+                                               "Zur Zwischenablage hinzufügen",
+                                               "Beenden bestätigen",
+                                               "Globale Suche nur in der Kurzliste",
+                                               "Unterstützung Windows Hilfe",
+                                               "Windows Hilfe-Dateien identifizieren",
+                                               "Dateien alphabetisch sortiert"};
+        QTest::newRow("French") << int(kFrenchTexts) << "Options"
+                                << QStringList{"FONT=Fontes", "BRUSHES=Fonds", "MISC=Divers",
+                                               "FILES=Fichiers"}
+                                << QStringList{"Fonte des listes",
+                                               "Fonte du texte",
+                                               "Fonte d'impression",
+                                               "Modifier...",
+                                               "Modifier...",
+                                               "Modifier...",
+                                               "Ajouter au Presse-Papiers",
+                                               "Confirmer Sortie",
+                                               "Recherche Globale uniquement dans les listes",
+                                               "Support des fichiers d'aide Windows",
+                                               "Marquer les fichiers d'aide Windows",
+                                               "Fichiers triés alphabetiquement"};
+    }
+    void pagesAndLabelsAreInTheRunsLanguage() {
+        QFETCH(int, base);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, tabs);
+        QFETCH(QStringList, labels);
+        QString shownCaption;
+        QStringList shownTabs, shownLabels;
+        QVERIFY(visit(
+            *m_fx,
+            [&](QWidget* dialog) {
+                shownCaption = dialog->windowTitle();
+                shownTabs = tabTexts(dialog);
+                for (const char* page : {"FONT", "MISC", "FILES"})
+                    showPage(dialog, page);
+                for (const int id : {902, 903, 904, 916, 917, 918})
+                    shownLabels << labelOf(dialog, "FONT", id);
+                for (const char* page : {"MISC", "FILES"})
+                    for (const int id : {911, 912, 913})
+                        shownLabels << labelOf(dialog, page, id);
+            },
+            base));
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownTabs, tabs);
+        QCOMPARE(shownLabels, labels);
+    }
+
+    void aContextWithoutFunctionsShowsEnglishAndStillStores() {
+        QString caption, tab;
+        answerPreferences([&](QWidget* dialog) {
+            caption = dialog->windowTitle();
+            tab = dialog->findChild<QTabWidget*>(QStringLiteral("910"))->tabText(2);
+            brushList(dialog)->setCurrentIndex(3);
+            pressOk(dialog);
+        });
+        PrefsContext ctx = m_fx->context(kGermanTexts);
+        ctx.text = nullptr;
+        ctx.applyBrush = nullptr;
+        CONFIGURE(nullptr, ctx);
+        QCOMPARE(caption, QStringLiteral("Preferences"));
+        QCOMPARE(tab, QStringLiteral("Miscellaneous"));
+        QCOMPARE(m_fx->settingsLines(), QStringList({"[Misc.]", "Brush=Tabs"}));
+        QVERIFY(m_fx->applied.empty());
+    }
+
+    void labelsAreSetAgainWhenAPagePaints_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("font button") << "FONT" << 917 << "Ändern...";
+        QTest::newRow("misc box") << "MISC" << 913 << "Globale Suche nur in der Kurzliste";
+        QTest::newRow("files box") << "FILES" << 911 << "Unterstützung Windows Hilfe";
+    }
+    void labelsAreSetAgainWhenAPagePaints() {
+        QFETCH(QString, page);
+        QFETCH(int, id);
+        QFETCH(QString, label);
+        QString spoiled, repainted;
+        QVERIFY(visit(
+            *m_fx,
+            [&](QWidget* dialog) {
+                QWidget* p = showPage(dialog, page.toLatin1().constData());
+                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                auto* control = p->findChild<QAbstractButton*>(QString::number(id));
+                control->setText(QStringLiteral("&Change..."));
+                spoiled = control->text();
+                p->repaint();
+                repainted = control->text();
+            },
+            kGermanTexts));
+        QCOMPARE(spoiled, QStringLiteral("&Change..."));
+        QCOMPARE(repainted, label);
+    }
+
+    void badSettingsFilesStillGiveAWorkingDialog_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe[\x01]\n=\x02\x03\n\x7f", 11) << 1;
+        QTest::newRow("broken lines")
+            << QByteArray("[Misc.\nBrush\n=Tiled\n[[Misc.]]\nBrush==Cross\n[Misc.]\n") << 1;
+        QTest::newRow("endless value") << "[Misc.]\nBrush=" + QByteArray(5000, 'x') + "\n" << -1;
+        QTest::newRow("brush in another case")
+            << QByteArray("[MISC.]\nBRUSH=TABS\nWINHELP=maybe\n") << 3;
+    }
+    void badSettingsFilesStillGiveAWorkingDialog() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, selected);
+        m_fx->writeSettings(bytes);
+        int index = -2;
+        QVERIFY(visit(*m_fx, [&](QWidget* dialog) {
+            index = brushList(dialog)->currentIndex();
+            checkBox(dialog, "FILES", 913)->click();
+        }));
+        QCOMPARE(index, selected);
+        QVERIFY(m_fx->flags.alphaSort);
+        IniFile ini = m_fx->ini();
+        QCOMPARE(getLogical(ini, kAlphaSort), true);
+    }
+
+    void anUnwritableSettingsFileChangesOnlyTheFlags() {
+        // A folder where the file should be: nothing can be read or written there.
+        std::filesystem::create_directories(settingsFilePath());
+        QVERIFY(visit(*m_fx, [](QWidget* dialog) {
+            checkBox(dialog, "MISC", 912)->click();
+            brushList(dialog)->setCurrentIndex(2);
+        }));
+        QCOMPARE(m_fx->flags.confirmExit, false);
+        QCOMPARE(m_fx->applied.size(), std::size_t(1));
+        QVERIFY(std::filesystem::is_directory(settingsFilePath()));
+    }
+
+private:
+    std::unique_ptr<PrefsFixture> m_fx;
+};
+
+QTEST_MAIN(PreferencesDialogTest)
+#include "preferences_dialog_test.moc"

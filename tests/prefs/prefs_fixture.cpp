@@ -1,0 +1,101 @@
+#include "prefs_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDialog>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+
+namespace quillo::testing {
+
+PrefsFixture::PrefsFixture() {
+    if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) m_oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir.path("config")));
+}
+
+PrefsFixture::~PrefsFixture() {
+    if (m_oldConfigHome)
+        qputenv("XDG_CONFIG_HOME", *m_oldConfigHome);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+std::optional<QByteArray> PrefsFixture::settingsBytes() const {
+    QFile f(QString::fromStdString(settingsFilePath()));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return f.readAll();
+}
+
+void PrefsFixture::writeSettings(const QByteArray& bytes) const {
+    std::filesystem::create_directories(std::filesystem::path(settingsFilePath()).parent_path());
+    QFile f(QString::fromStdString(settingsFilePath()));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the settings file");
+}
+
+QStringList PrefsFixture::settingsLines() const {
+    QString text = QString::fromUtf8(settingsBytes().value_or(QByteArray()));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+PrefsContext PrefsFixture::context(int langBase) {
+    return {flags.confirmExit,
+            flags.addClipboard,
+            flags.winHelp,
+            flags.globalShort,
+            flags.alphaSort,
+            flags.identify,
+            [langBase](int n) { return QString::fromStdString(LOADVALUE(langBase + n)); },
+            [this](const QBrush& brush) { applied.push_back(brush); }};
+}
+
+void whenModal(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, clock, matches = std::move(matches), answer = std::move(answer)] {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         if (modal && matches(modal)) {
+                             timer->stop();
+                             timer->deleteLater();
+                             answer(modal);
+                         } else if (clock->elapsed() > 5000) {
+                             timer->stop();
+                             timer->deleteLater();
+                             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                             QFAIL("the expected modal dialog did not appear");
+                         }
+                     });
+    timer->start();
+}
+
+void answerPreferences(std::function<void(QWidget*)> answer) {
+    whenModal([](QWidget* w) { return w->objectName() == QLatin1String("CONFIG"); },
+              std::move(answer));
+}
+
+void answerFontDialog(std::function<void(QWidget*)> answer) {
+    whenModal([](QWidget* w) { return qobject_cast<QFontDialog*>(w) != nullptr; },
+              std::move(answer));
+}
+
+QWidget* showPage(QWidget* dialog, const char* name) {
+    auto* folder = dialog->findChild<QTabWidget*>(QStringLiteral("910"));
+    QWidget* page = dialog->findChild<QWidget*>(QLatin1String(name));
+    if (!folder || !page) return nullptr;
+    folder->setCurrentWidget(page);
+    return page;
+}
+
+} // namespace quillo::testing

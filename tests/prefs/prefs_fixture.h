@@ -1,0 +1,69 @@
+// Shared set-up of the preferences tests: a private settings file, the six flags, a context on
+// them, and answers for the modal dialogs.
+#pragma once
+
+#include "ini_file.h"
+#include "prefs_context.h"
+#include "temp_dir.h"
+#include "texts.h"
+
+#include <QBrush>
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quillo::testing {
+
+/// The six flags with the defaults of the settings file.
+struct Flags {
+    bool confirmExit = true;
+    bool addClipboard = false;
+    bool winHelp = false;
+    bool globalShort = true;
+    bool alphaSort = false;
+    bool identify = true;
+    bool operator==(const Flags&) const = default;
+};
+
+class PrefsFixture final {
+public:
+    PrefsFixture();
+    ~PrefsFixture();
+    PrefsFixture(const PrefsFixture&) = delete;
+    PrefsFixture& operator=(const PrefsFixture&) = delete;
+
+    /// The settings file's bytes; nothing when there is no file.
+    std::optional<QByteArray> settingsBytes() const;
+    void writeSettings(const QByteArray& bytes) const;
+    /// The lines of the settings file, without their line ends.
+    QStringList settingsLines() const;
+    IniFile ini() const { return IniFile(settingsFilePath()); }
+
+    /// A context on `flags`; its texts come from the language at `langBase`, and the brushes it
+    /// is asked to apply are collected in `applied`.
+    PrefsContext context(int langBase = kEnglishTexts);
+
+    Flags flags;
+    std::vector<QBrush> applied;
+
+private:
+    TempDir m_dir;
+    std::optional<QByteArray> m_oldConfigHome;
+};
+
+/// Runs `answer` on the first modal dialog that `matches` as soon as it is the active modal
+/// widget. When none turns up within a few seconds the test fails and the modal dialog in the
+/// way is closed, so that a wrong dialog fails the test instead of hanging it.
+void whenModal(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> answer);
+/// whenModal for the Preferences dialog and for the font dialog.
+void answerPreferences(std::function<void(QWidget*)> answer);
+void answerFontDialog(std::function<void(QWidget*)> answer);
+
+/// The page of the Preferences dialog with that object name, made the current tab.
+QWidget* showPage(QWidget* dialog, const char* name);
+
+} // namespace quillo::testing
