@@ -1,0 +1,75 @@
+// What the open dialog lists for a folder: its guides and help files with their descriptions,
+// its subfolders and the drives, and where each entry of the folder list leads. No widgets.
+#pragma once
+
+#include "drives.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillo::select {
+
+/// The separator of the platform's paths; every folder path here ends with it.
+inline constexpr char kSeparator = '/';
+
+/// `path` made absolute and tidy ("//" and "/./" removed), ending with the separator; "" for "".
+std::string folderPath(std::string_view path);
+
+/// True when `path` names a help file: it ends with ".hlp" in any case.
+bool isHelpFile(std::string_view path);
+
+/// The subfolders of `dir` as "[name]", sorted, after "[..]" for the parent unless `dir` is the
+/// root. Hidden folders (names starting with ".") are left out; a folder that cannot be read
+/// has no subfolders.
+std::vector<std::string> ADIRECTORY(const std::string& dir);
+
+/// ADIRECTORY(dir) followed by the drive entries, built into `drives` on first use.
+std::vector<std::string> DIRANDDRV(const std::string& dir, std::vector<std::string>& drives);
+
+/// The names of the guides ("*.NG") of `dir`, then with `winHelp` its help files ("*.HLP"),
+/// matched without regard to case, each group by name. Hidden files are left out.
+std::vector<std::string> FILES(const std::string& dir, bool winHelp);
+
+/// The line of file `name` of `dir`: a guide's title; a help file's ">>" (with `identify`)
+/// followed by its title or, when it has none, its name; "" for a file that is not a guide.
+std::string describe(const std::string& dir, const std::string& name, bool identify);
+
+/// describe() for each of FILES(dir, winHelp), in that order; the single line `noneText`
+/// when there is no file.
+std::vector<std::string> DESCRIP(const std::string& dir, bool winHelp, bool identify,
+                                 const std::string& noneText);
+
+/// Where the folder list's `entry` leads from `dir`: "[..]" to the parent, "[-" + mount point
+/// + "-]" to the mount point, "[name]" into the subfolder; anything else stays in `dir`.
+/// Names keep their case.
+std::string movedFolder(const std::string& dir, std::string_view entry);
+
+/// How a folder is listed.
+struct ListOptions {
+    bool winHelp = false;
+    bool alphaSort = false;
+    bool identify = true;
+    std::string noneText = "  None";
+};
+
+/// Everything the open dialog shows for one folder.
+struct FolderListing {
+    std::string dir;                       // the folder, ending with the separator
+    bool readable = true;                  // false when the folder could not be read
+    std::vector<std::string> files;        // FILES
+    std::vector<std::string> descriptions; // DESCRIP, one line per file (or the none line)
+    std::vector<std::string> shown;        // the lines of list 900
+    std::vector<int> shownFile;            // per shown line its index in files, -1 for none
+    std::vector<std::string> folders;      // DIRANDDRV
+
+    /// The full path of the file of shown line `line` (0-based), or "" when it has none.
+    std::string chosenPath(int line) const;
+};
+
+/// Lists `dir` (a folder path as folderPath() gives it). With `alphaSort` the shown lines are
+/// in ascending order, lines of equal text in folder order; each keeps its own file.
+FolderListing listFolder(const std::string& dir, const ListOptions& options,
+                         std::vector<std::string>& drives);
+
+} // namespace quillo::select

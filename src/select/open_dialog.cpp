@@ -1,0 +1,173 @@
+#include "open_dialog.h"
+
+#include "dialog_items.h"
+#include "texts.h"
+#include "ui_services.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace quillo::select {
+
+namespace {
+
+constexpr int kFilesLabel = 330, kFoldersLabel = 420, kCaption = 120, kCancel = 160, kNone = 200;
+
+/// The current folder, cut at the left when it is wider than the label; text() stays whole.
+class PathLabel final : public QLabel {
+public:
+    explicit PathLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideLeft, r.width()));
+    }
+};
+
+std::string startFolder(const QString& startDir) {
+    const std::string dir = folderPath(startDir.toStdString());
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::is_directory(dir, ec)) return dir;
+    return folderPath(QDir::homePath().toStdString());
+}
+
+QStringList toQt(const std::vector<std::string>& lines) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& l : lines)
+        out.append(QString::fromStdString(l));
+    return out;
+}
+
+QListWidget* makeList(QWidget* parent, const char* id) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(id));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+} // namespace
+
+OpenDialog::OpenDialog(QWidget* parent, const std::string& dir, const SelectOptions& options)
+    : QDialog(parent), m_options(options), m_files(makeList(this, "900")),
+      m_folders(makeList(this, "901")), m_folder(new PathLabel(this)) {
+    setWindowTitle(text(kCaption));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_folder->setObjectName(QStringLiteral("902"));
+    buildLayout();
+    connect(m_files, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_folders, &QListWidget::itemDoubleClicked, this, &OpenDialog::REDRAW);
+    m_folders->installEventFilter(this);
+    kit::onPaint(this, [this] { relabel(); });
+    relabel();
+    enter(dir);
+}
+
+QString OpenDialog::text(int n) const {
+    if (m_options.text) return m_options.text(n);
+    return QString::fromStdString(LOADVALUE(kEnglishTexts + n));
+}
+
+void OpenDialog::buildLayout() {
+    auto* filesLabel = new QLabel(this);
+    filesLabel->setObjectName(QStringLiteral("903"));
+    auto* foldersLabel = new QLabel(this);
+    foldersLabel->setObjectName(QStringLiteral("904"));
+    filesLabel->setBuddy(m_files);
+    foldersLabel->setBuddy(m_folders);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(this);
+    cancel->setObjectName(QStringLiteral("2"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_files->setMinimumSize(340, 280);
+    m_folders->setMinimumSize(200, 200);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(12);
+    grid->addWidget(filesLabel, 0, 0);
+    grid->addWidget(m_files, 1, 0, 2, 1);
+    grid->addWidget(foldersLabel, 0, 1, 1, 2);
+    grid->addWidget(m_folder, 1, 1, 1, 2);
+    grid->addWidget(m_folders, 2, 1);
+    grid->addLayout(buttons, 2, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(2, 1);
+}
+
+void OpenDialog::relabel() {
+    kit::SETDLGITEM(this, 903, text(kFilesLabel));
+    kit::SETDLGITEM(this, 904, text(kFoldersLabel));
+    kit::SETDLGITEM(this, 2, text(kCancel));
+}
+
+void OpenDialog::enter(const std::string& dir) {
+    kit::showWaitCursor();
+    const ListOptions how{m_options.winHelp, m_options.alphaSort, m_options.identify,
+                          text(kNone).toStdString()};
+    m_listing = listFolder(dir, how, m_options.drives ? *m_options.drives : m_ownDrives);
+    m_files->clear();
+    m_files->addItems(toQt(m_listing.shown));
+    m_files->setCurrentRow(0);
+    m_folders->clear();
+    m_folders->addItems(toQt(m_listing.folders));
+    m_folders->setCurrentRow(0);
+    const QString folder = QString::fromStdString(m_listing.dir);
+    m_folder->setText(QDir::toNativeSeparators(folder));
+    m_folder->setToolTip(QDir::toNativeSeparators(folder));
+    kit::showArrowCursor();
+    // A folder that cannot be read shows no files and only the ways out of it.
+    if (!m_listing.readable) kit::beep();
+}
+
+void OpenDialog::REDRAW() {
+    const QListWidgetItem* item = m_folders->currentItem();
+    if (!item) return;
+    enter(movedFolder(m_listing.dir, item->text().toStdString()));
+}
+
+bool OpenDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the folder list moves instead of closing the dialog.
+    if (watched == m_folders && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            REDRAW();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString OpenDialog::chosenFile() const {
+    return QString::fromStdString(m_listing.chosenPath(m_files->currentRow()));
+}
+
+QString CHOOSEFILE(QWidget* parent, const QString& startDir, const SelectOptions& options) {
+    OpenDialog dialog(parent, startFolder(startDir), options);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.chosenFile();
+}
+
+} // namespace quillo::select

@@ -1,0 +1,64 @@
+// The open dialog: the guides of a folder by their titles, its subfolders and the drives.
+#pragma once
+
+#include "listing.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+
+namespace quillo::select {
+
+/// How the dialog lists a folder, its texts and the drive list it shares with the run.
+struct SelectOptions {
+    bool winHelp = false;
+    bool alphaSort = false;
+    bool identify = true;
+    /// Localised text `n` (10 to 550); the English texts when empty.
+    std::function<QString(int n)> text;
+    /// The run's drive list, built on first use and kept; the dialog keeps one of its own
+    /// when this is null.
+    std::vector<std::string>* drives = nullptr;
+};
+
+/// Runs the dialog in `startDir` (the home folder when that is no folder). The full path of
+/// the chosen file, or "" on Cancel and when the chosen line stands for no file.
+QString CHOOSEFILE(QWidget* parent, const QString& startDir, const SelectOptions& options);
+
+/// Controls (object names): descriptions 900, folders and drives 901, current folder 902,
+/// labels 903 and 904, OK 1, Cancel 2.
+class OpenDialog final : public QDialog {
+    Q_OBJECT
+public:
+    OpenDialog(QWidget* parent, const std::string& dir, const SelectOptions& options);
+    /// The full path of the file of the marked line of list 900, or "".
+    QString chosenFile() const;
+    const FolderListing& listing() const { return m_listing; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString text(int n) const;
+    void buildLayout();
+    void relabel();
+    /// Lists `dir` into both lists and label 902, with the wait cursor meanwhile.
+    void enter(const std::string& dir);
+    /// Moves to where the marked line of list 901 leads.
+    void REDRAW();
+
+    SelectOptions m_options;
+    std::vector<std::string> m_ownDrives;
+    FolderListing m_listing;
+    QListWidget* m_files;
+    QListWidget* m_folders;
+    QLabel* m_folder;
+};
+
+} // namespace quillo::select
