@@ -13,7 +13,8 @@ namespace {
 std::u16string decodeAt(Bytes data, std::size_t q, const CodePageTable& table) {
     if (q >= data.size()) return {};
     const Bytes rest = data.subspan(q);
-    std::u16string out(decodedLength(rest, StringKind::Text), u' ');
+    // The decoder writes every unit; a zero fill is a plain memset, where a blank fill is a loop.
+    std::u16string out(decodedLength(rest, StringKind::Text), u'\0');
     decodeInto(rest, StringKind::Text, table, out.data());
     return out;
 }
@@ -119,7 +120,7 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
         total += decodedLength(body.subspan(q), StringKind::Text) + 2;
         q = advance(body, q);
     }
-    std::u16string text(total, u' ');
+    std::u16string text(total, u'\0'); // every unit is written below; see decodeAt
     char16_t* out = text.data();
     std::size_t q = 0;
     for (std::size_t i = 0; i < lines; ++i) {
