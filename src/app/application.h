@@ -45,6 +45,8 @@ public:
     void PLEASEWAIT();
     QMenuBar* BUILDMENU(const NgFile& ng);
     void CHECKMENUS();
+    /// The preferences dialog; its changes take effect at once.
+    void preferences();
     void ABOUT(const QString& caption);
     /// Opens an entry: menu m (1-based) item n, or with m = -1 the entry at offset n.
     void Dispatch(int m, std::int32_t n, const QString& title, int pos = 1);
@@ -66,6 +68,9 @@ public:
     print::PrintService& printing() { return *m_print; }
     /// Ends the program on its own decision (a look-up that found nothing): no question.
     void quitWithoutAsking();
+    /// Opens another guide: `cFile`, or the one chosen in the open-guide dialog. At start
+    /// (`lStart`) it only checks and records the choice. The guide's path, or "" when none.
+    QString OPENFILE(bool lStart = false, QString cFile = QString());
     /// Switches to the guide at `path` (all views closed, history emptied); false when it is
     /// not a guide, which has been reported.
     bool openGuide(const QString& path);

@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include "mru_list.h"
+#include "preferences_dialog.h"
 #include "settings_keys.h"
 #include "titles.h"
 #include "ui_services.h"
@@ -40,8 +41,8 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     QMenu* main = bar->addMenu(QStringLiteral("?"));
     main->setObjectName("menu?");
     main->setAccessibleName(QStringLiteral("?"));
-    addItem(main, open, "open", [] {});
-    addItem(main, prefs, "preferences", [] {});
+    addItem(main, open, "open", [this] { OPENFILE(); });
+    addItem(main, prefs, "preferences", [this] { preferences(); });
     main->addSeparator();
     addItem(main, title, "title", [this, title] {
         kit::infoBox(frame(), title, fromU16(m_state.oNg->cTitle().value_or(u"")));
@@ -59,7 +60,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     for (std::size_t i = 0; i < recent.size(); ++i) {
         const QString path = QString::fromStdString(recent[i]);
         QAction* a = addItem(main, QStringLiteral("&%1 %2").arg(i + 1).arg(path), QStringLiteral("recent%1").arg(i + 1),
-                             [this, path] { openGuide(path); });
+                             [this, path] { OPENFILE(false, path); });
         a->setStatusTip(QStringLiteral("Open this file"));
     }
 
@@ -103,6 +104,15 @@ void Application::fillWindowMenu(QMenu* menu) {
         a->setChecked(w == frame()->mdiArea()->activeSubWindow());
         connect(a, &QAction::triggered, w, [this, w] { frame()->mdiArea()->setActiveSubWindow(w); });
     }
+}
+
+void Application::preferences() {
+    PrefsContext ctx{m_state.lConfirmExit, m_state.lAddClipboard, m_state.lWinHelp, m_state.lGlobalShort,
+                     m_state.lAlphaSort,   m_state.lIdentify,     [this](int n) { return text(n); },
+                     [this](const QBrush& brush) {
+                         if (frame()) frame()->setBackground(brush);
+                     }};
+    quillo::CONFIGURE(frame(), ctx);
 }
 
 void Application::CHECKMENUS() {

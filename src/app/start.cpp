@@ -12,9 +12,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QTextStream>
-
-#include <cstdio>
 
 namespace quillo {
 
@@ -75,17 +72,10 @@ bool Application::START(const QStringList& argsIn) {
 
     if (!path.isEmpty()) {
         m_state.oNg = NgFile::New(path.toStdString());
-        if (!m_state.oNg->cTitle()) {
-            // Until guides can be chosen from a dialog, a start-up guide that is missing or is
-            // no guide ends the run here.
-            QTextStream(stderr) << path << ": " << text(20) << '\n';
-            path.clear();
-        }
+        if (!m_state.oNg->cTitle()) path.clear();
     }
-    if (path.isEmpty()) {
-        if (!m_state.oNg) QTextStream(stderr) << "quillo: no guide to open; name one on the command line\n";
-        return false;
-    }
+    if (path.isEmpty()) path = OPENFILE(true);
+    if (path.isEmpty()) return false;
 
     m_state.oNg = NgFile::New(path.toStdString());
     if (!m_state.oNg->cTitle()) {
@@ -149,7 +139,7 @@ void Application::addButtons() {
         int tooltip;
         std::function<void()> action;
     } buttons[] = {
-        {"OPEN", false, 120, [] {}},
+        {"OPEN", false, 120, [this] { OPENFILE(); }},
         {"EXIT", false, 50, [f] { f->close(); }},
         {"INFO", true, 70, [this] { ABOUT(text(70)); }},
         {"PRINTER", true, 220, [this, f] { m_print->printerSetup(f); }},

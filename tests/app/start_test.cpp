@@ -6,6 +6,11 @@
 #include "text_window.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -94,13 +99,102 @@ private slots:
     void noUsableGuideEndsWithoutAWindow() {
         QFETCH(QString, arg);
         if (arg == "foreign") arg = QString::fromStdString(m_fixture->write("foreign.ng", {'M', 'Z', 1, 2}));
+        // The open-guide dialog comes up; cancelling it ends the run.
+        QString caption;
+        answerModal([&caption](QWidget* dialog) {
+            caption = dialog->windowTitle();
+            dialog->findChild<QPushButton*>("2")->click();
+        });
         Application app;
         QVERIFY(!app.START(arg.isEmpty() ? QStringList() : QStringList{arg}));
+        QCOMPARE(caption, QStringLiteral("Open"));
         QVERIFY(!app.frame());
         const QString ini = m_fixture->settingsText();
         QVERIFY(ini.contains("[LastFile]"));
         QVERIFY(ini.contains("Top=2"));
         QVERIFY(ini.contains("Brush=BRICKS"));
+    }
+
+    void guideChosenInTheDialogAtStart() {
+        const QString dir = QFileInfo(m_guide).absolutePath();
+        answerModal([](QWidget* dialog) {
+            auto* files = dialog->findChild<QListWidget*>("900");
+            QVERIFY(files);
+            const auto found = files->findItems(QStringLiteral("Fixture Guide"), Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            files->setCurrentItem(found.first());
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        m_fixture->writeSettings("[LastFile]\nName=" + dir + "/gone.ng\n");
+        Application app;
+        QVERIFY(app.START({}));
+        QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Fixture Guide]"));
+        const QString ini = m_fixture->settingsText();
+        QVERIFY(ini.contains("Name=" + m_guide));
+        QVERIFY(ini.contains("1=" + m_guide));
+        shutDown(app);
+    }
+
+    void openAnotherGuideFromTheMenuAndTheRecentList() {
+        GuideWriter w;
+        w.title = "Second";
+        w.addLong({"second guide text"});
+        const QString second = QString::fromStdString(m_fixture->write("second.ng", w.build()));
+        Application app;
+        QVERIFY(app.START({m_guide}));
+        app.frame()->menuBar()->findChild<QAction*>("item1_2")->trigger();
+        QCOMPARE(app.frame()->views().size(), 1);
+        QVERIFY(app.OPENFILE(false, second) == second);
+        // Views closed, history emptied, the guide without menus opened its first entry.
+        QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Second]"));
+        QCOMPARE(app.frame()->views().size(), 1);
+        QCOMPARE(app.state().history.aHistTitle(), QStringList({"second guide"}));
+        QStringList menus;
+        for (QAction* a : app.frame()->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus, QStringList({"?"}));
+        // The recently used list holds the guides opened, newest first, each once.
+        QVERIFY(app.OPENFILE(false, m_guide) == m_guide);
+        QVERIFY(app.OPENFILE(false, second) == second);
+        QVERIFY(app.OPENFILE(false, m_guide) == m_guide);
+        QVERIFY(app.frame()->views().isEmpty());
+        QAction* recent = app.frame()->menuBar()->findChild<QAction*>("recent1");
+        QVERIFY(recent);
+        QCOMPARE(recent->text(), "&1 " + m_guide);
+        QVERIFY(!app.frame()->menuBar()->findChild<QAction*>("recent3"));
+        app.frame()->menuBar()->findChild<QAction*>("recent2")->trigger();
+        QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Second]"));
+        // A guide that is not one is refused with the message, and nothing changes.
+        const QString bad = QString::fromStdString(m_fixture->write("bad.ng", {'X', 'Y'}));
+        QVERIFY(app.OPENFILE(false, bad).isEmpty());
+        QCOMPARE(m_fixture->messages.back().text, bad + "\r\nis not a valid NG file");
+        QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Second]"));
+        // During a global search opening only asks it to stop.
+        app.state().lSearchRunning = true;
+        QVERIFY(app.OPENFILE(false, second).isEmpty());
+        QVERIFY(app.state().lStopSearch);
+        app.state().lSearchRunning = false;
+        shutDown(app);
+    }
+
+    void preferencesChangeTheRunningProgram() {
+        Application app;
+        QVERIFY(app.START({m_guide}));
+        QVERIFY(app.state().lConfirmExit);
+        answerModal([](QWidget* dialog) {
+            QWidget* misc = dialog->findChild<QWidget*>("MISC");
+            QVERIFY(misc);
+            misc->findChild<QCheckBox*>("912")->click();
+            dialog->findChild<QComboBox*>("907")->setCurrentIndex(4);
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        app.frame()->menuBar()->findChild<QAction*>("preferences")->trigger();
+        QVERIFY(!app.state().lConfirmExit);
+        QVERIFY(m_fixture->settingsText().contains("ConfirmExit=.F."));
+        QVERIFY(m_fixture->settingsText().contains("Brush=Horizontal"));
+        QCOMPARE(app.frame()->mdiArea()->background().style(), Qt::HorPattern);
+        app.frame()->close(); // no question now
+        QVERIFY(m_fixture->messages.empty());
+        app.finish();
     }
 
     void lastGuideAndPositionFromTheSettings() {
@@ -211,8 +305,18 @@ private slots:
     // The program as a user starts it: it runs until the session ends it, then exits 0;
     // without a guide it exits 1.
     void wholeProcess() {
-        const auto missing = runProcess(QUILLO_BIN, {"/nonexistent.ng"});
-        QCOMPARE(missing.exitCode, 1);
+        // No guide: the open-guide dialog waits; ended there, the run opened nothing: status 1.
+        const pid_t lost = ::fork();
+        if (lost == 0) {
+            ::execl(QUILLO_BIN, QUILLO_BIN, "/nonexistent.ng", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        ::kill(lost, SIGTERM);
+        int lostStatus = 0;
+        ::waitpid(lost, &lostStatus, 0);
+        QVERIFY(WIFEXITED(lostStatus));
+        QCOMPARE(WEXITSTATUS(lostStatus), 1);
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::execl(QUILLO_BIN, QUILLO_BIN, m_guide.toLocal8Bit().constData(), static_cast<char*>(nullptr));

@@ -1,0 +1,54 @@
+// Choosing another guide: the open-guide dialog, help files handed to the desktop.
+#include "application.h"
+
+#include "help_viewer.h"
+#include "listing.h"
+#include "mru_list.h"
+#include "open_dialog.h"
+#include "settings_keys.h"
+#include "ui_services.h"
+
+#include <QFileInfo>
+
+namespace quillo {
+
+QString Application::OPENFILE(bool lStart, QString cFile) {
+    if (m_state.lSearchRunning) {
+        m_state.lStopSearch = true;
+        return {};
+    }
+    if (!cFile.isEmpty() && !QFileInfo(cFile).isFile()) cFile.clear();
+    if (cFile.isEmpty()) {
+        select::SelectOptions options;
+        options.winHelp = m_state.lWinHelp;
+        options.alphaSort = m_state.lAlphaSort;
+        options.identify = m_state.lIdentify;
+        options.text = [this](int n) { return text(n); };
+        options.drives = &m_state.aDrives;
+        // The current guide's folder, case kept; without a guide the dialog starts at home.
+        const QString start = m_state.oNg && !m_state.oNg->cFile().empty()
+                                  ? QFileInfo(QString::fromStdString(m_state.oNg->cFile())).absolutePath()
+                                  : QString();
+        const QString chosen = select::CHOOSEFILE(frame(), start, options);
+        if (chosen.isEmpty()) return {};
+        if (select::isHelpFile(chosen.toStdString())) {
+            select::openHelpFile(frame(), chosen, text(10));
+            return {};
+        }
+        cFile = chosen;
+    }
+    if (lStart) {
+        // No frame yet: check and record the choice; start-up opens the guide itself.
+        if (!NgFile::New(cFile.toStdString()).cTitle()) {
+            kit::warningBox(nullptr, text(10), cFile + QStringLiteral("\r\n") + text(20));
+            return {};
+        }
+        IniFile ini = settings();
+        setText(ini, kLastFileName, cFile.toStdString());
+        MruList(ini).add(cFile.toStdString());
+        return cFile;
+    }
+    return openGuide(cFile) ? cFile : QString();
+}
+
+} // namespace quillo
