@@ -30,8 +30,10 @@ std::string NG2STRING(Bytes stored, StringKind kind = StringKind::Text);
 namespace decode_detail {
 
 // Walks one string and hands each output byte to `sink.put`, each blank run to `sink.blanks`.
-// Never looks at a byte at or beyond stored.size().
-template <class Sink> void walkString(Bytes stored, StringKind kind, Sink& sink) {
+// Never looks at a byte at or beyond stored.size(). Returns where it stopped: the index of the
+// string's terminator, or stored.size() when it has none. No escape or blank run ever skips a
+// terminator, so the next string of a list starts one byte later, as NGSTRLEN says.
+template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink& sink) {
     const std::size_t n = stored.size();
     const auto at = [&](std::size_t i) -> std::uint8_t {
         return static_cast<std::uint8_t>(stored[i] ^ kScramble);
@@ -45,14 +47,20 @@ template <class Sink> void walkString(Bytes stored, StringKind kind, Sink& sink)
     };
     std::size_t p = 0;
     while (p < n) {
-        const std::uint8_t c = at(p);
-        if (c == 0) return;
+        // Most bytes are plain characters: hand them over in a tight run.
+        std::uint8_t c = at(p);
+        while (c != 0 && c != '^' && c != 0xFF) {
+            sink.put(c);
+            if (++p == n) return n;
+            c = at(p);
+        }
+        if (c == 0) return p;
         if (c == '^') {
-            if (p + 1 >= n) return;
+            if (p + 1 >= n) return n;
             const std::uint8_t d = at(p + 1);
             switch (d) {
             case 0:
-                return;
+                return p + 1;
             case 'A':
             case 'a':
             case 'C':
@@ -92,19 +100,17 @@ template <class Sink> void walkString(Bytes stored, StringKind kind, Sink& sink)
                 p += 1;
                 continue;
             }
-            if (p + 1 >= n) return;
+            if (p + 1 >= n) return n;
             const std::uint8_t count = at(p + 1);
             if (count == 0) {
                 sink.put(' ');
-                return;
+                return p + 1;
             }
             sink.blanks(count);
             p += 2;
-        } else {
-            sink.put(c);
-            p += 1;
         }
     }
+    return n;
 }
 
 struct CountSink {

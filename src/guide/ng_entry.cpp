@@ -9,21 +9,64 @@ namespace quillo {
 
 namespace {
 
-// Decodes the string at `q` of `data` (empty when q lies at or beyond its end).
-std::u16string decodeAt(Bytes data, std::size_t q, const CodePageTable& table) {
-    if (q >= data.size()) return {};
-    const Bytes rest = data.subspan(q);
-    // The decoder writes every unit; a zero fill is a plain memset, where a blank fill is a loop.
-    std::u16string out(decodedLength(rest, StringKind::Text), u'\0');
-    decodeInto(rest, StringKind::Text, table, out.data());
-    return out;
-}
-
-std::size_t advance(Bytes data, std::size_t q) {
-    return q >= data.size() ? q + 1 : q + NGSTRLEN(data.subspan(q));
-}
-
 std::size_t nonNegative(int v) { return v > 0 ? static_cast<std::size_t>(v) : 0; }
+
+// Decodes strings in one pass into a buffer kept for the thread, from which each result is
+// copied with a single allocation of its exact size. The buffer always has room for what the
+// remaining bytes can give but for blank runs, which make room for themselves: every other
+// output is at most one unit per stored byte, plus CR LF per line.
+class Decoder final {
+public:
+    Decoder(Bytes data, const CodePageTable& table) : m_data(data), m_table(table), m_slack(3 * data.size() + 16) {
+        if (buffer().size() < m_slack) buffer().resize(m_slack);
+        m_out = buffer().data();
+    }
+
+    /// Appends the string at `q` (nothing when q lies at or beyond the end); returns where the
+    /// next string starts.
+    std::size_t append(std::size_t q) {
+        if (q >= m_data.size()) return q + 1;
+        Sink sink{*this};
+        return q + decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink) + 1;
+    }
+    void lineBreak() {
+        *m_out++ = u'\r';
+        *m_out++ = u'\n';
+    }
+    /// What was appended since the last take, as a string of its own.
+    std::u16string take() {
+        std::u16string s(buffer().data(), static_cast<std::size_t>(m_out - buffer().data()));
+        m_out = buffer().data();
+        return s;
+    }
+
+private:
+    struct Sink {
+        Decoder& d;
+        void put(std::uint8_t c) { *d.m_out++ = d.m_table[c]; }
+        void blanks(std::size_t k) {
+            d.room(k);
+            d.m_out = std::fill_n(d.m_out, k, d.m_table[' ']);
+        }
+    };
+    static std::u16string& buffer() {
+        static thread_local std::u16string b;
+        return b;
+    }
+    void room(std::size_t k) {
+        auto& b = buffer();
+        const auto used = static_cast<std::size_t>(m_out - b.data());
+        if (used + k + m_slack > b.size()) {
+            b.resize(std::max(2 * b.size(), used + k + m_slack));
+            m_out = b.data() + used;
+        }
+    }
+
+    Bytes m_data;
+    const CodePageTable& m_table;
+    std::size_t m_slack;
+    char16_t* m_out;
+};
 
 } // namespace
 
@@ -62,15 +105,21 @@ NgEntry& NgEntry::Read(std::int32_t offset) {
     nFrom = nNext = nPrev = kNoEntry;
     if (offset < kFirstRecord || !nHandle) return *this;
 
+    // The header and, for most records, the whole body come in one read; a longer body is
+    // read on. The body is sized by what the file holds, never by the stored length alone.
+    constexpr std::size_t kFirstRead = 4096;
+    static thread_local std::vector<std::uint8_t> record;
     const auto pos = static_cast<std::uint64_t>(offset);
-    std::array<std::uint8_t, kRecordHeaderSize> header{};
-    if (nHandle->readAt(pos, header) != header.size()) return *this;
-    cHeader.assign(header.begin(), header.end());
+    record.resize(kFirstRead);
+    const std::size_t got = nHandle->readAt(pos, record);
+    if (got < kRecordHeaderSize) return *this;
+    cHeader.assign(record.begin(), record.begin() + kRecordHeaderSize);
 
-    const Bytes h(header);
+    const Bytes h(record.data(), kRecordHeaderSize);
     lShort = NG2WORD(h.subspan(0, 2)) == 0;
     const int bodyLength = NG2WORD(h.subspan(2, 2));
     const int count = NG2WORD(h.subspan(4, 2));
+    const int seeAlsoPos = NG2WORD(h.subspan(6, 2));
     nShort = NG2WORD(h.subspan(8, 2)) + 1;
     nFrom = NG2DWORD(h.subspan(10, 4));
     nTopMenu = NG2WORD(h.subspan(14, 2)) + 1;
@@ -78,17 +127,18 @@ NgEntry& NgEntry::Read(std::int32_t offset) {
     nPrev = NG2DWORD(h.subspan(18, 4));
     nNext = NG2DWORD(h.subspan(22, 4));
 
-    // The body is sized by what the file can still hold, never by the stored length alone.
-    const std::uint64_t bodyPos = pos + kRecordHeaderSize;
-    const std::uint64_t available = nHandle->size() > bodyPos ? nHandle->size() - bodyPos : 0;
-    std::vector<std::uint8_t> body(
-        static_cast<std::size_t>(std::min<std::uint64_t>(nonNegative(bodyLength), available)));
-    body.resize(nHandle->readAt(bodyPos, body));
+    const std::size_t wanted = kRecordHeaderSize + nonNegative(bodyLength);
+    std::size_t have = std::min(got, wanted);
+    if (have < wanted && got == kFirstRead) {
+        record.resize(wanted);
+        have += nHandle->readAt(pos + have, std::span(record).subspan(have));
+    }
+    const Bytes body(record.data() + kRecordHeaderSize, have - kRecordHeaderSize);
 
     if (lShort)
         readShort(body, count);
     else
-        readLong(body, count, NG2WORD(h.subspan(6, 2)));
+        readLong(body, count, seeAlsoPos);
     return *this;
 }
 
@@ -99,37 +149,24 @@ void NgEntry::readShort(Bytes body, int count) {
     aOffset.resize(k);
     Items texts(k);
     for (std::size_t i = 0; i < k; ++i) aOffset[i] = NG2DWORD(body.subspan(6 * i + 2, 4));
+    Decoder decoder(body, table());
     std::size_t q = 6 * k;
-    const CodePageTable& t = table();
     for (std::size_t i = 0; i < k; ++i) {
-        texts[i] = decodeAt(body, q, t);
-        q = advance(body, q);
+        q = decoder.append(q);
+        texts[i] = decoder.take();
     }
     aContainer = std::move(texts);
 }
 
 void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
+    // Lines that would start beyond the body are not there (only a damaged record has them).
     const std::size_t k = nonNegative(count);
-    const CodePageTable& t = table();
-
-    // Measure first so that the text is allocated once; lines that would start beyond the body
-    // are not there (only a damaged record has them).
-    std::size_t total = 0;
-    std::size_t lines = 0;
-    for (std::size_t q = 0; lines < k && q < body.size(); ++lines) {
-        total += decodedLength(body.subspan(q), StringKind::Text) + 2;
-        q = advance(body, q);
+    Decoder decoder(body, table());
+    for (std::size_t i = 0, q = 0; i < k && q < body.size(); ++i) {
+        q = decoder.append(q);
+        decoder.lineBreak();
     }
-    std::u16string text(total, u'\0'); // every unit is written below; see decodeAt
-    char16_t* out = text.data();
-    std::size_t q = 0;
-    for (std::size_t i = 0; i < lines; ++i) {
-        out = decodeInto(body.subspan(q), StringKind::Text, t, out);
-        *out++ = u'\r';
-        *out++ = u'\n';
-        q = advance(body, q);
-    }
-    aContainer = std::move(text);
+    aContainer = decoder.take();
 
     if (seeAlsoPos <= 0) return;
     const std::size_t s = static_cast<std::size_t>(seeAlsoPos);
@@ -141,10 +178,11 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     aSeeOff.resize(items);
     aSeeAlso.resize(items);
     for (std::size_t i = 0; i < items; ++i) aSeeOff[i] = NG2DWORD(block.subspan(4 * i, 4));
+    Decoder texts(block, table());
     std::size_t p = 4 * items;
     for (std::size_t i = 0; i < items; ++i) {
-        aSeeAlso[i] = decodeAt(block, p, t);
-        p = advance(block, p);
+        p = texts.append(p);
+        aSeeAlso[i] = texts.take();
     }
 }
 

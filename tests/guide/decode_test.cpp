@@ -110,6 +110,34 @@ TEST(DecodeStringMenu, FFIsOneFixedBlank) {
     EXPECT_EQ(NG2STRING(scramble("^BMenu^N\0"s), StringKind::Menu), "Menu");
 }
 
+// The decoder's walk stops at the terminator, so a list's next string starts right after it,
+// exactly where NGSTRLEN says; checked on every string of a table and on random bytes rich in
+// terminators, carets and blank runs.
+TEST(DecodeString, WalkStopsWhereNgstrlenSays) {
+    std::vector<std::string> plains = {"^A1F^C5E\xFF\x03^^^B^x\xFF", "a\xFF\0b", "^\0", "^A\0", "^C4\0x", "\xFF"};
+    std::uint32_t seed = 7;
+    const char alphabet[] = {'\0', '^', '\xFF', 'A', 'C', 'a', '1', 'F', 'x', 'B'};
+    for (int i = 0; i < 2000; ++i) {
+        std::string s;
+        const int len = static_cast<int>(seed % 12);
+        for (int j = 0; j < len; ++j) {
+            seed = seed * 1103515245u + 12345u;
+            s += alphabet[(seed >> 16) % sizeof alphabet];
+        }
+        seed = seed * 1103515245u + 12345u;
+        plains.push_back(s);
+    }
+    for (const std::string& plain : plains) {
+        const auto stored = scramble(plain);
+        for (const auto kind : {StringKind::Text, StringKind::Menu}) {
+            decode_detail::CountSink sink;
+            const std::size_t stop = decode_detail::walkString(stored, kind, sink);
+            EXPECT_EQ(stop + 1, NGSTRLEN(stored)) << ::testing::PrintToString(plain);
+            EXPECT_EQ(sink.count, NG2STRING(stored, kind).size());
+        }
+    }
+}
+
 TEST(DecodeString, NeverReadsPastTheBytesGiven) {
     // Every prefix of a string full of escapes decodes within its own bytes; the sanitizer
     // build catches a read past the copy's end.

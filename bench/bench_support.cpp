@@ -1,0 +1,208 @@
+#include "bench_support.h"
+
+#include "guide_writer.h"
+#include "ng_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <unistd.h>
+
+namespace quillo::bench {
+
+namespace {
+
+constexpr std::size_t kFirstRecord = 378;
+constexpr std::uint8_t kScramble = 0x1A;
+
+// XOR with the key, eight bytes at a time: a byte loop's speed swings with where the compiler
+// happens to place it, which would make the baseline differ between builds of the same code.
+void unscramble(std::uint8_t* p, std::size_t n) {
+    constexpr std::uint64_t key = 0x0101010101010101ull * kScramble;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        w ^= key;
+        std::memcpy(p + i, &w, 8);
+    }
+    for (; i < n; ++i) p[i] ^= kScramble;
+}
+
+bool isGuideName(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".ng";
+}
+
+std::optional<Options> parse(int argc, char** argv, const char* program, const fs::path& defaultGuides) {
+    Options o;
+    o.guides = defaultGuides;
+    bool onlySynthetic = false, onlyReal = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--synthetic") {
+            onlySynthetic = true;
+        } else if (a == "--real") {
+            onlyReal = true;
+        } else if (a.starts_with("--size-mb=")) {
+            const long v = std::strtol(argv[i] + 10, nullptr, 10);
+            if (v <= 0 || v > 1024) return std::nullopt;
+            o.sizeMb = static_cast<std::size_t>(v);
+        } else if (a.starts_with("--guides=")) {
+            o.guides = std::string(a.substr(9));
+        } else {
+            std::fprintf(stderr, "%s: unknown argument %s\n", program, argv[i]);
+            return std::nullopt;
+        }
+    }
+    if (onlySynthetic || onlyReal) {
+        o.synthetic = onlySynthetic;
+        o.real = onlyReal;
+    }
+    return o;
+}
+
+// Unless told otherwise, every benchmark runs five times, the runs of all of them shuffled
+// together so that a busy spell of the machine falls on both sides of the ratio, and only the
+// mean, median and spread of the five are shown.
+std::vector<char*> withDefaults(int argc, char** argv) {
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    const auto given = [&](std::string_view flag) {
+        for (int i = 1; i < argc; ++i)
+            if (std::string_view(argv[i]).starts_with(flag)) return true;
+        return false;
+    };
+    std::vector<char*> args(argv, argv + argc);
+    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
+    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave);
+    if (!given("--benchmark_display_aggregates_only") && !given("--benchmark_report_aggregates_only"))
+        args.push_back(aggregates);
+    args.push_back(nullptr);
+    return args;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> readUnscrambled(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    f.seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(f.tellg());
+    f.seekg(0);
+    std::vector<std::uint8_t> bytes(size);
+    f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(f.gcount()));
+    if (bytes.size() > kFirstRecord) unscramble(bytes.data() + kFirstRecord, bytes.size() - kFirstRecord);
+    return bytes;
+}
+
+// Colours only on a terminal.
+RecordingReporter::RecordingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred) continue;
+        const std::string& name = run.run_name.function_name;
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            m_medians[name] = run.real_accumulated_time; // already per iteration
+        else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            m_times[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+std::optional<double> RecordingReporter::median(const std::string& name) const {
+    if (const auto m = m_medians.find(name); m != m_medians.end()) return m->second;
+    const auto it = m_times.find(name);
+    if (it == m_times.end() || it->second.empty()) return std::nullopt;
+    auto t = it->second;
+    std::sort(t.begin(), t.end());
+    const std::size_t n = t.size();
+    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+}
+
+std::optional<fs::path> largestGuide(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return std::nullopt;
+    std::optional<fs::path> best;
+    std::uintmax_t bestSize = 0;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file(ec) || !isGuideName(e.path())) continue;
+        const auto size = e.file_size(ec);
+        if (ec || size <= bestSize) continue;
+        if (!NgFile::New(e.path().string()).cTitle()) continue;
+        best = e.path();
+        bestSize = size;
+    }
+    return best;
+}
+
+int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& defaultGuides,
+                  const std::vector<std::pair<std::string, std::string>>& pairs,
+                  const std::function<void(const Set&)>& registerSet) {
+    auto args = withDefaults(argc0, argv0);
+    int argc = static_cast<int>(args.size() - 1);
+    char** argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    const auto options = parse(argc, argv, program, defaultGuides);
+    if (!options) {
+        std::fprintf(stderr, "usage: %s [--synthetic | --real] [--size-mb=N] [--guides=DIR] [benchmark flags]\n",
+                     program);
+        return 2;
+    }
+
+    std::vector<Set> sets;
+    fs::path temporary;
+    if (options->synthetic) {
+        temporary = fs::temp_directory_path() / ("quillo-bench-" + std::to_string(::getpid()) + ".ng");
+        const auto bytes = testing::makeLargeGuide(options->sizeMb << 20);
+        if (!testing::writeFile(temporary.string(), bytes)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", program, temporary.c_str());
+            return 1;
+        }
+        char label[64];
+        std::snprintf(label, sizeof label, "synthetic %.1f MB", static_cast<double>(bytes.size()) / (1 << 20));
+        sets.push_back({"synthetic", label, temporary.string()});
+    }
+    if (options->real) {
+        if (const auto guide = largestGuide(options->guides)) {
+            char size[32];
+            std::snprintf(size, sizeof size, " %.1f KB", static_cast<double>(fs::file_size(*guide)) / 1024);
+            sets.push_back({"real", guide->filename().string() + size, guide->string()});
+        } else {
+            std::printf("No guide in %s: the real guide is skipped.\n", options->guides.c_str());
+        }
+    }
+    if (sets.empty()) return 0;
+
+    for (const Set& set : sets) registerSet(set);
+    for (const Set& set : sets) std::printf("%s: %s\n", set.key.c_str(), set.label.c_str());
+    std::fflush(stdout);
+
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (!temporary.empty()) fs::remove(temporary);
+
+    for (const Set& set : sets) {
+        for (const auto& [base, measured] : pairs) {
+            const std::string tag = "/" + set.key;
+            const auto a = reporter.median(base + tag);
+            const auto b = reporter.median(measured + tag);
+            if (a && b && *a > 0)
+                std::printf("%s / %s ratio (%s): %.2f\n", measured.c_str(), base.c_str(), set.label.c_str(), *b / *a);
+            else
+                std::printf("%s / %s ratio (%s): not measured (filtered out)\n", measured.c_str(), base.c_str(),
+                            set.label.c_str());
+        }
+    }
+    return 0;
+}
+
+} // namespace quillo::bench

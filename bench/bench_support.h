@@ -1,0 +1,60 @@
+// What the benchmarks share: the baseline's read of a guide, a reporter that keeps each run's
+// time so that ratios can be printed, the guides to time and the command line.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillo::bench {
+
+namespace fs = std::filesystem;
+
+/// The baseline's work: the whole file into one buffer, its records unscrambled in place.
+std::vector<std::uint8_t> readUnscrambled(const std::string& path);
+
+/// Prints as the console reporter does and keeps every run's time per iteration by name.
+class RecordingReporter final : public benchmark::ConsoleReporter {
+public:
+    RecordingReporter();
+    void ReportRuns(const std::vector<Run>& runs) override;
+    /// The median time per iteration of the benchmark, or nothing when it did not run.
+    std::optional<double> median(const std::string& name) const;
+
+private:
+    std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, double> m_medians;
+};
+
+/// The largest file in `dir` that opens as a guide.
+std::optional<fs::path> largestGuide(const fs::path& dir);
+
+/// A guide to time: `key` names its benchmarks.
+struct Set {
+    std::string key;
+    std::string label;
+    std::string path;
+};
+
+/// The command line shared by the benchmarks: --synthetic, --real, --size-mb=N, --guides=DIR.
+struct Options {
+    bool synthetic = true;
+    bool real = true;
+    std::size_t sizeMb = 30;
+    fs::path guides;
+};
+
+/// Runs a benchmark program: parses the command line, writes the synthetic guide, finds the
+/// real one, lets `registerSet` register the benchmarks of each set, runs them, and prints for
+/// every set and every pair {baseline, measured} the ratio of their medians.
+int runBenchmarks(int argc, char** argv, const char* program, const fs::path& defaultGuides,
+                  const std::vector<std::pair<std::string, std::string>>& pairs,
+                  const std::function<void(const Set&)>& registerSet);
+
+} // namespace quillo::bench
