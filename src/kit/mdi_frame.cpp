@@ -35,29 +35,18 @@ bool MdiFrame::anyViewMaximized() const {
 
 void MdiFrame::cascade() { m_area->cascadeSubWindows(); }
 
-void MdiFrame::tileHorizontal() {
+void MdiFrame::tile(bool horizontal) {
     QList<QMdiSubWindow*> list;
     for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder))
         if (!w->isMinimized()) list.append(w);
     if (list.isEmpty()) return;
     const QRect area = m_area->viewport()->rect();
-    const int h = std::max(1, area.height() / static_cast<int>(list.size()));
-    for (int i = 0; i < list.size(); ++i) {
+    const int n = static_cast<int>(list.size());
+    const int step = std::max(1, (horizontal ? area.height() : area.width()) / n);
+    for (int i = 0; i < n; ++i) {
         list[i]->showNormal();
-        list[i]->setGeometry(0, i * h, area.width(), h);
-    }
-}
-
-void MdiFrame::tileVertical() {
-    QList<QMdiSubWindow*> list;
-    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder))
-        if (!w->isMinimized()) list.append(w);
-    if (list.isEmpty()) return;
-    const QRect area = m_area->viewport()->rect();
-    const int w = std::max(1, area.width() / static_cast<int>(list.size()));
-    for (int i = 0; i < list.size(); ++i) {
-        list[i]->showNormal();
-        list[i]->setGeometry(i * w, 0, w, area.height());
+        list[i]->setGeometry(horizontal ? QRect(0, i * step, area.width(), step)
+                                        : QRect(i * step, 0, step, area.height()));
     }
 }
 

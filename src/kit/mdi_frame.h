@@ -29,9 +29,9 @@ public:
 
     void cascade();
     /// Windows one above another, each as wide as the area.
-    void tileHorizontal();
+    void tileHorizontal() { tile(true); }
     /// Windows side by side, each as high as the area.
-    void tileVertical();
+    void tileVertical() { tile(false); }
     void iconizeAll();
     void restoreAll();
     /// Closes the views newest first; false when one refused.
@@ -42,6 +42,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void tile(bool horizontal);
+
     QMdiArea* m_area;
     std::function<bool()> m_exitCheck;
     std::function<void()> m_initAction;

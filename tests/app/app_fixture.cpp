@@ -56,19 +56,6 @@ void AppFixture::writeSettings(const QString& text) const {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text.toUtf8());
 }
 
-void answerModal(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
-
 QList<QWidget*> viewWidgets(Application& app) {
     QList<QWidget*> out;
     for (QMdiSubWindow* sub : app.frame()->views()) out.append(sub->widget());

@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "guide_writer.h"
+#include "modal_answer.h"
 #include "temp_dir.h"
 #include "ui_services.h"
 
@@ -51,9 +52,6 @@ public:
 private:
     TempDir m_dir;
 };
-
-/// Runs `answer` on the next modal dialog as soon as it is shown.
-void answerModal(std::function<void(QWidget*)> answer);
 
 /// The views of the frame, newest first, and the widget each holds.
 QList<QWidget*> viewWidgets(Application& app);

@@ -58,28 +58,6 @@ PrefsContext PrefsFixture::context(int langBase) {
             [this](const QBrush& brush) { applied.push_back(brush); }};
 }
 
-void whenModal(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, clock, matches = std::move(matches), answer = std::move(answer)] {
-                         QWidget* modal = QApplication::activeModalWidget();
-                         if (modal && matches(modal)) {
-                             timer->stop();
-                             timer->deleteLater();
-                             answer(modal);
-                         } else if (clock->elapsed() > 5000) {
-                             timer->stop();
-                             timer->deleteLater();
-                             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-                             QFAIL("the expected modal dialog did not appear");
-                         }
-                     });
-    timer->start();
-}
-
 void answerPreferences(std::function<void(QWidget*)> answer) {
     whenModal([](QWidget* w) { return w->objectName() == QLatin1String("CONFIG"); },
               std::move(answer));

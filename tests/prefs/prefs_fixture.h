@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ini_file.h"
+#include "modal_answer.h"
 #include "prefs_context.h"
 #include "temp_dir.h"
 #include "texts.h"
@@ -55,10 +56,6 @@ private:
     std::optional<QByteArray> m_oldConfigHome;
 };
 
-/// Runs `answer` on the first modal dialog that `matches` as soon as it is the active modal
-/// widget. When none turns up within a few seconds the test fails and the modal dialog in the
-/// way is closed, so that a wrong dialog fails the test instead of hanging it.
-void whenModal(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> answer);
 /// whenModal for the Preferences dialog and for the font dialog.
 void answerPreferences(std::function<void(QWidget*)> answer);
 void answerFontDialog(std::function<void(QWidget*)> answer);

@@ -1,5 +1,6 @@
 // Printing to PDF files, read back with poppler's tools: pages, text, positions, the job's name;
 // the printer set-up dialog; the cases where nothing is printed.
+#include "modal_answer.h"
 #include "pdf_probe.h"
 #include "printing.h"
 #include "settings_keys.h"
@@ -50,20 +51,6 @@ QStringList linesOf(const QString& page) {
     for (const QString& line : page.split(u'\n'))
         if (!line.trimmed().isEmpty()) out << line;
     return out;
-}
-
-/// Runs `answer` on the next modal dialog as soon as it is shown.
-void answerModal(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
 }
 
 /// Pages of 400 x 100 points with no margins at 72 dots per inch: one pixel is one point, the

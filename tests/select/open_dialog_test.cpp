@@ -1,5 +1,5 @@
 // The open dialog as a user drives it: its texts, choosing a line, moving between folders.
-#include "modal.h"
+#include "modal_answer.h"
 #include "open_dialog.h"
 #include "select_helpers.h"
 #include "texts.h"
