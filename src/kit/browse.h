@@ -53,6 +53,8 @@ public:
     int currentRow() const { return m_row; }
     /// Re-reads the count and every visible row.
     void refresh();
+    /// The width the rows want: the picture and the widest of the first rows.
+    int contentWidth() const { return m_widest + 20; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

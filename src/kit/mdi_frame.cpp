@@ -22,6 +22,14 @@ QMdiSubWindow* MdiFrame::addView(QWidget* widget) {
     return sub;
 }
 
+void MdiFrame::keepInside(QMdiSubWindow* view) const {
+    const QSize area = m_area->viewport()->size();
+    const QRect g = view->geometry();
+    const int x = std::max(0, std::min(g.x(), area.width() - g.width()));
+    const int y = std::max(0, std::min(g.y(), area.height() - g.height()));
+    if (x != g.x() || y != g.y()) view->move(x, y);
+}
+
 QList<QMdiSubWindow*> MdiFrame::views() const {
     QList<QMdiSubWindow*> list = m_area->subWindowList(QMdiArea::CreationOrder);
     std::reverse(list.begin(), list.end());

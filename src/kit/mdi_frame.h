@@ -23,6 +23,8 @@ public:
 
     /// Adds a view window; it is deleted when it closes.
     QMdiSubWindow* addView(QWidget* widget);
+    /// Moves `view` so that it lies inside the area, as far as its size allows.
+    void keepInside(QMdiSubWindow* view) const;
     /// The view windows, the most recently opened first.
     QList<QMdiSubWindow*> views() const;
     bool anyViewMaximized() const;

@@ -113,9 +113,18 @@ void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry) {
     auto* window = new ListWindow(app, title, std::move(entry), pos);
     QMdiSubWindow* sub = frame->addView(window);
     sub->setWindowIcon(quilloIcon("List"));
-    sub->resize(std::max(360, sub->sizeHint().width()), 320);
-    if (maximized) sub->showMaximized();
-    else sub->show();
+    // Wide enough for the lines, within the frame; the frame's own size stays as it was.
+    const QSize area = frame->mdiArea()->viewport()->size();
+    const int rows = std::min(20, std::max(6, static_cast<int>(window->entry().items().size())));
+    const int rowHeight = window->browse()->fontMetrics().height() + 2;
+    sub->resize(std::clamp(window->browse()->contentWidth() + 60, 320, std::max(320, area.width() - 40)),
+                std::clamp(rows * rowHeight + 90, 200, std::max(200, area.height() - 40)));
+    if (maximized) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+        frame->keepInside(sub);
+    }
     window->browse()->setFocus();
 }
 

@@ -8,7 +8,10 @@
 #include "settings_keys.h"
 #include "titles.h"
 
+#include <QFontMetrics>
 #include <QMdiSubWindow>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -145,9 +148,17 @@ void SHOWLONG(Application& app, int pos, QString title, NgEntry entry) {
     auto* window = new TextWindow(app, title, std::move(entry));
     QMdiSubWindow* sub = frame->addView(window);
     sub->setWindowIcon(quilloIcon("Text"));
-    sub->resize(640, 400);
-    if (maximized) sub->showMaximized();
-    else sub->show();
+    // Room for 80 columns of the text font and as many lines as fit, within the frame.
+    const QSize area = frame->mdiArea()->viewport()->size();
+    const QFontMetrics fm(window->view()->font());
+    sub->resize(std::clamp(fm.horizontalAdvance(QString(82, u'M')) + 60, 320, std::max(320, area.width() - 40)),
+                std::clamp(fm.lineSpacing() * 30 + 100, 200, std::max(200, area.height() - 40)));
+    if (maximized) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+        frame->keepInside(sub);
+    }
     window->view()->setFocus();
     window->view()->setCaret(pos);
 }
