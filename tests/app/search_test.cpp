@@ -160,19 +160,21 @@ private slots:
         QFETCH(bool, isList);
         QFETCH(int, position);
         m_app->state().lGlobalShort = shortOnly;
-        m_app->state().nSearchPos = 5;
         m_app->frame()->showMaximized();
         item(*m_app, "item1_2")->trigger();
+        m_app->state().nSearchPos = 5;
         const int beeps = kit::beepCount();
         answerSearch(seek, 917);
         QTest::keyClick(qobject_cast<ListWindow*>(viewWidgets(*m_app)[0])->browse(), Qt::Key_Space);
         QVERIFY(!m_app->state().lSearchRunning);
-        QCOMPARE(m_app->state().nSearchPos, 0); // the list just opened reset it; the walk did not touch it
         if (position < 0) {
+            // The walk keeps its own positions: the shared one is as it was.
+            QCOMPARE(m_app->state().nSearchPos, 5);
             QCOMPARE(kit::beepCount(), beeps + 1);
             QCOMPARE(m_app->frame()->views().size(), 1);
             return;
         }
+        QCOMPARE(m_app->state().nSearchPos, 0); // the window of the hit starts local searches afresh
         QCOMPARE(m_app->frame()->views().size(), 2);
         QVERIFY(!m_app->frame()->isMaximized());
         QWidget* hit = viewWidgets(*m_app)[0];
