@@ -23,16 +23,17 @@ std::optional<std::size_t> find(std::span<const std::uint8_t> hay) {
 } // namespace
 
 std::optional<std::uint64_t> FindSystemHeader(const ByteSource& file) {
-    // The joined buffer holds the previous window's last bytes followed by the current window,
-    // so a signature that straddles two windows is found too.
+    // `joined` holds the previous window's last bytes followed by the current window. The
+    // window is searched first; only when it holds no signature is the seam looked at, which
+    // finds a signature that begins in the previous window and ends in this one.
     constexpr std::size_t carry = kSystemSignature.size() - 1;
     std::vector<std::uint8_t> joined(carry + kWindow);
     std::size_t kept = 0; // bytes of the previous window at the front of `joined`
     std::uint64_t p = 0;
     for (;;) {
         const std::size_t r = file.readAt(p, std::span(joined).subspan(kept, kWindow));
-        if (const auto at = find(std::span(joined).first(kept + r)))
-            return p - kept + *at;
+        if (const auto at = find(std::span(joined).subspan(kept, r))) return p + *at;
+        if (const auto at = find(std::span(joined).first(kept + r))) return p - kept + *at;
         if (r < kWindow) return std::nullopt;
         p += r;
         std::copy(joined.begin() + static_cast<std::ptrdiff_t>(kept + r - carry),

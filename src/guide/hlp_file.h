@@ -10,7 +10,8 @@
 namespace quillo {
 
 /// Finds the help file's system header signature (6C 03 15 00) with a scan that holds at most
-/// two 4096-byte windows; returns its file offset, or nothing when the file has none.
+/// two 4096-byte windows, each searched before the seam with the window before it; returns its
+/// file offset, or nothing when the file has none.
 std::optional<std::uint64_t> FindSystemHeader(const ByteSource& file);
 
 /// A Windows Help file probed for its title; the title is the file's own bytes, unconverted.

@@ -38,19 +38,45 @@ TEST(HlpFile, Titles) {
     }
 }
 
-TEST(HlpFile, FindSystemHeaderGivesTheFirstOccurrence) {
+TEST(HlpFile, FindSystemHeaderOfASingleSignature) {
     for (const std::size_t at : {std::size_t{4}, std::size_t{4093}, std::size_t{4094}, std::size_t{4095},
                                  std::size_t{4096}, std::size_t{8190}, std::size_t{12284}}) {
-        auto bytes = makeHelpFile({12288, at, "T", true, true, 0x15});
-        // A second signature later on must not be reported instead.
-        const std::uint8_t sig[] = {0x6C, 0x03, 0x15, 0x00};
-        if (at + 200 + 4 <= bytes.size()) std::copy(sig, sig + 4, bytes.begin() + static_cast<long>(at + 200));
-        const auto source = memorySource(bytes);
+        const auto source = memorySource(makeHelpFile({12288, at, "T", true, true, 0x15}));
         EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(at)) << at;
     }
     const auto none = memorySource(std::vector<std::uint8_t>(10000, 0x6C));
     EXPECT_FALSE(FindSystemHeader(*none));
     EXPECT_FALSE(FindSystemHeader(*memorySource({})));
+}
+
+// With two signatures, each window is searched on its own before the seam it shares with the
+// window before it: a signature wholly inside a window wins over one straddling into it.
+TEST(HlpFile, FindSystemHeaderOfTwoSignatures) {
+    struct Case {
+        std::size_t first, second, found;
+    };
+    const Case cases[] = {
+        {4, 204, 4},          // both in the first window
+        {600, 5000, 600},     // one window each
+        {4093, 4293, 4293},   // straddling, and another in the window it runs into
+        {4094, 4294, 4294},
+        {4095, 8000, 8000},
+        {4094, 8500, 4094},   // straddling, and another one window further on
+        {8190, 8390, 8390},   // straddling the second seam
+        {4096, 4300, 4096},   // the first starts the second window, so it straddles nothing
+    };
+    const std::uint8_t sig[] = {0x6C, 0x03, 0x15, 0x00};
+    for (const Case& c : cases) {
+        auto bytes = makeHelpFile({12288, c.first, "T", true, true, 0x15});
+        std::copy(sig, sig + 4, bytes.begin() + static_cast<long>(c.second));
+        const auto source = memorySource(bytes);
+        EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(c.found)) << c.first << " " << c.second;
+    }
+    // The title comes from the signature found.
+    auto bytes = makeHelpFile({12288, 4094, "Seam", true, true, 0x15});
+    const auto inside = makeHelpFile({12288, 4400, "Inside", true, true, 0x15});
+    std::copy(inside.begin() + 4400, inside.begin() + 4400 + 16 + 7, bytes.begin() + 4400);
+    EXPECT_EQ(HlpFile::fromBytes(bytes).cTitle(), std::optional<std::string>("Inside"));
 }
 
 TEST(HlpFile, MissingFileHasNoTitle) {
