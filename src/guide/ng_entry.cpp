@@ -106,12 +106,16 @@ NgEntry& NgEntry::Read(std::int32_t offset) {
     if (offset < kFirstRecord || !nHandle) return *this;
 
     // The header and, for most records, the whole body come in one read; a longer body is
-    // read on. The body is sized by what the file holds, never by the stored length alone.
+    // read on. Reads are sized by what the file holds, never by the stored length alone.
     constexpr std::size_t kFirstRead = 4096;
     static thread_local std::vector<std::uint8_t> record;
     const auto pos = static_cast<std::uint64_t>(offset);
-    record.resize(kFirstRead);
-    const std::size_t got = nHandle->readAt(pos, record);
+    const std::uint64_t fileSize = nHandle->size();
+    const std::uint64_t left = fileSize > pos ? fileSize - pos : 0;
+    if (left < kRecordHeaderSize) return *this;
+    const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(kFirstRead, left));
+    if (record.size() < first) record.resize(first);
+    const std::size_t got = nHandle->readAt(pos, std::span(record.data(), first));
     if (got < kRecordHeaderSize) return *this;
     cHeader.assign(record.begin(), record.begin() + kRecordHeaderSize);
 
@@ -127,11 +131,12 @@ NgEntry& NgEntry::Read(std::int32_t offset) {
     nPrev = NG2DWORD(h.subspan(18, 4));
     nNext = NG2DWORD(h.subspan(22, 4));
 
-    const std::size_t wanted = kRecordHeaderSize + nonNegative(bodyLength);
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(kRecordHeaderSize + nonNegative(bodyLength), left));
     std::size_t have = std::min(got, wanted);
-    if (have < wanted && got == kFirstRead) {
-        record.resize(wanted);
-        have += nHandle->readAt(pos + have, std::span(record).subspan(have));
+    if (have < wanted && got == first) {
+        if (record.size() < wanted) record.resize(wanted);
+        have += nHandle->readAt(pos + have, std::span(record.data() + have, wanted - have));
     }
     const Bytes body(record.data() + kRecordHeaderSize, have - kRecordHeaderSize);
 

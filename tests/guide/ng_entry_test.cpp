@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quillo {
 namespace {
 
@@ -193,6 +195,51 @@ TEST(NgEntry, DamagedRecords) {
         EXPECT_EQ(e.items().size(), c.items) << c.name;
         EXPECT_EQ(e.aOffset.size(), e.items().size()) << c.name;
         EXPECT_EQ(e.text(), c.text) << c.name;
+    }
+}
+
+// Bytes in memory that remember how far into the file every read asked to go.
+class WatchedSource final : public ByteSource {
+public:
+    explicit WatchedSource(std::vector<std::uint8_t> bytes) : m_inner(memorySource(std::move(bytes))) {}
+    std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const override {
+        m_furthest = std::max(m_furthest, pos + out.size());
+        return m_inner->readAt(pos, out);
+    }
+    std::uint64_t size() const override { return m_inner->size(); }
+    std::uint64_t furthest() const { return m_furthest; }
+
+private:
+    std::unique_ptr<ByteSource> m_inner;
+    mutable std::uint64_t m_furthest = 0;
+};
+
+// A body length from a damaged header sizes no buffer beyond what the file holds.
+TEST(NgEntry, ReadsAskForNoMoreThanTheFileHolds) {
+    struct Case {
+        const char* name;
+        std::size_t lines;   // of 99 bytes each
+        std::int16_t bodyLength;
+    };
+    const Case cases[] = {
+        {"small record, small file", 2, 30000},
+        {"record longer than the first read, stated longer still", 60, 30000},
+        {"record as long as it says", 60, 5940},
+    };
+    for (const Case& c : cases) {
+        GuideWriter w;
+        EntrySpec recipe;
+        recipe.lines.assign(c.lines, std::string(98, 'x'));
+        recipe.bodyLength = c.bodyLength;
+        const int id = w.addEntry(recipe);
+        const auto bytes = w.build();
+        auto source = std::make_unique<WatchedSource>(bytes);
+        const WatchedSource& watched = *source;
+        const auto file = std::make_shared<const GuideHandle>(std::move(source));
+        const NgEntry e(w.offsetOf(id), file);
+        EXPECT_TRUE(e.isRecord()) << c.name;
+        EXPECT_EQ(e.text().size(), c.lines * 100) << c.name;
+        EXPECT_LE(watched.furthest(), bytes.size()) << c.name;
     }
 }
 
