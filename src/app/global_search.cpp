@@ -15,7 +15,11 @@ SearchContext Application::searchContext(QWidget* parent) {
     ctx.cSearch = &m_state.cSearch;
     ctx.nSearchPos = &m_state.nSearchPos;
     ctx.text = [this](int n) { return text(n); };
-    ctx.runGlobal = [this](const QString& seek) { RunGlobalSearch(seek); };
+    // The walk lets events through, so the window that asked for it may be closed meanwhile:
+    // it starts once that window's handler has returned.
+    ctx.runGlobal = [this](const QString& seek) {
+        QMetaObject::invokeMethod(frame(), [this, seek] { RunGlobalSearch(seek); }, Qt::QueuedConnection);
+    };
     ctx.beep = [] { kit::beep(); };
     return ctx;
 }

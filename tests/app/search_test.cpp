@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -166,6 +167,7 @@ private slots:
         const int beeps = kit::beepCount();
         answerSearch(seek, 917);
         QTest::keyClick(qobject_cast<ListWindow*>(viewWidgets(*m_app)[0])->browse(), Qt::Key_Space);
+        QTRY_VERIFY(kit::beepCount() > beeps || m_app->frame()->views().size() > 1);
         QVERIFY(!m_app->state().lSearchRunning);
         if (position < 0) {
             // The walk keeps its own positions: the shared one is as it was.
@@ -214,6 +216,46 @@ private slots:
         QVERIFY(!m_app->state().lSearchRunning);
         QVERIFY(!m_app->state().lStopSearch);
         QVERIFY(m_app->frame()->isVisible());
+        QVERIFY(m_app->frame()->views().isEmpty());
+    }
+
+    // The window a global search was started from may be closed while the walk runs; the walk
+    // goes on and the program with it.
+    void closingTheStartingWindowDuringTheWalk_data() {
+        QTest::addColumn<bool>("fromText");
+        QTest::newRow("list window") << false;
+        QTest::newRow("text window") << true;
+    }
+    void closingTheStartingWindowDuringTheWalk() {
+        QFETCH(bool, fromText);
+        const QString big = QString::fromStdString(m_fixture->write("big.ng", makeLargeGuide(3'000'000)));
+        QVERIFY(m_app->openGuide(big));
+        m_app->state().lGlobalShort = false;
+        item(*m_app, "item1_1")->trigger();
+        if (fromText) {
+            auto* list = qobject_cast<ListWindow*>(viewWidgets(*m_app)[0]);
+            QTest::keyClick(list->browse(), Qt::Key_Return);
+            list->parentWidget()->close();
+        }
+        QTRY_COMPARE(m_app->frame()->views().size(), 1);
+        QWidget* start = viewWidgets(*m_app)[0];
+        QPointer<QWidget> startSub = start->parentWidget();
+        QTimer closer;
+        bool closed = false;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!m_app->state().lSearchRunning || closed) return;
+            closed = true;
+            startSub->close();
+        });
+        closer.start(0);
+        const int beeps = kit::beepCount();
+        answerSearch(QStringLiteral("no such text anywhere"), 917);
+        if (fromText) QTest::keyClick(qobject_cast<TextWindow*>(start)->view(), Qt::Key_Space);
+        else QTest::keyClick(qobject_cast<ListWindow*>(start)->browse(), Qt::Key_Space);
+        QTRY_COMPARE(kit::beepCount(), beeps + 1);
+        QVERIFY(closed);
+        QVERIFY(!m_app->state().lSearchRunning);
+        QTRY_VERIFY(!startSub);
         QVERIFY(m_app->frame()->views().isEmpty());
     }
 
