@@ -3,11 +3,36 @@
 #include "dialog_items.h"
 
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quillo {
+
+namespace {
+
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 SearchDialog::SearchDialog(QWidget* parent, const QString& previous, std::function<QString(int)> text)
     : QDialog(parent), m_field(new QLineEdit(this)) {
@@ -55,15 +80,25 @@ void SearchDialog::reject() {
 
 bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
     // Typing replaces the previous text; a cursor key first leaves it in place for editing.
-    if (watched == m_field && event->type() == QEvent::KeyPress && m_firstKey) {
-        m_firstKey = false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString typed = key->text();
-        if (!typed.isEmpty() && typed[0].isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    // Shift and the other modifiers only prepare the key that follows, and a character composed
+    // by the input method is typed as well.
+    if (watched == m_field && m_firstKey) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!isModifierKey(key->key())) {
+                m_firstKey = false;
+                const QString typed = key->text();
+                if (!typed.isEmpty() && typed[0].isPrint() &&
+                    !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                    m_field->clear();
+            }
+        } else if (event->type() == QEvent::InputMethod &&
+                   !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()) {
+            m_firstKey = false;
             m_field->clear();
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
-
 
 } // namespace quillo

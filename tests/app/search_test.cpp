@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -123,6 +124,49 @@ private slots:
         answerModal([](QWidget* dialog) { QTest::keyClick(dialog->findChild<QLineEdit*>("905"), Qt::Key_Escape); });
         QTest::keyClick(list->browse(), Qt::Key_Space);
         QCOMPARE(m_app->state().cSearch.trimmed(), QStringLiteral("betax"));
+    }
+
+    // Whether the first key typed into the field replaces the previous text.
+    void firstKeyInTheField_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("a character") << "" << "beta" << "beta";
+        QTest::newRow("shift for a capital") << "shift" << "BETA" << "BETA";
+        QTest::newRow("altgr for a sign") << "altgr" << "@" << "@";
+        QTest::newRow("composed by the input method") << "compose" << "eta" << "\u00e9eta";
+        QTest::newRow("a cursor key") << "end" << "x" << "alphax";
+    }
+    void firstKeyInTheField() {
+        QFETCH(QString, first);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        m_app->state().cSearch = paddedSearch(QStringLiteral("alpha"));
+        item(*m_app, "item1_1")->trigger();
+        auto* list = qobject_cast<ListWindow*>(viewWidgets(*m_app)[0]);
+        answerModal([&](QWidget* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>("905");
+            Qt::KeyboardModifiers mods;
+            if (first == "shift") {
+                mods = Qt::ShiftModifier;
+                QTest::keyPress(field, Qt::Key_Shift, mods);
+            } else if (first == "altgr") {
+                mods = Qt::GroupSwitchModifier;
+                QTest::sendKeyEvent(QTest::Press, field, Qt::Key_AltGr, QString(), mods);
+            } else if (first == "compose") {
+                QInputMethodEvent composed;
+                composed.setCommitString(QStringLiteral("\u00e9"));
+                QCoreApplication::sendEvent(field, &composed);
+            } else if (first == "end") {
+                QTest::keyClick(field, Qt::Key_End);
+            }
+            // Each character as the platform sends it, with the modifiers still held.
+            for (const QChar c : typed)
+                QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), mods);
+            dialog->findChild<QPushButton*>("916")->click();
+        });
+        QTest::keyClick(list->browse(), Qt::Key_Space);
+        QCOMPARE(m_app->state().cSearch, paddedSearch(result));
     }
 
     void textSearchMovesTheCaret() {
