@@ -29,15 +29,44 @@ std::string NG2STRING(Bytes stored, StringKind kind = StringKind::Text);
 
 namespace decode_detail {
 
-// Walks one string and hands each output byte to `sink.put`, each blank run to `sink.blanks`.
-// Never looks at a byte at or beyond stored.size(). Returns where it stopped: the index of the
-// string's terminator, or stored.size() when it has none. No escape or blank run ever skips a
+// The stored bytes that end a run of plain characters: the terminator, a caret, a blank run.
+inline constexpr std::uint8_t kStoredEnd = 0x00 ^ kScramble;
+inline constexpr std::uint8_t kStoredCaret = '^' ^ kScramble;
+inline constexpr std::uint8_t kStoredBlankRun = 0xFF ^ kScramble;
+
+/// How many of the n stored bytes at `stored` are plain characters before the first byte that
+/// ends a plain run.
+inline std::size_t plainRunLength(const std::uint8_t* stored, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n && stored[i] != kStoredEnd && stored[i] != kStoredCaret && stored[i] != kStoredBlankRun) ++i;
+    return i;
+}
+
+/// Writes the plain characters at the start of the n stored bytes at `stored` through `table`
+/// (indexed by the unscrambled byte) to `out`, up to the first byte that ends a plain run;
+/// returns how many bytes that took. Scanning and writing in one loop keeps the common case to
+/// one pass over the bytes.
+template <class Char, class Table>
+std::size_t writePlainRun(const std::uint8_t* stored, std::size_t n, const Table& table, Char* out) {
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const std::uint8_t b = stored[i];
+        if (b == kStoredEnd || b == kStoredCaret || b == kStoredBlankRun) break;
+        out[i] = static_cast<Char>(table[b ^ kScramble]);
+    }
+    return i;
+}
+
+// Walks one string. `sink.run(from, k)` takes the plain characters at the start of the k stored
+// bytes at `from` (plainRunLength, writePlainRun) and returns how many it took; each other
+// output byte goes to `sink.put` and each blank run to `sink.blanks`. Never looks at a byte at
+// or beyond stored.size(). Returns where it stopped: the index of the string's terminator, or
+// stored.size() when it has none. No escape or blank run ever skips a
 // terminator, so the next string of a list starts one byte later, as NGSTRLEN says.
 template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink& sink) {
+    const std::uint8_t* const s = stored.data();
     const std::size_t n = stored.size();
-    const auto at = [&](std::size_t i) -> std::uint8_t {
-        return static_cast<std::uint8_t>(stored[i] ^ kScramble);
-    };
+    const auto at = [s](std::size_t i) { return static_cast<std::uint8_t>(s[i] ^ kScramble); };
     const auto isHex = [](std::uint8_t c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
     };
@@ -47,13 +76,10 @@ template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink
     };
     std::size_t p = 0;
     while (p < n) {
-        // Most bytes are plain characters: hand them over in a tight run.
-        std::uint8_t c = at(p);
-        while (c != 0 && c != '^' && c != 0xFF) {
-            sink.put(c);
-            if (++p == n) return n;
-            c = at(p);
-        }
+        // Most bytes are plain characters: the sink takes their run in a tight loop.
+        p += sink.run(s + p, n - p);
+        if (p == n) return n;
+        const std::uint8_t c = at(p);
         if (c == 0) return p;
         if (c == '^') {
             if (p + 1 >= n) return n;
@@ -94,7 +120,7 @@ template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink
                 p += 1;
                 break;
             }
-        } else if (c == 0xFF) {
+        } else { // 0xFF
             if (kind == StringKind::Menu) {
                 sink.put(' ');
                 p += 1;
@@ -115,6 +141,11 @@ template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink
 
 struct CountSink {
     std::size_t count = 0;
+    std::size_t run(const std::uint8_t* from, std::size_t n) {
+        const std::size_t k = plainRunLength(from, n);
+        count += k;
+        return k;
+    }
     void put(std::uint8_t) { ++count; }
     void blanks(std::size_t k) { count += k; }
 };
@@ -135,6 +166,11 @@ Char* decodeInto(Bytes stored, StringKind kind, const Table& table, Char* out) {
     struct WriteSink {
         Char* out;
         const Table& table;
+        std::size_t run(const std::uint8_t* from, std::size_t n) {
+            const std::size_t k = decode_detail::writePlainRun(from, n, table, out);
+            out += k;
+            return k;
+        }
         void put(std::uint8_t c) { *out++ = static_cast<Char>(table[c]); }
         void blanks(std::size_t k) {
             const Char blank = static_cast<Char>(table[' ']);

@@ -43,10 +43,18 @@ public:
 private:
     struct Sink {
         Decoder& d;
+        std::size_t run(const std::uint8_t* from, std::size_t n) {
+            const std::size_t k = decode_detail::writePlainRun(from, n, d.m_table.data(), d.m_out);
+            d.m_out += k;
+            return k;
+        }
         void put(std::uint8_t c) { *d.m_out++ = d.m_table[c]; }
         void blanks(std::size_t k) {
             d.room(k);
-            d.m_out = std::fill_n(d.m_out, k, d.m_table[' ']);
+            const char16_t blank = d.m_table[' '];
+            char16_t* out = d.m_out;
+            for (std::size_t i = 0; i < k; ++i) out[i] = blank;
+            d.m_out = out + k;
         }
     };
     static std::u16string& buffer() {
@@ -117,7 +125,7 @@ NgEntry& NgEntry::Read(std::int32_t offset) {
     if (record.size() < first) record.resize(first);
     const std::size_t got = nHandle->readAt(pos, std::span(record.data(), first));
     if (got < kRecordHeaderSize) return *this;
-    cHeader.assign(record.begin(), record.begin() + kRecordHeaderSize);
+    cHeader.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
 
     const Bytes h(record.data(), kRecordHeaderSize);
     lShort = NG2WORD(h.subspan(0, 2)) == 0;
