@@ -6,6 +6,7 @@
 #include "ui_services.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace quillo {
 
@@ -32,8 +33,9 @@ void Application::RunGlobalSearch(const QString& cSeek) {
     }
     m_state.lStopSearch = false;
     m_state.lSearchRunning = true;
-    auto* progress = new SearchingDialog(frame(), text(140), text(90) + QStringLiteral("..."), text(160),
-                                         [this] { m_state.lStopSearch = true; });
+    // Held weakly: Cancel closes the dialog at once, and it may be gone when the walk ends.
+    QPointer<SearchingDialog> progress = new SearchingDialog(frame(), text(140), text(90) + QStringLiteral("..."),
+                                                             text(160), [this] { m_state.lStopSearch = true; });
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->show();
 
@@ -50,12 +52,12 @@ void Application::RunGlobalSearch(const QString& cSeek) {
         frame()->showNormal();
         frame()->activateWindow();
         Dispatch(-1, r.offset, QString(), r.position);
-        progress->finish();
+        if (progress) progress->finish();
         m_state.lSearchRunning = false;
         return;
     }
     m_state.lStopSearch = false;
-    progress->finish();
+    if (progress) progress->finish();
     m_state.lSearchRunning = false;
     kit::beep();
     if (m_state.lQuitIfNotFound) quitWithoutAsking();
