@@ -115,6 +115,7 @@ TEST(Dump, RefusesWhatIsNotAGuide) {
     const Case cases[] = {
         {foreign, foreign + ": is not a valid NG file\n"},
         {dir.path("missing.ng"), dir.path("missing.ng") + ": no such file\n"},
+        {dir.path(""), dir.path("") + ": is not a file\n"},
     };
     for (const Case& c : cases) {
         const auto r = dump(c.path);

@@ -4,6 +4,7 @@
 #include "ng_file.h"
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -25,8 +26,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = argv[1];
-    if (!quillo::fileExists(path)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         std::cerr << path << ": no such file\n";
+        return 1;
+    }
+    if (!quillo::fileExists(path)) {
+        std::cerr << path << ": is not a file\n";
+        return 1;
+    }
+    if (!quillo::openFileSource(path)) {
+        std::cerr << path << ": cannot be read\n";
         return 1;
     }
     quillo::NgFile ng = quillo::NgFile::New(path);
