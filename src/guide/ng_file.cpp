@@ -9,17 +9,17 @@ namespace quillo {
 
 namespace {
 
-bool isOemSpace(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xFF;
+// Leading and trailing blanks removed; other characters, tabs among them, are text and are
+// shown as the code page shows them.
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
 }
 
-// Header and credit texts are trimmed as OEM bytes, before conversion, so that the tabs some
-// guides indent their credits with do not turn into picture characters.
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isOemSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isOemSpace(s.back())) s.remove_suffix(1);
-    return s;
+// A credit line of white space only is no line.
+bool isBlank(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 } // namespace
@@ -95,8 +95,7 @@ void NgFile::Credits() {
         const std::size_t got = m_handle->readAt(kFileHeaderSize + kCreditSize * static_cast<std::size_t>(i), field);
         const auto end = std::find(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(got), 0);
         const std::string line(field.begin(), end);
-        const std::string_view text = trimmed(line);
-        if (!text.empty()) m_credit.push_back(convert(text));
+        if (!isBlank(line)) m_credit.push_back(convert(trimmed(line)));
     }
 }
 

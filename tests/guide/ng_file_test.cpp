@@ -52,14 +52,15 @@ TEST(NgFileNew, MissingOrForeignFilesHaveNoTitle) {
 TEST(NgFileNew, ReadsHeaderTitleAndCreditsAndClosesTheFile) {
     TempDir dir;
     GuideWriter w = twoMenuGuide();
-    w.credits = {"  First credit  ", "", "Third", "   ", "\tFifth"};
+    w.credits = {"  First credit  ", "", "Third", " \t \r\n", "\tFifth "};
     const std::string path = dir.write("guide.ng", w.build());
     const int before = openDescriptors();
     const NgFile ng = NgFile::New(path);
     EXPECT_EQ(openDescriptors(), before);
     ASSERT_TRUE(ng.cTitle());
     EXPECT_EQ(*ng.cTitle(), u"Two Menus");
-    EXPECT_EQ(ng.aCredit(), (std::vector<std::u16string>{u"First credit", u"Third", u"Fifth"}));
+    // A tab is a character of the code page like any other: only blanks are trimmed.
+    EXPECT_EQ(ng.aCredit(), (std::vector<std::u16string>{u"First credit", u"Third", u"\u25CBFifth"}));
     EXPECT_EQ(ng.cHeader().size(), 48u);
     EXPECT_EQ(ng.cHeader().substr(0, 2), "NG");
     EXPECT_FALSE(ng.aMenus());
