@@ -71,15 +71,10 @@ constexpr TextEntry kTexts[] = {
      "Windows Hilfe-Dateien identifizieren", "Identifcar los Archivos de Ayuda de Windows"},
 };
 
+// The kind of value asked for is told by the first letter of the type alone ("C", "Char" and
+// "CHARACTER" all ask for text); text is the only kind stored.
 bool isCharacterType(std::string_view type) {
-    constexpr std::string_view kCharacter = "CHARACTER";
-    if (type.size() != kCharacter.size()) return false;
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        const char c = type[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kCharacter[i])
-            return false;
-    }
-    return true;
+    return !type.empty() && (type[0] == 'C' || type[0] == 'c');
 }
 
 } // namespace

@@ -12,8 +12,9 @@ inline constexpr int kEnglishTexts = 2000;
 inline constexpr int kGermanTexts = 3000;
 inline constexpr int kSpanishTexts = 4000;
 
-/// The UTF-8 text with identifier `nId`, or "" when there is none. Every text is of type
-/// "CHARACTER" (the type compares without regard to case); asking for another type gives "".
+/// The UTF-8 text with identifier `nId`, or "" when there is none. The first letter of `cType`
+/// tells the kind wanted, without regard to case: "C" (as in "CHARACTER") is text, the only kind
+/// stored; any other type gives "".
 std::string LOADVALUE(int nId, std::string_view cType = "CHARACTER");
 
 /// Text `n` of the language whose base is `langBase`: LOADVALUE(langBase + n).

@@ -71,9 +71,10 @@ TEST(Texts, LocalTextAddsTheLanguageBase) {
 }
 
 TEST(Texts, OnlyCharacterTextsAreStored) {
-    EXPECT_EQ(LOADVALUE(2050, "CHARACTER"), "Exit");
-    EXPECT_EQ(LOADVALUE(2050, "character"), "Exit");
-    for (const char* type : {"NUMERIC", "LOGICAL", "", "CHAR", "CHARACTERS"})
+    // The first letter of the type tells the kind wanted.
+    for (const char* type : {"CHARACTER", "character", "C", "c", "CHAR", "CHARACTERS", "Cx"})
+        EXPECT_EQ(LOADVALUE(2050, type), "Exit") << type;
+    for (const char* type : {"NUMERIC", "LOGICAL", "DATE", "", " C", "xC"})
         EXPECT_EQ(LOADVALUE(2050, type), "") << type;
 }
 
