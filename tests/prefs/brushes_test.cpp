@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QSet>
 #include <QTest>
@@ -75,6 +76,33 @@ private slots:
         const QBrush brush = kit::makeBrush(name);
         QCOMPARE(brush.style(), Qt::BrushStyle(style));
         QCOMPARE(brush.color(), QColor(Qt::black));
+    }
+
+    // Drawn on the screen (rows counted downwards): "FDiagonal" falls from left to right, each
+    // inked pixel continuing at the next column one row lower; "BDiagonal" rises, one row higher.
+    void diagonalsRunTheirWay_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("step");
+        QTest::newRow("FDiagonal falls") << "FDiagonal" << 1;
+        QTest::newRow("BDiagonal rises") << "BDiagonal" << -1;
+    }
+    void diagonalsRunTheirWay() {
+        QFETCH(QString, name);
+        QFETCH(int, step);
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).fillRect(image.rect(), kit::makeBrush(name));
+        int inked = 0, along = 0, across = 0;
+        for (int y = 1; y < image.height() - 1; ++y)
+            for (int x = 0; x < image.width() - 1; ++x) {
+                if (image.pixel(x, y) != qRgb(0, 0, 0)) continue;
+                ++inked;
+                if (image.pixel(x + 1, y + step) == qRgb(0, 0, 0)) ++along;
+                if (image.pixel(x + 1, y - step) == qRgb(0, 0, 0)) ++across;
+            }
+        QVERIFY(inked > 0);
+        QCOMPARE(along, inked);
+        QCOMPARE(across, 0);
     }
 
     void tilesAreSmallQuietAndTwoToned_data() {
