@@ -135,12 +135,13 @@ bool Application::openGuide(const QString& path) {
         kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
         return false;
     }
-    if (!frame()->closeAll()) return false;
+    // Opened before anything changes: a guide that cannot be read leaves everything as it was.
     probe.Open();
     if (!probe.aMenus()) {
         kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
         return false;
     }
+    if (!frame()->closeAll()) return false;
     if (m_state.oNg) m_state.oNg->Close();
     m_state.oNg = std::move(probe);
     m_state.history.clear();
