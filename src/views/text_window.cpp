@@ -48,7 +48,7 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
         }
         if (auto shown = LONGKEY(key, mods)) {
             show(std::move(*shown));
-            m_view->setFocus();
+            refocus();
             return true;
         }
         const bool handled = LONGKEY2(key, mods);
@@ -80,12 +80,18 @@ void TextWindow::show(NgEntry entry) {
 
 void TextWindow::previous() {
     show(m_app.GOTOPREV(m_entry, subWindow()));
-    m_view->setFocus();
+    refocus();
 }
 
 void TextWindow::next() {
     show(m_app.GOTONEXT(m_entry, subWindow()));
-    m_view->setFocus();
+    refocus();
+}
+
+void TextWindow::refocus() {
+    // A neighbour that is a list opened a window of its own, which keeps the front.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub) m_view->setFocus();
 }
 
 void TextWindow::jump(std::int32_t offset) { m_app.Dispatch(-1, linkTarget(offset), QString()); }

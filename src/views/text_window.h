@@ -37,6 +37,7 @@ private:
     void copy();
     void print(const QString& title);
     void closeWindow();
+    void refocus();
     QWidget* subWindow();
 
     Application& m_app;

@@ -12,6 +12,7 @@
 #include <QFontInfo>
 
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -122,10 +123,15 @@ private slots:
         QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.c));
         QCOMPARE(text->parentWidget()->windowTitle(), QStringLiteral("INDEX"));
         QCOMPARE(m_app->frame()->views().size(), 1);
-        // The next of C is a list: a new list window, the text window keeps its entry.
+        // The next of C is a list: a new list window, in front; the text window keeps its entry.
+        m_app->frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_app->frame()));
+        text->view()->setFocus();
         bar->button("NEXT")->click();
         QCOMPARE(m_app->frame()->views().size(), 2);
         QVERIFY(listAt(*m_app, 0));
+        QCOMPARE(m_app->frame()->mdiArea()->activeSubWindow(), m_app->frame()->views()[0]);
+        QVERIFY(listAt(*m_app, 0)->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.c));
         QCOMPARE(text->parentWidget()->windowTitle(), QStringLiteral("INDEX"));
         QTest::keyClick(text->view(), Qt::Key_Minus, Qt::KeypadModifier);
