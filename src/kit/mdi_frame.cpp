@@ -22,6 +22,27 @@ QMdiSubWindow* MdiFrame::addView(QWidget* widget) {
     return sub;
 }
 
+QMdiSubWindow* MdiFrame::showView(QWidget* widget, const QIcon& icon, QSize wanted) {
+    const bool maximized = anyViewMaximized();
+    QMdiSubWindow* sub = addView(widget);
+    sub->setWindowIcon(icon);
+    const QSize area = m_area->viewport()->size();
+    sub->resize(std::clamp(wanted.width(), 320, std::max(320, area.width() - 40)),
+                std::clamp(wanted.height(), 200, std::max(200, area.height() - 40)));
+    if (maximized) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+        keepInside(sub);
+    }
+    return sub;
+}
+
+void closeView(QWidget* widget) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) sub->close();
+    else widget->close();
+}
+
 void MdiFrame::keepInside(QMdiSubWindow* view) const {
     const QSize area = m_area->viewport()->size();
     const QRect g = view->geometry();

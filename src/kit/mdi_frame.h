@@ -23,6 +23,9 @@ public:
 
     /// Adds a view window; it is deleted when it closes.
     QMdiSubWindow* addView(QWidget* widget);
+    /// Adds and shows a view window of about `wanted` size, kept inside the area; maximised when
+    /// a view already open is.
+    QMdiSubWindow* showView(QWidget* widget, const QIcon& icon, QSize wanted);
     /// Moves `view` so that it lies inside the area, as far as its size allows.
     void keepInside(QMdiSubWindow* view) const;
     /// The view windows, the most recently opened first.
@@ -51,5 +54,8 @@ private:
     std::function<void()> m_initAction;
     bool m_initDone = false;
 };
+
+/// Closes the view window that holds `widget` (or the widget itself when it stands alone).
+void closeView(QWidget* widget);
 
 } // namespace quillo::kit

@@ -100,31 +100,17 @@ void ListWindow::search(bool again) {
     m_browse->setFocus();
 }
 
-void ListWindow::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void ListWindow::closeWindow() { kit::closeView(this); }
 
 void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry) {
     if (title.isEmpty() && !entry.items().empty()) title = MAKETITLE(QString::fromStdU16String(entry.items().front()));
     app.AddToHistory(title, entry.nOffset);
-    kit::MdiFrame* frame = app.frame();
-    const bool maximized = frame->anyViewMaximized();
     auto* window = new ListWindow(app, title, std::move(entry), pos);
-    QMdiSubWindow* sub = frame->addView(window);
-    sub->setWindowIcon(quilloIcon("List"));
-    // Wide enough for the lines, within the frame; the frame's own size stays as it was.
-    const QSize area = frame->mdiArea()->viewport()->size();
+    // Wide enough for the lines, as high as they need up to twenty rows.
     const int rows = std::min(20, std::max(6, static_cast<int>(window->entry().items().size())));
     const int rowHeight = window->browse()->fontMetrics().height() + 2;
-    sub->resize(std::clamp(window->browse()->contentWidth() + 60, 320, std::max(320, area.width() - 40)),
-                std::clamp(rows * rowHeight + 90, 200, std::max(200, area.height() - 40)));
-    if (maximized) {
-        sub->showMaximized();
-    } else {
-        sub->show();
-        frame->keepInside(sub);
-    }
+    app.frame()->showView(window, quilloIcon("List"),
+                          QSize(window->browse()->contentWidth() + 60, rows * rowHeight + 90));
     window->browse()->setFocus();
 }
 

@@ -141,30 +141,16 @@ void TextWindow::copy() {
     m_view->setFocus();
 }
 
-void TextWindow::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void TextWindow::closeWindow() { kit::closeView(this); }
 
 void SHOWLONG(Application& app, int pos, QString title, NgEntry entry) {
     if (title.isEmpty()) title = MAKETITLE(QString::fromStdU16String(entry.text()));
     app.AddToHistory(title, entry.nOffset);
-    kit::MdiFrame* frame = app.frame();
-    const bool maximized = frame->anyViewMaximized();
     auto* window = new TextWindow(app, title, std::move(entry));
-    QMdiSubWindow* sub = frame->addView(window);
-    sub->setWindowIcon(quilloIcon("Text"));
-    // Room for 80 columns of the text font and as many lines as fit, within the frame.
-    const QSize area = frame->mdiArea()->viewport()->size();
+    // Room for 80 columns of the text font and thirty lines.
     const QFontMetrics fm(window->view()->font());
-    sub->resize(std::clamp(fm.horizontalAdvance(QString(82, u'M')) + 60, 320, std::max(320, area.width() - 40)),
-                std::clamp(fm.lineSpacing() * 30 + 100, 200, std::max(200, area.height() - 40)));
-    if (maximized) {
-        sub->showMaximized();
-    } else {
-        sub->show();
-        frame->keepInside(sub);
-    }
+    app.frame()->showView(window, quilloIcon("Text"),
+                          QSize(fm.horizontalAdvance(QString(82, u'M')) + 60, fm.lineSpacing() * 30 + 100));
     window->view()->setFocus();
     window->view()->setCaret(pos);
 }
