@@ -58,6 +58,13 @@ public:
     NgEntry GOTONEXT(const NgEntry& entry, QWidget* window);
     NgEntry GOTOPREV(const NgEntry& entry, QWidget* window);
 
+    /// Opens the entry `entry` is reached from, with the line it is reached by current; does
+    /// nothing when the entry records no such entry.
+    void GOUP(const NgEntry& entry);
+    /// Shows in the message bar where the active window's entry belongs (the guide's title when
+    /// it records no menu); views call it when the entry they show changes.
+    void showLocation();
+
     bool QueryExit();
     /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
     /// ends the program) when nothing is found.
@@ -76,6 +83,7 @@ public:
     bool openGuide(const QString& path);
 
 private:
+    const NgEntry* activeEntry() const;
     NgEntry step(const NgEntry& entry, std::int32_t neighbour, QWidget* window);
     void buildFrame(const QString& brush);
     void addButtons();

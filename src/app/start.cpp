@@ -100,6 +100,7 @@ bool Application::START(const QStringList& argsIn) {
     addButtons();
     m_messageBar = new kit::MessageBar(m_frame.get());
     m_frame->setStatusBar(m_messageBar);
+    connect(m_frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this] { showLocation(); });
     installGuide();
     m_state.oClip = QGuiApplication::clipboard();
 
@@ -125,6 +126,7 @@ void Application::installGuide() {
     m_frame->setWindowTitle(frameCaption(title));
     m_frame->setAccessibleName(frameCaption(title));
     m_messageBar->setDefaultText(title);
+    showLocation();
 }
 
 void Application::addButtons() {

@@ -36,4 +36,14 @@ QString frameCaption(const QString& title) { return QStringLiteral("Quillo 2.1c 
 
 bool isContiguousPart(const QString& arg, const QString& of) { return !arg.isEmpty() && of.contains(arg); }
 
+QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int nTopMenu, int nSubMenu) {
+    if (nTopMenu < 1 || static_cast<std::size_t>(nTopMenu) > menus.size()) return {};
+    const NgMenu& menu = menus[static_cast<std::size_t>(nTopMenu - 1)];
+    const auto shown = [](const std::u16string& s) { return menuItemLabel(QString::fromStdU16String(s)).trimmed(); };
+    QString location = guideTitle.trimmed() + QStringLiteral(" \u00bb ") + shown(menu.title);
+    if (nSubMenu >= 1 && static_cast<std::size_t>(nSubMenu) <= menu.items.size())
+        location += QStringLiteral(" \u00bb ") + shown(menu.items[static_cast<std::size_t>(nSubMenu - 1)]);
+    return location;
+}
+
 } // namespace quillo

@@ -21,8 +21,19 @@ MessageBar::MessageBar(QWidget* parent)
 }
 
 void MessageBar::setDefaultText(const QString& text) {
-    m_text->setText(text);
-    m_text->setAccessibleName(text);
+    m_default = text;
+    showText();
+}
+
+void MessageBar::setLocation(const QString& location) {
+    m_location = location;
+    showText();
+}
+
+void MessageBar::showText() {
+    const QString& shown = m_location.isEmpty() ? m_default : m_location;
+    m_text->setText(shown);
+    m_text->setAccessibleName(shown);
 }
 
 void MessageBar::tick() { m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }

@@ -34,6 +34,8 @@ inline constexpr SettingKey kWinHelp{"Misc.", "WinHelp", SettingKind::Logical, "
 inline constexpr SettingKey kIdentify{"Misc.", "Identify", SettingKind::Logical, ".T."};
 inline constexpr SettingKey kAlphaSort{"Misc.", "AlphaSort", SettingKind::Logical, ".F."};
 inline constexpr SettingKey kBrush{"Misc.", "Brush", SettingKind::Text, "BRICKS"};
+/// Guide text shown with the guide's own colours, bold, underline and reverse.
+inline constexpr SettingKey kFormatting{"Misc.", "Formatting", SettingKind::Logical, ".F."};
 
 inline constexpr std::string_view kShortFontSection = "ShortFont";
 inline constexpr std::string_view kLongFontSection = "LongFont";
@@ -57,7 +59,7 @@ inline constexpr SettingKey kPrintFontHeight{kPrintFontSection, "Height", Settin
 inline constexpr std::array kAllSettingKeys{
     kLastFileName,   kPositionTop,    kPositionLeft,    kPositionBottom, kPositionRight,
     kConfirmExit,    kAddClipBoard,   kGlobalShort,     kWinHelp,        kIdentify,
-    kAlphaSort,      kBrush,          kShortFontName,   kShortFontWidth, kShortFontHeight,
+    kAlphaSort,      kBrush,          kFormatting,      kShortFontName,   kShortFontWidth, kShortFontHeight,
     kLongFontName,   kLongFontWidth,  kLongFontHeight,  kPrintFontName,  kPrintFontWidth,
     kPrintFontHeight,
 };

@@ -69,6 +69,11 @@ constexpr TextEntry kTexts[] = {
      "Dateien alphabetisch sortiert", "Archivos por orden alfabético"},
     {550, "Identify Windows Help Files", "Marquer les fichiers d'aide Windows",
      "Windows Hilfe-Dateien identifizieren", "Identifcar los Archivos de Ayuda de Windows"},
+    // Texts of the additions: formatted text, the way up and saving a text.
+    {560, "Show formatting", "Afficher la mise en forme", "Formatierung anzeigen",
+     "Mostrar formato"},
+    {570, "Up", "Remonter", "Nach oben", "Subir"},
+    {580, "Save As", "Enregistrer sous", "Speichern unter", "Guardar como"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

@@ -27,6 +27,7 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
     auto* bar = new kit::ButtonBar(this);
     bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
     bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { search(false); });
+    bar->addButton("UP", quilloIcon("UP"), m_app.text(570), [this] { m_app.GOUP(m_entry); }, true);
 
     kit::BrowseCallbacks cb;
     cb.bLine = [this](int row) { return line(row); };
@@ -39,6 +40,10 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
     cb.bKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_Escape) {
             closeWindow();
+            return;
+        }
+        if (key == Qt::Key_Backspace && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_app.GOUP(m_entry);
             return;
         }
         if (const int moved = SHORTKEY(key, mods); moved > 0) {

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "button_bar.h"
 #include "copy.h"
+#include "save_text.h"
 #include "fonts.h"
 #include "icons.h"
 #include "settings_keys.h"
@@ -35,6 +36,8 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     bar->addButton("SEEALSO", quilloIcon("SEEALSO"), m_app.text(350), [this] { seeAlso(); }, true);
     bar->addButton("COPY", quilloIcon("COPY"), m_app.text(130), [this] { copy(); }, true);
     bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(210), [this] { print(m_title); });
+    bar->addButton("SAVEAS", quilloIcon("SAVEAS"), m_app.text(580), [this] { saveAs(); });
+    bar->addButton("UP", quilloIcon("UP"), m_app.text(570), [this] { up(); }, true);
 
     m_view = new kit::TextView(this);
     m_view->setObjectName("text");
@@ -44,6 +47,10 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     m_view->bKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_Escape) {
             closeWindow();
+            return true;
+        }
+        if (key == Qt::Key_Backspace && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            up();
             return true;
         }
         if (auto shown = LONGKEY(key, mods)) {
@@ -76,6 +83,14 @@ void TextWindow::show(NgEntry entry) {
     if (!changed) return;
     m_view->setText(QString::fromStdU16String(m_entry.text()));
     m_view->setCaret(0);
+    m_app.showLocation();
+}
+
+void TextWindow::up() { m_app.GOUP(m_entry); }
+
+void TextWindow::saveAs() {
+    saveEntryText(this, m_app.text(580), MAKETITLE(QString::fromStdU16String(m_entry.text())), m_view->text());
+    m_view->setFocus();
 }
 
 void TextWindow::previous() {

@@ -35,6 +35,8 @@ private:
     void seeAlso();
     void search(bool again);
     void copy();
+    void up();
+    void saveAs();
     void print(const QString& title);
     void closeWindow();
     void refocus();

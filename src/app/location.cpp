@@ -1,0 +1,42 @@
+// The way up from an entry, and where the active window's entry belongs.
+#include "application.h"
+
+#include "list_window.h"
+#include "text_window.h"
+#include "titles.h"
+
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace quillo {
+
+void Application::GOUP(const NgEntry& entry) {
+    const std::int32_t parent = linkTarget(entry.nFrom);
+    if (parent == kNoEntry || !m_state.oNg) return;
+    // The line the entry is reached from is current in a list; a text opens at its top.
+    const bool list = m_state.oNg->Read(parent).lShort;
+    Dispatch(-1, parent, QString(), list ? std::max(1, entry.nShort) : 0);
+}
+
+const NgEntry* Application::activeEntry() const {
+    if (!frame()) return nullptr;
+    QMdiSubWindow* sub = frame()->mdiArea()->activeSubWindow();
+    if (!sub) return nullptr;
+    if (const auto* list = qobject_cast<const ListWindow*>(sub->widget())) return &list->entry();
+    if (const auto* text = qobject_cast<const TextWindow*>(sub->widget())) return &text->entry();
+    return nullptr;
+}
+
+void Application::showLocation() {
+    if (!m_messageBar) return;
+    const NgEntry* entry = activeEntry();
+    if (!entry || !m_state.oNg || !m_state.oNg->aMenus()) {
+        m_messageBar->setLocation(QString());
+        return;
+    }
+    const QString title = QString::fromStdU16String(m_state.oNg->cTitle().value_or(u""));
+    m_messageBar->setLocation(entryLocation(title, *m_state.oNg->aMenus(), entry->nTopMenu, entry->nSubMenu));
+}
+
+} // namespace quillo
