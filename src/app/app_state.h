@@ -26,6 +26,7 @@ struct AppState {
     bool lGlobalShort = true;
     bool lAlphaSort = false;
     bool lIdentify = true;
+    bool lFormatting = false;
     bool lWaiting = false;
     History history; // aHistTitle and aHistOffset
     QString cSearch = QString(40, u' ');

@@ -64,6 +64,8 @@ public:
     /// Shows in the message bar where the active window's entry belongs (the guide's title when
     /// it records no menu); views call it when the entry they show changes.
     void showLocation();
+    /// Shows every open window's text again, formatted or plain as the setting now says.
+    void showFormatting();
 
     bool QueryExit();
     /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,

@@ -1,4 +1,5 @@
-// The way up from an entry, and where the active window's entry belongs.
+// The way up from an entry, where the active window's entry belongs, and showing the windows
+// again when the formatting setting changes.
 #include "application.h"
 
 #include "list_window.h"
@@ -26,6 +27,14 @@ const NgEntry* Application::activeEntry() const {
     if (const auto* list = qobject_cast<const ListWindow*>(sub->widget())) return &list->entry();
     if (const auto* text = qobject_cast<const TextWindow*>(sub->widget())) return &text->entry();
     return nullptr;
+}
+
+void Application::showFormatting() {
+    if (!frame()) return;
+    for (QMdiSubWindow* sub : frame()->views()) {
+        if (auto* list = qobject_cast<ListWindow*>(sub->widget())) list->showRows();
+        else if (auto* text = qobject_cast<TextWindow*>(sub->widget())) text->showText();
+    }
 }
 
 void Application::showLocation() {

@@ -108,10 +108,12 @@ void Application::fillWindowMenu(QMenu* menu) {
 
 void Application::preferences() {
     PrefsContext ctx{m_state.lConfirmExit, m_state.lAddClipboard, m_state.lWinHelp, m_state.lGlobalShort,
-                     m_state.lAlphaSort,   m_state.lIdentify,     [this](int n) { return text(n); },
+                     m_state.lAlphaSort,   m_state.lIdentify,     m_state.lFormatting,
+                     [this](int n) { return text(n); },
                      [this](const QBrush& brush) {
                          if (frame()) frame()->setBackground(brush);
-                     }};
+                     },
+                     [this] { showFormatting(); }};
     quillo::CONFIGURE(frame(), ctx);
 }
 

@@ -64,6 +64,7 @@ bool Application::START(const QStringList& argsIn) {
     m_state.lWinHelp = getLogical(ini, kWinHelp);
     m_state.lAlphaSort = getLogical(ini, kAlphaSort);
     m_state.lIdentify = getLogical(ini, kIdentify);
+    m_state.lFormatting = getLogical(ini, kFormatting);
     const QString brush = QString::fromStdString(getText(ini, kBrush));
 
     m_state.cSearch = QString(40, u' ');

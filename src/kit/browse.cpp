@@ -1,7 +1,9 @@
 #include "browse.h"
 
 #include <QHeaderView>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -19,7 +21,49 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const {
     if (index.column() == 0 && role == Qt::DecorationRole) return m_cb.bLine(index.row() + 1).picture;
     if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
         return m_cb.bLine(index.row() + 1).text;
+    if (index.column() == 1 && role == kFormatsRole) {
+        const QList<QTextLayout::FormatRange> formats = m_cb.bLine(index.row() + 1).formats;
+        return formats.isEmpty() ? QVariant() : QVariant::fromValue(formats);
+    }
     return {};
+}
+
+void FormattedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    const QVariant value = index.data(kFormatsRole);
+    if (!value.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QList<QTextLayout::FormatRange> formats = value.value<QList<QTextLayout::FormatRange>>();
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+    const bool current = opt.state & QStyle::State_Selected;
+    if (current)
+        for (QTextLayout::FormatRange& range : formats) {
+            range.format.clearForeground();
+            range.format.clearBackground();
+        }
+    QTextLayout layout(text, opt.font);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e6);
+    layout.endLayout();
+
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    const QPointF at(area.left() + margin, area.top() + (area.height() - layout.boundingRect().height()) / 2);
+    painter->save();
+    painter->setClipRect(area);
+    painter->setPen(opt.palette.color(QPalette::Normal, current ? QPalette::HighlightedText : QPalette::Text));
+    layout.draw(painter, at);
+    painter->restore();
 }
 
 void BrowseModel::reset() {
@@ -30,6 +74,7 @@ void BrowseModel::reset() {
 Browse::Browse(BrowseCallbacks callbacks, int current, QWidget* parent)
     : QTreeView(parent), m_cb(std::move(callbacks)), m_model(new BrowseModel(m_cb, this)), m_row(current) {
     setModel(m_model);
+    setItemDelegateForColumn(1, new FormattedRowDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

@@ -3,16 +3,32 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeView>
 
 #include <functional>
 
 namespace quillo::kit {
 
-/// One row of the browse: a picture and a text.
+/// One row of the browse: a picture and a text, with formats over ranges of the text.
 struct BrowseRow {
     QIcon picture;
     QString text;
+    QList<QTextLayout::FormatRange> formats;
+};
+
+/// The model role under which a row's formats are given.
+inline constexpr int kFormatsRole = Qt::UserRole + 1;
+
+/// Paints a row's text with its formats; rows without formats are painted as usual. On the
+/// current row only the font's part of a format (bold, underline) is kept, so the row keeps the
+/// current row's colours.
+class FormattedRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 /// The callbacks a browse is driven by. Rows are numbered from 1; the current row is held by

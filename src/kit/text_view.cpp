@@ -63,6 +63,19 @@ void TextView::setCaret(int pos) {
     ensureCursorVisible();
 }
 
+void TextView::setFormats(const QList<QTextLayout::FormatRange>& formats) {
+    if (formats.isEmpty()) return;
+    QTextCursor c(document());
+    c.beginEditBlock();
+    for (const QTextLayout::FormatRange& range : formats) {
+        if (range.length <= 0) continue;
+        c.setPosition(toDocument(range.start));
+        c.setPosition(toDocument(range.start + range.length), QTextCursor::KeepAnchor);
+        c.mergeCharFormat(range.format);
+    }
+    c.endEditBlock();
+}
+
 int TextView::nPos() const { return hasFocus() ? fromDocument(textCursor().selectionStart()) : m_pos; }
 
 QString TextView::selectedText() const {

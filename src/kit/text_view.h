@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextLayout>
 
 #include <functional>
 #include <optional>
@@ -16,7 +17,10 @@ class TextView final : public QPlainTextEdit {
 public:
     explicit TextView(QWidget* parent = nullptr);
 
+    /// Shows `text` plain: formats set before are gone.
     void setText(const QString& text);
+    /// Gives ranges of the text as given (offsets as for setCaret) their character formats.
+    void setFormats(const QList<QTextLayout::FormatRange>& formats);
     const QString& text() const { return m_text; }
     /// Puts the caret at `pos` (also as the remembered position) and scrolls it into view.
     void setCaret(int pos);

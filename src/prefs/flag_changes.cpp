@@ -37,5 +37,9 @@ void CHANGEALPH(const PrefsContext& ctx) {
 void CHANGEIDEN(const PrefsContext& ctx) {
     store(kIdentify, ctx.identify);
 }
+void CHANGEFORM(const PrefsContext& ctx) {
+    store(kFormatting, ctx.formatting);
+    if (ctx.applyFormatting) ctx.applyFormatting();
+}
 
 } // namespace quillo

@@ -13,5 +13,7 @@ void CHANGEWINH(const PrefsContext& ctx); // winHelp      -> "Winhelp"
 void CHANGEGLOB(const PrefsContext& ctx); // globalShort  -> "GlobalShort"
 void CHANGEALPH(const PrefsContext& ctx); // alphaSort    -> "AlphaSort"
 void CHANGEIDEN(const PrefsContext& ctx); // identify     -> "Identify"
+/// Stores formatting -> "Formatting", then has the open windows shown again.
+void CHANGEFORM(const PrefsContext& ctx);
 
 } // namespace quillo

@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <array>
 #include <utility>
+#include <vector>
 
 namespace quillo {
 
@@ -57,8 +57,7 @@ struct FlagRow {
     QString label;
 };
 
-QWidget* makeFlagPage(const char* name, const PrefsContext& ctx,
-                      const std::array<FlagRow, 3>& rows) {
+QWidget* makeFlagPage(const char* name, const PrefsContext& ctx, const std::vector<FlagRow>& rows) {
     QWidget* page = newPage(name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(22, 18, 22, 18);
@@ -67,9 +66,8 @@ QWidget* makeFlagPage(const char* name, const PrefsContext& ctx,
         layout->addWidget(flagBox(page, row.id, row.flag, row.change, ctx));
     layout->addStretch(1);
 
-    std::array<std::pair<int, QString>, 3> labels;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        labels[i] = {rows[i].id, rows[i].label};
+    std::vector<std::pair<int, QString>> labels;
+    for (const FlagRow& row : rows) labels.emplace_back(row.id, row.label);
     labelAtPaint(page, [page, labels] {
         for (const auto& [id, text] : labels)
             kit::SETDLGITEM(page, id, text);
@@ -95,7 +93,8 @@ PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
             .filesTab = t(330),
             .winHelp = t(500),
             .identify = t(550),
-            .alphaSort = t(540)};
+            .alphaSort = t(540),
+            .formatting = t(560)};
 }
 
 QWidget* makeFontPage(const PrefsTexts& texts) {
@@ -163,7 +162,8 @@ QWidget* makeMiscPage(PrefsContext& ctx, const PrefsTexts& texts) {
     return makeFlagPage("MISC", ctx,
                         {{{911, ctx.addClipboard, CHANGECLIP, texts.appendClip},
                           {912, ctx.confirmExit, CHANGECONF, texts.confirmExit},
-                          {913, ctx.globalShort, CHANGEGLOB, texts.globalShort}}});
+                          {913, ctx.globalShort, CHANGEGLOB, texts.globalShort},
+                          {914, ctx.formatting, CHANGEFORM, texts.formatting}}});
 }
 
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {

@@ -15,6 +15,7 @@ struct PrefsTexts {
     QString brushesTab;                                      // 430
     QString miscTab, appendClip, confirmExit, globalShort;   // 480, 250, 30, 530
     QString filesTab, winHelp, identify, alphaSort;          // 330, 500, 550, 540
+    QString formatting;                                      // 560
 
     static PrefsTexts load(const PrefsContext& ctx);
 };

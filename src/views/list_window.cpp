@@ -3,6 +3,7 @@
 #include "application.h"
 #include "button_bar.h"
 #include "fonts.h"
+#include "formatted_text.h"
 #include "icons.h"
 #include "settings_keys.h"
 #include "titles.h"
@@ -69,7 +70,11 @@ kit::BrowseRow ListWindow::line(int row) const {
     const auto i = static_cast<std::size_t>(row - 1);
     if (row < 1 || i >= m_entry.items().size()) return {};
     const bool leads = i < m_entry.aOffset.size() && linkTarget(m_entry.aOffset[i]) != kNoEntry;
-    return {leads ? m_link : m_empty, QString::fromStdU16String(m_entry.items()[i])};
+    kit::BrowseRow shown{leads ? m_link : m_empty, QString::fromStdU16String(m_entry.items()[i]), {}};
+    // Formats are made once the browse exists, in the colours it shows.
+    if (m_browse && m_app.state().lFormatting && i < m_entry.aItemStyles.size())
+        shown.formats = shownFormats(m_entry.aItemStyles[i], m_browse->palette());
+    return shown;
 }
 
 int ListWindow::skip(int rows) {

@@ -21,6 +21,8 @@ public:
     kit::Browse* browse() const { return m_browse; }
     /// The window's key handler: the new current item when a search moved it, else 0.
     int SHORTKEY(int key, Qt::KeyboardModifiers modifiers);
+    /// Shows the rows again, formatted or plain as the setting says.
+    void showRows() { m_browse->refresh(); }
 
 private:
     int count() const { return static_cast<int>(m_entry.items().size()); }

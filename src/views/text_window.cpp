@@ -5,6 +5,7 @@
 #include "copy.h"
 #include "save_text.h"
 #include "fonts.h"
+#include "formatted_text.h"
 #include "icons.h"
 #include "settings_keys.h"
 #include "titles.h"
@@ -43,7 +44,7 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     m_view->setObjectName("text");
     m_view->setAccessibleName(title);
     m_view->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
-    m_view->setText(QString::fromStdU16String(m_entry.text()));
+    setViewText();
     m_view->bKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_Escape) {
             closeWindow();
@@ -81,9 +82,20 @@ void TextWindow::show(NgEntry entry) {
     const bool changed = entry.nOffset != m_entry.nOffset || entry.text() != m_entry.text();
     m_entry = std::move(entry);
     if (!changed) return;
-    m_view->setText(QString::fromStdU16String(m_entry.text()));
+    setViewText();
     m_view->setCaret(0);
     m_app.showLocation();
+}
+
+void TextWindow::setViewText() {
+    m_view->setText(QString::fromStdU16String(m_entry.text()));
+    if (m_app.state().lFormatting) m_view->setFormats(shownFormats(m_entry.aStyles, m_view->palette()));
+}
+
+void TextWindow::showText() {
+    const int pos = m_view->nPos();
+    setViewText();
+    m_view->setCaret(pos);
 }
 
 void TextWindow::up() { m_app.GOUP(m_entry); }

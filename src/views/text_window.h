@@ -26,11 +26,15 @@ public:
     /// Search, copy and print keys; true when the key was one of them.
     bool LONGKEY2(int key, Qt::KeyboardModifiers modifiers);
 
+    /// Shows the text again, formatted or plain as the setting says, keeping the caret.
+    void showText();
+
     void previous();
     void next();
 
 private:
     void show(NgEntry entry);
+    void setViewText();
     void jump(std::int32_t offset);
     void seeAlso();
     void search(bool again);

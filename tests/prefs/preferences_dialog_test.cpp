@@ -26,7 +26,8 @@ using FlagMember = bool Flags::*;
 // The flags in the order of the check-box table below.
 constexpr FlagMember kFlagMembers[] = {&Flags::addClipboard, &Flags::confirmExit,
                                        &Flags::globalShort,  &Flags::winHelp,
-                                       &Flags::identify,     &Flags::alphaSort};
+                                       &Flags::identify,     &Flags::alphaSort,
+                                       &Flags::formatting};
 
 QCheckBox* checkBox(QWidget* dialog, const char* page, int id) {
     QWidget* p = showPage(dialog, page);
@@ -93,6 +94,7 @@ private slots:
         QTest::newRow("windows help") << "FILES" << 911 << 3 << "Winhelp";
         QTest::newRow("identify help files") << "FILES" << 912 << 4 << "Identify";
         QTest::newRow("sorted files") << "FILES" << 913 << 5 << "AlphaSort";
+        QTest::newRow("show formatting") << "MISC" << 914 << 6 << "Formatting";
     }
     void eachCheckBoxFlipsItsFlagAndStoresIt() {
         QFETCH(QString, page);
@@ -128,6 +130,8 @@ private slots:
                  QStringList({"[Misc.]", "Brush=BRICKS", key + "=" + logical(before)}));
         // The second click flipped it back; no other flag moved.
         QCOMPARE(m_fx->flags, flagsBefore);
+        // Only the formatting flag has the windows shown again, once per click.
+        QCOMPARE(m_fx->formattingApplied, member == &Flags::formatting ? 2 : 0);
         QVERIFY(m_fx->applied.empty());
     }
 
@@ -342,6 +346,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("font button") << "FONT" << 917 << "Ändern...";
         QTest::newRow("misc box") << "MISC" << 913 << "Globale Suche nur in der Kurzliste";
+        QTest::newRow("formatting box") << "MISC" << 914 << "Formatierung anzeigen";
         QTest::newRow("files box") << "FILES" << 911 << "Unterstützung Windows Hilfe";
     }
     void labelsAreSetAgainWhenAPagePaints() {

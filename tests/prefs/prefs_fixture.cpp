@@ -54,8 +54,10 @@ PrefsContext PrefsFixture::context(int langBase) {
             flags.globalShort,
             flags.alphaSort,
             flags.identify,
+            flags.formatting,
             [langBase](int n) { return QString::fromStdString(LOADVALUE(langBase + n)); },
-            [this](const QBrush& brush) { applied.push_back(brush); }};
+            [this](const QBrush& brush) { applied.push_back(brush); },
+            [this] { ++formattingApplied; }};
 }
 
 void answerPreferences(std::function<void(QWidget*)> answer) {

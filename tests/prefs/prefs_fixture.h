@@ -27,6 +27,7 @@ struct Flags {
     bool globalShort = true;
     bool alphaSort = false;
     bool identify = true;
+    bool formatting = false;
     bool operator==(const Flags&) const = default;
 };
 
@@ -50,6 +51,8 @@ public:
 
     Flags flags;
     std::vector<QBrush> applied;
+    /// How often the context was asked to show the windows again with the formatting flag.
+    int formattingApplied = 0;
 
 private:
     TempDir m_dir;

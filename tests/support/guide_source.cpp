@@ -34,6 +34,46 @@ struct Entry {
     int line = 0;
 };
 
+using Menus = std::vector<std::pair<std::string, std::vector<PendingLink>>>;
+
+// Records in each entry where it belongs, as guide compilers do: an entry first reached from a
+// menu item belongs to that item; one first reached from a list line records the list and the
+// line, and belongs to the list's menu item. Entries nothing reaches belong nowhere.
+void recordParents(GuideWriter& w, const std::map<std::string, int>& ids, const Menus& menus,
+                   const std::vector<std::string>& order, std::map<std::string, Entry>& entries) {
+    std::map<std::string, bool> placed;
+    for (const std::string& name : order) {
+        EntrySpec& e = w.entry(ids.at(name));
+        e.menu = -1;
+        e.menuItem = -1;
+        e.from = Target::none();
+    }
+    std::vector<std::string> lists; // in the order they were placed
+    const auto place = [&](const std::string& name, std::int16_t menu, std::int16_t item, const std::string& parent,
+                           std::int16_t line) {
+        if (name.empty() || placed[name]) return;
+        placed[name] = true;
+        EntrySpec& e = w.entry(ids.at(name));
+        e.menu = menu;
+        e.menuItem = item;
+        if (!parent.empty()) {
+            e.from = Target::to(ids.at(parent));
+            e.fromLine = line;
+        }
+        if (entries[name].isShort) lists.push_back(name);
+    };
+    for (std::size_t m = 0; m < menus.size(); ++m)
+        for (std::size_t i = 0; i < menus[m].second.size(); ++i)
+            place(menus[m].second[i].name, static_cast<std::int16_t>(m), static_cast<std::int16_t>(i), {}, 0);
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const std::string list = lists[k];
+        const EntrySpec& parent = w.entry(ids.at(list));
+        const auto& items = entries[list].items;
+        for (std::size_t j = 0; j < items.size(); ++j)
+            place(items[j].name, parent.menu, parent.menuItem, list, static_cast<std::int16_t>(j));
+    }
+}
+
 } // namespace
 
 std::optional<GuideWriter> compileGuideSource(std::string_view source, std::string* error) {
@@ -42,7 +82,7 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
         return std::nullopt;
     };
     GuideWriter w;
-    std::vector<std::pair<std::string, std::vector<PendingLink>>> menus;
+    Menus menus;
     std::vector<std::string> order;
     std::map<std::string, Entry> entries;
     std::vector<std::vector<std::string>> chains;
@@ -132,6 +172,7 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
         w.addMenu({menus[m].first, links(menus[m].second), {}, {}});
         if (!missing.empty()) return fail(0, "no entry named " + missing);
     }
+    recordParents(w, ids, menus, order, entries);
     for (const auto& c : chains) {
         std::vector<int> chainIds;
         for (const auto& n : c) {

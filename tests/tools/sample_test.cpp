@@ -52,6 +52,45 @@ TEST(GuideSource, CompilesMenusListsTextsAndChains) {
     EXPECT_EQ(ng.Read(a.nNext).text(), u"B\r\n");
 }
 
+TEST(GuideSource, RecordsWhereEachEntryIsReachedFrom) {
+    std::string error;
+    const auto w = compileGuideSource("@title T\n@menu M\n@item Texts = a\n@menu N\n@item Other = x\n@item Lists = list\n"
+                                      "@short list\nNowhere\nTo b = b\nTo a = a\nTo sub = sub\n"
+                                      "@short sub\nTo c = c\n"
+                                      "@long a\nA\n@long b\nB\n@long c\nC\n@long x\nX\n@long lone\nL\n",
+                                      &error);
+    ASSERT_TRUE(w) << error;
+    NgFile ng = NgFile::fromBytes(w->build());
+    ng.Open();
+    const NgEntry list = ng.GetEntry(2, 2);
+    const NgEntry sub = ng.Read(list.aOffset[3]);
+    const struct {
+        std::int32_t offset;
+        int menu, item;
+        std::int32_t from;
+        int line;
+    } cases[] = {
+        {list.nOffset, 2, 2, -1, 1},            // from a menu item
+        {list.aOffset[2], 1, 1, -1, 1},         // a menu reached it before the list did
+        {list.aOffset[1], 2, 2, list.nOffset, 2}, // second line of the list
+        {sub.nOffset, 2, 2, list.nOffset, 4},
+        {sub.aOffset[0], 2, 2, sub.nOffset, 1}, // a list below a list
+    };
+    for (const auto& c : cases) {
+        const NgEntry e = ng.Read(c.offset);
+        EXPECT_EQ(e.nTopMenu, c.menu) << c.offset;
+        EXPECT_EQ(e.nSubMenu, c.item) << c.offset;
+        EXPECT_EQ(e.nFrom, c.from) << c.offset;
+        if (c.from != -1) EXPECT_EQ(e.nShort, c.line) << c.offset;
+    }
+    // An entry nothing leads to belongs nowhere (entries are laid out in the order written).
+    const NgEntry lone = ng.Read(w->offsetOf(6));
+    ASSERT_EQ(lone.text(), u"L\r\n");
+    EXPECT_EQ(lone.nTopMenu, 0);
+    EXPECT_EQ(lone.nSubMenu, 0);
+    EXPECT_EQ(lone.nFrom, -1);
+}
+
 TEST(GuideSource, ReportsMistakes) {
     for (const char* bad : {"@item X = a\n", "@menu M\n@item X = nothere\n@long a\nx\n", "@frobnicate\n",
                             "stray text\n", "@long a\n@long a\n", "@chain a b\n"}) {
