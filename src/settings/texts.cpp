@@ -69,6 +69,7 @@ constexpr TextEntry kTexts[] = {
      "Dateien alphabetisch sortiert", "Archivos por orden alfabético"},
     {550, "Identify Windows Help Files", "Marquer les fichiers d'aide Windows",
      "Windows Hilfe-Dateien identifizieren", "Identifcar los Archivos de Ayuda de Windows"},
+    {590, "Code page", "Page de code", "Codepage", "Página de códigos"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and
