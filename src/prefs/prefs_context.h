@@ -1,11 +1,12 @@
 // What the Preferences dialog works on: the six flags of the run, the texts of the run's
-// language and the way to repaint the frame's background.
+// language, the way to repaint the frame's background and the open guide's code page.
 #pragma once
 
 #include <QBrush>
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace quillo {
 
@@ -21,6 +22,12 @@ struct PrefsContext {
     std::function<QString(int n)> text;
     /// Paints the frame's background with the brush at once; may be empty.
     std::function<void(const QBrush&)> applyBrush;
+    /// The open guide's path as it was opened, "" when no guide is open, and the code page
+    /// it is read with. The dialog offers another code page only for an open guide.
+    std::string guidePath = {};
+    int codePage = 437;
+    /// Reads the open guide again with the code page just stored for it; may be empty.
+    std::function<void()> rereadGuide = {};
 };
 
 /// Text n of the context, or the English text when the context has no text function.
