@@ -14,9 +14,8 @@ struct CodePageName {
 };
 
 constexpr CodePageName kNames[] = {
-    {437, "United States"},  {850, "Western Europe"}, {852, "Central Europe"},
-    {857, "Turkish"},        {860, "Portuguese"},     {863, "Canadian French"},
-    {865, "Nordic"},         {866, "Cyrillic"},
+    {437, "United States"}, {850, "Western Europe"},  {852, "Central Europe"}, {857, "Turkish"},
+    {860, "Portuguese"},    {863, "Canadian French"}, {865, "Nordic"},         {866, "Cyrillic"},
 };
 
 } // namespace
