@@ -144,8 +144,7 @@ TEST(CodePages, UpperHalvesAgreeWithIconv) {
     }
 }
 
-// Bytes first to last, none of them special inside a record string (0xFF, the blank run, is
-// left out).
+// Bytes first to last; callers leave out 0xFF, which starts a blank run inside a record string.
 std::string byteRange(unsigned first, unsigned last) {
     std::string s;
     for (unsigned b = first; b <= last; ++b)
