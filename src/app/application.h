@@ -37,7 +37,7 @@ public:
     AppState& state() { return m_state; }
     kit::MdiFrame* frame() const { return m_state.oWnd; }
     NgFile& guide() { return *m_state.oNg; }
-    /// Localised text n (10 to 550) in the language of the run.
+    /// Localised text n (10 to 590) in the language of the run.
     QString text(int n) const;
     /// A fresh accessor on the settings file.
     IniFile settings() const;
@@ -45,7 +45,9 @@ public:
     void PLEASEWAIT();
     QMenuBar* BUILDMENU(const NgFile& ng);
     void CHECKMENUS();
-    /// The preferences dialog; its changes take effect at once.
+    /// The preferences dialog; its changes take effect at once. Another code page for the
+    /// open guide is stored for it, and the guide is opened again with it as switching to
+    /// it would: the views close, the history empties, the menus are built anew.
     void preferences();
     void ABOUT(const QString& caption);
     /// Opens an entry: menu m (1-based) item n, or with m = -1 the entry at offset n.
@@ -83,6 +85,8 @@ public:
     /// Switches to the guide at `path` (all views closed, history emptied); false when it is
     /// not a guide, which has been reported.
     bool openGuide(const QString& path);
+    /// The guide at `path`, read with the code page remembered for it (437 when none is).
+    NgFile readGuide(const QString& path) const;
 
 private:
     const NgEntry* activeEntry() const;

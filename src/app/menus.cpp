@@ -107,13 +107,17 @@ void Application::fillWindowMenu(QMenu* menu) {
 }
 
 void Application::preferences() {
+    const std::string path = m_state.oNg ? m_state.oNg->cFile() : std::string();
     PrefsContext ctx{m_state.lConfirmExit, m_state.lAddClipboard, m_state.lWinHelp, m_state.lGlobalShort,
                      m_state.lAlphaSort,   m_state.lIdentify,     m_state.lFormatting,
                      [this](int n) { return text(n); },
                      [this](const QBrush& brush) {
                          if (frame()) frame()->setBackground(brush);
                      },
-                     [this] { showFormatting(); }};
+                     [this] { showFormatting(); },
+                     path,
+                     m_state.nCodePage,
+                     [this, path] { openGuide(QString::fromStdString(path)); }};
     quillo::CONFIGURE(frame(), ctx);
 }
 
@@ -132,7 +136,7 @@ bool Application::openGuide(const QString& path) {
         m_state.lStopSearch = true;
         return false;
     }
-    NgFile probe = NgFile::New(path.toStdString());
+    NgFile probe = readGuide(path);
     if (!probe.cTitle()) {
         kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
         return false;
@@ -146,8 +150,9 @@ bool Application::openGuide(const QString& path) {
     if (!frame()->closeAll()) return false;
     if (m_state.oNg) m_state.oNg->Close();
     m_state.oNg = std::move(probe);
-    m_state.history.clear();
     IniFile ini = settings();
+    m_state.nCodePage = guideCodePage(ini, path.toStdString());
+    m_state.history.clear();
     setText(ini, kLastFileName, path.toStdString());
     MruList(ini).add(path.toStdString());
     frame()->setMenuBar(BUILDMENU(*m_state.oNg));

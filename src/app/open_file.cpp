@@ -12,6 +12,12 @@
 
 namespace quillo {
 
+NgFile Application::readGuide(const QString& path) const {
+    IniFile ini = settings();
+    const std::string name = path.toStdString();
+    return NgFile::New(name, true, codePageTable(guideCodePage(ini, name)));
+}
+
 QString Application::OPENFILE(bool lStart, QString cFile) {
     if (m_state.lSearchRunning) {
         m_state.lStopSearch = true;
@@ -39,7 +45,7 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
     }
     if (lStart) {
         // No frame yet: check and record the choice; start-up opens the guide itself.
-        if (!NgFile::New(cFile.toStdString()).cTitle()) {
+        if (!readGuide(cFile).cTitle()) {
             kit::warningBox(nullptr, text(10), cFile + QStringLiteral("\r\n") + text(20));
             return {};
         }

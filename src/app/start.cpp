@@ -72,13 +72,14 @@ bool Application::START(const QStringList& argsIn) {
     m_print = std::make_unique<print::PrintService>(m_state.nLangBase);
 
     if (!path.isEmpty()) {
-        m_state.oNg = NgFile::New(path.toStdString());
+        m_state.oNg = readGuide(path);
         if (!m_state.oNg->cTitle()) path.clear();
     }
     if (path.isEmpty()) path = OPENFILE(true);
     if (path.isEmpty()) return false;
 
-    m_state.oNg = NgFile::New(path.toStdString());
+    m_state.oNg = readGuide(path);
+    m_state.nCodePage = guideCodePage(ini, path.toStdString());
     if (!m_state.oNg->cTitle()) {
         kit::warningBox(nullptr, text(10), path + QStringLiteral("\r\n") + text(20));
         return false;

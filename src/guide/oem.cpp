@@ -1,5 +1,7 @@
 #include "oem.h"
 
+#include "code_page_tables.h"
+
 namespace quillo {
 
 namespace {
@@ -40,6 +42,41 @@ constexpr CodePageTable kCp437 = {{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 }};
 
+// The lower half is 437's, the picture characters included; the upper half the code page's own.
+constexpr CodePageTable withUpperHalf(const oem_detail::UpperHalf& upper) {
+    CodePageTable t{};
+    for (std::size_t i = 0; i < 128; ++i) t[i] = kCp437[i];
+    for (std::size_t i = 0; i < 128; ++i) t[128 + i] = upper[i];
+    return t;
+}
+
+constexpr CodePageTable kCp850 = withUpperHalf(oem_detail::kUpper850);
+constexpr CodePageTable kCp852 = withUpperHalf(oem_detail::kUpper852);
+constexpr CodePageTable kCp857 = withUpperHalf(oem_detail::kUpper857);
+constexpr CodePageTable kCp860 = withUpperHalf(oem_detail::kUpper860);
+constexpr CodePageTable kCp863 = withUpperHalf(oem_detail::kUpper863);
+constexpr CodePageTable kCp865 = withUpperHalf(oem_detail::kUpper865);
+constexpr CodePageTable kCp866 = withUpperHalf(oem_detail::kUpper866);
+
+struct KnownCodePage {
+    int number;
+    const CodePageTable* table;
+};
+
+constexpr KnownCodePage kKnownCodePages[] = {
+    {437, &kCp437}, {850, &kCp850}, {852, &kCp852}, {857, &kCp857},
+    {860, &kCp860}, {863, &kCp863}, {865, &kCp865}, {866, &kCp866},
+};
+
+constexpr auto makeNumbers() {
+    std::array<int, std::size(kKnownCodePages)> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = kKnownCodePages[i].number;
+    return numbers;
+}
+
+constexpr auto kSupportedNumbers = makeNumbers();
+static_assert(kSupportedNumbers[0] == kDefaultCodePage);
+
 constexpr CodePageTable makeLatin1() {
     CodePageTable t{};
     for (unsigned i = 0; i < 256; ++i) t[i] = static_cast<char16_t>(i);
@@ -53,6 +90,14 @@ constexpr CodePageTable kLatin1 = makeLatin1();
 const CodePageTable& cp437() { return kCp437; }
 
 const CodePageTable& latin1() { return kLatin1; }
+
+const CodePageTable* codePageTable(int codePage) {
+    for (const KnownCodePage& known : kKnownCodePages)
+        if (known.number == codePage) return known.table;
+    return nullptr;
+}
+
+std::span<const int> supportedCodePages() { return kSupportedNumbers; }
 
 std::u16string oemToUnicode(std::string_view oem, const CodePageTable& table) {
     std::u16string out(oem.size(), u' ');

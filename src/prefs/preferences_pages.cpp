@@ -2,10 +2,12 @@
 
 #include "background.h"
 #include "brushes.h"
+#include "code_page_choice.h"
 #include "dialog_items.h"
 #include "flag_changes.h"
 #include "fonts_choice.h"
 #include "ini_file.h"
+#include "oem.h"
 #include "settings_keys.h"
 
 #include <QCheckBox>
@@ -94,7 +96,8 @@ PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
             .winHelp = t(500),
             .identify = t(550),
             .alphaSort = t(540),
-            .formatting = t(560)};
+            .formatting = t(560),
+            .codePage = t(590)};
 }
 
 QWidget* makeFontPage(const PrefsTexts& texts) {
@@ -167,10 +170,34 @@ QWidget* makeMiscPage(PrefsContext& ctx, const PrefsTexts& texts) {
 }
 
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {
-    return makeFlagPage("FILES", ctx,
-                        {{{911, ctx.winHelp, CHANGEWINH, texts.winHelp},
-                          {912, ctx.identify, CHANGEIDEN, texts.identify},
-                          {913, ctx.alphaSort, CHANGEALPH, texts.alphaSort}}});
+    QWidget* page = makeFlagPage("FILES", ctx,
+                                 {{{911, ctx.winHelp, CHANGEWINH, texts.winHelp},
+                                   {912, ctx.identify, CHANGEIDEN, texts.identify},
+                                   {913, ctx.alphaSort, CHANGEALPH, texts.alphaSort}}});
+    auto* label = new QLabel(texts.codePage, page);
+    label->setObjectName(QStringLiteral("914"));
+    auto* combo = new QComboBox(page);
+    combo->setObjectName(QStringLiteral("915"));
+    label->setBuddy(combo);
+    const std::span<const int> pages = supportedCodePages();
+    for (const int n : pages)
+        combo->addItem(codePageLabel(n), n);
+    combo->setCurrentIndex(combo->findData(ctx.codePage));
+    combo->setEnabled(!ctx.guidePath.empty());
+    QObject::connect(combo, &QComboBox::currentIndexChanged, page, [combo, &ctx](int index) {
+        if (index < 0 || combo->itemData(index).toInt() == ctx.codePage) return;
+        ctx.codePage = combo->itemData(index).toInt();
+        CHANGECODE(ctx);
+    });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(combo);
+    row->addStretch(1);
+    // Below the three check boxes, above the stretch that keeps them at the top.
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    layout->insertLayout(3, row);
+    return page;
 }
 
 } // namespace quillo

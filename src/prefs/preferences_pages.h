@@ -16,6 +16,7 @@ struct PrefsTexts {
     QString miscTab, appendClip, confirmExit, globalShort;   // 480, 250, 30, 530
     QString filesTab, winHelp, identify, alphaSort;          // 330, 500, 550, 540
     QString formatting;                                      // 560
+    QString codePage;                                        // 590
 
     static PrefsTexts load(const PrefsContext& ctx);
 };
@@ -27,7 +28,9 @@ QWidget* makeBrushPage(const PrefsContext& ctx);
 /// Page MISC: check boxes 911-913 for appending to the clipboard, confirming exit and the
 /// global search in short entries only.
 QWidget* makeMiscPage(PrefsContext& ctx, const PrefsTexts& texts);
-/// Page FILES: check boxes 911-913 for help files, marking them and sorting the list.
+/// Page FILES: check boxes 911-913 for help files, marking them and sorting the list, and
+/// drop-down 915 (label 914) of the code pages the open guide can be read with, showing the
+/// one it is read with; disabled when no guide is open.
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts);
 
 } // namespace quillo

@@ -1,11 +1,12 @@
 // What the Preferences dialog works on: the flags of the run, the texts of the run's
-// language and the way to repaint the frame's background.
+// language, the way to repaint the frame's background and the open guide's code page.
 #pragma once
 
 #include <QBrush>
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace quillo {
 
@@ -18,12 +19,18 @@ struct PrefsContext {
     bool& alphaSort;
     bool& identify;
     bool& formatting;
-    /// Localised text n (10 to 550); without it the English texts are shown.
+    /// Localised text n (10 to 590); without it the English texts are shown.
     std::function<QString(int n)> text;
     /// Paints the frame's background with the brush at once; may be empty.
     std::function<void(const QBrush&)> applyBrush;
     /// Shows the open windows again after "Show formatting" changed; may be empty.
-    std::function<void()> applyFormatting;
+    std::function<void()> applyFormatting = {};
+    /// The open guide's path as it was opened, "" when no guide is open, and the code page
+    /// it is read with. The dialog offers another code page only for an open guide.
+    std::string guidePath = {};
+    int codePage = 437;
+    /// Reads the open guide again with the code page just stored for it; may be empty.
+    std::function<void()> rereadGuide = {};
 };
 
 /// Text n of the context, or the English text when the context has no text function.

@@ -1,8 +1,10 @@
 #include "listing.h"
 
 #include "hlp_file.h"
+#include "ini_file.h"
 #include "ng_file.h"
 #include "oem.h"
+#include "settings_keys.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -138,7 +140,10 @@ std::string describe(const std::string& dir, const std::string& name, bool ident
             title && !title->empty() ? toUtf8(oemToUnicode(*title, latin1())) : name;
         return (identify ? ">>" : "") + shown;
     }
-    const std::optional<std::u16string> title = NgFile::New(path).cTitle();
+    // The title as the guide reads when opened: in the code page chosen for it.
+    IniFile ini(settingsFilePath());
+    const std::optional<std::u16string> title =
+        NgFile::New(path, true, codePageTable(guideCodePage(ini, path))).cTitle();
     return title ? toUtf8(*title) : std::string();
 }
 

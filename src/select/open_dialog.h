@@ -20,7 +20,7 @@ struct SelectOptions {
     bool winHelp = false;
     bool alphaSort = false;
     bool identify = true;
-    /// Localised text `n` (10 to 550); the English texts when empty.
+    /// Localised text `n` (10 to 590); the English texts when empty.
     std::function<QString(int n)> text;
     /// The run's drive list, built on first use and kept; the dialog keeps one of its own
     /// when this is null.

@@ -154,16 +154,18 @@ public:
         return doc;
     }
 
-    std::optional<std::string_view> find(std::string_view section, std::string_view key) const {
-        const auto index = keyLine(section, key);
+    std::optional<std::string_view> find(std::string_view section, std::string_view key,
+                                         bool exactKey = false) const {
+        const auto index = keyLine(section, key, exactKey);
         if (!index) return std::nullopt;
         const std::string& text = m_lines[*index].text;
         return std::string_view(text).substr(describe(text, *index == 0).valueAt);
     }
 
     /// Stores `value` under the key; false when it was stored so already.
-    bool assign(std::string_view section, std::string_view key, std::string_view value) {
-        if (const auto index = keyLine(section, key)) {
+    bool assign(std::string_view section, std::string_view key, std::string_view value,
+                bool exactKey = false) {
+        if (const auto index = keyLine(section, key, exactKey)) {
             std::string& text = m_lines[*index].text;
             const std::size_t valueAt = describe(text, *index == 0).valueAt;
             if (std::string_view(text).substr(valueAt) == value) return false;
@@ -204,12 +206,15 @@ private:
         std::string end;  // "\n", "\r\n", or "" for a last line that has none
     };
 
-    std::optional<std::size_t> keyLine(std::string_view section, std::string_view key) const {
+    std::optional<std::size_t> keyLine(std::string_view section, std::string_view key,
+                                       bool exactKey) const {
         bool inSection = false;
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             const LineInfo info = describe(m_lines[i].text, i == 0);
             if (info.kind == LineKind::Section) inSection = sameName(info.name, section);
-            else if (info.kind == LineKind::Key && inSection && sameName(info.name, key)) return i;
+            else if (info.kind == LineKind::Key && inSection &&
+                     (exactKey ? info.name == key : sameName(info.name, key)))
+                return i;
         }
         return std::nullopt;
     }
@@ -271,8 +276,9 @@ void replaceFile(const std::string& path, const std::string& bytes) {
 
 /// Stores `value` under the key; the file is written only when it does not hold that already.
 void store(Document& doc, const std::string& path, std::string_view section, std::string_view key,
-           std::string_view value) {
-    if (doc.writable() && doc.assign(section, key, oneLine(value))) replaceFile(path, doc.text());
+           std::string_view value, bool exactKey = false) {
+    if (doc.writable() && doc.assign(section, key, oneLine(value), exactKey))
+        replaceFile(path, doc.text());
 }
 
 } // namespace
@@ -318,6 +324,24 @@ void IniFile::SetText(std::string_view section, std::string_view key, std::strin
     if (!usableName(section, false) || !usableName(key, true)) return;
     Document doc = Document::load(m_path);
     store(doc, m_path, section, key, value);
+}
+
+std::optional<std::string> IniFile::FindExact(std::string_view section, std::string_view key) {
+    section = trimBlanks(section);
+    key = trimBlanks(key);
+    if (!usableName(section, false) || !usableName(key, true)) return std::nullopt;
+    const Document doc = Document::load(m_path);
+    const auto found = doc.find(section, key, true);
+    if (!found) return std::nullopt;
+    return cut(*found);
+}
+
+void IniFile::SetExact(std::string_view section, std::string_view key, std::string_view value) {
+    section = trimBlanks(section);
+    key = trimBlanks(key);
+    if (!usableName(section, false) || !usableName(key, true)) return;
+    Document doc = Document::load(m_path);
+    store(doc, m_path, section, key, value, true);
 }
 
 void IniFile::SetInt(std::string_view section, std::string_view key, int value) {

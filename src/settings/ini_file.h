@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,14 @@ public:
     void SetInt(std::string_view section, std::string_view key, int value);
     /// Stores ".T." or ".F.".
     void SetLogical(std::string_view section, std::string_view key, bool value);
+
+    /// For keys named after files, whose case tells them apart: the stored text of the key spelt
+    /// exactly `key`, cut as GetText cuts it, or nothing when there is none. Nothing is written
+    /// back, so looking up a file that has no key adds no line.
+    std::optional<std::string> FindExact(std::string_view section, std::string_view key);
+    /// Stores `value` under the key spelt exactly `key`; a key that differs only in case is
+    /// another key and is left as it is.
+    void SetExact(std::string_view section, std::string_view key, std::string_view value);
 
     const std::string& path() const { return m_path; }
 

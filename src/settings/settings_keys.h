@@ -92,6 +92,21 @@ void setText(IniFile& ini, const SettingKey& key, std::string_view value);
 void setInt(IniFile& ini, const SettingKey& key, int value);
 void setLogical(IniFile& ini, const SettingKey& key, bool value);
 
+/// The code page each guide is read with, for the guides it was chosen for: one key per guide,
+/// named by codePageKey() of its path, with the number as its value.
+inline constexpr std::string_view kCodePagesSection = "Code pages";
+
+/// The key of the guide at `path` in kCodePagesSection: its absolute path, case kept, with the
+/// characters a key cannot hold as it is written as %XX ("%" itself, "=", line breaks and other
+/// control characters, a leading "[" or ";", blanks at either end). "" for an empty path.
+std::string codePageKey(const std::string& path);
+/// The code page remembered for the guide at `path` (as the file system names it: paths that
+/// differ only in case are other guides); kDefaultCodePage when none is remembered or the stored
+/// one is not supported. Looking up writes nothing.
+int guideCodePage(IniFile& ini, const std::string& path);
+/// Remembers `codePage` for the guide at `path`; an unsupported number is not stored.
+void setGuideCodePage(IniFile& ini, const std::string& path, int codePage);
+
 /// A font of one of the font sections; width and height as Windows font metrics.
 struct FontSetting {
     std::string name;

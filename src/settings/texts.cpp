@@ -74,6 +74,7 @@ constexpr TextEntry kTexts[] = {
      "Mostrar formato"},
     {570, "Up", "Remonter", "Nach oben", "Subir"},
     {580, "Save As", "Enregistrer sous", "Speichern unter", "Guardar como"},
+    {590, "Code page", "Page de code", "Codepage", "Página de códigos"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

@@ -6,7 +6,7 @@
 
 namespace quillo {
 
-/// A text's identifier is the base of its language plus the number of the text (10 to 550).
+/// A text's identifier is the base of its language plus the number of the text (10 to 590).
 inline constexpr int kFrenchTexts = 1000;
 inline constexpr int kEnglishTexts = 2000;
 inline constexpr int kGermanTexts = 3000;

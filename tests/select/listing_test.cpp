@@ -1,9 +1,12 @@
 // The folder listing of the open dialog, on real temporary folders.
 #include "listing.h"
 #include "select_helpers.h"
+#include "settings_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <unistd.h>
 
 namespace quillo::select {
@@ -61,6 +64,23 @@ TEST(Descriptions, GuideTitlesHelpTitlesAndFilesThatAreNoGuides) {
         tmp.write("d/" + std::string(c.name), c.bytes);
         EXPECT_EQ(describe(dir, c.name, c.identify), c.line) << c.name;
     }
+}
+
+TEST(Descriptions, GuideTitlesAreInTheCodePageChosenForTheGuide) {
+    TempDir tmp;
+    const std::string dir = makeFolder(tmp, "d");
+    const std::string privet = "\x8F\xE0\xA8\xA2\xA5\xE2"; // "Привет" in 866
+    tmp.write("d/ru.ng", guideTitled(privet));
+    tmp.write("d/same.ng", guideTitled(privet));
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", tmp.path("config").c_str(), 1);
+    IniFile ini(settingsFilePath());
+    setGuideCodePage(ini, dir + "ru.ng", 866);
+    EXPECT_EQ(describe(dir, "ru.ng", true), "Привет");
+    EXPECT_EQ(describe(dir, "same.ng", true), "Åα¿óÑΓ");
+    if (saved) ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Descriptions, NoneLineWhenThereIsNoFileToShow) {

@@ -180,6 +180,38 @@ TEST(IniFile, SectionAndKeyNamesMatchWithoutRegardToCase) {
     EXPECT_EQ(readText(path), "[ position ]\n top =6\n");
 }
 
+TEST(IniFile, ExactKeysTellCaseApartAndLookingUpWritesNothing) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    IniFile ini(path);
+    EXPECT_EQ(ini.FindExact("Code pages", "/g/A.NG"), std::nullopt);
+    EXPECT_FALSE(fs::exists(path)) << "a look-up created the file";
+
+    ini.SetExact("Code pages", "/g/A.NG", "866");
+    ini.SetExact("CODE PAGES", "/g/a.ng", "852");
+    ini.SetExact("Code pages", " /g/A.NG ", "850");
+    EXPECT_EQ(readText(path), "[Code pages]\n/g/A.NG=850\n/g/a.ng=852\n");
+    EXPECT_EQ(ini.FindExact("code pages", "/g/A.NG"), "850");
+    EXPECT_EQ(ini.FindExact("Code pages", "/g/a.ng"), "852");
+    EXPECT_EQ(ini.FindExact("Code pages", "/g/a.NG"), std::nullopt);
+    // The ordinary reads still match without regard to case: the first of the two.
+    EXPECT_EQ(ini.GetText("Code pages", "/G/A.NG", ""), "850");
+
+    const ino_t before = inode(path);
+    fs::create_hard_link(path, dir.path("old.ini"));
+    EXPECT_EQ(ini.FindExact("Code pages", "/g/missing.ng"), std::nullopt);
+    EXPECT_EQ(ini.FindExact("Other", "/g/A.NG"), std::nullopt);
+    EXPECT_EQ(inode(path), before);
+    EXPECT_EQ(readText(path), "[Code pages]\n/g/A.NG=850\n/g/a.ng=852\n");
+
+    // Names the file cannot hold are neither read nor written.
+    for (const char* key : {"a=b", "", "[x", ";x", "a\nb"}) {
+        ini.SetExact("Code pages", key, "1");
+        EXPECT_EQ(ini.FindExact("Code pages", key), std::nullopt) << key;
+    }
+    EXPECT_EQ(readText(path), "[Code pages]\n/g/A.NG=850\n/g/a.ng=852\n");
+}
+
 TEST(IniFile, EveryReadSeesTheFileAsItIsNow) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");

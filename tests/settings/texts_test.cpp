@@ -19,11 +19,13 @@ TEST(Texts, SpotChecksInEveryLanguage) {
         {1200, "  Aucun"},
         {1370, "Mosaïque Horizontale"},
         {1550, "Marquer les fichiers d'aide Windows"},
+        {1590, "Page de code"},
         {2010, "Error"},
         {2020, "is not a valid NG file"},
         {2040, "Are you sure you want to exit ?"},
         {2200, "  None"},
         {2550, "Identify Windows Help Files"},
+        {2590, "Code page"},
         {3040, "Wirklich beenden ?"},
         {3070, "Über"},
         {3110, "Voriger(r)"},
@@ -31,12 +33,14 @@ TEST(Texts, SpotChecksInEveryLanguage) {
         {3170, "Einstellungen"},
         {3200, "  Nichts"},
         {3310, "Schließen"},
+        {3590, "Codepage"},
         {4040, "¿ Est  seguro que realmente desea salir ?"},
         {4200, "  Ninguno"},
         {4350, "Ver adem s"},
         {4390, "Mimimizar Todo"},
         {4480, "Miscel nea"},
         {4530, "Búsqueda Global sólo en la Lista Pequeña"},
+        {4590, "Página de códigos"},
     };
     for (const auto& c : cases) EXPECT_EQ(LOADVALUE(c.id), c.text) << c.id;
 }
@@ -51,7 +55,7 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     const std::vector<int> expected = {
         10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
         190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
-        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580};
+        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590};
     std::vector<int> english;
     for (int n = 0; n < 1000; ++n) {
         const bool there = !LOADVALUE(kEnglishTexts + n).empty();

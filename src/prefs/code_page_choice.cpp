@@ -1,0 +1,37 @@
+#include "code_page_choice.h"
+
+#include "ini_file.h"
+#include "oem.h"
+#include "settings_keys.h"
+
+namespace quillo {
+
+namespace {
+
+struct CodePageName {
+    int number;
+    const char* name;
+};
+
+constexpr CodePageName kNames[] = {
+    {437, "United States"}, {850, "Western Europe"},  {852, "Central Europe"}, {857, "Turkish"},
+    {860, "Portuguese"},    {863, "Canadian French"}, {865, "Nordic"},         {866, "Cyrillic"},
+};
+
+} // namespace
+
+QString codePageLabel(int codePage) {
+    for (const CodePageName& n : kNames)
+        if (n.number == codePage)
+            return QStringLiteral("%1 (%2)").arg(codePage).arg(QLatin1String(n.name));
+    return QString::number(codePage);
+}
+
+void CHANGECODE(const PrefsContext& ctx) {
+    if (ctx.guidePath.empty() || !codePageTable(ctx.codePage)) return;
+    IniFile ini(settingsFilePath());
+    setGuideCodePage(ini, ctx.guidePath, ctx.codePage);
+    if (ctx.rereadGuide) ctx.rereadGuide();
+}
+
+} // namespace quillo

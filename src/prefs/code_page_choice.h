@@ -1,0 +1,18 @@
+// The code page of the open guide on the Files page: the names offered and the change stored.
+#pragma once
+
+#include "prefs_context.h"
+
+#include <QString>
+
+namespace quillo {
+
+/// The code page as the Files page lists it: its number and the script or region it serves,
+/// "866 (Cyrillic)"; the number alone for a code page without a name here.
+QString codePageLabel(int codePage);
+
+/// Stores ctx.codePage for the guide at ctx.guidePath in "Code pages", then has the guide read
+/// again with it. Nothing happens without a guide or for a code page the reader does not know.
+void CHANGECODE(const PrefsContext& ctx);
+
+} // namespace quillo

@@ -1,0 +1,103 @@
+// The code page remembered for each guide: keys named by the guide's path, whatever it holds.
+#include "oem.h"
+#include "settings_keys.h"
+
+#include "settings_helpers.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+
+TEST(GuideCodePage, RememberedPerGuideWithTheCaseOfItsPath) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    IniFile ini(path);
+    EXPECT_EQ(guideCodePage(ini, "/guides/Russian.NG"), 437);
+    EXPECT_FALSE(readText(path)) << "looking up a guide wrote the settings file";
+
+    setGuideCodePage(ini, "/guides/Russian.NG", 866);
+    setGuideCodePage(ini, "/guides/russian.ng", 852);
+    EXPECT_EQ(guideCodePage(ini, "/guides/Russian.NG"), 866);
+    EXPECT_EQ(guideCodePage(ini, "/guides/russian.ng"), 852);
+    EXPECT_EQ(guideCodePage(ini, "/guides/RUSSIAN.NG"), 437);
+    EXPECT_EQ(guideCodePage(ini, "/guides/other.ng"), 437);
+
+    // Choosing again changes the guide's line; 437 chosen is stored like any other.
+    setGuideCodePage(ini, "/guides/Russian.NG", 437);
+    setGuideCodePage(ini, "/guides/russian.ng", 1252); // not supported: not stored
+    setGuideCodePage(ini, "/guides/russian.ng", 0);
+    EXPECT_EQ(guideCodePage(ini, "/guides/Russian.NG"), 437);
+    EXPECT_EQ(guideCodePage(ini, "/guides/russian.ng"), 852);
+    EXPECT_EQ(readText(path), "[Code pages]\n/guides/Russian.NG=437\n/guides/russian.ng=852\n");
+}
+
+TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
+    const struct {
+        std::string stored;
+        int codePage;
+    } cases[] = {
+        {"866", 866}, {" 852", 852}, {"865 ; Nordic", 865}, {"0857", 857}, {"850\t", 850},
+        {"", 437},    {"abc", 437},  {"1252", 437},         {"-866", 437}, {"99999999999", 437},
+        {"0", 437},   {"x866", 437},
+    };
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    IniFile ini(path);
+    for (const auto& c : cases) {
+        writeText(path, "[Code pages]\n/g/a.ng=" + c.stored + "\n");
+        EXPECT_EQ(guideCodePage(ini, "/g/a.ng"), c.codePage) << '"' << c.stored << '"';
+    }
+}
+
+TEST(GuideCodePage, PathsWithCharactersAKeyCannotHoldStillRoundTrip) {
+    const struct {
+        std::string path, key;
+    } cases[] = {
+        {"/g/plain.ng", "/g/plain.ng"},
+        {"/g/a=b.ng", "/g/a%3Db.ng"},
+        {"/g/a%3Db.ng", "/g/a%253Db.ng"},
+        {"/g/[x].ng", "/g/[x].ng"},
+        {"/g/x;y]z.ng", "/g/x;y]z.ng"},
+        {"/g/100%.ng", "/g/100%25.ng"},
+        {"/g/trail.ng ", "/g/trail.ng%20"},
+        {"/g/ lead.ng", "/g/ lead.ng"},
+        {"/g/line\nbreak.ng", "/g/line%0Abreak.ng"},
+        {"/g/tab\t.ng", "/g/tab%09.ng"},
+        {"/g/zoë.ng", "/g/zoë.ng"},
+    };
+    TempDir dir;
+    IniFile ini(dir.path("QUILLO.INI"));
+    ini.SetText("LastFile", "Name", "/g/last.ng");
+    const auto pages = supportedCodePages();
+    std::size_t i = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(codePageKey(c.path), c.key);
+        setGuideCodePage(ini, c.path, pages[++i % pages.size()]);
+    }
+    i = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(guideCodePage(ini, c.path), pages[++i % pages.size()]) << c.path;
+    EXPECT_EQ(ini.GetText("LastFile", "Name", ""), "/g/last.ng");
+}
+
+TEST(GuideCodePage, ARelativePathNamesTheGuideByItsFullPath) {
+    TempDir dir;
+    IniFile ini(dir.path("QUILLO.INI"));
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    setGuideCodePage(ini, "guide.ng", 866);
+    EXPECT_EQ(codePageKey("guide.ng"), (cwd / "guide.ng").string());
+    EXPECT_EQ(guideCodePage(ini, (cwd / "guide.ng").string()), 866);
+    EXPECT_EQ(guideCodePage(ini, "./sub/../guide.ng"), 866);
+    EXPECT_EQ(codePageKey(""), "");
+    EXPECT_EQ(guideCodePage(ini, ""), 437);
+}
+
+} // namespace
+} // namespace quillo
