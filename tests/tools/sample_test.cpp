@@ -81,7 +81,9 @@ TEST(GuideSource, RecordsWhereEachEntryIsReachedFrom) {
         EXPECT_EQ(e.nTopMenu, c.menu) << c.offset;
         EXPECT_EQ(e.nSubMenu, c.item) << c.offset;
         EXPECT_EQ(e.nFrom, c.from) << c.offset;
-        if (c.from != -1) EXPECT_EQ(e.nShort, c.line) << c.offset;
+        if (c.from != -1) {
+            EXPECT_EQ(e.nShort, c.line) << c.offset;
+        }
     }
     // An entry nothing leads to belongs nowhere (entries are laid out in the order written).
     const NgEntry lone = ng.Read(w->offsetOf(6));
