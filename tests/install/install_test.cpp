@@ -20,7 +20,8 @@ using namespace quillo::testing;
 
 namespace {
 
-const QString kMimeNamespace = QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info");
+const QString kMimeNamespace =
+    QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info");
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -33,7 +34,8 @@ std::map<QString, QString> desktopEntry(const QString& path) {
     bool inGroup = false;
     for (const QByteArray& raw : readAll(path).split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(u'[')) inGroup = line == QLatin1String("[Desktop Entry]");
+        if (line.startsWith(u'['))
+            inGroup = line == QLatin1String("[Desktop Entry]");
         else if (inGroup && !line.startsWith(u'#') && line.contains(u'='))
             keys[line.section(u'=', 0, 0).trimmed()] = line.section(u'=', 1).trimmed();
     }
@@ -62,12 +64,15 @@ MimePackage readMimePackage(const QString& path) {
                 const auto a = xml.attributes();
                 if (xml.name() == QLatin1String("glob")) {
                     p.globs << a.value("pattern").toString() +
-                                   (a.value("case-sensitive") == QLatin1String("true") ? " (case-sensitive)" : "");
+                                   (a.value("case-sensitive") == QLatin1String("true")
+                                        ? " (case-sensitive)"
+                                        : "");
                     xml.skipCurrentElement();
                 } else if (xml.name() == QLatin1String("magic")) {
                     while (xml.readNextStartElement()) {
                         const auto m = xml.attributes();
-                        p.matches << QStringLiteral("%1 %2 %3").arg(m.value("type"), m.value("value"), m.value("offset"));
+                        p.matches << QStringLiteral("%1 %2 %3")
+                                         .arg(m.value("type"), m.value("value"), m.value("offset"));
                         xml.skipCurrentElement();
                     }
                 } else {
@@ -89,7 +94,8 @@ private slots:
     void initTestCase() {
         // The viewer prints its version before it needs a screen, but Qt wants a platform.
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        const ProcessResult r = runProcess(QUILLO_CMAKE, {"--install", QUILLO_BUILD_DIR, "--prefix", m_dir.path("prefix")});
+        const ProcessResult r = runProcess(
+            QUILLO_CMAKE, {"--install", QUILLO_BUILD_DIR, "--prefix", m_dir.path("prefix")});
         QVERIFY2(r.exitCode == 0, r.err.c_str());
         m_share = QString::fromStdString(m_dir.path("prefix/share"));
     }
@@ -98,8 +104,12 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("arg");
         QTest::addColumn<QString>("output"); // how what it prints begins
-        QTest::newRow("quillo") << "quillo" << "--version" << "Quillo 2.1c\n";
-        QTest::newRow("quillo-dump") << "quillo-dump" << "--help" << "usage: quillo-dump GUIDE";
+        QTest::newRow("quillo") << "quillo"
+                                << "--version"
+                                << "Quillo 2.1c\n";
+        QTest::newRow("quillo-dump") << "quillo-dump"
+                                     << "--help"
+                                     << "usage: quillo-dump GUIDE";
     }
     void programsAreInstalledAndRun() {
         QFETCH(QString, program);
@@ -127,7 +137,8 @@ private slots:
         // The launcher offers itself for the type the MIME package declares.
         const MimePackage mime = readMimePackage(m_share + "/mime/packages/quillo.xml");
         QCOMPARE(mime.types, QStringList{"application/x-norton-guide"});
-        const QStringList offered = (entry.count("MimeType") ? entry.at("MimeType") : QString()).split(u';', Qt::SkipEmptyParts);
+        const QStringList offered = (entry.count("MimeType") ? entry.at("MimeType") : QString())
+                                        .split(u';', Qt::SkipEmptyParts);
         QVERIFY2(offered.contains(mime.types.value(0)), qPrintable(offered.join(';')));
     }
 
@@ -140,10 +151,14 @@ private slots:
 
     void desktopFileValidates() {
         const QString tool = QStandardPaths::findExecutable("desktop-file-validate");
-        if (tool.isEmpty()) QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
-        const ProcessResult r = runProcess(tool.toStdString(), {(m_share + "/applications/quillo.desktop").toStdString()});
+        if (tool.isEmpty())
+            QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
+        const ProcessResult r = runProcess(
+            tool.toStdString(), {(m_share + "/applications/quillo.desktop").toStdString()});
         QVERIFY2(r.exitCode == 0, r.out.c_str());
-        QVERIFY2(r.out.find("error") == std::string::npos && r.out.find("warning") == std::string::npos, r.out.c_str());
+        QVERIFY2(r.out.find("error") == std::string::npos &&
+                     r.out.find("warning") == std::string::npos,
+                 r.out.c_str());
     }
 
     // Last: the MIME database is read once per process, after XDG_DATA_HOME points at the copy.
@@ -158,24 +173,29 @@ private slots:
         GuideWriter eh = ng;
         eh.magic = "EH";
         const auto bytes = [](const std::vector<std::uint8_t>& b) {
-            return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+            return QByteArray(reinterpret_cast<const char*>(b.data()),
+                              static_cast<qsizetype>(b.size()));
         };
         QTest::newRow("NG magic, no extension") << "guide" << bytes(ng.build()) << true << true;
         QTest::newRow("EH magic, no extension") << "oldguide" << bytes(eh.build()) << true << true;
-        QTest::newRow("other content") << "program" << QByteArray("MZ\x90\0\3\0\0\0", 8) << true << false;
+        QTest::newRow("other content")
+            << "program" << QByteArray("MZ\x90\0\3\0\0\0", 8) << true << false;
         QTest::newRow("ng lower case") << "clipper.ng" << QByteArray("x") << false << true;
         QTest::newRow("NG upper case") << "CLIPPER.NG" << QByteArray("x") << false << true;
         QTest::newRow("other extension") << "clipper.ngx" << QByteArray("x") << false << false;
     }
     void sharedMimeInfoMatchesGuides() {
         const QString tool = QStandardPaths::findExecutable("update-mime-database");
-        if (tool.isEmpty()) QSKIP("update-mime-database is not installed (package shared-mime-info)");
+        if (tool.isEmpty())
+            QSKIP("update-mime-database is not installed (package shared-mime-info)");
         if (m_data.isEmpty()) {
             m_data = QString::fromStdString(m_dir.path("data"));
             QVERIFY(QDir().mkpath(m_data + "/mime/packages"));
-            QVERIFY(QFile::copy(m_share + "/mime/packages/quillo.xml", m_data + "/mime/packages/quillo.xml"));
+            QVERIFY(QFile::copy(m_share + "/mime/packages/quillo.xml",
+                                m_data + "/mime/packages/quillo.xml"));
             qputenv("XDG_DATA_HOME", m_data.toUtf8());
-            const ProcessResult r = runProcess(tool.toStdString(), {(m_data + "/mime").toStdString()});
+            const ProcessResult r =
+                runProcess(tool.toStdString(), {(m_data + "/mime").toStdString()});
             // It warns about a package it cannot read and still ends with 0.
             QVERIFY2(r.exitCode == 0 && r.err.empty(), r.err.c_str());
         }
