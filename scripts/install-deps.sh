@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils fonts-dejavu-core
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "texts.h"
 #include "titles.h"
 #include "ui_services.h"
+#include "zoom.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -112,6 +113,8 @@ bool Application::START(const QStringList& argsIn) {
         else RunGlobalSearch(search);
     });
     m_frame->setExitCheck([this] { return QueryExit(); });
+    // A guide dropped on the frame opens as one chosen in the open-guide dialog.
+    m_frame->setFileDropAction([this](const QString& file) { OPENFILE(false, file); });
     if (isContiguousPart(args[2], kYes)) m_frame->showMinimized();
     else m_frame->show();
     return true;
@@ -121,6 +124,7 @@ void Application::buildFrame(const QString& brush) {
     m_frame->setObjectName("frame");
     m_frame->setWindowIcon(quilloIcon("QUILLO"));
     m_frame->setBackground(kit::makeBrush(brush));
+    installZoom(*m_frame);
 }
 
 void Application::installGuide() {

@@ -125,6 +125,12 @@ void Browse::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
+void Browse::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    // Rows as high and the text column as wide as the new font needs.
+    if (event->type() == QEvent::FontChange) refresh();
+}
+
 void Browse::setCurrentRow(int row) {
     m_row = row;
     showRow();
@@ -134,8 +140,12 @@ void Browse::showRow() {
     const int count = m_model->rowCount();
     if (count <= 0) return;
     const QModelIndex index = m_model->index(std::clamp(m_row, 1, count) - 1, 1);
+    // Up or down only: scrolling to a text cell wider than the list would push the pictures
+    // out of view.
+    const int sideways = horizontalScrollBar()->value();
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
+    horizontalScrollBar()->setValue(sideways);
     viewport()->update();
 }
 

@@ -1,7 +1,10 @@
 #include "mdi_frame.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -15,6 +18,42 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(t
 }
 
 void MdiFrame::setBackground(const QBrush& brush) { m_area->setBackground(brush); }
+
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) return url.toLocalFile();
+    return {};
+}
+
+void MdiFrame::setFileDropAction(std::function<void(const QString&)> action) {
+    m_dropAction = std::move(action);
+    setAcceptDrops(static_cast<bool>(m_dropAction));
+}
+
+void MdiFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_dropAction && !droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void MdiFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_dropAction && !droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void MdiFrame::dropEvent(QDropEvent* event) {
+    const QString file = m_dropAction ? droppedFile(event->mimeData()) : QString();
+    if (file.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Later, so that the program the file came from is not kept waiting by the guide being
+    // opened or by a message about it.
+    QTimer::singleShot(0, this, [this, file] {
+        if (m_dropAction) m_dropAction(file);
+    });
+}
 
 QMdiSubWindow* MdiFrame::addView(QWidget* widget) {
     QMdiSubWindow* sub = m_area->addSubWindow(widget);

@@ -1,4 +1,5 @@
-// The main window: an MDI area for the view windows, with an exit check and an init action.
+// The main window: an MDI area for the view windows, with an exit check, an init action and
+// files dropped on it.
 #pragma once
 
 #include <QMainWindow>
@@ -7,7 +8,13 @@
 
 #include <functional>
 
+class QMimeData;
+
 namespace quillo::kit {
+
+/// The local file that dragged data names, the first when it names several; "" when it names
+/// none (other URLs, folders and text do not count).
+QString droppedFile(const QMimeData* data);
 
 class MdiFrame final : public QMainWindow {
     Q_OBJECT
@@ -20,6 +27,9 @@ public:
     /// Runs once, right after the frame is first shown.
     void setInitAction(std::function<void()> action) { m_initAction = std::move(action); }
     void setBackground(const QBrush& brush);
+    /// Takes files dropped on the frame (or on a view that does not take them itself): only
+    /// drags of a local file are accepted, and `action` gets it once the drop has ended.
+    void setFileDropAction(std::function<void(const QString&)> action);
 
     /// Adds a view window; it is deleted when it closes.
     QMdiSubWindow* addView(QWidget* widget);
@@ -45,6 +55,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void tile(bool horizontal);
@@ -52,6 +65,7 @@ private:
     QMdiArea* m_area;
     std::function<bool()> m_exitCheck;
     std::function<void()> m_initAction;
+    std::function<void(const QString&)> m_dropAction;
     bool m_initDone = false;
 };
 
