@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the guide reader: the header, the menus and every entry the menus
-// lead to, directly or through links, with all their texts decoded and converted.
+// lead to, directly or through links, with all their texts decoded and converted, their style
+// runs checked; and the input as one string, decoded plain and formatted.
 
+#include "formatted_string.h"
 #include "guide_walk.h"
 #include "ng_entry.h"
 #include "ng_file.h"
@@ -28,13 +30,30 @@ struct Toucher {
         // Offsets and texts of list items and see-also items stay parallel.
         if (e.lShort && e.items().size() != e.aOffset.size()) __builtin_trap();
         if (e.aSeeAlso.size() != e.aSeeOff.size()) __builtin_trap();
+        // Style runs keep their rules and lie inside the texts they format.
+        if (!quillo::wellFormed(e.aStyles, e.text().size())) __builtin_trap();
+        if (!e.aItemStyles.empty() && e.aItemStyles.size() != e.items().size()) __builtin_trap();
+        for (std::size_t i = 0; i < e.aItemStyles.size(); ++i)
+            if (!quillo::wellFormed(e.aItemStyles[i], e.items()[i].size())) __builtin_trap();
+        sum += e.aStyles.size();
         sum += static_cast<std::size_t>(e.nNext) + static_cast<std::size_t>(e.nPrev);
     }
 };
 
+// The input as one string: its formatted decoding gives exactly the plain text.
+void formatted(quillo::Bytes stored) {
+    for (const auto kind : {quillo::StringKind::Text, quillo::StringKind::Menu}) {
+        const auto f = quillo::decodeFormatted(stored, kind, quillo::latin1());
+        const auto plain = quillo::oemToUnicode(quillo::NG2STRING(stored, kind), quillo::latin1());
+        if (f.text != plain) __builtin_trap();
+        if (!quillo::wellFormed(f.runs, f.text.size())) __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    formatted(quillo::Bytes(data, size));
     // The byte count picks the conversion, so both tables get their share of inputs.
     const bool windows = (size & 1) == 0;
     auto ng = quillo::NgFile::fromBytes(std::vector<std::uint8_t>(data, data + size), windows);

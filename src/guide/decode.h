@@ -24,7 +24,8 @@ std::int32_t NG2DWORD(Bytes stored);
 /// Stored length of the string at the start of `stored`, terminator included (size + 1 without one).
 std::size_t NGSTRLEN(Bytes stored);
 
-/// Plain OEM text of the string at the start of `stored`: escapes dropped, blank runs expanded.
+/// Plain OEM text of the string at the start of `stored`: escapes dropped, blank runs expanded
+/// (decodeFormatted in formatted_string.h gives the same text with its style runs).
 std::string NG2STRING(Bytes stored, StringKind kind = StringKind::Text);
 
 namespace decode_detail {
@@ -59,7 +60,10 @@ std::size_t writePlainRun(const std::uint8_t* stored, std::size_t n, const Table
 
 // Walks one string. `sink.run(from, k)` takes the plain characters at the start of the k stored
 // bytes at `from` (plainRunLength, writePlainRun) and returns how many it took; each other
-// output byte goes to `sink.put` and each blank run to `sink.blanks`. Never looks at a byte at
+// output byte goes to `sink.put` and each blank run to `sink.blanks`. The style escapes go to
+// `sink.style` (^B, ^U, ^R, ^N as the upper-case letter, either case in the string) and
+// `sink.colour` (the attribute of ^Axx); they give no characters, so a sink that only wants the
+// text makes both empty and the compiler drops them. Never looks at a byte at
 // or beyond stored.size(). Returns where it stopped: the index of the string's terminator, or
 // stored.size() when it has none. No escape or blank run ever skips a
 // terminator, so the next string of a list starts one byte later, as NGSTRLEN says.
@@ -92,9 +96,12 @@ template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink
             case 'C':
             case 'c':
                 if (p + 3 < n && isHex(at(p + 2)) && isHex(at(p + 3))) {
+                    const auto value =
+                        static_cast<std::uint8_t>(hexValue(at(p + 2)) * 16 + hexValue(at(p + 3)));
                     if ((d | 0x20) == 'c')
-                        sink.put(static_cast<std::uint8_t>(hexValue(at(p + 2)) * 16 +
-                                                           hexValue(at(p + 3))));
+                        sink.put(value);
+                    else
+                        sink.colour(value);
                     p += 4;
                 } else {
                     sink.put('^');
@@ -113,6 +120,7 @@ template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink
             case 'r':
             case 'N':
             case 'n':
+                sink.style(static_cast<char>(d & 0xDF));
                 p += 2;
                 break;
             default:
@@ -148,6 +156,8 @@ struct CountSink {
     }
     void put(std::uint8_t) { ++count; }
     void blanks(std::size_t k) { count += k; }
+    void style(char) {}
+    void colour(std::uint8_t) {}
 };
 
 } // namespace decode_detail
@@ -176,6 +186,8 @@ Char* decodeInto(Bytes stored, StringKind kind, const Table& table, Char* out) {
             const Char blank = static_cast<Char>(table[' ']);
             for (std::size_t i = 0; i < k; ++i) *out++ = blank;
         }
+        void style(char) {}
+        void colour(std::uint8_t) {}
     } sink{out, table};
     decode_detail::walkString(stored, kind, sink);
     return sink.out;

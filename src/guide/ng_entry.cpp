@@ -15,19 +15,26 @@ std::size_t nonNegative(int v) { return v > 0 ? static_cast<std::size_t>(v) : 0;
 // copied with a single allocation of its exact size. The buffer always has room for what the
 // remaining bytes can give but for blank runs, which make room for themselves: every other
 // output is at most one unit per stored byte, plus CR LF per line.
+//
+// With `styles`, the style escapes are followed too, in offsets of what was appended since the
+// last take. Only an escape does work; a string without any costs one test at its end.
 class Decoder final {
 public:
-    Decoder(Bytes data, const CodePageTable& table) : m_data(data), m_table(table), m_slack(3 * data.size() + 16) {
+    Decoder(Bytes data, const CodePageTable& table, bool styles = false)
+        : m_data(data), m_table(table), m_slack(3 * data.size() + 16), m_styles(styles) {
         if (buffer().size() < m_slack) buffer().resize(m_slack);
-        m_out = buffer().data();
+        m_base = m_out = buffer().data();
     }
 
     /// Appends the string at `q` (nothing when q lies at or beyond the end); returns where the
-    /// next string starts.
+    /// next string starts. Its formatting ends with it.
     std::size_t append(std::size_t q) {
         if (q >= m_data.size()) return q + 1;
         Sink sink{*this};
-        return q + decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink) + 1;
+        const std::size_t stop =
+            decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink);
+        if (m_tracker.active()) m_tracker.finish(position(), m_runs);
+        return q + stop + 1;
     }
     void lineBreak() {
         *m_out++ = u'\r';
@@ -35,9 +42,17 @@ public:
     }
     /// What was appended since the last take, as a string of its own.
     std::u16string take() {
-        std::u16string s(buffer().data(), static_cast<std::size_t>(m_out - buffer().data()));
-        m_out = buffer().data();
+        std::u16string s(m_base, position());
+        m_out = m_base;
         return s;
+    }
+    /// The style runs of what was appended since the last take; call before take(). Like the
+    /// text, they are gathered in a buffer kept for the thread and copied out at their size.
+    StyleRuns takeStyles() {
+        if (m_runs.empty()) return {};
+        StyleRuns out(m_runs.begin(), m_runs.end());
+        m_runs.clear();
+        return out;
     }
 
 private:
@@ -56,24 +71,42 @@ private:
             for (std::size_t i = 0; i < k; ++i) out[i] = blank;
             d.m_out = out + k;
         }
+        void style(char code) { d.restyle(withToggle(d.m_tracker.current(), code)); }
+        void colour(std::uint8_t attribute) {
+            d.restyle(withColour(d.m_tracker.current(), attribute));
+        }
     };
+    std::size_t position() const { return static_cast<std::size_t>(m_out - m_base); }
+    void restyle(const TextStyle& next) {
+        if (m_styles) m_tracker.change(next, position(), m_runs);
+    }
     static std::u16string& buffer() {
         static thread_local std::u16string b;
         return b;
+    }
+    static StyleRuns& runBuffer() {
+        static thread_local StyleRuns runs;
+        runs.clear();
+        return runs;
     }
     void room(std::size_t k) {
         auto& b = buffer();
         const auto used = static_cast<std::size_t>(m_out - b.data());
         if (used + k + m_slack > b.size()) {
             b.resize(std::max(2 * b.size(), used + k + m_slack));
-            m_out = b.data() + used;
+            m_base = b.data();
+            m_out = m_base + used;
         }
     }
 
     Bytes m_data;
     const CodePageTable& m_table;
     std::size_t m_slack;
+    bool m_styles;
+    char16_t* m_base; // the start of buffer()
     char16_t* m_out;
+    StyleTracker m_tracker;
+    StyleRuns& m_runs = runBuffer();
 };
 
 } // namespace
@@ -96,6 +129,11 @@ const std::u16string& NgEntry::text() const {
     return t ? *t : none;
 }
 
+const StyleRuns& NgEntry::itemStyles(std::size_t i) const {
+    static const StyleRuns none;
+    return i < aItemStyles.size() ? aItemStyles[i] : none;
+}
+
 const CodePageTable& NgEntry::table() const {
     if (!lWindows) return latin1();
     return codePage ? *codePage : cp437();
@@ -109,6 +147,8 @@ NgEntry& NgEntry::Read(std::int32_t offset) {
     aOffset = {};
     aSeeAlso = {};
     aSeeOff = {};
+    aStyles = {};
+    aItemStyles = {};
     nTopMenu = nSubMenu = nShort = 0;
     nFrom = nNext = nPrev = kNoEntry;
     if (offset < kFirstRecord || !nHandle) return *this;
@@ -162,10 +202,14 @@ void NgEntry::readShort(Bytes body, int count) {
     aOffset.resize(k);
     Items texts(k);
     for (std::size_t i = 0; i < k; ++i) aOffset[i] = NG2DWORD(body.subspan(6 * i + 2, 4));
-    Decoder decoder(body, table());
+    Decoder decoder(body, table(), true);
     std::size_t q = 6 * k;
     for (std::size_t i = 0; i < k; ++i) {
         q = decoder.append(q);
+        if (StyleRuns runs = decoder.takeStyles(); !runs.empty()) {
+            if (aItemStyles.empty()) aItemStyles.resize(k);
+            aItemStyles[i] = std::move(runs);
+        }
         texts[i] = decoder.take();
     }
     aContainer = std::move(texts);
@@ -174,11 +218,12 @@ void NgEntry::readShort(Bytes body, int count) {
 void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     // Lines that would start beyond the body are not there (only a damaged record has them).
     const std::size_t k = nonNegative(count);
-    Decoder decoder(body, table());
+    Decoder decoder(body, table(), true);
     for (std::size_t i = 0, q = 0; i < k && q < body.size(); ++i) {
         q = decoder.append(q);
         decoder.lineBreak();
     }
+    aStyles = decoder.takeStyles();
     aContainer = decoder.take();
 
     if (seeAlsoPos <= 0) return;

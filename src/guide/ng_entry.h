@@ -3,6 +3,7 @@
 
 #include "byte_source.h"
 #include "oem.h"
+#include "text_style.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,8 @@ public:
     const Items& items() const;
     /// The text of a long entry, CR LF after every line (empty for a short one).
     const std::u16string& text() const;
+    /// The style runs of item `i` of a short entry (none when aItemStyles does not reach it).
+    const StyleRuns& itemStyles(std::size_t i) const;
 
     std::shared_ptr<const GuideHandle> nHandle;
     bool lWindows = true;
@@ -55,6 +58,12 @@ public:
     std::int32_t nPrev = kNoEntry;
     Items aSeeAlso;
     std::vector<std::int32_t> aSeeOff;
+    /// The formatting of a long entry's text(), in offsets of the whole text (CR LF counted,
+    /// never inside a run: formatting ends with its line). Empty when the text has none.
+    StyleRuns aStyles;
+    /// The formatting of a short entry's items, each in offsets of its own item text: empty when
+    /// no item has any, otherwise one (possibly empty) entry per item, parallel to items().
+    std::vector<StyleRuns> aItemStyles;
 
 private:
     const CodePageTable& table() const;

@@ -31,6 +31,10 @@ TEST(FuzzRegression, GuidesReadWithinTheirBytes) {
         walkGuide(ng, [&](const NgEntry& e) {
             EXPECT_EQ(e.items().size(), e.aOffset.size());
             EXPECT_EQ(e.aSeeAlso.size(), e.aSeeOff.size());
+            EXPECT_TRUE(wellFormed(e.aStyles, e.text().size()));
+            EXPECT_TRUE(e.aItemStyles.empty() || e.aItemStyles.size() == e.items().size());
+            for (std::size_t i = 0; i < e.aItemStyles.size(); ++i)
+                EXPECT_TRUE(wellFormed(e.aItemStyles[i], e.items()[i].size()));
         });
         for (std::size_t m = 0; ng.aMenus() && m < ng.aMenus()->size(); ++m)
             for (std::size_t j = 0; j < (*ng.aMenus())[m].items.size(); ++j)

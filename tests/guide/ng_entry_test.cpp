@@ -83,6 +83,59 @@ TEST(NgEntry, LongEntryTextsAndSeeAlso) {
     }
 }
 
+TextStyle styled(bool bold, bool underline, bool reverse, int colour = -1) {
+    TextStyle s;
+    s.bold = bold;
+    s.underline = underline;
+    s.reverse = reverse;
+    s.colour = colour;
+    return s;
+}
+
+// Runs of a long entry count in the whole text, CR LF included; formatting never runs past the
+// end of its line, whether the line closes it or not.
+TEST(NgEntry, LongEntryStyleRunsInOffsetsOfTheWholeText) {
+    GuideWriter w;
+    const int id = w.addLong({"^Bab^B cd", "x^A1Ey", "plain", "^Uopen", "z", "^R" + blanks(3)},
+                             {{"^Bsee^B", Target::at(900)}});
+    const NgEntry e = openBytes(w.build()).Read(w.offsetOf(id));
+    ASSERT_EQ(e.text(), u"ab cd\r\nxy\r\nplain\r\nopen\r\nz\r\n   \r\n");
+    const StyleRuns expected = {{0, 2, styled(true, false, false)},
+                                {8, 1, styled(false, false, false, 0x1E)},
+                                {18, 4, styled(false, true, false)},
+                                {27, 3, styled(false, false, true)}};
+    EXPECT_EQ(e.aStyles, expected);
+    EXPECT_EQ(e.aSeeAlso, (std::vector<std::u16string>{u"see"}));
+    EXPECT_TRUE(e.aItemStyles.empty());
+}
+
+TEST(NgEntry, ShortEntryStyleRunsPerItem) {
+    GuideWriter w;
+    const int styledList = w.addShort({{"plain", Target::none()},
+                                       {"a ^Bbold^B", Target::none()},
+                                       {"^Uopen", Target::none()},
+                                       {"after", Target::none()}});
+    const int plainList = w.addShort({{"one", Target::none()}, {"two^^", Target::none()}});
+    const int plainText = w.addLong({"no ^C41 formatting"});
+    const NgFile ng = openBytes(w.build());
+    NgEntry e = ng.Read(w.offsetOf(styledList));
+    ASSERT_EQ(e.items(), (NgEntry::Items{u"plain", u"a bold", u"open", u"after"}));
+    const std::vector<StyleRuns> expected = {
+        {}, {{2, 4, styled(true, false, false)}}, {{0, 4, styled(false, true, false)}}, {}};
+    EXPECT_EQ(e.aItemStyles, expected);
+    EXPECT_EQ(e.itemStyles(1), expected[1]);
+    EXPECT_TRUE(e.itemStyles(4).empty());
+    EXPECT_TRUE(e.aStyles.empty());
+
+    // Reading another entry into the same object leaves none of the runs behind.
+    e.Read(w.offsetOf(plainList));
+    EXPECT_TRUE(e.aItemStyles.empty());
+    EXPECT_EQ(e.items(), (NgEntry::Items{u"one", u"two^"}));
+    e.Read(w.offsetOf(plainText));
+    EXPECT_TRUE(e.aStyles.empty());
+    EXPECT_TRUE(e.aItemStyles.empty());
+}
+
 TEST(NgEntry, CountsAreCutToTheItemsTheBodyHolds) {
     GuideWriter w;
     EntrySpec text;
@@ -195,6 +248,7 @@ TEST(NgEntry, DamagedRecords) {
         EXPECT_EQ(e.items().size(), c.items) << c.name;
         EXPECT_EQ(e.aOffset.size(), e.items().size()) << c.name;
         EXPECT_EQ(e.text(), c.text) << c.name;
+        EXPECT_TRUE(e.aStyles.empty()) << c.name;
     }
 }
 

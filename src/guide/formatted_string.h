@@ -1,0 +1,31 @@
+// One guide string with its formatting: the plain text NG2STRING gives and the style runs that
+// the string's ^A, ^B, ^U, ^R and ^N escapes make over it.
+#pragma once
+
+#include "byte_source.h"
+#include "decode.h"
+#include "oem.h"
+#include "text_style.h"
+
+#include <string>
+
+namespace quillo {
+
+/// A decoded string and its style runs, in offsets of `text`.
+struct FormattedString {
+    std::u16string text;
+    StyleRuns runs;
+    friend bool operator==(const FormattedString&, const FormattedString&) = default;
+};
+
+/// The string at the start of `stored`: `text` is NG2STRING(stored, kind) converted through
+/// `table` (one unit per character, so offsets are the same in both), `runs` its formatting.
+/// The string starts normal and its formatting ends with it; escapes that are not valid style
+/// escapes stay text exactly as NG2STRING gives them.
+FormattedString decodeFormatted(Bytes stored, StringKind kind = StringKind::Text,
+                                const CodePageTable& table = cp437());
+
+/// Only the runs of decodeFormatted(), in character offsets of NG2STRING(stored, kind).
+StyleRuns decodeStyles(Bytes stored, StringKind kind = StringKind::Text);
+
+} // namespace quillo
