@@ -86,6 +86,11 @@ QString TextView::selectedText() const {
     return m_text.mid(from, to - from);
 }
 
+void TextView::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) emit paletteChanged();
+}
+
 void TextView::keyPressEvent(QKeyEvent* event) {
     if (bKeyDown && bKeyDown(event->key(), event->modifiers())) {
         event->accept();

@@ -34,7 +34,12 @@ public:
     std::function<bool(int key, Qt::KeyboardModifiers)> bKeyDown;
     std::function<void(QPoint)> bRClicked;
 
+signals:
+    /// The view's colours changed (another theme, or a palette set on a window above it).
+    void paletteChanged();
+
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -64,6 +64,10 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
         return handled;
     };
     m_view->bRClicked = [this](QPoint) { search(false); };
+    // The guide's colours are chosen for the view's background: a new theme chooses again.
+    connect(m_view, &kit::TextView::paletteChanged, this, [this] {
+        if (m_app.state().lFormatting) showText();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -123,8 +123,9 @@ private slots:
         QPalette dark = text->view()->palette();
         dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
         dark.setColor(QPalette::Text, QColor(0xdc, 0xdc, 0xdc));
-        text->view()->setPalette(dark);
-        text->showText();
+        // A theme changing while the window is open: the colours are chosen again.
+        text->setPalette(dark);
+        QCOMPARE(text->view()->palette().color(QPalette::Base), dark.color(QPalette::Base));
         for (const char* word : {"dark", "bold"}) {
             const QTextCharFormat f = formatAt(text, word);
             const QColor fg = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : dark.color(QPalette::Text);
