@@ -62,6 +62,9 @@ QList<QWidget*> viewWidgets(Application& app) {
     return out;
 }
 
+ListWindow* listAt(Application& app, int i) { return qobject_cast<ListWindow*>(viewWidgets(app).value(i)); }
+TextWindow* textAt(Application& app, int i) { return qobject_cast<TextWindow*>(viewWidgets(app).value(i)); }
+
 void shutDown(Application& app) {
     if (app.frame()) {
         app.state().lConfirmExit = false;

@@ -4,8 +4,10 @@
 
 #include "application.h"
 #include "guide_writer.h"
+#include "list_window.h"
 #include "modal_answer.h"
 #include "temp_dir.h"
+#include "text_window.h"
 #include "ui_services.h"
 
 #include <QString>
@@ -55,6 +57,10 @@ private:
 
 /// The views of the frame, newest first, and the widget each holds.
 QList<QWidget*> viewWidgets(Application& app);
+
+/// The view at `i` (newest first) when it is a list window, or a text window; else null.
+ListWindow* listAt(Application& app, int i);
+TextWindow* textAt(Application& app, int i);
 
 /// Closes the frame without questions and releases the application.
 void shutDown(Application& app);

@@ -62,8 +62,6 @@ void onCodePageList(Application& app, const std::function<void(QComboBox*)>& ins
     QVERIFY(shown);
 }
 
-ListWindow* listAt(Application& app, int i) { return qobject_cast<ListWindow*>(viewWidgets(app).value(i)); }
-TextWindow* textAt(Application& app, int i) { return qobject_cast<TextWindow*>(viewWidgets(app).value(i)); }
 
 } // namespace
 

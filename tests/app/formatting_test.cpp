@@ -13,8 +13,6 @@ using namespace quillo::testing;
 
 namespace {
 
-ListWindow* listAt(Application& app, int i) { return qobject_cast<ListWindow*>(viewWidgets(app).value(i)); }
-TextWindow* textAt(Application& app, int i) { return qobject_cast<TextWindow*>(viewWidgets(app).value(i)); }
 
 /// The character format the text view shows at the first character of `word`.
 QTextCharFormat formatAt(TextWindow* window, const QString& word) {

@@ -20,8 +20,6 @@ using namespace quillo::testing;
 
 namespace {
 
-ListWindow* listAt(Application& app, int i) { return qobject_cast<ListWindow*>(viewWidgets(app).value(i)); }
-TextWindow* textAt(Application& app, int i) { return qobject_cast<TextWindow*>(viewWidgets(app).value(i)); }
 
 // Types the file's path into the dialog's name field, as a user would.
 void typeFileName(QFileDialog* dialog, const QString& path) {

@@ -29,8 +29,6 @@ QAction* menuItem(Application& app, const char* name) {
     return app.frame()->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-ListWindow* listAt(Application& app, int i) { return qobject_cast<ListWindow*>(viewWidgets(app).value(i)); }
-TextWindow* textAt(Application& app, int i) { return qobject_cast<TextWindow*>(viewWidgets(app).value(i)); }
 
 void chooseLine(int row) {
     answerModal([row](QWidget* dialog) {
