@@ -126,7 +126,7 @@ TEST(Dump, RefusesWhatIsNotAGuide) {
     EXPECT_EQ(runProcess(QUILLO_DUMP, {}).exitCode, 2);
     const auto help = runProcess(QUILLO_DUMP, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("usage: quillo-dump GUIDE"), std::string::npos);
+    EXPECT_NE(help.out.find("usage: quillo-dump [--format json|text|html] GUIDE"), std::string::npos);
 }
 
 TEST(Dump, EveryRealGuide) {

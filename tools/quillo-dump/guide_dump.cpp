@@ -3,7 +3,6 @@
 #include "guide_walk.h"
 #include "json_writer.h"
 
-#include <map>
 
 namespace quillo {
 
@@ -46,6 +45,12 @@ void entry(JsonWriter& w, const NgEntry& e) {
 
 } // namespace
 
+GuideEntries readEntries(const NgFile& ng) {
+    GuideEntries all;
+    all.unreadable = walkGuide(ng, [&](const NgEntry& e) { all.entries.emplace(e.nOffset, e); });
+    return all;
+}
+
 void dumpGuide(const NgFile& ng, std::ostream& out) {
     JsonWriter w(out);
     w.beginObject();
@@ -80,15 +85,14 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     }
     w.endArray();
 
-    std::map<std::int32_t, NgEntry> entries;
-    const auto unreadable = walkGuide(ng, [&](const NgEntry& e) { entries.emplace(e.nOffset, e); });
+    const GuideEntries all = readEntries(ng);
     w.key("entries");
     w.beginArray();
-    for (const auto& [offset, e] : entries) entry(w, e);
+    for (const auto& [offset, e] : all.entries) entry(w, e);
     w.endArray();
     w.key("unreadable");
     w.beginArray();
-    for (const auto o : unreadable) w.value(o);
+    for (const auto o : all.unreadable) w.value(o);
     w.endArray();
     w.endObject();
 }

@@ -1,4 +1,4 @@
-// quillo-dump: prints a Norton Guide as JSON.
+// quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
 #include "byte_source.h"
 #include "guide_dump.h"
 #include "ng_file.h"
@@ -6,13 +6,60 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
-constexpr const char* kUsage = "usage: quillo-dump GUIDE\n"
-                               "Prints the guide's header, menus and every entry its menus lead to "
-                               "as JSON on standard output.\n";
+constexpr const char* kUsage =
+    "usage: quillo-dump [--format json|text|html] GUIDE\n"
+    "Prints the guide's header, menus and every entry its menus lead to on standard output:\n"
+    "  json  one JSON object (the default)\n"
+    "  text  every entry as plain text, each after a line naming its offset and kind\n"
+    "  html  one self-contained HTML page, the menus as its contents and the links kept\n"
+    "--format=FORMAT works too.\n";
+
+enum class Format { Json, Text, Html };
+
+std::optional<Format> formatNamed(std::string_view name) {
+    if (name == "json") return Format::Json;
+    if (name == "text") return Format::Text;
+    if (name == "html") return Format::Html;
+    return std::nullopt;
+}
+
+struct Arguments {
+    Format format = Format::Json;
+    std::string path;
+};
+
+// The format and the guide, or nothing when the arguments are not understood.
+std::optional<Arguments> parse(int argc, char** argv) {
+    Arguments a;
+    bool havePath = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::optional<std::string_view> name;
+        if (arg == "--format") {
+            if (++i == argc) return std::nullopt;
+            name = argv[i];
+        } else if (arg.starts_with("--format=")) {
+            name = arg.substr(std::strlen("--format="));
+        } else if (!havePath && !(arg.starts_with("-") && arg.size() > 1)) {
+            a.path = arg;
+            havePath = true;
+            continue;
+        } else {
+            return std::nullopt;
+        }
+        const auto format = formatNamed(*name);
+        if (!format) return std::nullopt;
+        a.format = *format;
+    }
+    if (!havePath) return std::nullopt;
+    return a;
+}
 
 } // namespace
 
@@ -21,11 +68,12 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    if (argc != 2) {
+    const auto args = parse(argc, argv);
+    if (!args) {
         std::cerr << kUsage;
         return 2;
     }
-    const std::string path = argv[1];
+    const std::string& path = args->path;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         std::cerr << path << ": no such file\n";
@@ -50,7 +98,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ostringstream out;
-    quillo::dumpGuide(ng, out);
+    switch (args->format) {
+    case Format::Json: quillo::dumpGuide(ng, out); break;
+    case Format::Text: quillo::dumpGuideText(ng, out); break;
+    case Format::Html: quillo::dumpGuideHtml(ng, out); break;
+    }
     ng.Close();
     std::cout << out.str();
     std::cout.flush();
