@@ -109,7 +109,7 @@ private slots:
                                 << "Quillo 2.1c\n";
         QTest::newRow("quillo-dump") << "quillo-dump"
                                      << "--help"
-                                     << "usage: quillo-dump [--format json|text|html] GUIDE";
+                                     << "usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE";
     }
     void programsAreInstalledAndRun() {
         QFETCH(QString, program);

@@ -126,7 +126,37 @@ TEST(Dump, RefusesWhatIsNotAGuide) {
     EXPECT_EQ(runProcess(QUILLO_DUMP, {}).exitCode, 2);
     const auto help = runProcess(QUILLO_DUMP, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("usage: quillo-dump [--format json|text|html] GUIDE"), std::string::npos);
+    EXPECT_NE(help.out.find("usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE"), std::string::npos);
+}
+
+TEST(Dump, ReadsTheGuideInTheCodePageAsked) {
+    GuideWriter w;
+    w.title = "\x8F\xE0\xA8\xA2\xA5\xE2"; // "Привет" in code page 866
+    w.addLong({"\x8F\xE0\xA8\xA2\xA5\xE2 \x9B"});
+    w.addMenu({"M", {{"I", Target::to(0)}}, {}, {}});
+    TempDir dir;
+    const std::string guide = dir.write("ru.ng", w.build());
+    const struct {
+        std::vector<std::string> args;
+        std::string expected; // in the output
+    } cases[] = {
+        {{"--code-page", "866", guide}, "\"title\": \"Привет\""},
+        {{"--code-page=866", "--format", "text", guide}, "Привет Ы"},
+        {{guide, "--code-page", "437"}, "\"title\": \"Åα¿óÑΓ\""},
+        {{"--code-page=850", guide}, "ø"}, // 0x9B
+    };
+    for (const auto& c : cases) {
+        const auto r = runProcess(QUILLO_DUMP, c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args[0];
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args[0] << "\n" << r.out;
+    }
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--code-page", "999", guide}, {"--code-page=", guide}, {"--code-page=86x", guide},
+          {guide, "--code-page"}, {"--code-page", "-866", guide}}) {
+        const auto r = runProcess(QUILLO_DUMP, bad);
+        EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << bad[1];
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST(Dump, EveryRealGuide) {

@@ -194,7 +194,7 @@ TEST(Export, FormatOption) {
         const auto r = runProcess(QUILLO_DUMP, args);
         EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("usage: quillo-dump [--format json|text|html] GUIDE\n", 0), 0u)
+        EXPECT_EQ(r.err.rfind("usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE\n", 0), 0u)
             << r.err;
     }
 }

@@ -2,7 +2,9 @@
 #include "byte_source.h"
 #include "guide_dump.h"
 #include "ng_file.h"
+#include "oem.h"
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -13,12 +15,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillo-dump [--format json|text|html] GUIDE\n"
+    "usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE\n"
     "Prints the guide's header, menus and every entry its menus lead to on standard output:\n"
     "  json  one JSON object (the default)\n"
     "  text  every entry as plain text, each after a line naming its offset and kind\n"
     "  html  one self-contained HTML page, the menus as its contents and the links kept\n"
-    "--format=FORMAT works too.\n";
+    "--code-page reads the guide's texts in DOS code page N: 437 (the default), 850, 852, 857,\n"
+    "860, 863, 865 or 866. --format=FORMAT and --code-page=N work too.\n";
 
 enum class Format { Json, Text, Html };
 
@@ -31,6 +34,7 @@ std::optional<Format> formatNamed(std::string_view name) {
 
 struct Arguments {
     Format format = Format::Json;
+    const quillo::CodePageTable* table = &quillo::cp437();
     std::string path;
 };
 
@@ -41,6 +45,21 @@ std::optional<Arguments> parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::optional<std::string_view> name;
+        std::optional<std::string_view> codePage;
+        if (arg == "--code-page") {
+            if (++i == argc) return std::nullopt;
+            codePage = argv[i];
+        } else if (arg.starts_with("--code-page=")) {
+            codePage = arg.substr(std::strlen("--code-page="));
+        }
+        if (codePage) {
+            int number = 0;
+            const auto [end, error] = std::from_chars(codePage->data(), codePage->data() + codePage->size(), number);
+            if (error != std::errc() || end != codePage->data() + codePage->size()) return std::nullopt;
+            a.table = quillo::codePageTable(number);
+            if (!a.table) return std::nullopt;
+            continue;
+        }
         if (arg == "--format") {
             if (++i == argc) return std::nullopt;
             name = argv[i];
@@ -87,7 +106,7 @@ int main(int argc, char** argv) {
         std::cerr << path << ": cannot be read\n";
         return 1;
     }
-    quillo::NgFile ng = quillo::NgFile::New(path);
+    quillo::NgFile ng = quillo::NgFile::New(path, true, args->table);
     if (!ng.cTitle()) {
         std::cerr << path << ": is not a valid NG file\n";
         return 1;
