@@ -147,6 +147,13 @@ private slots:
         QVERIFY(mime.rootOk);
         QCOMPARE(mime.globs, QStringList{"*.ng"});
         QCOMPARE(mime.matches, QStringList({"string NG 0", "string EH 0"}));
+        // File managers show guides with the icon named after the type.
+        QCOMPARE(mime.types.size(), 1);
+        QString icon = mime.types[0];
+        icon.replace(u'/', u'-');
+        const QString iconPath = m_share + "/icons/hicolor/scalable/mimetypes/" + icon + ".svg";
+        QVERIFY2(QFileInfo(iconPath).isFile(), qPrintable(iconPath));
+        QVERIFY(QSvgRenderer(iconPath).isValid());
     }
 
     void desktopFileValidates() {
