@@ -56,7 +56,7 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
     m_browse->setObjectName("browse");
     m_browse->setAccessibleName(title);
     m_browse->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
-    m_browse->refresh();
+    showRows();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,10 +71,20 @@ kit::BrowseRow ListWindow::line(int row) const {
     if (row < 1 || i >= m_entry.items().size()) return {};
     const bool leads = i < m_entry.aOffset.size() && linkTarget(m_entry.aOffset[i]) != kNoEntry;
     kit::BrowseRow shown{leads ? m_link : m_empty, QString::fromStdU16String(m_entry.items()[i]), {}};
-    // Formats are made once the browse exists, in the colours it shows.
-    if (m_browse && m_app.state().lFormatting && i < m_entry.aItemStyles.size())
-        shown.formats = shownFormats(m_entry.aItemStyles[i], m_browse->palette());
+    if (i < m_formats.size()) shown.formats = m_formats[i];
     return shown;
+}
+
+void ListWindow::makeFormats() {
+    m_formats.clear();
+    if (!m_app.state().lFormatting) return;
+    m_formats.reserve(m_entry.aItemStyles.size());
+    for (const StyleRuns& runs : m_entry.aItemStyles) m_formats.push_back(shownFormats(runs, m_browse->palette()));
+}
+
+void ListWindow::showRows() {
+    makeFormats();
+    m_browse->refresh();
 }
 
 int ListWindow::skip(int rows) {

@@ -22,11 +22,12 @@ public:
     /// The window's key handler: the new current item when a search moved it, else 0.
     int SHORTKEY(int key, Qt::KeyboardModifiers modifiers);
     /// Shows the rows again, formatted or plain as the setting says.
-    void showRows() { m_browse->refresh(); }
+    void showRows();
 
 private:
     int count() const { return static_cast<int>(m_entry.items().size()); }
     kit::BrowseRow line(int row) const;
+    void makeFormats();
     int skip(int rows);
     void openCurrent();
     void search(bool again);
@@ -37,6 +38,8 @@ private:
     int m_current = 1;
     QIcon m_link, m_empty;
     kit::Browse* m_browse = nullptr;
+    // The items' formats in the browse's colours, made once: rows are asked for on every paint.
+    std::vector<QList<QTextLayout::FormatRange>> m_formats;
 };
 
 /// Opens a short entry in a new list window with item `pos` current.
