@@ -1,7 +1,7 @@
 #include "bench_support.h"
 
-#include "guide_writer.h"
-#include "ng_file.h"
+#include "guide/ng_file.h"
+#include "support/guide_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,16 +30,19 @@ void unscramble(std::uint8_t* p, std::size_t n) {
         w ^= key;
         std::memcpy(p + i, &w, 8);
     }
-    for (; i < n; ++i) p[i] ^= kScramble;
+    for (; i < n; ++i)
+        p[i] ^= kScramble;
 }
 
 bool isGuideName(const fs::path& p) {
     std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return ext == ".ng";
 }
 
-std::optional<Options> parse(int argc, char** argv, const char* program, const fs::path& defaultGuides) {
+std::optional<Options> parse(int argc, char** argv, const char* program,
+                             const fs::path& defaultGuides) {
     Options o;
     o.guides = defaultGuides;
     bool onlySynthetic = false, onlyReal = false;
@@ -82,7 +85,8 @@ std::vector<char*> withDefaults(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     if (!given("--benchmark_repetitions")) args.push_back(repetitions);
     if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave);
-    if (!given("--benchmark_display_aggregates_only") && !given("--benchmark_report_aggregates_only"))
+    if (!given("--benchmark_display_aggregates_only") &&
+        !given("--benchmark_report_aggregates_only"))
         args.push_back(aggregates);
     args.push_back(nullptr);
     return args;
@@ -98,12 +102,14 @@ std::vector<std::uint8_t> readUnscrambled(const std::string& path) {
     std::vector<std::uint8_t> bytes(size);
     f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     bytes.resize(static_cast<std::size_t>(f.gcount()));
-    if (bytes.size() > kFirstRecord) unscramble(bytes.data() + kFirstRecord, bytes.size() - kFirstRecord);
+    if (bytes.size() > kFirstRecord)
+        unscramble(bytes.data() + kFirstRecord, bytes.size() - kFirstRecord);
     return bytes;
 }
 
 // Colours only on a terminal.
-RecordingReporter::RecordingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+RecordingReporter::RecordingReporter()
+    : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
 void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
@@ -112,7 +118,8 @@ void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
             m_medians[name] = run.real_accumulated_time; // already per iteration
         else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            m_times[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+            m_times[name].push_back(run.real_accumulated_time /
+                                    static_cast<double>(run.iterations));
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -152,28 +159,33 @@ int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& 
     benchmark::Initialize(&argc, argv);
     const auto options = parse(argc, argv, program, defaultGuides);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--synthetic | --real] [--size-mb=N] [--guides=DIR] [benchmark flags]\n",
-                     program);
+        std::fprintf(
+            stderr,
+            "usage: %s [--synthetic | --real] [--size-mb=N] [--guides=DIR] [benchmark flags]\n",
+            program);
         return 2;
     }
 
     std::vector<Set> sets;
     fs::path temporary;
     if (options->synthetic) {
-        temporary = fs::temp_directory_path() / ("quillo-bench-" + std::to_string(::getpid()) + ".ng");
+        temporary =
+            fs::temp_directory_path() / ("quillo-bench-" + std::to_string(::getpid()) + ".ng");
         const auto bytes = testing::makeLargeGuide(options->sizeMb << 20);
         if (!testing::writeFile(temporary.string(), bytes)) {
             std::fprintf(stderr, "%s: cannot write %s\n", program, temporary.c_str());
             return 1;
         }
         char label[64];
-        std::snprintf(label, sizeof label, "synthetic %.1f MB", static_cast<double>(bytes.size()) / (1 << 20));
+        std::snprintf(label, sizeof label, "synthetic %.1f MB",
+                      static_cast<double>(bytes.size()) / (1 << 20));
         sets.push_back({"synthetic", label, temporary.string()});
     }
     if (options->real) {
         if (const auto guide = largestGuide(options->guides)) {
             char size[32];
-            std::snprintf(size, sizeof size, " %.1f KB", static_cast<double>(fs::file_size(*guide)) / 1024);
+            std::snprintf(size, sizeof size, " %.1f KB",
+                          static_cast<double>(fs::file_size(*guide)) / 1024);
             sets.push_back({"real", guide->filename().string() + size, guide->string()});
         } else {
             std::printf("No guide in %s: the real guide is skipped.\n", options->guides.c_str());
@@ -181,8 +193,10 @@ int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& 
     }
     if (sets.empty()) return 0;
 
-    for (const Set& set : sets) registerSet(set);
-    for (const Set& set : sets) std::printf("%s: %s\n", set.key.c_str(), set.label.c_str());
+    for (const Set& set : sets)
+        registerSet(set);
+    for (const Set& set : sets)
+        std::printf("%s: %s\n", set.key.c_str(), set.label.c_str());
     std::fflush(stdout);
 
     RecordingReporter reporter;
@@ -196,10 +210,11 @@ int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& 
             const auto a = reporter.median(base + tag);
             const auto b = reporter.median(measured + tag);
             if (a && b && *a > 0)
-                std::printf("%s / %s ratio (%s): %.2f\n", measured.c_str(), base.c_str(), set.label.c_str(), *b / *a);
+                std::printf("%s / %s ratio (%s): %.2f\n", measured.c_str(), base.c_str(),
+                            set.label.c_str(), *b / *a);
             else
-                std::printf("%s / %s ratio (%s): not measured (filtered out)\n", measured.c_str(), base.c_str(),
-                            set.label.c_str());
+                std::printf("%s / %s ratio (%s): not measured (filtered out)\n", measured.c_str(),
+                            base.c_str(), set.label.c_str());
         }
     }
     return 0;

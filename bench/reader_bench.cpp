@@ -9,9 +9,9 @@
 // skipped with a message when DIR holds no guide.
 
 #include "bench_support.h"
-#include "guide_walk.h"
-#include "ng_entry.h"
-#include "ng_file.h"
+#include "guide/guide_walk.h"
+#include "guide/ng_entry.h"
+#include "guide/ng_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,8 @@ namespace {
 
 std::uint64_t sumOf(std::u16string_view s) {
     std::uint64_t sum = 0;
-    for (const char16_t c : s) sum += c;
+    for (const char16_t c : s)
+        sum += c;
     return sum;
 }
 
@@ -43,8 +44,10 @@ WalkResult walk(const std::string& path) {
     quillo::walkGuide(ng, [&](const quillo::NgEntry& e) {
         ++r.entries;
         r.checksum += sumOf(e.text());
-        for (const auto& item : e.items()) r.checksum += sumOf(item);
-        for (const auto& see : e.aSeeAlso) r.checksum += sumOf(see);
+        for (const auto& item : e.items())
+            r.checksum += sumOf(item);
+        for (const auto& see : e.aSeeAlso)
+            r.checksum += sumOf(see);
     });
     ng.Close();
     return r;
@@ -76,8 +79,8 @@ void reader(benchmark::State& state, const std::string& path) {
 
 int main(int argc, char** argv) {
     return quillo::bench::runBenchmarks(
-        argc, argv, "quillo_bench_reader", QUILLO_SHARED_GUIDES, {{"baseline_unscramble", "reader_walk"}},
-        [](const quillo::bench::Set& set) {
+        argc, argv, "quillo_bench_reader", QUILLO_SHARED_GUIDES,
+        {{"baseline_unscramble", "reader_walk"}}, [](const quillo::bench::Set& set) {
             const std::string path = set.path;
             benchmark::RegisterBenchmark(("baseline_unscramble/" + set.key).c_str(),
                                          [path](benchmark::State& s) { baseline(s, path); })

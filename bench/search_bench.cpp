@@ -8,9 +8,9 @@
 // guide holds, as a look-up that fails does.
 
 #include "bench_support.h"
-#include "global_find.h"
-#include "local_find.h"
-#include "ng_file.h"
+#include "guide/ng_file.h"
+#include "search/global_find.h"
+#include "search/local_find.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,15 +28,17 @@ void baseline(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         const auto buffer = quillo::bench::readUnscrambled(path);
         bytes = buffer.size();
-        const auto hit = std::search(buffer.begin(), buffer.end(),
-                                     std::boyer_moore_horspool_searcher(kAbsent.begin(), kAbsent.end()));
+        const auto hit =
+            std::search(buffer.begin(), buffer.end(),
+                        std::boyer_moore_horspool_searcher(kAbsent.begin(), kAbsent.end()));
         benchmark::DoNotOptimize(hit);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
 void globalSearch(benchmark::State& state, const std::string& path) {
-    const quillo::Needle seek(QString::fromLatin1(kAbsent.data(), static_cast<qsizetype>(kAbsent.size())));
+    const quillo::Needle seek(
+        QString::fromLatin1(kAbsent.data(), static_cast<qsizetype>(kAbsent.size())));
     std::size_t visited = 0;
     for (auto _ : state) {
         auto ng = quillo::NgFile::New(path);
@@ -54,8 +56,8 @@ void globalSearch(benchmark::State& state, const std::string& path) {
 
 int main(int argc, char** argv) {
     return quillo::bench::runBenchmarks(
-        argc, argv, "quillo_bench_search", QUILLO_SHARED_GUIDES, {{"baseline_search", "global_search"}},
-        [](const quillo::bench::Set& set) {
+        argc, argv, "quillo_bench_search", QUILLO_SHARED_GUIDES,
+        {{"baseline_search", "global_search"}}, [](const quillo::bench::Set& set) {
             const std::string path = set.path;
             benchmark::RegisterBenchmark(("baseline_search/" + set.key).c_str(),
                                          [path](benchmark::State& s) { baseline(s, path); })

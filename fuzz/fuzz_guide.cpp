@@ -2,11 +2,11 @@
 // lead to, directly or through links, with all their texts decoded and converted, their style
 // runs checked; and the input as one string, decoded plain and formatted.
 
-#include "formatted_string.h"
-#include "guide_walk.h"
-#include "ng_entry.h"
-#include "ng_file.h"
-#include "oem.h"
+#include "guide/formatted_string.h"
+#include "guide/guide_walk.h"
+#include "guide/ng_entry.h"
+#include "guide/ng_file.h"
+#include "guide/oem.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,14 +19,17 @@ struct Toucher {
     std::size_t sum = 0;
 
     void text(std::u16string_view s) {
-        for (const char16_t c : s) sum += c;
+        for (const char16_t c : s)
+            sum += c;
         sum += quillo::toUtf8(s).size();
     }
 
     void entry(const quillo::NgEntry& e) {
         text(e.text());
-        for (const auto& item : e.items()) text(item);
-        for (const auto& see : e.aSeeAlso) text(see);
+        for (const auto& item : e.items())
+            text(item);
+        for (const auto& see : e.aSeeAlso)
+            text(see);
         // Offsets and texts of list items and see-also items stay parallel.
         if (e.lShort && e.items().size() != e.aOffset.size()) __builtin_trap();
         if (e.aSeeAlso.size() != e.aSeeOff.size()) __builtin_trap();
@@ -61,17 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Toucher touch;
     touch.text(*ng.cTitle());
-    for (const auto& line : ng.aCredit()) touch.text(line);
+    for (const auto& line : ng.aCredit())
+        touch.text(line);
 
     ng.Open();
     if (const auto& menus = ng.aMenus()) {
         for (const auto& menu : *menus) {
             touch.text(menu.title);
-            for (const auto& item : menu.items) touch.text(item);
+            for (const auto& item : menu.items)
+                touch.text(item);
         }
     }
 
-    const auto unreadable = quillo::walkGuide(ng, [&](const quillo::NgEntry& e) { touch.entry(e); });
+    const auto unreadable =
+        quillo::walkGuide(ng, [&](const quillo::NgEntry& e) { touch.entry(e); });
     for (std::size_t i = 0; i < unreadable.size(); ++i) {
         if (quillo::isRecordOffset(ng, unreadable[i])) __builtin_trap();
         if (i > 0 && unreadable[i - 1] >= unreadable[i]) __builtin_trap();
@@ -80,10 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every menu item, and the numbers just outside the menus.
     const int menuCount = ng.aMenus() ? static_cast<int>(ng.aMenus()->size()) : 0;
     for (int m = 0; m <= menuCount + 1; ++m) {
-        const int items = m >= 1 && m <= menuCount
-                              ? static_cast<int>((*ng.aMenus())[static_cast<std::size_t>(m - 1)].items.size())
-                              : 0;
-        for (int j = 0; j <= items + 1; ++j) touch.entry(ng.GetEntry(m, j));
+        const int items =
+            m >= 1 && m <= menuCount
+                ? static_cast<int>((*ng.aMenus())[static_cast<std::size_t>(m - 1)].items.size())
+                : 0;
+        for (int j = 0; j <= items + 1; ++j)
+            touch.entry(ng.GetEntry(m, j));
     }
 
     // Entries read after closing come out empty.

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the help file probe and to the system header scan, checking the scan
 // against a plain window-by-window search of the whole buffer.
 
-#include "byte_source.h"
-#include "hlp_file.h"
+#include "guide/byte_source.h"
+#include "guide/hlp_file.h"
 
 #include <algorithm>
 #include <array>
@@ -30,13 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<std::size_t> expected;
     for (std::size_t p = 0; p < bytes.size() && !expected; p += window) {
         const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(p);
-        const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), p + window));
-        if (const auto in = std::search(begin, end, signature.begin(), signature.end()); in != end) {
+        const auto end =
+            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), p + window));
+        if (const auto in = std::search(begin, end, signature.begin(), signature.end());
+            in != end) {
             expected = static_cast<std::size_t>(in - bytes.begin());
         } else if (p > 0) {
             const auto seamBegin = begin - 3;
-            const auto seamEnd = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), p + 3));
-            if (const auto at3 = std::search(seamBegin, seamEnd, signature.begin(), signature.end()); at3 != seamEnd)
+            const auto seamEnd =
+                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), p + 3));
+            if (const auto at3 =
+                    std::search(seamBegin, seamEnd, signature.begin(), signature.end());
+                at3 != seamEnd)
                 expected = static_cast<std::size_t>(at3 - bytes.begin());
         }
     }

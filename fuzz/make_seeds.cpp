@@ -3,7 +3,7 @@
 //
 //   make_seeds DIR
 
-#include "guide_writer.h"
+#include "support/guide_writer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,21 +34,27 @@ struct Seeds {
 
 // A guide with one menu leading to a list, the list leading to three chained texts with
 // see-also items. `change` adjusts the writer before the build, to make variants.
-Bytes smallGuide(const std::function<void(GuideWriter&, int list, const std::vector<int>& texts)>& change = {}) {
+Bytes smallGuide(
+    const std::function<void(GuideWriter&, int list, const std::vector<int>& texts)>& change = {}) {
     GuideWriter w;
     w.title = "Seed guide";
     w.credits = {"First credit line", "\tIndented credit", "", "Fourth"};
-    const int a = w.addLong({"First text, first line", "^BBold^N and ^Uunderlined^N", "Colour ^A1Fblue^A07 back",
-                             "A ^C5E character", "Blanks" + blanks(12) + "after", ""});
-    const int b = w.addLong({"Second text", "^^ a caret", "^Rreverse^N" + blanks(3) + "end"},
-                            {{"See the first", Target::to(a)}, {"See the third", Target::to(a + 2)}});
+    const int a = w.addLong({"First text, first line", "^BBold^N and ^Uunderlined^N",
+                             "Colour ^A1Fblue^A07 back", "A ^C5E character",
+                             "Blanks" + blanks(12) + "after", ""});
+    const int b =
+        w.addLong({"Second text", "^^ a caret", "^Rreverse^N" + blanks(3) + "end"},
+                  {{"See the first", Target::to(a)}, {"See the third", Target::to(a + 2)}});
     const int c = w.addLong({"Third text"}, {{"Back to the second", Target::to(b)}});
     w.chain({a, b, c});
     const int list = w.addShort({{"First" + blanks(4) + "item", Target::to(a)},
                                  {"Second item", Target::to(b)},
                                  {"Third ^Bitem^N", Target::to(c)},
                                  {"Leads nowhere", Target::none()}});
-    w.addMenu({"Menu" + std::string("\xFF") + "one", {{"Contents", Target::to(list)}, {"Text", Target::to(b)}}, {}, {}});
+    w.addMenu({"Menu" + std::string("\xFF") + "one",
+               {{"Contents", Target::to(list)}, {"Text", Target::to(b)}},
+               {},
+               {}});
     if (change) change(w, list, {a, b, c});
     return w.build();
 }
@@ -60,8 +66,10 @@ Bytes truncated(Bytes bytes, std::size_t cut) {
 
 void guides(Seeds& s) {
     s.add("small.ng", smallGuide());
-    s.add("eh-magic.ng", smallGuide([](GuideWriter& w, int, const std::vector<int>&) { w.magic = "EH"; }));
-    s.add("bad-magic.ng", smallGuide([](GuideWriter& w, int, const std::vector<int>&) { w.magic = "NX"; }));
+    s.add("eh-magic.ng",
+          smallGuide([](GuideWriter& w, int, const std::vector<int>&) { w.magic = "EH"; }));
+    s.add("bad-magic.ng",
+          smallGuide([](GuideWriter& w, int, const std::vector<int>&) { w.magic = "NX"; }));
 
     {
         GuideWriter w;
@@ -80,28 +88,33 @@ void guides(Seeds& s) {
         GuideWriter w;
         w.title = "Escapes";
         w.addMenu({"Escapes", {{"All", Target::to(0)}}, {}, {}});
-        w.addLong({"^A", "^A1", "^AZZ", "^A1f^a2F", "^c41^C7e", "^Cxx", "^b^u^r^n^B^U^R^N", "^", "^^^",
-                   "^Q unknown", blanks(0) + "after a zero run", blanks(255), std::string("\xFF"),
-                   "tail ^"});
+        w.addLong({"^A", "^A1", "^AZZ", "^A1f^a2F", "^c41^C7e", "^Cxx", "^b^u^r^n^B^U^R^N", "^",
+                   "^^^", "^Q unknown", blanks(0) + "after a zero run", blanks(255),
+                   std::string("\xFF"), "tail ^"});
         s.add("escapes.ng", w.build());
     }
     {
         GuideWriter w;
         w.title = "Several menus";
         std::vector<int> texts;
-        for (int i = 0; i < 6; ++i) texts.push_back(w.addLong({"Text " + std::to_string(i)}));
+        for (int i = 0; i < 6; ++i)
+            texts.push_back(w.addLong({"Text " + std::to_string(i)}));
         w.chain(texts);
         for (int m = 0; m < 3; ++m)
             w.addMenu({"Menu " + std::to_string(m),
                        {{"A", Target::to(texts[static_cast<std::size_t>(2 * m)])},
                         {"B", Target::to(texts[static_cast<std::size_t>(2 * m + 1)])}},
-                       {}, {}});
+                       {},
+                       {}});
         s.add("menus.ng", w.build());
     }
 
     // Damaged entry records.
-    const auto damagedText = [&](const std::string& name, const std::function<void(EntrySpec&)>& hurt) {
-        s.add(name, smallGuide([&](GuideWriter& w, int, const std::vector<int>& t) { hurt(w.entry(t[1])); }));
+    const auto damagedText = [&](const std::string& name,
+                                 const std::function<void(EntrySpec&)>& hurt) {
+        s.add(name, smallGuide([&](GuideWriter& w, int, const std::vector<int>& t) {
+                  hurt(w.entry(t[1]));
+              }));
     };
     damagedText("long-negative-length.ng", [](EntrySpec& e) { e.bodyLength = -5; });
     damagedText("long-huge-length.ng", [](EntrySpec& e) { e.bodyLength = 0x7FFF; });
@@ -122,8 +135,11 @@ void guides(Seeds& s) {
         e.prev = Target::at(-2);
         e.next = Target::at(-0x7FFFFFFF);
     });
-    const auto damagedList = [&](const std::string& name, const std::function<void(EntrySpec&)>& hurt) {
-        s.add(name, smallGuide([&](GuideWriter& w, int list, const std::vector<int>&) { hurt(w.entry(list)); }));
+    const auto damagedList = [&](const std::string& name,
+                                 const std::function<void(EntrySpec&)>& hurt) {
+        s.add(name, smallGuide([&](GuideWriter& w, int list, const std::vector<int>&) {
+                  hurt(w.entry(list));
+              }));
     };
     damagedList("short-many-items.ng", [](EntrySpec& e) { e.lineCount = 0x7FFF; });
     damagedList("short-negative-items.ng", [](EntrySpec& e) { e.lineCount = -7; });
@@ -135,7 +151,8 @@ void guides(Seeds& s) {
     });
 
     // Damaged menus and header.
-    const auto damagedMenu = [&](const std::string& name, const std::function<void(GuideWriter&)>& hurt) {
+    const auto damagedMenu = [&](const std::string& name,
+                                 const std::function<void(GuideWriter&)>& hurt) {
         s.add(name, smallGuide([&](GuideWriter& w, int, const std::vector<int>&) { hurt(w); }));
     };
     damagedMenu("more-menus-stated.ng", [](GuideWriter& w) { w.menuCount = 4; });
@@ -144,7 +161,8 @@ void guides(Seeds& s) {
     {
         GuideWriter w;
         w.title = std::string(40, 'T');
-        w.credits = {std::string(66, 'c'), std::string(66, '\xFF'), "\t\t", std::string(70, 'x'), "five"};
+        w.credits = {std::string(66, 'c'), std::string(66, '\xFF'), "\t\t", std::string(70, 'x'),
+                     "five"};
         const int a = w.addLong({"Text"});
         w.addMenu({"Zero strings", {{"A", Target::to(a)}}, std::int16_t{0}, {}});
         w.addMenu({"Many strings", {{"B", Target::to(a)}}, std::int16_t{0x7FFF}, {}});
@@ -169,7 +187,8 @@ void helps(Seeds& s) {
     s.add("at-end.hlp", makeHelpFile({.size = 640, .at = 620}));
     s.add("sig-last.hlp", makeHelpFile({.size = 4100, .at = 4096, .title = ""}));
     s.add("no-header.hlp", makeHelpFile({.size = 4096, .at = std::nullopt}));
-    s.add("unterminated.hlp", makeHelpFile({.size = 1024, .title = std::string(60, 'U'), .terminate = false}));
+    s.add("unterminated.hlp",
+          makeHelpFile({.size = 1024, .title = std::string(60, 'U'), .terminate = false}));
     s.add("blank-title.hlp", makeHelpFile({.size = 1024, .title = "   "}));
     s.add("padded-title.hlp", makeHelpFile({.size = 1024, .title = "  Padded  "}));
     s.add("no-magic.hlp", makeHelpFile({.size = 1024, .helpMagic = false}));
@@ -190,7 +209,8 @@ int main(int argc, char** argv) {
     for (const char* sub : {"guide", "help"}) {
         fs::create_directories(root / sub, ec);
         if (ec) {
-            std::fprintf(stderr, "make_seeds: cannot create %s: %s\n", (root / sub).c_str(), ec.message().c_str());
+            std::fprintf(stderr, "make_seeds: cannot create %s: %s\n", (root / sub).c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }

@@ -2,9 +2,9 @@
 // history and the search state.
 #pragma once
 
-#include "history.h"
-#include "mdi_frame.h"
-#include "ng_file.h"
+#include "app/history.h"
+#include "guide/ng_file.h"
+#include "kit/mdi_frame.h"
 
 #include <QClipboard>
 #include <QString>

@@ -1,12 +1,12 @@
 // The application: start-up, the frame, menus and dispatch, navigation, history and exit.
 #pragma once
 
-#include "app_state.h"
-#include "ini_file.h"
-#include "message_bar.h"
-#include "ng_entry.h"
-#include "printing.h"
-#include "search.h"
+#include "app/app_state.h"
+#include "guide/ng_entry.h"
+#include "kit/message_bar.h"
+#include "print/printing.h"
+#include "search/search.h"
+#include "settings/ini_file.h"
 
 #include <QMenuBar>
 #include <QObject>
@@ -21,7 +21,9 @@ class ButtonBar;
 }
 
 /// Entry offsets below the first record hold no entry; real guides store 0 there for "none".
-inline std::int32_t linkTarget(std::int32_t offset) { return offset < kFirstRecord ? kNoEntry : offset; }
+inline std::int32_t linkTarget(std::int32_t offset) {
+    return offset < kFirstRecord ? kNoEntry : offset;
+}
 
 class Application final : public QObject {
     Q_OBJECT

@@ -1,16 +1,18 @@
 // The one way an entry is opened in a view window.
-#include "application.h"
+#include "app/application.h"
 
-#include "list_window.h"
-#include "text_window.h"
-#include "ui_services.h"
+#include "kit/ui_services.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 namespace quillo {
 
 void Application::Dispatch(int m, std::int32_t n, const QString& title, int pos) {
     if (n == kNoEntry || !m_state.oNg) return;
     if (m == -1 && linkTarget(n) == kNoEntry) return;
-    if (m != -1 && m_state.oNg->menuCount() > 0 && linkTarget(m_state.oNg->menuItemOffset(m, n)) == kNoEntry) return;
+    if (m != -1 && m_state.oNg->menuCount() > 0 &&
+        linkTarget(m_state.oNg->menuItemOffset(m, n)) == kNoEntry)
+        return;
     PLEASEWAIT();
     NgEntry entry = m == -1 ? m_state.oNg->Read(n) : m_state.oNg->GetEntry(m, n);
     PLEASEWAIT();
@@ -19,8 +21,10 @@ void Application::Dispatch(int m, std::int32_t n, const QString& title, int pos)
         kit::beep();
         return;
     }
-    if (entry.lShort) SHOWSHORT(*this, pos, title, std::move(entry));
-    else SHOWLONG(*this, pos, m == -1 ? QString() : title, std::move(entry));
+    if (entry.lShort)
+        SHOWSHORT(*this, pos, title, std::move(entry));
+    else
+        SHOWLONG(*this, pos, m == -1 ? QString() : title, std::move(entry));
 }
 
 } // namespace quillo

@@ -1,8 +1,8 @@
 // The exit check.
-#include "application.h"
+#include "app/application.h"
 
-#include "settings_keys.h"
-#include "ui_services.h"
+#include "kit/ui_services.h"
+#include "settings/settings_keys.h"
 
 namespace quillo {
 

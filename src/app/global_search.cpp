@@ -1,9 +1,9 @@
 // The search through the whole guide, and the search context the views hand to SEARCH.
-#include "application.h"
+#include "app/application.h"
 
-#include "global_find.h"
-#include "searching_dialog.h"
-#include "ui_services.h"
+#include "kit/ui_services.h"
+#include "search/global_find.h"
+#include "search/searching_dialog.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,7 +19,8 @@ SearchContext Application::searchContext(QWidget* parent) {
     // The walk lets events through, so the window that asked for it may be closed meanwhile:
     // it starts once that window's handler has returned.
     ctx.runGlobal = [this](const QString& seek) {
-        QMetaObject::invokeMethod(frame(), [this, seek] { RunGlobalSearch(seek); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            frame(), [this, seek] { RunGlobalSearch(seek); }, Qt::QueuedConnection);
     };
     ctx.beep = [] { kit::beep(); };
     return ctx;
@@ -34,8 +35,9 @@ void Application::RunGlobalSearch(const QString& cSeek) {
     m_state.lStopSearch = false;
     m_state.lSearchRunning = true;
     // Held weakly: Cancel closes the dialog at once, and it may be gone when the walk ends.
-    QPointer<SearchingDialog> progress = new SearchingDialog(frame(), text(140), text(90) + QStringLiteral("..."),
-                                                             text(160), [this] { m_state.lStopSearch = true; });
+    QPointer<SearchingDialog> progress =
+        new SearchingDialog(frame(), text(140), text(90) + QStringLiteral("..."), text(160),
+                            [this] { m_state.lStopSearch = true; });
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->show();
 

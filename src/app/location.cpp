@@ -1,10 +1,10 @@
 // The way up from an entry, where the active window's entry belongs, and showing the windows
 // again when the formatting setting changes.
-#include "application.h"
+#include "app/application.h"
 
-#include "list_window.h"
-#include "text_window.h"
-#include "titles.h"
+#include "app/titles.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QMdiSubWindow>
 
@@ -32,8 +32,10 @@ const NgEntry* Application::activeEntry() const {
 void Application::showFormatting() {
     if (!frame()) return;
     for (QMdiSubWindow* sub : frame()->views()) {
-        if (auto* list = qobject_cast<ListWindow*>(sub->widget())) list->showRows();
-        else if (auto* text = qobject_cast<TextWindow*>(sub->widget())) text->showText();
+        if (auto* list = qobject_cast<ListWindow*>(sub->widget()))
+            list->showRows();
+        else if (auto* text = qobject_cast<TextWindow*>(sub->widget()))
+            text->showText();
     }
 }
 
@@ -45,7 +47,8 @@ void Application::showLocation() {
         return;
     }
     const QString title = QString::fromStdU16String(m_state.oNg->cTitle().value_or(u""));
-    m_messageBar->setLocation(entryLocation(title, *m_state.oNg->aMenus(), entry->nTopMenu, entry->nSubMenu));
+    m_messageBar->setLocation(
+        entryLocation(title, *m_state.oNg->aMenus(), entry->nTopMenu, entry->nSubMenu));
 }
 
 } // namespace quillo

@@ -1,6 +1,6 @@
 // quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]
-#include "application.h"
-#include "termination.h"
+#include "app/application.h"
+#include "kit/termination.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -13,9 +13,10 @@ int main(int argc, char** argv) {
 
     QStringList args = QApplication::arguments().mid(1);
     if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        QTextStream(stdout) << "usage: quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]\n"
-                               "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
-                               "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n";
+        QTextStream(stdout)
+            << "usage: quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]\n"
+               "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
+               "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n";
         return 0;
     }
     if (!args.isEmpty() && args[0] == QLatin1String("--version")) {

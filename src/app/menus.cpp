@@ -1,11 +1,11 @@
 // The menu bar of a guide, the about box and the switch to another guide.
-#include "application.h"
+#include "app/application.h"
 
-#include "mru_list.h"
-#include "preferences_dialog.h"
-#include "settings_keys.h"
-#include "titles.h"
-#include "ui_services.h"
+#include "app/titles.h"
+#include "kit/ui_services.h"
+#include "prefs/preferences_dialog.h"
+#include "settings/mru_list.h"
+#include "settings/settings_keys.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -15,9 +15,12 @@ namespace quillo {
 
 namespace {
 
-QString fromU16(const std::u16string& s) { return QString::fromStdU16String(s); }
+QString fromU16(const std::u16string& s) {
+    return QString::fromStdU16String(s);
+}
 
-QAction* addItem(QMenu* menu, const QString& label, const QString& name, std::function<void()> action) {
+QAction* addItem(QMenu* menu, const QString& label, const QString& name,
+                 std::function<void()> action) {
     QAction* a = menu->addAction(label);
     a->setObjectName(name);
     QObject::connect(a, &QAction::triggered, menu, [action = std::move(action)] { action(); });
@@ -59,8 +62,9 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     if (!recent.empty()) main->addSeparator();
     for (std::size_t i = 0; i < recent.size(); ++i) {
         const QString path = QString::fromStdString(recent[i]);
-        QAction* a = addItem(main, QStringLiteral("&%1 %2").arg(i + 1).arg(path), QStringLiteral("recent%1").arg(i + 1),
-                             [this, path] { OPENFILE(false, path); });
+        QAction* a =
+            addItem(main, QStringLiteral("&%1 %2").arg(i + 1).arg(path),
+                    QStringLiteral("recent%1").arg(i + 1), [this, path] { OPENFILE(false, path); });
         a->setStatusTip(QStringLiteral("Open this file"));
     }
 
@@ -75,8 +79,9 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
             const QString item = fromU16(gm.items[j]);
             const QString windowTitle = menuItemTitle(fromU16(gm.title), item);
             const int mi = static_cast<int>(m + 1), ji = static_cast<int>(j + 1);
-            QAction* a = addItem(menu, menuItemLabel(item), QStringLiteral("item%1_%2").arg(mi).arg(ji),
-                                 [this, mi, ji, windowTitle] { Dispatch(mi, ji, windowTitle); });
+            QAction* a =
+                addItem(menu, menuItemLabel(item), QStringLiteral("item%1_%2").arg(mi).arg(ji),
+                        [this, mi, ji, windowTitle] { Dispatch(mi, ji, windowTitle); });
             a->setIconVisibleInMenu(false);
         }
         last = menu;
@@ -102,14 +107,20 @@ void Application::fillWindowMenu(QMenu* menu) {
         a->setProperty("windowList", true);
         a->setCheckable(true);
         a->setChecked(w == frame()->mdiArea()->activeSubWindow());
-        connect(a, &QAction::triggered, w, [this, w] { frame()->mdiArea()->setActiveSubWindow(w); });
+        connect(a, &QAction::triggered, w,
+                [this, w] { frame()->mdiArea()->setActiveSubWindow(w); });
     }
 }
 
 void Application::preferences() {
     const std::string path = m_state.oNg ? m_state.oNg->cFile() : std::string();
-    PrefsContext ctx{m_state.lConfirmExit, m_state.lAddClipboard, m_state.lWinHelp, m_state.lGlobalShort,
-                     m_state.lAlphaSort,   m_state.lIdentify,     m_state.lFormatting,
+    PrefsContext ctx{m_state.lConfirmExit,
+                     m_state.lAddClipboard,
+                     m_state.lWinHelp,
+                     m_state.lGlobalShort,
+                     m_state.lAlphaSort,
+                     m_state.lIdentify,
+                     m_state.lFormatting,
                      [this](int n) { return text(n); },
                      [this](const QBrush& brush) {
                          if (frame()) frame()->setBackground(brush);
@@ -122,12 +133,14 @@ void Application::preferences() {
 }
 
 void Application::CHECKMENUS() {
-    if (m_state.oNg && m_state.oNg->aMenus() && m_state.oNg->aMenus()->empty()) Dispatch(-1, kFirstRecord, QString());
+    if (m_state.oNg && m_state.oNg->aMenus() && m_state.oNg->aMenus()->empty())
+        Dispatch(-1, kFirstRecord, QString());
 }
 
 void Application::ABOUT(const QString& caption) {
     QString credits;
-    for (const auto& line : m_state.oNg->aCredit()) credits += fromU16(line) + QStringLiteral("\r\n");
+    for (const auto& line : m_state.oNg->aCredit())
+        credits += fromU16(line) + QStringLiteral("\r\n");
     kit::infoBox(frame(), caption, credits);
 }
 

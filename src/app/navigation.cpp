@@ -1,9 +1,9 @@
 // History, the see-also choice and stepping along the chain of entries.
-#include "application.h"
+#include "app/application.h"
 
-#include "choose_dialog.h"
-#include "titles.h"
-#include "ui_services.h"
+#include "app/titles.h"
+#include "kit/choose_dialog.h"
+#include "kit/ui_services.h"
 
 namespace quillo {
 
@@ -26,7 +26,8 @@ void Application::ShowHistory() {
 
 void Application::ChooseSeeAlso(const NgEntry& entry, const QString& title) {
     QStringList lines;
-    for (const auto& s : entry.aSeeAlso) lines.append(QString::fromStdU16String(s));
+    for (const auto& s : entry.aSeeAlso)
+        lines.append(QString::fromStdU16String(s));
     const auto offsets = entry.aSeeOff;
     kit::ChooseDialog dialog(frame(), text(320), text(350), lines, text(160));
     dialog.setObjectName("BOXLIST");
@@ -35,9 +36,13 @@ void Application::ChooseSeeAlso(const NgEntry& entry, const QString& title) {
         Dispatch(-1, offsets[static_cast<std::size_t>(n)], title);
 }
 
-NgEntry Application::GOTONEXT(const NgEntry& entry, QWidget* window) { return step(entry, entry.nNext, window); }
+NgEntry Application::GOTONEXT(const NgEntry& entry, QWidget* window) {
+    return step(entry, entry.nNext, window);
+}
 
-NgEntry Application::GOTOPREV(const NgEntry& entry, QWidget* window) { return step(entry, entry.nPrev, window); }
+NgEntry Application::GOTOPREV(const NgEntry& entry, QWidget* window) {
+    return step(entry, entry.nPrev, window);
+}
 
 NgEntry Application::step(const NgEntry& entry, std::int32_t neighbour, QWidget* window) {
     if (linkTarget(neighbour) == kNoEntry) return entry;

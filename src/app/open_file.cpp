@@ -1,12 +1,12 @@
 // Choosing another guide: the open-guide dialog, help files handed to the desktop.
-#include "application.h"
+#include "app/application.h"
 
-#include "help_viewer.h"
-#include "listing.h"
-#include "mru_list.h"
-#include "open_dialog.h"
-#include "settings_keys.h"
-#include "ui_services.h"
+#include "kit/ui_services.h"
+#include "select/help_viewer.h"
+#include "select/listing.h"
+#include "select/open_dialog.h"
+#include "settings/mru_list.h"
+#include "settings/settings_keys.h"
 
 #include <QFileInfo>
 
@@ -32,9 +32,10 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
         options.text = [this](int n) { return text(n); };
         options.drives = &m_state.aDrives;
         // The current guide's folder, case kept; without a guide the dialog starts at home.
-        const QString start = m_state.oNg && !m_state.oNg->cFile().empty()
-                                  ? QFileInfo(QString::fromStdString(m_state.oNg->cFile())).absolutePath()
-                                  : QString();
+        const QString start =
+            m_state.oNg && !m_state.oNg->cFile().empty()
+                ? QFileInfo(QString::fromStdString(m_state.oNg->cFile())).absolutePath()
+                : QString();
         const QString chosen = select::CHOOSEFILE(frame(), start, options);
         if (chosen.isEmpty()) return {};
         if (select::isHelpFile(chosen.toStdString())) {

@@ -1,15 +1,15 @@
 // Start-up: arguments, settings, language, the start-up guide and the frame.
-#include "application.h"
+#include "app/application.h"
 
-#include "brushes.h"
-#include "button_bar.h"
-#include "icons.h"
-#include "language.h"
-#include "settings_keys.h"
-#include "texts.h"
-#include "titles.h"
-#include "ui_services.h"
-#include "zoom.h"
+#include "app/titles.h"
+#include "app/zoom.h"
+#include "kit/brushes.h"
+#include "kit/button_bar.h"
+#include "kit/ui_services.h"
+#include "resources/icons.h"
+#include "settings/language.h"
+#include "settings/settings_keys.h"
+#include "settings/texts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,13 +25,19 @@ const QString kQuitYes = QStringLiteral("TtYyOo");
 
 } // namespace
 
-Application::Application() { quillo_init_resources(); }
+Application::Application() {
+    quillo_init_resources();
+}
 
 Application::~Application() = default;
 
-QString Application::text(int n) const { return QString::fromStdString(LOADVALUE(m_state.nLangBase + n)); }
+QString Application::text(int n) const {
+    return QString::fromStdString(LOADVALUE(m_state.nLangBase + n));
+}
 
-IniFile Application::settings() const { return IniFile(settingsFilePath()); }
+IniFile Application::settings() const {
+    return IniFile(settingsFilePath());
+}
 
 void Application::PLEASEWAIT() {
     if (!m_state.lWaiting) {
@@ -45,7 +51,8 @@ void Application::PLEASEWAIT() {
 
 bool Application::START(const QStringList& argsIn) {
     QStringList args = argsIn.mid(0, 4);
-    while (args.size() < 4) args.append(QString());
+    while (args.size() < 4)
+        args.append(QString());
     if (argsIn.size() < 2) args[1] = QString();
     if (argsIn.size() < 3) args[2] = QStringLiteral("F");
     if (argsIn.size() < 4) args[3] = QStringLiteral("F");
@@ -109,14 +116,18 @@ bool Application::START(const QStringList& argsIn) {
 
     const QString search = args[1];
     m_frame->setInitAction([this, search] {
-        if (search.isEmpty()) CHECKMENUS();
-        else RunGlobalSearch(search);
+        if (search.isEmpty())
+            CHECKMENUS();
+        else
+            RunGlobalSearch(search);
     });
     m_frame->setExitCheck([this] { return QueryExit(); });
     // A guide dropped on the frame opens as one chosen in the open-guide dialog.
     m_frame->setFileDropAction([this](const QString& file) { OPENFILE(false, file); });
-    if (isContiguousPart(args[2], kYes)) m_frame->showMinimized();
-    else m_frame->show();
+    if (isContiguousPart(args[2], kYes))
+        m_frame->showMinimized();
+    else
+        m_frame->show();
     return true;
 }
 
@@ -160,7 +171,8 @@ void Application::addButtons() {
         {"CLOSEW", false, 410, [f] { f->closeAll(); }},
     };
     for (const auto& b : buttons)
-        m_buttons->addButton(QString::fromLatin1(b.bitmap), quilloIcon(b.bitmap), text(b.tooltip), b.action, b.group);
+        m_buttons->addButton(QString::fromLatin1(b.bitmap), quilloIcon(b.bitmap), text(b.tooltip),
+                             b.action, b.group);
 }
 
 void Application::finish() {

@@ -1,12 +1,15 @@
-#include "titles.h"
+#include "app/titles.h"
 
 namespace quillo {
 
 QString MAKETITLE(const QString& text) {
     qsizetype b = 0;
-    while (b < text.size() && (text[b] == u' ' || text[b] == u'\t' || text[b] == u'\r' || text[b] == u'\n')) ++b;
+    while (b < text.size() &&
+           (text[b] == u' ' || text[b] == u'\t' || text[b] == u'\r' || text[b] == u'\n'))
+        ++b;
     qsizetype e = text.size();
-    while (e > b && text[e - 1] == u' ') --e;
+    while (e > b && text[e - 1] == u' ')
+        --e;
     QString line = text.mid(b, e - b);
     const qsizetype cr = line.indexOf(u'\r');
     if (cr >= 0) line.truncate(cr);
@@ -32,17 +35,25 @@ QString menuItemTitle(const QString& menuTitle, const QString& item) {
     return title;
 }
 
-QString frameCaption(const QString& title) { return QStringLiteral("Quillo 2.1c - [") + title + u']'; }
+QString frameCaption(const QString& title) {
+    return QStringLiteral("Quillo 2.1c - [") + title + u']';
+}
 
-bool isContiguousPart(const QString& arg, const QString& of) { return !arg.isEmpty() && of.contains(arg); }
+bool isContiguousPart(const QString& arg, const QString& of) {
+    return !arg.isEmpty() && of.contains(arg);
+}
 
-QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int nTopMenu, int nSubMenu) {
+QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int nTopMenu,
+                      int nSubMenu) {
     if (nTopMenu < 1 || static_cast<std::size_t>(nTopMenu) > menus.size()) return {};
     const NgMenu& menu = menus[static_cast<std::size_t>(nTopMenu - 1)];
-    const auto shown = [](const std::u16string& s) { return menuItemLabel(QString::fromStdU16String(s)).trimmed(); };
+    const auto shown = [](const std::u16string& s) {
+        return menuItemLabel(QString::fromStdU16String(s)).trimmed();
+    };
     QString location = guideTitle.trimmed() + QStringLiteral(" \u00bb ") + shown(menu.title);
     if (nSubMenu >= 1 && static_cast<std::size_t>(nSubMenu) <= menu.items.size())
-        location += QStringLiteral(" \u00bb ") + shown(menu.items[static_cast<std::size_t>(nSubMenu - 1)]);
+        location +=
+            QStringLiteral(" \u00bb ") + shown(menu.items[static_cast<std::size_t>(nSubMenu - 1)]);
     return location;
 }
 

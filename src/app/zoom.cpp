@@ -1,8 +1,8 @@
-#include "zoom.h"
+#include "app/zoom.h"
 
-#include "browse.h"
-#include "mdi_frame.h"
-#include "text_view.h"
+#include "kit/browse.h"
+#include "kit/mdi_frame.h"
+#include "kit/text_view.h"
 
 #include <QFont>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "byte_source.h"
+#include "guide/byte_source.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,8 +21,8 @@ public:
     std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const override {
         std::size_t done = 0;
         while (done < out.size()) {
-            const ssize_t r = ::pread(m_fd, out.data() + done, out.size() - done,
-                                      static_cast<off_t>(pos + done));
+            const ssize_t r =
+                ::pread(m_fd, out.data() + done, out.size() - done, static_cast<off_t>(pos + done));
             if (r < 0 && errno == EINTR) continue;
             if (r <= 0) break;
             done += static_cast<std::size_t>(r);

@@ -17,7 +17,8 @@ using Bytes = std::span<const std::uint8_t>;
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
-    /// Copies up to out.size() bytes from `pos`; returns how many were copied (0 at or past the end).
+    /// Copies up to out.size() bytes from `pos`; returns how many were copied (0 at or past the
+    /// end).
     virtual std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const = 0;
     /// The number of bytes the source holds.
     virtual std::uint64_t size() const = 0;
@@ -32,7 +33,8 @@ std::unique_ptr<ByteSource> memorySource(std::vector<std::uint8_t> bytes);
 /// True when a regular file (or a link to one) exists at `path`.
 bool fileExists(const std::string& path);
 
-/// A guide's open file, shared by the guide and its entries; after close() every read gives 0 bytes.
+/// A guide's open file, shared by the guide and its entries; after close() every read gives 0
+/// bytes.
 class GuideHandle final {
 public:
     explicit GuideHandle(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}

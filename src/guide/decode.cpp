@@ -1,4 +1,4 @@
-#include "decode.h"
+#include "guide/decode.h"
 
 #include <cstring>
 #include <new>
@@ -18,22 +18,24 @@ struct IdentityTable {
 } // namespace
 
 std::int16_t NG2WORD(Bytes stored) {
-    const auto v = static_cast<std::uint16_t>(unscrambled(stored, 0) | (unscrambled(stored, 1) << 8));
+    const auto v =
+        static_cast<std::uint16_t>(unscrambled(stored, 0) | (unscrambled(stored, 1) << 8));
     return static_cast<std::int16_t>(v);
 }
 
 std::int32_t NG2DWORD(Bytes stored) {
     std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v |= std::uint32_t{unscrambled(stored, i)} << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= std::uint32_t{unscrambled(stored, i)} << (8 * i);
     return static_cast<std::int32_t>(v);
 }
 
 std::size_t NGSTRLEN(Bytes stored) {
     if (stored.empty()) return 1;
     const void* end = std::memchr(stored.data(), kScramble, stored.size());
-    const std::size_t p = end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) -
-                                                         stored.data())
-                              : stored.size();
+    const std::size_t p =
+        end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - stored.data())
+            : stored.size();
     return p + 1;
 }
 

@@ -1,7 +1,7 @@
 // Decoding of the scrambled bytes of guide records: numbers and strings.
 #pragma once
 
-#include "byte_source.h"
+#include "guide/byte_source.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,8 @@ std::int16_t NG2WORD(Bytes stored);
 /// Signed 32-bit dword from stored bytes 0 to 3, little-endian; bytes missing read as 0.
 std::int32_t NG2DWORD(Bytes stored);
 
-/// Stored length of the string at the start of `stored`, terminator included (size + 1 without one).
+/// Stored length of the string at the start of `stored`, terminator included (size + 1 without
+/// one).
 std::size_t NGSTRLEN(Bytes stored);
 
 /// Plain OEM text of the string at the start of `stored`: escapes dropped, blank runs expanded
@@ -39,7 +40,9 @@ inline constexpr std::uint8_t kStoredBlankRun = 0xFF ^ kScramble;
 /// ends a plain run.
 inline std::size_t plainRunLength(const std::uint8_t* stored, std::size_t n) {
     std::size_t i = 0;
-    while (i < n && stored[i] != kStoredEnd && stored[i] != kStoredCaret && stored[i] != kStoredBlankRun) ++i;
+    while (i < n && stored[i] != kStoredEnd && stored[i] != kStoredCaret &&
+           stored[i] != kStoredBlankRun)
+        ++i;
     return i;
 }
 
@@ -48,7 +51,8 @@ inline std::size_t plainRunLength(const std::uint8_t* stored, std::size_t n) {
 /// returns how many bytes that took. Scanning and writing in one loop keeps the common case to
 /// one pass over the bytes.
 template <class Char, class Table>
-std::size_t writePlainRun(const std::uint8_t* stored, std::size_t n, const Table& table, Char* out) {
+std::size_t writePlainRun(const std::uint8_t* stored, std::size_t n, const Table& table,
+                          Char* out) {
     std::size_t i = 0;
     for (; i < n; ++i) {
         const std::uint8_t b = stored[i];
@@ -184,7 +188,8 @@ Char* decodeInto(Bytes stored, StringKind kind, const Table& table, Char* out) {
         void put(std::uint8_t c) { *out++ = static_cast<Char>(table[c]); }
         void blanks(std::size_t k) {
             const Char blank = static_cast<Char>(table[' ']);
-            for (std::size_t i = 0; i < k; ++i) *out++ = blank;
+            for (std::size_t i = 0; i < k; ++i)
+                *out++ = blank;
         }
         void style(char) {}
         void colour(std::uint8_t) {}

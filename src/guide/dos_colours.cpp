@@ -1,4 +1,4 @@
-#include "dos_colours.h"
+#include "guide/dos_colours.h"
 
 #include <array>
 #include <cmath>

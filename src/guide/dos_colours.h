@@ -1,7 +1,7 @@
 // The DOS text colours of a guide's ^A attributes, made readable in a window of any colours.
 #pragma once
 
-#include "text_style.h"
+#include "guide/text_style.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "formatted_string.h"
+#include "guide/formatted_string.h"
 
 #include <new>
 

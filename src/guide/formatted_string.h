@@ -2,10 +2,10 @@
 // the string's ^A, ^B, ^U, ^R and ^N escapes make over it.
 #pragma once
 
-#include "byte_source.h"
-#include "decode.h"
-#include "oem.h"
-#include "text_style.h"
+#include "guide/byte_source.h"
+#include "guide/decode.h"
+#include "guide/oem.h"
+#include "guide/text_style.h"
 
 #include <string>
 

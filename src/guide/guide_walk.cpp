@@ -1,4 +1,4 @@
-#include "guide_walk.h"
+#include "guide/guide_walk.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -27,14 +27,17 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
         if (o != kNoEntry) links.push_back(o);
     };
     if (entry.lShort)
-        for (const auto o : entry.aOffset) add(o);
-    for (const auto o : entry.aSeeOff) add(o);
+        for (const auto o : entry.aOffset)
+            add(o);
+    for (const auto o : entry.aSeeOff)
+        add(o);
     add(entry.nPrev);
     add(entry.nNext);
     return links;
 }
 
-std::vector<std::int32_t> walkGuide(const NgFile& ng, const std::function<void(const NgEntry&)>& visit) {
+std::vector<std::int32_t> walkGuide(const NgFile& ng,
+                                    const std::function<void(const NgEntry&)>& visit) {
     std::unordered_set<std::int32_t> seen;
     std::vector<std::int32_t> unreadable;
     std::vector<std::int32_t> pending;
@@ -43,7 +46,8 @@ std::vector<std::int32_t> walkGuide(const NgFile& ng, const std::function<void(c
     };
     // Pushed in reverse so that the walk takes the roots in menu order.
     const auto roots = walkRoots(ng);
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) reach(*it);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        reach(*it);
     while (!pending.empty()) {
         const std::int32_t offset = pending.back();
         pending.pop_back();
@@ -54,7 +58,8 @@ std::vector<std::int32_t> walkGuide(const NgFile& ng, const std::function<void(c
         const NgEntry entry = ng.Read(offset);
         visit(entry);
         const auto links = entryLinks(entry);
-        for (auto it = links.rbegin(); it != links.rend(); ++it) reach(*it);
+        for (auto it = links.rbegin(); it != links.rend(); ++it)
+            reach(*it);
     }
     std::sort(unreadable.begin(), unreadable.end());
     return unreadable;

@@ -1,8 +1,8 @@
 // Every entry that a guide's menus lead to, directly or through links.
 #pragma once
 
-#include "ng_entry.h"
-#include "ng_file.h"
+#include "guide/ng_entry.h"
+#include "guide/ng_file.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +24,7 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry);
 /// Walks every entry reachable from walkRoots() of an open guide, each offset once, and calls
 /// `visit` for each readable one. Reached offsets that cannot hold a record are not followed;
 /// they are returned in ascending order.
-std::vector<std::int32_t> walkGuide(const NgFile& ng, const std::function<void(const NgEntry&)>& visit);
+std::vector<std::int32_t> walkGuide(const NgFile& ng,
+                                    const std::function<void(const NgEntry&)>& visit);
 
 } // namespace quillo

@@ -1,4 +1,4 @@
-#include "hlp_file.h"
+#include "guide/hlp_file.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,8 @@ constexpr std::size_t kTitleOffset = 16;
 constexpr std::size_t kTitleSize = 50;
 
 std::optional<std::size_t> find(std::span<const std::uint8_t> hay) {
-    const auto it = std::search(hay.begin(), hay.end(), kSystemSignature.begin(), kSystemSignature.end());
+    const auto it =
+        std::search(hay.begin(), hay.end(), kSystemSignature.begin(), kSystemSignature.end());
     if (it == hay.end()) return std::nullopt;
     return static_cast<std::size_t>(it - hay.begin());
 }
@@ -78,7 +79,9 @@ HlpFile& HlpFile::Open() {
     }
     std::string title(buffer.begin(), nul);
     const auto first = title.find_first_not_of(' ');
-    title = first == std::string::npos ? std::string() : title.substr(first, title.find_last_not_of(' ') - first + 1);
+    title = first == std::string::npos
+                ? std::string()
+                : title.substr(first, title.find_last_not_of(' ') - first + 1);
     m_title = std::move(title);
     return *this;
 }

@@ -1,7 +1,7 @@
 // The title of a Windows Help file, read by a probe that opens, looks and closes again.
 #pragma once
 
-#include "byte_source.h"
+#include "guide/byte_source.h"
 
 #include <cstdint>
 #include <optional>

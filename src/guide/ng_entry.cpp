@@ -1,6 +1,6 @@
-#include "ng_entry.h"
+#include "guide/ng_entry.h"
 
-#include "decode.h"
+#include "guide/decode.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,9 @@ namespace quillo {
 
 namespace {
 
-std::size_t nonNegative(int v) { return v > 0 ? static_cast<std::size_t>(v) : 0; }
+std::size_t nonNegative(int v) {
+    return v > 0 ? static_cast<std::size_t>(v) : 0;
+}
 
 // Decodes strings in one pass into a buffer kept for the thread, from which each result is
 // copied with a single allocation of its exact size. The buffer always has room for what the
@@ -68,7 +70,8 @@ private:
             d.room(k);
             const char16_t blank = d.m_table[' '];
             char16_t* out = d.m_out;
-            for (std::size_t i = 0; i < k; ++i) out[i] = blank;
+            for (std::size_t i = 0; i < k; ++i)
+                out[i] = blank;
             d.m_out = out + k;
         }
         void style(char code) { d.restyle(withToggle(d.m_tracker.current(), code)); }
@@ -201,7 +204,8 @@ void NgEntry::readShort(Bytes body, int count) {
     const std::size_t k = std::min(nonNegative(count), body.size() / 7);
     aOffset.resize(k);
     Items texts(k);
-    for (std::size_t i = 0; i < k; ++i) aOffset[i] = NG2DWORD(body.subspan(6 * i + 2, 4));
+    for (std::size_t i = 0; i < k; ++i)
+        aOffset[i] = NG2DWORD(body.subspan(6 * i + 2, 4));
     Decoder decoder(body, table(), true);
     std::size_t q = 6 * k;
     for (std::size_t i = 0; i < k; ++i) {
@@ -235,7 +239,8 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     if (items == 0) return;
     aSeeOff.resize(items);
     aSeeAlso.resize(items);
-    for (std::size_t i = 0; i < items; ++i) aSeeOff[i] = NG2DWORD(block.subspan(4 * i, 4));
+    for (std::size_t i = 0; i < items; ++i)
+        aSeeOff[i] = NG2DWORD(block.subspan(4 * i, 4));
     Decoder texts(block, table());
     std::size_t p = 4 * items;
     for (std::size_t i = 0; i < items; ++i) {

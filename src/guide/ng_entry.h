@@ -1,9 +1,9 @@
 // One decoded entry of a guide: a list of items (short entry) or a page of text (long entry).
 #pragma once
 
-#include "byte_source.h"
-#include "oem.h"
-#include "text_style.h"
+#include "guide/byte_source.h"
+#include "guide/oem.h"
+#include "guide/text_style.h"
 
 #include <cstdint>
 #include <memory>

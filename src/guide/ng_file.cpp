@@ -1,6 +1,6 @@
-#include "ng_file.h"
+#include "guide/ng_file.h"
 
-#include "decode.h"
+#include "guide/decode.h"
 
 #include <algorithm>
 #include <array>
@@ -12,14 +12,17 @@ namespace {
 // Leading and trailing blanks removed; other characters, tabs among them, are text and are
 // shown as the code page shows them.
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     return s;
 }
 
 // A credit line of white space only is no line.
 bool isBlank(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 } // namespace
@@ -36,7 +39,8 @@ NgFile NgFile::New(std::string path, bool windows, const CodePageTable* table) {
     return ng;
 }
 
-NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, bool windows, const CodePageTable* table) {
+NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, bool windows,
+                         const CodePageTable* table) {
     NgFile ng;
     ng.m_memory = std::move(bytes);
     ng.m_inMemory = true;
@@ -65,7 +69,8 @@ NgFile& NgFile::Open(bool menus) {
     std::array<std::uint8_t, kFileHeaderSize> header;
     header.fill(' ');
     m_handle->readAt(0, header);
-    const bool magic = (header[0] == 'N' && header[1] == 'G') || (header[0] == 'E' && header[1] == 'H');
+    const bool magic =
+        (header[0] == 'N' && header[1] == 'G') || (header[0] == 'E' && header[1] == 'H');
     if (!magic) {
         Close();
         return *this;
@@ -92,8 +97,10 @@ void NgFile::Credits() {
     m_credit.clear();
     for (int i = 0; i < kCreditLines; ++i) {
         std::array<std::uint8_t, kCreditSize> field{};
-        const std::size_t got = m_handle->readAt(kFileHeaderSize + kCreditSize * static_cast<std::size_t>(i), field);
-        const auto end = std::find(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(got), 0);
+        const std::size_t got =
+            m_handle->readAt(kFileHeaderSize + kCreditSize * static_cast<std::size_t>(i), field);
+        const auto end =
+            std::find(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(got), 0);
         const std::string line(field.begin(), end);
         if (!isBlank(line)) m_credit.push_back(convert(trimmed(line)));
     }
@@ -113,7 +120,9 @@ void NgFile::InitMenus() {
         const int length = std::max<int>(0, NG2WORD(Bytes(h).subspan(2, 2)));
         const std::uint64_t bodyPos = p + kRecordHeaderSize;
         const std::uint64_t available = size > bodyPos ? size - bodyPos : 0;
-        std::string s(2 + static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(length), available)), '\0');
+        std::string s(2 + static_cast<std::size_t>(std::min<std::uint64_t>(
+                              static_cast<std::uint64_t>(length), available)),
+                      '\0');
         s[0] = static_cast<char>(h[4]);
         s[1] = static_cast<char>(h[5]);
         const std::size_t got = m_handle->readAt(
@@ -132,7 +141,8 @@ void NgFile::GetMenus() {
         // A damaged count (0 or negative) gives no items. Each item takes 12 bytes of the body
         // before the strings, so a count larger than the body can hold is cut to what it holds;
         // a count from the file never sizes the list on its own.
-        const std::size_t stated = static_cast<std::size_t>(std::max(0, NG2WORD(s.subspan(0, 2)) - 1));
+        const std::size_t stated =
+            static_cast<std::size_t>(std::max(0, NG2WORD(s.subspan(0, 2)) - 1));
         const std::size_t body = s.size() - 2;
         const std::size_t items = std::min(stated, body >= 8 ? (body - 8) / 12 : 0);
         const auto decode = [&](std::size_t q) {
@@ -163,7 +173,8 @@ std::int32_t NgFile::menuItemOffset(int menu, int item) const {
     const auto j = static_cast<std::size_t>(item - 1);
     if (m >= m_menus->size() || j >= (*m_menus)[m].items.size()) return kNoEntry;
     const std::string& s = (*m_mnuStruct)[m];
-    return NG2DWORD(Bytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()).subspan(2 + 4 * j, 4));
+    return NG2DWORD(
+        Bytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()).subspan(2 + 4 * j, 4));
 }
 
 NgEntry NgFile::GetEntry(int menu, int item) const {

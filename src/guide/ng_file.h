@@ -1,9 +1,9 @@
 // One guide file: its identity, title, credits and menus, and the entries it hands out.
 #pragma once
 
-#include "byte_source.h"
-#include "ng_entry.h"
-#include "oem.h"
+#include "guide/byte_source.h"
+#include "guide/ng_entry.h"
+#include "guide/oem.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "browse.h"
+#include "kit/browse.h"
 
-#include <QHeaderView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,11 +14,14 @@ int BrowseModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !m_cb.bLogicLen ? 0 : std::max(0, m_cb.bLogicLen());
 }
 
-int BrowseModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int BrowseModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !m_cb.bLine) return {};
-    if (index.column() == 0 && role == Qt::DecorationRole) return m_cb.bLine(index.row() + 1).picture;
+    if (index.column() == 0 && role == Qt::DecorationRole)
+        return m_cb.bLine(index.row() + 1).picture;
     if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
         return m_cb.bLine(index.row() + 1).text;
     if (index.column() == 1 && role == kFormatsRole) {
@@ -58,10 +61,12 @@ void FormattedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
-    const QPointF at(area.left() + margin, area.top() + (area.height() - layout.boundingRect().height()) / 2);
+    const QPointF at(area.left() + margin,
+                     area.top() + (area.height() - layout.boundingRect().height()) / 2);
     painter->save();
     painter->setClipRect(area);
-    painter->setPen(opt.palette.color(QPalette::Normal, current ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        opt.palette.color(QPalette::Normal, current ? QPalette::HighlightedText : QPalette::Text));
     layout.draw(painter, at);
     painter->restore();
 }
@@ -72,7 +77,8 @@ void BrowseModel::reset() {
 }
 
 Browse::Browse(BrowseCallbacks callbacks, int current, QWidget* parent)
-    : QTreeView(parent), m_cb(std::move(callbacks)), m_model(new BrowseModel(m_cb, this)), m_row(current) {
+    : QTreeView(parent), m_cb(std::move(callbacks)), m_model(new BrowseModel(m_cb, this)),
+      m_row(current) {
     setModel(m_model);
     setItemDelegateForColumn(1, new FormattedRowDelegate(this));
     setRootIsDecorated(false);
@@ -143,7 +149,8 @@ void Browse::showRow() {
     // Up or down only: scrolling to a text cell wider than the list would push the pictures
     // out of view.
     const int sideways = horizontalScrollBar()->value();
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
     scrollTo(index);
     horizontalScrollBar()->setValue(sideways);
     viewport()->update();
@@ -174,17 +181,35 @@ int Browse::pageRows() const {
 
 void Browse::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Up: skip(-1); break;
-    case Qt::Key_Down: skip(1); break;
-    case Qt::Key_PageUp: skip(-pageRows()); break;
-    case Qt::Key_PageDown: skip(pageRows()); break;
-    case Qt::Key_Home: toTop(); break;
-    case Qt::Key_End: toBottom(); break;
-    case Qt::Key_Left: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case Qt::Key_Right: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Up:
+        skip(-1);
+        break;
+    case Qt::Key_Down:
+        skip(1);
+        break;
+    case Qt::Key_PageUp:
+        skip(-pageRows());
+        break;
+    case Qt::Key_PageDown:
+        skip(pageRows());
+        break;
+    case Qt::Key_Home:
+        toTop();
+        break;
+    case Qt::Key_End:
+        toBottom();
+        break;
+    case Qt::Key_Left:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
     default:
-        if (m_cb.bKeyDown) m_cb.bKeyDown(event->key(), event->modifiers());
-        else QTreeView::keyPressEvent(event);
+        if (m_cb.bKeyDown)
+            m_cb.bKeyDown(event->key(), event->modifiers());
+        else
+            QTreeView::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -199,7 +224,8 @@ void Browse::mousePressEvent(QMouseEvent* event) {
 
 void Browse::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid() && index.row() + 1 == m_row && m_cb.bLDblClick)
+    if (event->button() == Qt::LeftButton && index.isValid() && index.row() + 1 == m_row &&
+        m_cb.bLDblClick)
         m_cb.bLDblClick();
     event->accept();
 }

@@ -1,4 +1,4 @@
-#include "brushes.h"
+#include "kit/brushes.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "button_bar.h"
+#include "kit/button_bar.h"
 
 #include <QAction>
 
@@ -30,6 +30,8 @@ QToolButton* ButtonBar::addButton(const QString& name, const QIcon& icon, const 
     return b;
 }
 
-QToolButton* ButtonBar::button(const QString& name) const { return findChild<QToolButton*>(name); }
+QToolButton* ButtonBar::button(const QString& name) const {
+    return findChild<QToolButton*>(name);
+}
 
 } // namespace quillo::kit

@@ -1,6 +1,6 @@
-#include "choose_dialog.h"
+#include "kit/choose_dialog.h"
 
-#include "dialog_items.h"
+#include "kit/dialog_items.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

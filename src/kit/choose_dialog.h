@@ -11,8 +11,8 @@ class ChooseDialog final : public QDialog {
     Q_OBJECT
 public:
     /// Controls: list 900, label 902, OK 1, Cancel 2 (their object names).
-    ChooseDialog(QWidget* parent, const QString& caption, const QString& label, const QStringList& lines,
-                 const QString& cancelText);
+    ChooseDialog(QWidget* parent, const QString& caption, const QString& label,
+                 const QStringList& lines, const QString& cancelText);
     /// Shows the dialog; the chosen line (0-based), or -1 when cancelled.
     int choose();
 

@@ -1,4 +1,4 @@
-#include "dialog_items.h"
+#include "kit/dialog_items.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -28,7 +28,9 @@ namespace {
 
 class PaintHook final : public QObject {
 public:
-    PaintHook(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
+    PaintHook(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) {
+        w->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Paint || e->type() == QEvent::Show) m_f();
         return false;
@@ -40,6 +42,8 @@ private:
 
 } // namespace
 
-void onPaint(QWidget* widget, std::function<void()> relabel) { new PaintHook(widget, std::move(relabel)); }
+void onPaint(QWidget* widget, std::function<void()> relabel) {
+    new PaintHook(widget, std::move(relabel));
+}
 
 } // namespace quillo::kit

@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "kit/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -18,7 +18,8 @@ QFont makeFont(const QString& name, int width, int height) {
     } else if (h > 0) {
         int size = h;
         font.setPixelSize(size);
-        while (size > 1 && QFontMetrics(font).height() > h) font.setPixelSize(--size);
+        while (size > 1 && QFontMetrics(font).height() > h)
+            font.setPixelSize(--size);
     }
     if (width > 0) {
         const int natural = QFontMetrics(font).averageCharWidth();

@@ -1,4 +1,4 @@
-#include "mdi_frame.h"
+#include "kit/mdi_frame.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -17,7 +17,9 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea(t
     setCentralWidget(m_area);
 }
 
-void MdiFrame::setBackground(const QBrush& brush) { m_area->setBackground(brush); }
+void MdiFrame::setBackground(const QBrush& brush) {
+    m_area->setBackground(brush);
+}
 
 QString droppedFile(const QMimeData* data) {
     if (!data || !data->hasUrls()) return {};
@@ -32,13 +34,17 @@ void MdiFrame::setFileDropAction(std::function<void(const QString&)> action) {
 }
 
 void MdiFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_dropAction && !droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
-    else event->ignore();
+    if (m_dropAction && !droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void MdiFrame::dragMoveEvent(QDragMoveEvent* event) {
-    if (m_dropAction && !droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
-    else event->ignore();
+    if (m_dropAction && !droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void MdiFrame::dropEvent(QDropEvent* event) {
@@ -78,8 +84,10 @@ QMdiSubWindow* MdiFrame::showView(QWidget* widget, const QIcon& icon, QSize want
 }
 
 void closeView(QWidget* widget) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) sub->close();
-    else widget->close();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget()))
+        sub->close();
+    else
+        widget->close();
 }
 
 void MdiFrame::keepInside(QMdiSubWindow* view) const {
@@ -98,10 +106,13 @@ QList<QMdiSubWindow*> MdiFrame::views() const {
 
 bool MdiFrame::anyViewMaximized() const {
     const auto list = m_area->subWindowList();
-    return std::any_of(list.begin(), list.end(), [](const QMdiSubWindow* w) { return w->isMaximized(); });
+    return std::any_of(list.begin(), list.end(),
+                       [](const QMdiSubWindow* w) { return w->isMaximized(); });
 }
 
-void MdiFrame::cascade() { m_area->cascadeSubWindows(); }
+void MdiFrame::cascade() {
+    m_area->cascadeSubWindows();
+}
 
 void MdiFrame::tile(bool horizontal) {
     QList<QMdiSubWindow*> list;
@@ -119,11 +130,13 @@ void MdiFrame::tile(bool horizontal) {
 }
 
 void MdiFrame::iconizeAll() {
-    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder)) w->showMinimized();
+    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder))
+        w->showMinimized();
 }
 
 void MdiFrame::restoreAll() {
-    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder)) w->showNormal();
+    for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder))
+        w->showNormal();
 }
 
 bool MdiFrame::closeAll() {

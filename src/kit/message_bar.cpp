@@ -1,4 +1,4 @@
-#include "message_bar.h"
+#include "kit/message_bar.h"
 
 #include <QTime>
 
@@ -12,7 +12,8 @@ MessageBar::MessageBar(QWidget* parent)
     m_clock->setFrameShape(QFrame::StyledPanel);
     m_clock->setFrameShadow(QFrame::Sunken);
     m_clock->setAlignment(Qt::AlignCenter);
-    m_clock->setMinimumWidth(m_clock->fontMetrics().horizontalAdvance(QStringLiteral(" 00:00:00 ")));
+    m_clock->setMinimumWidth(
+        m_clock->fontMetrics().horizontalAdvance(QStringLiteral(" 00:00:00 ")));
     addWidget(m_text, 1);
     addPermanentWidget(m_clock);
     connect(&m_timer, &QTimer::timeout, this, &MessageBar::tick);
@@ -36,6 +37,8 @@ void MessageBar::showText() {
     m_text->setAccessibleName(shown);
 }
 
-void MessageBar::tick() { m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
+void MessageBar::tick() {
+    m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
 
 } // namespace quillo::kit

@@ -1,4 +1,4 @@
-#include "termination.h"
+#include "kit/termination.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -23,13 +23,15 @@ void signalled(int) {
 
 void onTermination(std::function<void()> handler) {
     if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
-    auto* notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, handler = std::move(handler)] {
-        char c = 0;
-        [[maybe_unused]] const ssize_t n = ::read(g_pipe[1], &c, 1);
-        notifier->setEnabled(false);
-        handler();
-    });
+    auto* notifier =
+        new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [notifier, handler = std::move(handler)] {
+                         char c = 0;
+                         [[maybe_unused]] const ssize_t n = ::read(g_pipe[1], &c, 1);
+                         notifier->setEnabled(false);
+                         handler();
+                     });
     struct sigaction sa {};
     sa.sa_handler = signalled;
     sigemptyset(&sa.sa_mask);

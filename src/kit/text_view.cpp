@@ -1,4 +1,4 @@
-#include "text_view.h"
+#include "kit/text_view.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -76,7 +76,9 @@ void TextView::setFormats(const QList<QTextLayout::FormatRange>& formats) {
     c.endEditBlock();
 }
 
-int TextView::nPos() const { return hasFocus() ? fromDocument(textCursor().selectionStart()) : m_pos; }
+int TextView::nPos() const {
+    return hasFocus() ? fromDocument(textCursor().selectionStart()) : m_pos;
+}
 
 QString TextView::selectedText() const {
     const QTextCursor c = textCursor();

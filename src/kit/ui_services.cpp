@@ -1,4 +1,4 @@
-#include "ui_services.h"
+#include "kit/ui_services.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -52,16 +52,21 @@ void beep() {
     QApplication::beep();
 }
 
-int beepCount() { return beeps(); }
+int beepCount() {
+    return beeps();
+}
 
-void showWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void showWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
 void showArrowCursor() {
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 void restoreAllCursors() {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 } // namespace quillo::kit

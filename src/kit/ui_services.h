@@ -11,7 +11,8 @@ namespace quillo::kit {
 enum class MessageKind { Warning, Information, Question };
 
 /// Answers message boxes in place of the user: returns true for Yes (questions) or OK.
-using MessageHandler = std::function<bool(MessageKind, const QString& caption, const QString& text)>;
+using MessageHandler =
+    std::function<bool(MessageKind, const QString& caption, const QString& text)>;
 /// Replaces the real message boxes (an empty handler restores them); returns the previous one.
 MessageHandler setMessageHandler(MessageHandler handler);
 

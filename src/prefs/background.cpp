@@ -1,8 +1,8 @@
-#include "background.h"
+#include "prefs/background.h"
 
-#include "brushes.h"
-#include "ini_file.h"
-#include "settings_keys.h"
+#include "kit/brushes.h"
+#include "settings/ini_file.h"
+#include "settings/settings_keys.h"
 
 namespace quillo {
 

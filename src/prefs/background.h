@@ -1,7 +1,7 @@
 // The frame's background pattern as the Brushes page chooses it.
 #pragma once
 
-#include "prefs_context.h"
+#include "prefs/prefs_context.h"
 
 #include <QString>
 

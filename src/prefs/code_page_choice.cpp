@@ -1,8 +1,8 @@
-#include "code_page_choice.h"
+#include "prefs/code_page_choice.h"
 
-#include "ini_file.h"
-#include "oem.h"
-#include "settings_keys.h"
+#include "guide/oem.h"
+#include "settings/ini_file.h"
+#include "settings/settings_keys.h"
 
 namespace quillo {
 

@@ -1,7 +1,7 @@
 // The code page of the open guide on the Files page: the names offered and the change stored.
 #pragma once
 
-#include "prefs_context.h"
+#include "prefs/prefs_context.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "flag_changes.h"
+#include "prefs/flag_changes.h"
 
-#include "ini_file.h"
-#include "settings_keys.h"
+#include "settings/ini_file.h"
+#include "settings/settings_keys.h"
 
 namespace quillo {
 

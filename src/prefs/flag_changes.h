@@ -1,7 +1,7 @@
 // Writing a flag of the Preferences dialog to the settings file the moment it changes.
 #pragma once
 
-#include "prefs_context.h"
+#include "prefs/prefs_context.h"
 
 namespace quillo {
 

@@ -1,7 +1,7 @@
-#include "fonts_choice.h"
+#include "prefs/fonts_choice.h"
 
-#include "fonts.h"
-#include "ini_file.h"
+#include "kit/fonts.h"
+#include "settings/ini_file.h"
 
 #include <QFontDialog>
 #include <QFontInfo>

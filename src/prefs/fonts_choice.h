@@ -1,7 +1,7 @@
 // Choosing the list, text and print fonts with the font dialog.
 #pragma once
 
-#include "settings_keys.h"
+#include "settings/settings_keys.h"
 
 #include <QFont>
 #include <QWidget>

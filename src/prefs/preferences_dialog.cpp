@@ -1,6 +1,6 @@
-#include "preferences_dialog.h"
+#include "prefs/preferences_dialog.h"
 
-#include "preferences_pages.h"
+#include "prefs/preferences_pages.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The Preferences dialog.
 #pragma once
 
-#include "prefs_context.h"
+#include "prefs/prefs_context.h"
 
 #include <QWidget>
 

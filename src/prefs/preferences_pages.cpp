@@ -1,14 +1,14 @@
-#include "preferences_pages.h"
+#include "prefs/preferences_pages.h"
 
-#include "background.h"
-#include "brushes.h"
-#include "code_page_choice.h"
-#include "dialog_items.h"
-#include "flag_changes.h"
-#include "fonts_choice.h"
-#include "ini_file.h"
-#include "oem.h"
-#include "settings_keys.h"
+#include "guide/oem.h"
+#include "kit/brushes.h"
+#include "kit/dialog_items.h"
+#include "prefs/background.h"
+#include "prefs/code_page_choice.h"
+#include "prefs/flag_changes.h"
+#include "prefs/fonts_choice.h"
+#include "settings/ini_file.h"
+#include "settings/settings_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +69,8 @@ QWidget* makeFlagPage(const char* name, const PrefsContext& ctx, const std::vect
     layout->addStretch(1);
 
     std::vector<std::pair<int, QString>> labels;
-    for (const FlagRow& row : rows) labels.emplace_back(row.id, row.label);
+    for (const FlagRow& row : rows)
+        labels.emplace_back(row.id, row.label);
     labelAtPaint(page, [page, labels] {
         for (const auto& [id, text] : labels)
             kit::SETDLGITEM(page, id, text);

@@ -1,7 +1,7 @@
 // The four pages of the Preferences dialog: fonts, background, miscellaneous and file flags.
 #pragma once
 
-#include "prefs_context.h"
+#include "prefs/prefs_context.h"
 
 #include <QString>
 #include <QWidget>

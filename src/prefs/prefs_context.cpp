@@ -1,6 +1,6 @@
-#include "prefs_context.h"
+#include "prefs/prefs_context.h"
 
-#include "texts.h"
+#include "settings/texts.h"
 
 namespace quillo {
 

@@ -1,4 +1,4 @@
-#include "page_layout.h"
+#include "print/page_layout.h"
 
 #include <QStringView>
 
@@ -34,7 +34,8 @@ QString expandTabs(QStringView line) {
 
 qsizetype skipBlanks(QStringView s) {
     qsizetype i = 0;
-    while (i < s.size() && s[i] == u' ') ++i;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
     return i;
 }
 
@@ -44,9 +45,11 @@ void breakLine(QStringView line, QStringList& out) {
         // Where the next printed line starts: at the word that would pass the last column.
         qsizetype next = width;
         if (line[width] != u' ')
-            while (next > 0 && line[next - 1] != u' ') --next;
+            while (next > 0 && line[next - 1] != u' ')
+                --next;
         qsizetype end = next;
-        while (end > 0 && line[end - 1] == u' ') --end;
+        while (end > 0 && line[end - 1] == u' ')
+            --end;
         if (end == 0) {
             // Nothing but that word before the column: the word itself is broken there.
             end = width;
@@ -69,7 +72,9 @@ int wholePixel(double row) {
 
 } // namespace
 
-QString printHeading(const QString& title) { return QStringLiteral("Quillo 2.1c-") + title; }
+QString printHeading(const QString& title) {
+    return QStringLiteral("Quillo 2.1c-") + title;
+}
 
 QStringList printLines(const QString& text) {
     QStringList out;
@@ -77,7 +82,8 @@ QStringList printLines(const QString& text) {
     qsizetype start = 0;
     while (start < all.size()) {
         qsizetype end = start;
-        while (end < all.size() && !isLineEnd(all[end])) ++end;
+        while (end < all.size() && !isLineEnd(all[end]))
+            ++end;
         breakLine(expandTabs(all.sliced(start, end - start)), out);
         if (end < all.size()) {
             const bool crLf = all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n';

@@ -1,6 +1,6 @@
-#include "print_font.h"
+#include "print/print_font.h"
 
-#include "fonts.h"
+#include "kit/fonts.h"
 
 #include <QFontMetricsF>
 
@@ -49,7 +49,8 @@ PrintFont makePrintFont(const QString& name, int width, int height, const QPaint
     if (width > 0) {
         const double natural = QFontMetricsF(out.font, &device).averageCharWidth();
         if (natural > 0)
-            out.font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / natural)), 1, 4000));
+            out.font.setStretch(
+                std::clamp(static_cast<int>(std::lround(100.0 * width / natural)), 1, 4000));
     }
     return out;
 }

@@ -1,9 +1,9 @@
-#include "printing.h"
+#include "print/printing.h"
 
-#include "page_layout.h"
-#include "print_font.h"
-#include "settings_keys.h"
-#include "ui_services.h"
+#include "kit/ui_services.h"
+#include "print/page_layout.h"
+#include "print/print_font.h"
+#include "settings/settings_keys.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
@@ -77,7 +77,8 @@ void PrintService::printerSetup(QWidget* parent) {
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     // A set-up dialog: its button chooses the printer, it does not print.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("&OK"));
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("&OK"));
     if (dialog.exec() == QDialog::Accepted) m_printer = std::move(candidate);
 }
 

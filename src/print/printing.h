@@ -1,7 +1,7 @@
 // Printing an entry's text on the printer chosen for the run.
 #pragma once
 
-#include "texts.h"
+#include "settings/texts.h"
 
 #include <QString>
 

@@ -1,10 +1,12 @@
-#include "global_find.h"
+#include "search/global_find.h"
 
 namespace quillo {
 
 namespace {
 
-bool isEntryOffset(std::int32_t offset) { return offset >= kFirstRecord; }
+bool isEntryOffset(std::int32_t offset) {
+    return offset >= kFirstRecord;
+}
 
 } // namespace
 

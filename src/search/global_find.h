@@ -1,8 +1,8 @@
 // Finding a text anywhere in a guide: menu by menu, list by list, depth first.
 #pragma once
 
-#include "local_find.h"
-#include "ng_file.h"
+#include "guide/ng_file.h"
+#include "search/local_find.h"
 
 #include <cstdint>
 #include <functional>

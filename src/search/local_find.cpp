@@ -1,4 +1,4 @@
-#include "local_find.h"
+#include "search/local_find.h"
 
 namespace quillo {
 
@@ -6,22 +6,30 @@ namespace {
 
 QString trimBlanks(const QString& s) {
     qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
     return s.mid(b, e - b);
 }
 
-QStringView view(const std::u16string& s) { return QStringView(s.data(), static_cast<qsizetype>(s.size())); }
+QStringView view(const std::u16string& s) {
+    return QStringView(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 } // namespace
 
-Needle::Needle(const QString& text) : m_text(trimBlanks(text)), m_matcher(m_text, Qt::CaseInsensitive) {}
+Needle::Needle(const QString& text)
+    : m_text(trimBlanks(text)), m_matcher(m_text, Qt::CaseInsensitive) {}
 
-QString normalisedSearch(const QString& text) { return trimBlanks(text).toUpper(); }
+QString normalisedSearch(const QString& text) {
+    return trimBlanks(text).toUpper();
+}
 
 int LOCALFIND(const std::vector<std::u16string>& items, const Needle& seek, int& nSearchPos) {
     if (!seek.isEmpty()) {
-        for (std::size_t k = static_cast<std::size_t>(std::max(0, nSearchPos)); k < items.size(); ++k) {
+        for (std::size_t k = static_cast<std::size_t>(std::max(0, nSearchPos)); k < items.size();
+             ++k) {
             if (seek.indexIn(view(items[k])) >= 0) {
                 nSearchPos = static_cast<int>(k + 1);
                 return nSearchPos;

@@ -16,7 +16,9 @@ public:
     bool isEmpty() const { return m_text.isEmpty(); }
     const QString& text() const { return m_text; }
     /// The 0-based index of the first match in `hay` at or after `from`, or -1.
-    qsizetype indexIn(QStringView hay, qsizetype from = 0) const { return m_matcher.indexIn(hay, from); }
+    qsizetype indexIn(QStringView hay, qsizetype from = 0) const {
+        return m_matcher.indexIn(hay, from);
+    }
 
 private:
     QString m_text;

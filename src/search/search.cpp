@@ -1,22 +1,23 @@
-#include "search.h"
+#include "search/search.h"
 
-#include "local_find.h"
-#include "search_dialog.h"
+#include "search/local_find.h"
+#include "search/search_dialog.h"
 
 namespace quillo {
 
 namespace {
 
 template <class Items>
-int runSearch(const SearchContext& ctx, const Items& items, std::size_t length, int nPos, bool lAgain,
-              int notFound) {
+int runSearch(const SearchContext& ctx, const Items& items, std::size_t length, int nPos,
+              bool lAgain, int notFound) {
     QString& cSearch = *ctx.cSearch;
     int& pos = *ctx.nSearchPos;
     const QString previous = cSearch;
     int choice = kSearchLocal;
     if (!lAgain) {
         QString shown = previous;
-        while (shown.endsWith(u' ')) shown.chop(1);
+        while (shown.endsWith(u' '))
+            shown.chop(1);
         SearchDialog dialog(ctx.parent, shown, ctx.text);
         choice = dialog.exec();
         cSearch = paddedSearch(dialog.searchText());
@@ -47,7 +48,8 @@ QString paddedSearch(const QString& text) {
     return s;
 }
 
-int SEARCH(const SearchContext& ctx, const std::vector<std::u16string>& items, int nPos, bool lAgain) {
+int SEARCH(const SearchContext& ctx, const std::vector<std::u16string>& items, int nPos,
+           bool lAgain) {
     return runSearch(ctx, items, items.size(), nPos, lAgain, 0);
 }
 

@@ -23,7 +23,8 @@ struct SearchContext {
 
 /// The item to make current in a list: the match, 1 when nothing was found, `nPos` when no
 /// search of this list took place.
-int SEARCH(const SearchContext& ctx, const std::vector<std::u16string>& items, int nPos, bool lAgain = false);
+int SEARCH(const SearchContext& ctx, const std::vector<std::u16string>& items, int nPos,
+           bool lAgain = false);
 
 /// The caret position in a text: the match's 0-based offset, 1 when nothing was found, `nPos`
 /// when no search of this text took place.

@@ -1,6 +1,6 @@
-#include "search_dialog.h"
+#include "search/search_dialog.h"
 
-#include "dialog_items.h"
+#include "kit/dialog_items.h"
 
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -34,7 +34,8 @@ bool isModifierKey(int key) {
 
 } // namespace
 
-SearchDialog::SearchDialog(QWidget* parent, const QString& previous, std::function<QString(int)> text)
+SearchDialog::SearchDialog(QWidget* parent, const QString& previous,
+                           std::function<QString(int)> text)
     : QDialog(parent), m_field(new QLineEdit(this)) {
     setObjectName("SEARCH");
     setWindowTitle(text(140));

@@ -1,4 +1,4 @@
-#include "searching_dialog.h"
+#include "search/searching_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

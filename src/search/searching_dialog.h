@@ -12,8 +12,8 @@ class SearchingDialog final : public QDialog {
 public:
     /// Controls: label 902, Cancel 2. `onCancel` runs when Cancel is pressed; the dialog then
     /// closes at once.
-    SearchingDialog(QWidget* parent, const QString& caption, const QString& label, const QString& cancel,
-                    std::function<void()> onCancel);
+    SearchingDialog(QWidget* parent, const QString& caption, const QString& label,
+                    const QString& cancel, std::function<void()> onCancel);
 
     void reject() override;
     /// Closes the dialog at the end of the search, without it counting as Cancel.

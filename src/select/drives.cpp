@@ -1,4 +1,4 @@
-#include "drives.h"
+#include "select/drives.h"
 
 #include <QStorageInfo>
 

@@ -1,6 +1,6 @@
-#include "help_viewer.h"
+#include "select/help_viewer.h"
 
-#include "ui_services.h"
+#include "kit/ui_services.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

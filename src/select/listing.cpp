@@ -1,10 +1,10 @@
-#include "listing.h"
+#include "select/listing.h"
 
-#include "hlp_file.h"
-#include "ini_file.h"
-#include "ng_file.h"
-#include "oem.h"
-#include "settings_keys.h"
+#include "guide/hlp_file.h"
+#include "guide/ng_file.h"
+#include "guide/oem.h"
+#include "settings/ini_file.h"
+#include "settings/settings_keys.h"
 
 #include <algorithm>
 #include <filesystem>

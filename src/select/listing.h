@@ -2,7 +2,7 @@
 // its subfolders and the drives, and where each entry of the folder list leads. No widgets.
 #pragma once
 
-#include "drives.h"
+#include "select/drives.h"
 
 #include <string>
 #include <string_view>

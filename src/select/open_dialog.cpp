@@ -1,8 +1,8 @@
-#include "open_dialog.h"
+#include "select/open_dialog.h"
 
-#include "dialog_items.h"
-#include "texts.h"
-#include "ui_services.h"
+#include "kit/dialog_items.h"
+#include "kit/ui_services.h"
+#include "settings/texts.h"
 
 #include <QDir>
 #include <QGridLayout>

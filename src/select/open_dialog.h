@@ -1,7 +1,7 @@
 // The open dialog: the guides of a folder by their titles, its subfolders and the drives.
 #pragma once
 
-#include "listing.h"
+#include "select/listing.h"
 
 #include <QDialog>
 #include <QString>

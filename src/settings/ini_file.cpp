@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -26,7 +26,9 @@ std::string_view trimBlanks(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -47,11 +49,14 @@ std::string_view oneLine(std::string_view value) {
     return value.substr(0, value.find_first_of("\r\n"));
 }
 
-std::string cut(std::string_view value) { return std::string(value.substr(0, kMaxIniValueLength)); }
+std::string cut(std::string_view value) {
+    return std::string(value.substr(0, kMaxIniValueLength));
+}
 
 int leadingInt(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
     const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
@@ -67,7 +72,9 @@ bool isTrue(std::string_view s) {
     return s.size() == 3 && s[0] == '.' && upperAscii(s[1]) == 'T' && s[2] == '.';
 }
 
-std::string logicalText(bool value) { return value ? ".T." : ".F."; }
+std::string logicalText(bool value) {
+    return value ? ".T." : ".F.";
+}
 
 enum class LineKind { Other, Section, Key };
 
@@ -196,7 +203,8 @@ public:
 
     std::string text() const {
         std::string out;
-        for (const Line& line : m_lines) out += line.text + line.end;
+        for (const Line& line : m_lines)
+            out += line.text + line.end;
         return out;
     }
 
@@ -211,7 +219,8 @@ private:
         bool inSection = false;
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             const LineInfo info = describe(m_lines[i].text, i == 0);
-            if (info.kind == LineKind::Section) inSection = sameName(info.name, section);
+            if (info.kind == LineKind::Section)
+                inSection = sameName(info.name, section);
             else if (info.kind == LineKind::Key && inSection &&
                      (exactKey ? info.name == key : sameName(info.name, key)))
                 return i;
@@ -354,7 +363,8 @@ void IniFile::SetLogical(std::string_view section, std::string_view key, bool va
 
 std::string settingsFilePathFrom(const char* xdgConfigHome, const char* home) {
     const auto under = [](std::string folder, std::string_view rest) {
-        while (!folder.empty() && folder.back() == '/') folder.pop_back();
+        while (!folder.empty() && folder.back() == '/')
+            folder.pop_back();
         return folder + "/" + std::string(rest);
     };
     if (xdgConfigHome && xdgConfigHome[0] == '/') return under(xdgConfigHome, "quillo/QUILLO.INI");

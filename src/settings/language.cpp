@@ -1,6 +1,6 @@
-#include "language.h"
+#include "settings/language.h"
 
-#include "texts.h"
+#include "settings/texts.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "mru_list.h"
+#include "settings/mru_list.h"
 
 #include <algorithm>
 #include <utility>

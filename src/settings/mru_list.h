@@ -1,7 +1,7 @@
 // The guides opened last, kept in the settings file.
 #pragma once
 
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 #include <string>
 #include <vector>

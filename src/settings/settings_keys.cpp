@@ -1,6 +1,6 @@
-#include "settings_keys.h"
+#include "settings/settings_keys.h"
 
-#include "oem.h"
+#include "guide/oem.h"
 
 #include <charconv>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Every key of the settings file with its kind and default, and typed access through them.
 #pragma once
 
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 #include <array>
 #include <string>
@@ -57,11 +57,11 @@ inline constexpr SettingKey kPrintFontHeight{kPrintFontSection, "Height", Settin
 
 /// Every key above, in the order the settings dialog and the file list them.
 inline constexpr std::array kAllSettingKeys{
-    kLastFileName,   kPositionTop,    kPositionLeft,    kPositionBottom, kPositionRight,
-    kConfirmExit,    kAddClipBoard,   kGlobalShort,     kWinHelp,        kIdentify,
-    kAlphaSort,      kBrush,          kFormatting,      kShortFontName,   kShortFontWidth, kShortFontHeight,
-    kLongFontName,   kLongFontWidth,  kLongFontHeight,  kPrintFontName,  kPrintFontWidth,
-    kPrintFontHeight,
+    kLastFileName,    kPositionTop,     kPositionLeft,  kPositionBottom, kPositionRight,
+    kConfirmExit,     kAddClipBoard,    kGlobalShort,   kWinHelp,        kIdentify,
+    kAlphaSort,       kBrush,           kFormatting,    kShortFontName,  kShortFontWidth,
+    kShortFontHeight, kLongFontName,    kLongFontWidth, kLongFontHeight, kPrintFontName,
+    kPrintFontWidth,  kPrintFontHeight,
 };
 
 /// The default of an Integer key as a number: an optional "-", then decimal digits.

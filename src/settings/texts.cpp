@@ -1,4 +1,4 @@
-#include "texts.h"
+#include "settings/texts.h"
 
 namespace quillo {
 
@@ -91,15 +91,21 @@ std::string LOADVALUE(int nId, std::string_view cType) {
     for (const TextEntry& entry : kTexts) {
         if (entry.n != n) continue;
         switch (nId / 1000 * 1000) {
-        case kFrenchTexts: return std::string(entry.french);
-        case kEnglishTexts: return std::string(entry.english);
-        case kGermanTexts: return std::string(entry.german);
-        default: return std::string(entry.spanish);
+        case kFrenchTexts:
+            return std::string(entry.french);
+        case kEnglishTexts:
+            return std::string(entry.english);
+        case kGermanTexts:
+            return std::string(entry.german);
+        default:
+            return std::string(entry.spanish);
         }
     }
     return {};
 }
 
-std::string localText(int langBase, int n) { return LOADVALUE(langBase + n); }
+std::string localText(int langBase, int n) {
+    return LOADVALUE(langBase + n);
+}
 
 } // namespace quillo

@@ -1,6 +1,6 @@
-#include "copy.h"
+#include "views/copy.h"
 
-#include "dialog_items.h"
+#include "kit/dialog_items.h"
 
 #include <algorithm>
 
@@ -61,7 +61,8 @@ QString CHOOSETEXT(kit::TextView* view, QString caption, const std::function<QSt
 }
 
 void COPY(const QString& cText, bool append, QClipboard* clipboard) {
-    if (!clipboard || std::all_of(cText.begin(), cText.end(), [](QChar ch) { return ch == u' '; })) return;
+    if (!clipboard || std::all_of(cText.begin(), cText.end(), [](QChar ch) { return ch == u' '; }))
+        return;
     if (!append) {
         clipboard->setText(cText);
         return;

@@ -1,7 +1,7 @@
 // Text to the clipboard: the range dialog and the copy itself.
 #pragma once
 
-#include "text_view.h"
+#include "kit/text_view.h"
 
 #include <QClipboard>
 #include <QString>

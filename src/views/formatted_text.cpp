@@ -1,20 +1,24 @@
-#include "formatted_text.h"
+#include "views/formatted_text.h"
 
-#include "dos_colours.h"
+#include "guide/dos_colours.h"
 
 namespace quillo {
 
 namespace {
 
 Rgb toRgb(const QColor& c) {
-    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()), static_cast<std::uint8_t>(c.blue())};
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
 }
 
-QColor toColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor toColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 } // namespace
 
-QList<QTextLayout::FormatRange> shownFormats(const StyleRuns& runs, const QColor& text, const QColor& background) {
+QList<QTextLayout::FormatRange> shownFormats(const StyleRuns& runs, const QColor& text,
+                                             const QColor& background) {
     QList<QTextLayout::FormatRange> out;
     out.reserve(static_cast<qsizetype>(runs.size()));
     const Rgb windowText = toRgb(text), windowBackground = toRgb(background);
@@ -23,7 +27,8 @@ QList<QTextLayout::FormatRange> shownFormats(const StyleRuns& runs, const QColor
         range.start = static_cast<int>(run.start);
         range.length = static_cast<int>(run.length);
         const ShownColours colours = shownColours(run.style, windowText, windowBackground);
-        if (!(colours.foreground == windowText)) range.format.setForeground(toColor(colours.foreground));
+        if (!(colours.foreground == windowText))
+            range.format.setForeground(toColor(colours.foreground));
         if (colours.background) range.format.setBackground(toColor(*colours.background));
         if (run.style.bold) range.format.setFontWeight(QFont::Bold);
         if (run.style.underline) range.format.setFontUnderline(true);

@@ -1,7 +1,7 @@
 // Guide formatting as Qt character formats, in colours readable on the window they are shown in.
 #pragma once
 
-#include "text_style.h"
+#include "guide/text_style.h"
 
 #include <QColor>
 #include <QList>
@@ -12,7 +12,8 @@ namespace quillo {
 
 /// The formats of `runs` for text drawn in `text` on `background`: the guide's colours adjusted
 /// to stay readable there, bold, underline and reverse.
-QList<QTextLayout::FormatRange> shownFormats(const StyleRuns& runs, const QColor& text, const QColor& background);
+QList<QTextLayout::FormatRange> shownFormats(const StyleRuns& runs, const QColor& text,
+                                             const QColor& background);
 
 /// The same for a widget's palette: its text on its base colour.
 QList<QTextLayout::FormatRange> shownFormats(const StyleRuns& runs, const QPalette& palette);

@@ -1,12 +1,12 @@
-#include "list_window.h"
+#include "views/list_window.h"
 
-#include "application.h"
-#include "button_bar.h"
-#include "fonts.h"
-#include "formatted_text.h"
-#include "icons.h"
-#include "settings_keys.h"
-#include "titles.h"
+#include "app/application.h"
+#include "app/titles.h"
+#include "kit/button_bar.h"
+#include "kit/fonts.h"
+#include "resources/icons.h"
+#include "settings/settings_keys.h"
+#include "views/formatted_text.h"
 
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
@@ -16,7 +16,8 @@
 namespace quillo {
 
 ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, int current)
-    : m_app(app), m_entry(std::move(entry)), m_link(quilloIcon("LINK")), m_empty(quilloIcon("EMPTY")) {
+    : m_app(app), m_entry(std::move(entry)), m_link(quilloIcon("LINK")),
+      m_empty(quilloIcon("EMPTY")) {
     setObjectName("listWindow");
     setWindowTitle(title);
     setAccessibleName(title);
@@ -28,7 +29,8 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
     auto* bar = new kit::ButtonBar(this);
     bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
     bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { search(false); });
-    bar->addButton("UP", quilloIcon("UP"), m_app.text(570), [this] { m_app.GOUP(m_entry); }, true);
+    bar->addButton(
+        "UP", quilloIcon("UP"), m_app.text(570), [this] { m_app.GOUP(m_entry); }, true);
 
     kit::BrowseCallbacks cb;
     cb.bLine = [this](int row) { return line(row); };
@@ -70,7 +72,8 @@ kit::BrowseRow ListWindow::line(int row) const {
     const auto i = static_cast<std::size_t>(row - 1);
     if (row < 1 || i >= m_entry.items().size()) return {};
     const bool leads = i < m_entry.aOffset.size() && linkTarget(m_entry.aOffset[i]) != kNoEntry;
-    kit::BrowseRow shown{leads ? m_link : m_empty, QString::fromStdU16String(m_entry.items()[i]), {}};
+    kit::BrowseRow shown{
+        leads ? m_link : m_empty, QString::fromStdU16String(m_entry.items()[i]), {}};
     if (i < m_formats.size()) shown.formats = m_formats[i];
     return shown;
 }
@@ -79,7 +82,8 @@ void ListWindow::makeFormats() {
     m_formats.clear();
     if (!m_app.state().lFormatting) return;
     m_formats.reserve(m_entry.aItemStyles.size());
-    for (const StyleRuns& runs : m_entry.aItemStyles) m_formats.push_back(shownFormats(runs, m_browse->palette()));
+    for (const StyleRuns& runs : m_entry.aItemStyles)
+        m_formats.push_back(shownFormats(runs, m_browse->palette()));
 }
 
 void ListWindow::showRows() {
@@ -106,7 +110,8 @@ int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
         return 0;
     case Qt::Key_Space:
     case Qt::Key_F4: {
-        const int found = SEARCH(m_app.searchContext(this), m_entry.items(), m_current, key == Qt::Key_F4);
+        const int found =
+            SEARCH(m_app.searchContext(this), m_entry.items(), m_current, key == Qt::Key_F4);
         return found != m_current ? found : 0;
     }
     default:
@@ -115,15 +120,19 @@ int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
 }
 
 void ListWindow::search(bool again) {
-    m_current = std::clamp(SEARCH(m_app.searchContext(this), m_entry.items(), m_current, again), 1, std::max(1, count()));
+    m_current = std::clamp(SEARCH(m_app.searchContext(this), m_entry.items(), m_current, again), 1,
+                           std::max(1, count()));
     m_browse->setCurrentRow(m_current);
     m_browse->setFocus();
 }
 
-void ListWindow::closeWindow() { kit::closeView(this); }
+void ListWindow::closeWindow() {
+    kit::closeView(this);
+}
 
 void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry) {
-    if (title.isEmpty() && !entry.items().empty()) title = MAKETITLE(QString::fromStdU16String(entry.items().front()));
+    if (title.isEmpty() && !entry.items().empty())
+        title = MAKETITLE(QString::fromStdU16String(entry.items().front()));
     app.AddToHistory(title, entry.nOffset);
     auto* window = new ListWindow(app, title, std::move(entry), pos);
     // Wide enough for the lines, as high as they need up to twenty rows.

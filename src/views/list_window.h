@@ -1,8 +1,8 @@
 // The window of a short entry: a list of items, each of which may lead to another entry.
 #pragma once
 
-#include "browse.h"
-#include "ng_entry.h"
+#include "guide/ng_entry.h"
+#include "kit/browse.h"
 
 #include <QWidget>
 

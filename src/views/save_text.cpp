@@ -1,6 +1,6 @@
-#include "save_text.h"
+#include "views/save_text.h"
 
-#include "ui_services.h"
+#include "kit/ui_services.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,12 +12,14 @@ namespace quillo {
 QString suggestedFileName(const QString& title) {
     QString name;
     for (const QChar c : title.trimmed()) {
-        const bool bad = c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' ||
-                         c == u'<' || c == u'>' || c == u'|' || c.category() == QChar::Other_Control;
+        const bool bad = c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' ||
+                         c == u'"' || c == u'<' || c == u'>' || c == u'|' ||
+                         c.category() == QChar::Other_Control;
         name += bad ? QChar(u'_') : c;
     }
     // A name of dots alone, or one starting with a dot, would be hidden or name a folder.
-    while (name.startsWith(u'.')) name.remove(0, 1);
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
     if (name.isEmpty()) name = QStringLiteral("entry");
     return name + QStringLiteral(".txt");
 }
@@ -46,7 +48,8 @@ QString writeTextFile(const QString& path, const QString& text) {
     return {};
 }
 
-bool saveEntryText(QWidget* parent, const QString& caption, const QString& title, const QString& text) {
+bool saveEntryText(QWidget* parent, const QString& caption, const QString& title,
+                   const QString& text) {
     static QString folder = QDir::homePath();
     QFileDialog dialog(parent, caption, QDir(folder).filePath(suggestedFileName(title)));
     dialog.setObjectName(QStringLiteral("saveAs"));
@@ -59,7 +62,8 @@ bool saveEntryText(QWidget* parent, const QString& caption, const QString& title
     folder = QFileInfo(path).absolutePath();
     const QString reason = writeTextFile(path, text);
     if (reason.isEmpty()) return true;
-    kit::warningBox(parent, caption, QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
+    kit::warningBox(parent, caption,
+                    QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
     return false;
 }
 

@@ -17,6 +17,7 @@ QString writeTextFile(const QString& path, const QString& text);
 /// Asks where to save (the dialog captioned `caption`, starting with `suggestedFileName(title)`
 /// in the folder used last in this run, else the home folder) and writes the text; a failure is
 /// reported in a warning. False when nothing was written.
-bool saveEntryText(QWidget* parent, const QString& caption, const QString& title, const QString& text);
+bool saveEntryText(QWidget* parent, const QString& caption, const QString& title,
+                   const QString& text);
 
 } // namespace quillo

@@ -1,20 +1,20 @@
-#include "text_window.h"
+#include "views/text_window.h"
 
-#include "application.h"
-#include "button_bar.h"
-#include "copy.h"
-#include "save_text.h"
-#include "fonts.h"
-#include "formatted_text.h"
-#include "icons.h"
-#include "settings_keys.h"
-#include "titles.h"
+#include "app/application.h"
+#include "app/titles.h"
+#include "kit/button_bar.h"
+#include "kit/fonts.h"
+#include "resources/icons.h"
+#include "settings/settings_keys.h"
+#include "views/copy.h"
+#include "views/formatted_text.h"
+#include "views/save_text.h"
 
 #include <QFontMetrics>
 #include <QMdiSubWindow>
 
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quillo {
 
@@ -30,15 +30,19 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     const QString next = m_app.text(100), prev = m_app.text(110);
     bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
     bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { search(false); });
-    bar->addButton("PREV", quilloIcon("PREV"), prev, [this] { previous(); }, true);
+    bar->addButton(
+        "PREV", quilloIcon("PREV"), prev, [this] { previous(); }, true);
     bar->addButton("NEXT", quilloIcon("NEXT"), next, [this] { this->next(); });
     bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev, [this] { jump(m_entry.nPrev); });
     bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next, [this] { jump(m_entry.nNext); });
-    bar->addButton("SEEALSO", quilloIcon("SEEALSO"), m_app.text(350), [this] { seeAlso(); }, true);
-    bar->addButton("COPY", quilloIcon("COPY"), m_app.text(130), [this] { copy(); }, true);
+    bar->addButton(
+        "SEEALSO", quilloIcon("SEEALSO"), m_app.text(350), [this] { seeAlso(); }, true);
+    bar->addButton(
+        "COPY", quilloIcon("COPY"), m_app.text(130), [this] { copy(); }, true);
     bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(210), [this] { print(m_title); });
     bar->addButton("SAVEAS", quilloIcon("SAVEAS"), m_app.text(580), [this] { saveAs(); });
-    bar->addButton("UP", quilloIcon("UP"), m_app.text(570), [this] { up(); }, true);
+    bar->addButton(
+        "UP", quilloIcon("UP"), m_app.text(570), [this] { up(); }, true);
 
     m_view = new kit::TextView(this);
     m_view->setObjectName("text");
@@ -93,7 +97,8 @@ void TextWindow::show(NgEntry entry) {
 
 void TextWindow::setViewText() {
     m_view->setText(QString::fromStdU16String(m_entry.text()));
-    if (m_app.state().lFormatting) m_view->setFormats(shownFormats(m_entry.aStyles, m_view->palette()));
+    if (m_app.state().lFormatting)
+        m_view->setFormats(shownFormats(m_entry.aStyles, m_view->palette()));
 }
 
 void TextWindow::showText() {
@@ -102,10 +107,13 @@ void TextWindow::showText() {
     m_view->setCaret(pos);
 }
 
-void TextWindow::up() { m_app.GOUP(m_entry); }
+void TextWindow::up() {
+    m_app.GOUP(m_entry);
+}
 
 void TextWindow::saveAs() {
-    saveEntryText(this, m_app.text(580), MAKETITLE(QString::fromStdU16String(m_entry.text())), m_view->text());
+    saveEntryText(this, m_app.text(580), MAKETITLE(QString::fromStdU16String(m_entry.text())),
+                  m_view->text());
     m_view->setFocus();
 }
 
@@ -125,7 +133,9 @@ void TextWindow::refocus() {
     if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub) m_view->setFocus();
 }
 
-void TextWindow::jump(std::int32_t offset) { m_app.Dispatch(-1, linkTarget(offset), QString()); }
+void TextWindow::jump(std::int32_t offset) {
+    m_app.Dispatch(-1, linkTarget(offset), QString());
+}
 
 void TextWindow::seeAlso() {
     if (!m_entry.aSeeAlso.empty()) m_app.ChooseSeeAlso(m_entry, m_title);
@@ -162,17 +172,20 @@ void TextWindow::search(bool again) {
 }
 
 void TextWindow::print(const QString& title) {
-    m_app.printing().PRINTING(CHOOSETEXT(m_view, m_app.text(210), [this](int n) { return m_app.text(n); }), title, this);
+    m_app.printing().PRINTING(
+        CHOOSETEXT(m_view, m_app.text(210), [this](int n) { return m_app.text(n); }), title, this);
     m_view->setFocus();
 }
 
 void TextWindow::copy() {
-    COPY(CHOOSETEXT(m_view, m_app.text(130), [this](int n) { return m_app.text(n); }), m_app.state().lAddClipboard,
-         m_app.state().oClip);
+    COPY(CHOOSETEXT(m_view, m_app.text(130), [this](int n) { return m_app.text(n); }),
+         m_app.state().lAddClipboard, m_app.state().oClip);
     m_view->setFocus();
 }
 
-void TextWindow::closeWindow() { kit::closeView(this); }
+void TextWindow::closeWindow() {
+    kit::closeView(this);
+}
 
 void SHOWLONG(Application& app, int pos, QString title, NgEntry entry) {
     if (title.isEmpty()) title = MAKETITLE(QString::fromStdU16String(entry.text()));
@@ -180,8 +193,9 @@ void SHOWLONG(Application& app, int pos, QString title, NgEntry entry) {
     auto* window = new TextWindow(app, title, std::move(entry));
     // Room for 80 columns of the text font and thirty lines.
     const QFontMetrics fm(window->view()->font());
-    app.frame()->showView(window, quilloIcon("Text"),
-                          QSize(fm.horizontalAdvance(QString(82, u'M')) + 60, fm.lineSpacing() * 30 + 100));
+    app.frame()->showView(
+        window, quilloIcon("Text"),
+        QSize(fm.horizontalAdvance(QString(82, u'M')) + 60, fm.lineSpacing() * 30 + 100));
     window->view()->setFocus();
     window->view()->setCaret(pos);
 }

@@ -1,8 +1,8 @@
 // The window of a long entry: a page of text with previous, next and see-also.
 #pragma once
 
-#include "ng_entry.h"
-#include "text_view.h"
+#include "guide/ng_entry.h"
+#include "kit/text_view.h"
 
 #include <QWidget>
 

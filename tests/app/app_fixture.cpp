@@ -26,7 +26,9 @@ FixtureGuide fixtureGuide() {
     w.entry(g.c).next = Target::to(g.list2);
     w.entry(g.a).seeAlso = {{"Bee", Target::to(g.b)}, {"The list", Target::to(g.list1)}};
     w.addMenu({"&Functions",
-               {{"Alpha & Beta", Target::to(g.a)}, {"The list", Target::to(g.list1)}, {"Say \"hi\"", Target::to(g.b)}},
+               {{"Alpha & Beta", Target::to(g.a)},
+                {"The list", Target::to(g.list1)},
+                {"Say \"hi\"", Target::to(g.b)}},
                {},
                {}});
     w.addMenu({"Commands", {{"Only", Target::to(g.c)}}, {}, {}});
@@ -36,13 +38,16 @@ FixtureGuide fixtureGuide() {
 AppFixture::AppFixture() {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir.path("config")));
     qputenv("LC_ALL", "C");
-    kit::setMessageHandler([this](kit::MessageKind kind, const QString& caption, const QString& text) {
-        messages.push_back({kind, caption, text});
-        return kind == kit::MessageKind::Question ? questionAnswer : true;
-    });
+    kit::setMessageHandler(
+        [this](kit::MessageKind kind, const QString& caption, const QString& text) {
+            messages.push_back({kind, caption, text});
+            return kind == kit::MessageKind::Question ? questionAnswer : true;
+        });
 }
 
-AppFixture::~AppFixture() { kit::setMessageHandler({}); }
+AppFixture::~AppFixture() {
+    kit::setMessageHandler({});
+}
 
 QString AppFixture::settingsText() const {
     QFile f(QString::fromStdString(m_dir.path("config/quillo/QUILLO.INI")));
@@ -58,12 +63,17 @@ void AppFixture::writeSettings(const QString& text) const {
 
 QList<QWidget*> viewWidgets(Application& app) {
     QList<QWidget*> out;
-    for (QMdiSubWindow* sub : app.frame()->views()) out.append(sub->widget());
+    for (QMdiSubWindow* sub : app.frame()->views())
+        out.append(sub->widget());
     return out;
 }
 
-ListWindow* listAt(Application& app, int i) { return qobject_cast<ListWindow*>(viewWidgets(app).value(i)); }
-TextWindow* textAt(Application& app, int i) { return qobject_cast<TextWindow*>(viewWidgets(app).value(i)); }
+ListWindow* listAt(Application& app, int i) {
+    return qobject_cast<ListWindow*>(viewWidgets(app).value(i));
+}
+TextWindow* textAt(Application& app, int i) {
+    return qobject_cast<TextWindow*>(viewWidgets(app).value(i));
+}
 
 void shutDown(Application& app) {
     if (app.frame()) {

@@ -2,13 +2,13 @@
 // for message boxes and modal dialogs.
 #pragma once
 
-#include "application.h"
-#include "guide_writer.h"
-#include "list_window.h"
-#include "modal_answer.h"
-#include "temp_dir.h"
-#include "text_window.h"
-#include "ui_services.h"
+#include "app/application.h"
+#include "kit/ui_services.h"
+#include "support/guide_writer.h"
+#include "support/qt/modal_answer.h"
+#include "support/temp_dir.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The code page a guide is read with: chosen on the Files page, remembered per guide, applied
 // to the menus, the caption and the views, and read at start-up.
 #include "app_fixture.h"
-#include "list_window.h"
-#include "text_window.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,11 +17,11 @@ using namespace quillo::testing;
 namespace {
 
 // Russian in code page 866; read as 437 the same bytes are accented Latin letters.
-const std::string kPrivet = "\x8F\xE0\xA8\xA2\xA5\xE2"; // Привет
-const std::string kMenu = "\x8C\xA5\xAD\xEE";           // Меню
-const std::string kList = "\x91\xAF\xA8\xE1\xAE\xAA";   // Список
-const std::string kItem = "\x8F\xE3\xAD\xAA\xE2";       // Пункт
-const std::string kText = "\x92\xA5\xAA\xE1\xE2";       // Текст
+const std::string kPrivet = "\x8F\xE0\xA8\xA2\xA5\xE2";    // Привет
+const std::string kMenu = "\x8C\xA5\xAD\xEE";              // Меню
+const std::string kList = "\x91\xAF\xA8\xE1\xAE\xAA";      // Список
+const std::string kItem = "\x8F\xE3\xAD\xAA\xE2";          // Пункт
+const std::string kText = "\x92\xA5\xAA\xE1\xE2";          // Текст
 const std::string kSee = "\x91\xAC. \xE2\xA0\xAA\xA6\xA5"; // См. также
 
 std::vector<std::uint8_t> russianGuide() {
@@ -39,11 +39,14 @@ QString in437(const std::string& oem) {
 
 QStringList menuTitles(Application& app) {
     QStringList out;
-    for (QAction* a : app.frame()->menuBar()->actions()) out << a->text();
+    for (QAction* a : app.frame()->menuBar()->actions())
+        out << a->text();
     return out;
 }
 
-QString caption(const QString& title) { return QStringLiteral("Quillo 2.1c - [") + title + "]"; }
+QString caption(const QString& title) {
+    return QStringLiteral("Quillo 2.1c - [") + title + "]";
+}
 
 /// Opens the Preferences dialog from the menu and runs `inside` on its Files page's code page
 /// list; OK closes it.
@@ -61,7 +64,6 @@ void onCodePageList(Application& app, const std::function<void(QComboBox*)>& ins
     app.frame()->menuBar()->findChild<QAction*>("preferences")->trigger();
     QVERIFY(shown);
 }
-
 
 } // namespace
 
@@ -87,7 +89,8 @@ private slots:
         QString current, menusWhileOpen, captionWhileOpen;
         bool enabled = false;
         onCodePageList(app, [&](QComboBox* combo) {
-            for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+            for (int i = 0; i < combo->count(); ++i)
+                offered << combo->itemText(i);
             current = combo->currentText();
             enabled = combo->isEnabled();
             combo->setCurrentIndex(combo->findText(QStringLiteral("866 (Cyrillic)")));
@@ -95,9 +98,9 @@ private slots:
             menusWhileOpen = menuTitles(app).join('|');
             captionWhileOpen = app.frame()->windowTitle();
         });
-        QCOMPARE(offered, QStringList({"437 (United States)", "850 (Western Europe)", "852 (Central Europe)",
-                                       "857 (Turkish)", "860 (Portuguese)", "863 (Canadian French)", "865 (Nordic)",
-                                       "866 (Cyrillic)"}));
+        QCOMPARE(offered, QStringList({"437 (United States)", "850 (Western Europe)",
+                                       "852 (Central Europe)", "857 (Turkish)", "860 (Portuguese)",
+                                       "863 (Canadian French)", "865 (Nordic)", "866 (Cyrillic)"}));
         QCOMPARE(current, QStringLiteral("437 (United States)"));
         QVERIFY(enabled);
         QCOMPARE(menusWhileOpen, QStringLiteral("?|Меню"));
@@ -158,8 +161,8 @@ private slots:
     }
     void startUpReadsTheRememberedCodePage() {
         QFETCH(bool, fromArgument);
-        m_fixture->writeSettings("[LastFile]\nName=" + m_guide + "\n[Code pages]\n" + m_guide + "=866\n" + m_other +
-                                 "=852\n");
+        m_fixture->writeSettings("[LastFile]\nName=" + m_guide + "\n[Code pages]\n" + m_guide +
+                                 "=866\n" + m_other + "=852\n");
         Application app;
         QVERIFY(app.START(fromArgument ? QStringList{m_guide} : QStringList{}));
         QCOMPARE(app.frame()->windowTitle(), caption(QStringLiteral("Привет")));

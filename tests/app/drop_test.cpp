@@ -1,8 +1,8 @@
 // Files dropped on the frame: a guide opens as one chosen in the open-guide dialog, other drops
 // are refused or reported as a guide chosen there would be.
 #include "app_fixture.h"
-#include "mdi_frame.h"
-#include "text_window.h"
+#include "kit/mdi_frame.h"
+#include "views/text_window.h"
 
 #include <QAction>
 #include <QApplication>

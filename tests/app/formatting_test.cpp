@@ -1,8 +1,8 @@
 // Guide text shown formatted: the setting, the list and text windows, and the text left as it is.
 #include "app_fixture.h"
-#include "browse.h"
-#include "list_window.h"
-#include "text_window.h"
+#include "kit/browse.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -12,7 +12,6 @@ using namespace quillo;
 using namespace quillo::testing;
 
 namespace {
-
 
 /// The character format the text view shows at the first character of `word`.
 QTextCharFormat formatAt(TextWindow* window, const QString& word) {
@@ -25,7 +24,9 @@ QTextCharFormat formatAt(TextWindow* window, const QString& word) {
 }
 
 double luminance(const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
@@ -42,8 +43,10 @@ struct FormattedGuide {
 FormattedGuide formattedGuide() {
     FormattedGuide g;
     g.w.title = "Formatted";
-    g.text = g.w.addLong({"plain ^Bbold^B and ^A1Eyellow^A1E", "^A0Edark^N done ^Uunder", "^Rreversed"});
-    g.list = g.w.addShort({{"^Bstrong^B item", Target::to(g.text)}, {"plain item", Target::to(g.text)}});
+    g.text =
+        g.w.addLong({"plain ^Bbold^B and ^A1Eyellow^A1E", "^A0Edark^N done ^Uunder", "^Rreversed"});
+    g.list =
+        g.w.addShort({{"^Bstrong^B item", Target::to(g.text)}, {"plain item", Target::to(g.text)}});
     g.w.addMenu({"Menu", {{"Text", Target::to(g.text)}, {"List", Target::to(g.list)}}, {}, {}});
     return g;
 }
@@ -104,7 +107,8 @@ private slots:
         QVERIFY(list);
         QAbstractItemModel* model = list->browse()->model();
         QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("strong item"));
-        const auto formats = model->data(model->index(0, 1), kit::kFormatsRole).value<QList<QTextLayout::FormatRange>>();
+        const auto formats = model->data(model->index(0, 1), kit::kFormatsRole)
+                                 .value<QList<QTextLayout::FormatRange>>();
         QCOMPARE(formats.size(), 1);
         QCOMPARE(formats[0].start, 0);
         QCOMPARE(formats[0].length, 6);
@@ -126,7 +130,9 @@ private slots:
         QCOMPARE(text->view()->palette().color(QPalette::Base), dark.color(QPalette::Base));
         for (const char* word : {"dark", "bold"}) {
             const QTextCharFormat f = formatAt(text, word);
-            const QColor fg = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : dark.color(QPalette::Text);
+            const QColor fg = f.hasProperty(QTextFormat::ForegroundBrush)
+                                  ? f.foreground().color()
+                                  : dark.color(QPalette::Text);
             QVERIFY2(contrast(fg, dark.color(QPalette::Base)) >= 4.5, word);
         }
     }

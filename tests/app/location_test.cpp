@@ -1,11 +1,11 @@
 // The way up from an entry, where the active entry belongs, and saving a text.
+#include "app/titles.h"
 #include "app_fixture.h"
-#include "button_bar.h"
-#include "list_window.h"
-#include "message_bar.h"
-#include "save_text.h"
-#include "text_window.h"
-#include "titles.h"
+#include "kit/button_bar.h"
+#include "kit/message_bar.h"
+#include "views/list_window.h"
+#include "views/save_text.h"
+#include "views/text_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,6 @@ using namespace quillo;
 using namespace quillo::testing;
 
 namespace {
-
 
 // Types the file's path into the dialog's name field, as a user would.
 void typeFileName(QFileDialog* dialog, const QString& path) {
@@ -52,7 +51,8 @@ UpGuide upGuide() {
                           {"second", Target::to(g.second)},
                           {"sub list", Target::to(g.sub)},
                           {"orphan", Target::to(g.orphan)}});
-    const auto belongs = [&g](int id, int parent, std::int16_t line, std::int16_t menu, std::int16_t item) {
+    const auto belongs = [&g](int id, int parent, std::int16_t line, std::int16_t menu,
+                              std::int16_t item) {
         EntrySpec& e = g.w.entry(id);
         e.from = Target::to(parent);
         e.fromLine = line;
@@ -69,7 +69,10 @@ UpGuide upGuide() {
     orphan.menu = -1;
     orphan.menuItem = -1;
     g.w.chain({g.first, g.second});
-    g.w.addMenu({"&Menu One", {{"Orphan", Target::to(g.orphan)}, {"The &list", Target::to(g.top)}}, {}, {}});
+    g.w.addMenu({"&Menu One",
+                 {{"Orphan", Target::to(g.orphan)}, {"The &list", Target::to(g.top)}},
+                 {},
+                 {}});
     g.w.addMenu({"Menu Two", {{"  Second  ", Target::to(g.second)}}, {}, {}});
     return g;
 }
@@ -84,7 +87,8 @@ private slots:
         m_fixture = std::make_unique<AppFixture>();
         m_guide = upGuide();
         m_app = std::make_unique<Application>();
-        QVERIFY(m_app->START({QString::fromStdString(m_fixture->write("up.ng", m_guide.w.build()))}));
+        QVERIFY(
+            m_app->START({QString::fromStdString(m_fixture->write("up.ng", m_guide.w.build()))}));
     }
     void cleanup() {
         shutDown(*m_app);
@@ -168,7 +172,8 @@ private slots:
         QFETCH(int, menu);
         QFETCH(int, item);
         QFETCH(QString, expected);
-        QCOMPARE(quillo::entryLocation(QStringLiteral(" G "), *m_app->guide().aMenus(), menu, item), expected);
+        QCOMPARE(quillo::entryLocation(QStringLiteral(" G "), *m_app->guide().aMenus(), menu, item),
+                 expected);
     }
 
     void saveAsWritesTheTextWithUnixLineEnds() {
@@ -181,7 +186,6 @@ private slots:
             suggested = files->selectedFiles().value(0);
             typeFileName(files, target);
             static_cast<QDialog*>(files)->accept();
-
         });
         textAt(*m_app, 0)->findChild<kit::ButtonBar*>()->button("SAVEAS")->click();
         QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("First text.txt"));
@@ -224,12 +228,18 @@ private slots:
     void suggestedFileName_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "INDEX of" << "INDEX of.txt";
-        QTest::newRow("separators") << "a/b\\c:d" << "a_b_c_d.txt";
-        QTest::newRow("wildcards and quotes") << "*?\"<>|" << "______.txt";
-        QTest::newRow("leading dots") << "..hidden" << "hidden.txt";
-        QTest::newRow("dots only") << ".." << "entry.txt";
-        QTest::newRow("empty") << "  " << "entry.txt";
+        QTest::newRow("plain") << "INDEX of"
+                               << "INDEX of.txt";
+        QTest::newRow("separators") << "a/b\\c:d"
+                                    << "a_b_c_d.txt";
+        QTest::newRow("wildcards and quotes") << "*?\"<>|"
+                                              << "______.txt";
+        QTest::newRow("leading dots") << "..hidden"
+                                      << "hidden.txt";
+        QTest::newRow("dots only") << ".."
+                                   << "entry.txt";
+        QTest::newRow("empty") << "  "
+                               << "entry.txt";
         QTest::newRow("control") << QString("a\tb") << "a_b.txt";
     }
     void suggestedFileName() {

@@ -1,11 +1,11 @@
 // Searching from the windows: the dialog's rules, local and global search, the look-up
 // service as a whole process, and copying to the clipboard.
 #include "app_fixture.h"
-#include "button_bar.h"
-#include "copy.h"
-#include "list_window.h"
-#include "run_process.h"
-#include "text_window.h"
+#include "kit/button_bar.h"
+#include "support/run_process.h"
+#include "views/copy.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +44,8 @@ GuideWriter searchGuide() {
     GuideWriter w;
     w.title = "Search guide";
     const int t1 = w.addLong({"no match in the first text", "but a NEEDLE in a text"});
-    const int list = w.addShort({{"alpha one", Target::to(t1)}, {"beta", Target::none()}, {"alphabet", Target::none()}});
+    const int list = w.addShort(
+        {{"alpha one", Target::to(t1)}, {"beta", Target::none()}, {"alphabet", Target::none()}});
     const int list2 = w.addShort({{"gamma needle", Target::none()}});
     w.addMenu({"Lists", {{"first", Target::to(list)}, {"second", Target::to(list2)}}, {}, {}});
     w.addMenu({"Texts", {{"text", Target::to(t1)}}, {}, {}});
@@ -121,7 +122,9 @@ private slots:
         QTest::keyClick(list->browse(), Qt::Key_Space);
         QCOMPARE(m_app->state().cSearch.trimmed(), QStringLiteral("betax"));
         // Esc is Cancel.
-        answerModal([](QWidget* dialog) { QTest::keyClick(dialog->findChild<QLineEdit*>("905"), Qt::Key_Escape); });
+        answerModal([](QWidget* dialog) {
+            QTest::keyClick(dialog->findChild<QLineEdit*>("905"), Qt::Key_Escape);
+        });
         QTest::keyClick(list->browse(), Qt::Key_Space);
         QCOMPARE(m_app->state().cSearch.trimmed(), QStringLiteral("betax"));
     }
@@ -131,11 +134,21 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("a character") << "" << "beta" << "beta";
-        QTest::newRow("shift for a capital") << "shift" << "BETA" << "BETA";
-        QTest::newRow("altgr for a sign") << "altgr" << "@" << "@";
-        QTest::newRow("composed by the input method") << "compose" << "eta" << "\u00e9eta";
-        QTest::newRow("a cursor key") << "end" << "x" << "alphax";
+        QTest::newRow("a character") << ""
+                                     << "beta"
+                                     << "beta";
+        QTest::newRow("shift for a capital") << "shift"
+                                             << "BETA"
+                                             << "BETA";
+        QTest::newRow("altgr for a sign") << "altgr"
+                                          << "@"
+                                          << "@";
+        QTest::newRow("composed by the input method") << "compose"
+                                                      << "eta"
+                                                      << "\u00e9eta";
+        QTest::newRow("a cursor key") << "end"
+                                      << "x"
+                                      << "alphax";
     }
     void firstKeyInTheField() {
         QFETCH(QString, first);
@@ -162,7 +175,8 @@ private slots:
             }
             // Each character as the platform sends it, with the modifiers still held.
             for (const QChar c : typed)
-                QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), mods);
+                QTest::sendKeyEvent(QTest::Click, field,
+                                    static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), mods);
             dialog->findChild<QPushButton*>("916")->click();
         });
         QTest::keyClick(list->browse(), Qt::Key_Space);
@@ -220,7 +234,8 @@ private slots:
             QCOMPARE(m_app->frame()->views().size(), 1);
             return;
         }
-        QCOMPARE(m_app->state().nSearchPos, 0); // the window of the hit starts local searches afresh
+        QCOMPARE(m_app->state().nSearchPos,
+                 0); // the window of the hit starts local searches afresh
         QCOMPARE(m_app->frame()->views().size(), 2);
         QVERIFY(!m_app->frame()->isMaximized());
         QWidget* hit = viewWidgets(*m_app)[0];
@@ -240,7 +255,8 @@ private slots:
     }
     void cancelAndExitDuringTheWalk() {
         QFETCH(bool, viaExit);
-        const QString big = QString::fromStdString(m_fixture->write("big.ng", makeLargeGuide(3'000'000)));
+        const QString big =
+            QString::fromStdString(m_fixture->write("big.ng", makeLargeGuide(3'000'000)));
         QVERIFY(m_app->openGuide(big));
         m_app->state().lConfirmExit = false;
         m_app->state().lGlobalShort = false;
@@ -272,7 +288,8 @@ private slots:
     }
     void closingTheStartingWindowDuringTheWalk() {
         QFETCH(bool, fromText);
-        const QString big = QString::fromStdString(m_fixture->write("big.ng", makeLargeGuide(3'000'000)));
+        const QString big =
+            QString::fromStdString(m_fixture->write("big.ng", makeLargeGuide(3'000'000)));
         QVERIFY(m_app->openGuide(big));
         m_app->state().lGlobalShort = false;
         item(*m_app, "item1_1")->trigger();
@@ -294,8 +311,10 @@ private slots:
         closer.start(0);
         const int beeps = kit::beepCount();
         answerSearch(QStringLiteral("no such text anywhere"), 917);
-        if (fromText) QTest::keyClick(qobject_cast<TextWindow*>(start)->view(), Qt::Key_Space);
-        else QTest::keyClick(qobject_cast<ListWindow*>(start)->browse(), Qt::Key_Space);
+        if (fromText)
+            QTest::keyClick(qobject_cast<TextWindow*>(start)->view(), Qt::Key_Space);
+        else
+            QTest::keyClick(qobject_cast<ListWindow*>(start)->browse(), Qt::Key_Space);
         QTRY_COMPARE(kit::beepCount(), beeps + 1);
         QVERIFY(closed);
         QVERIFY(!m_app->state().lSearchRunning);
@@ -307,10 +326,13 @@ private slots:
         QTest::addColumn<bool>("append");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        const QString text = QStringLiteral("no match in the first text\r\nbut a NEEDLE in a text\r\n");
+        const QString text =
+            QStringLiteral("no match in the first text\r\nbut a NEEDLE in a text\r\n");
         QTest::newRow("replace") << false << "x" << text;
-        QTest::newRow("append to text") << true << "x" << "x\r\n" + text;
-        QTest::newRow("append to empty") << true << "" << "\r\n" + text;
+        QTest::newRow("append to text") << true << "x"
+                                        << "x\r\n" + text;
+        QTest::newRow("append to empty") << true << ""
+                                         << "\r\n" + text;
     }
     void copyReplacesOrAppends() {
         QFETCH(bool, append);
@@ -366,7 +388,8 @@ private slots:
             const pid_t pid = ::fork();
             if (pid == 0) {
                 std::vector<char*> argv{const_cast<char*>(QUILLO_BIN)};
-                for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+                for (const auto& a : args)
+                    argv.push_back(const_cast<char*>(a.c_str()));
                 argv.push_back(nullptr);
                 ::execv(QUILLO_BIN, argv.data());
                 ::_exit(127);

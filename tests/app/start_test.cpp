@@ -1,19 +1,19 @@
 // Start-up: arguments, the settings file, the frame, its buttons and menus, the language.
 #include "app_fixture.h"
-#include "button_bar.h"
-#include "list_window.h"
-#include "run_process.h"
-#include "text_window.h"
+#include "kit/button_bar.h"
+#include "support/run_process.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QPushButton>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
@@ -33,7 +33,8 @@ class StartTest : public QObject {
 private slots:
     void init() {
         m_fixture = std::make_unique<AppFixture>();
-        m_guide = QString::fromStdString(m_fixture->write("guide.ng", fixtureGuide().writer.build()));
+        m_guide =
+            QString::fromStdString(m_fixture->write("guide.ng", fixtureGuide().writer.build()));
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -41,7 +42,8 @@ private slots:
         Application app;
         QVERIFY(app.START({m_guide}));
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Fixture Guide]"));
-        QCOMPARE(app.frame()->statusBar()->findChild<QLabel*>("messageText")->text(), QStringLiteral("Fixture Guide"));
+        QCOMPARE(app.frame()->statusBar()->findChild<QLabel*>("messageText")->text(),
+                 QStringLiteral("Fixture Guide"));
 
         const auto* bar = app.frame()->findChild<kit::ButtonBar*>("buttonBar");
         QVERIFY(bar);
@@ -58,18 +60,24 @@ private slots:
                 QCOMPARE(b->accessibleName(), b->toolTip());
             }
         }
-        QCOMPARE(names.join(' '), QStringLiteral("OPEN EXIT | INFO | PRINTER HIST | CASCADE HORTILE VERTILE ICONIZE MAXIMIZE CLOSEW"));
-        QCOMPARE(tips, QStringList({"Open", "Exit", "About", "Printer Setup", "History", "Cascade", "Tile Horizontal",
-                                    "Tile Vertical", "Iconize All", "Restore All", "Close All"}));
+        QCOMPARE(names.join(' '), QStringLiteral("OPEN EXIT | INFO | PRINTER HIST | CASCADE "
+                                                 "HORTILE VERTILE ICONIZE MAXIMIZE CLOSEW"));
+        QCOMPARE(tips, QStringList({"Open", "Exit", "About", "Printer Setup", "History", "Cascade",
+                                    "Tile Horizontal", "Tile Vertical", "Iconize All",
+                                    "Restore All", "Close All"}));
 
         QStringList menus;
-        for (QAction* a : app.frame()->menuBar()->actions()) menus << a->text();
+        for (QAction* a : app.frame()->menuBar()->actions())
+            menus << a->text();
         QCOMPARE(menus, QStringList({"?", "&Functions", "Commands"}));
         QStringList main;
-        for (QAction* a : app.frame()->menuBar()->actions()[0]->menu()->actions()) main << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(main, QStringList({"Open...", "Preferences...", "-", "Title...", "About...", "-", "Printer Setup...", "Exit..."}));
+        for (QAction* a : app.frame()->menuBar()->actions()[0]->menu()->actions())
+            main << (a->isSeparator() ? "-" : a->text());
+        QCOMPARE(main, QStringList({"Open...", "Preferences...", "-", "Title...", "About...", "-",
+                                    "Printer Setup...", "Exit..."}));
         QStringList items;
-        for (QAction* a : app.frame()->menuBar()->actions()[1]->menu()->actions()) items << a->text();
+        for (QAction* a : app.frame()->menuBar()->actions()[1]->menu()->actions())
+            items << a->text();
         QCOMPARE(items, QStringList({"Alpha  Beta", "The list", "Say \"hi\""}));
         shutDown(app);
     }
@@ -82,9 +90,9 @@ private slots:
             shutDown(app);
         }
         const QString ini = m_fixture->settingsText();
-        for (const char* line : {"Name=", "Top=2", "Left=2", "Bottom=20", "Right=70", "WinHelp=.F.", "AlphaSort=.F.",
-                                 "Identify=.T.", "Brush=BRICKS", "ConfirmExit=.T.", "AddClipBoard=.F.", "GlobalShort=.T.",
-                                 "1=", "6="})
+        for (const char* line : {"Name=", "Top=2", "Left=2", "Bottom=20", "Right=70", "WinHelp=.F.",
+                                 "AlphaSort=.F.", "Identify=.T.", "Brush=BRICKS", "ConfirmExit=.T.",
+                                 "AddClipBoard=.F.", "GlobalShort=.T.", "1=", "6="})
             QVERIFY2(ini.contains(QString::fromLatin1(line)), line);
         // The path is kept exactly, case and all.
         QVERIFY(ini.contains("Name=" + m_guide));
@@ -98,7 +106,8 @@ private slots:
     }
     void noUsableGuideEndsWithoutAWindow() {
         QFETCH(QString, arg);
-        if (arg == "foreign") arg = QString::fromStdString(m_fixture->write("foreign.ng", {'M', 'Z', 1, 2}));
+        if (arg == "foreign")
+            arg = QString::fromStdString(m_fixture->write("foreign.ng", {'M', 'Z', 1, 2}));
         // The open-guide dialog comes up; cancelling it ends the run.
         QString caption;
         answerModal([&caption](QWidget* dialog) {
@@ -150,7 +159,8 @@ private slots:
         QCOMPARE(app.frame()->views().size(), 1);
         QCOMPARE(app.state().history.aHistTitle(), QStringList({"second guide"}));
         QStringList menus;
-        for (QAction* a : app.frame()->menuBar()->actions()) menus << a->text();
+        for (QAction* a : app.frame()->menuBar()->actions())
+            menus << a->text();
         QCOMPARE(menus, QStringList({"?"}));
         // The recently used list holds the guides opened, newest first, each once.
         QVERIFY(app.OPENFILE(false, m_guide) == m_guide);
@@ -198,7 +208,8 @@ private slots:
     }
 
     void lastGuideAndPositionFromTheSettings() {
-        m_fixture->writeSettings("[LastFile]\nName=" + m_guide + "\n[Position]\nTop=5\nLeft=10\nBottom=30\nRight=90\n");
+        m_fixture->writeSettings("[LastFile]\nName=" + m_guide +
+                                 "\n[Position]\nTop=5\nLeft=10\nBottom=30\nRight=90\n");
         Application app;
         QVERIFY(app.START({}));
         QCOMPARE(app.frame()->geometry(), QRect(80, 80, 640, 400));
@@ -225,13 +236,20 @@ private slots:
         QTest::addColumn<QString>("fourth");
         QTest::addColumn<bool>("minimised");
         QTest::addColumn<bool>("quit");
-        QTest::newRow("y o") << "y" << "o" << true << true;
-        QTest::newRow("O Oo") << "O" << "Oo" << true << true;
-        QTest::newRow("t F") << "t" << "F" << true << false;
-        QTest::newRow("Yes Yes") << "Yes" << "Yes" << false << false;
-        QTest::newRow("N T") << "N" << "T" << false << true;
-        QTest::newRow("Oo") << "Oo" << "" << false << false;
-        QTest::newRow("F F") << "F" << "F" << false << false;
+        QTest::newRow("y o") << "y"
+                             << "o" << true << true;
+        QTest::newRow("O Oo") << "O"
+                              << "Oo" << true << true;
+        QTest::newRow("t F") << "t"
+                             << "F" << true << false;
+        QTest::newRow("Yes Yes") << "Yes"
+                                 << "Yes" << false << false;
+        QTest::newRow("N T") << "N"
+                             << "T" << false << true;
+        QTest::newRow("Oo") << "Oo"
+                            << "" << false << false;
+        QTest::newRow("F F") << "F"
+                             << "F" << false << false;
     }
     void minimisedAndQuitArguments() {
         QFETCH(QString, third);
@@ -250,10 +268,18 @@ private slots:
         QTest::addColumn<QString>("exitTip");
         QTest::addColumn<QString>("historyTip");
         QTest::addColumn<QString>("exitItem");
-        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Beenden" << "Historie" << "Beenden...";
-        QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << "Quitter" << "Historique" << "Quitter...";
-        QTest::newRow("Spanish") << QByteArray("es_ES.UTF-8") << "Salir" << "Historia" << "Salir...";
-        QTest::newRow("English") << QByteArray("nl_NL.UTF-8") << "Exit" << "History" << "Exit...";
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << "Beenden"
+                                << "Historie"
+                                << "Beenden...";
+        QTest::newRow("French") << QByteArray("fr_FR.UTF-8") << "Quitter"
+                                << "Historique"
+                                << "Quitter...";
+        QTest::newRow("Spanish") << QByteArray("es_ES.UTF-8") << "Salir"
+                                 << "Historia"
+                                 << "Salir...";
+        QTest::newRow("English") << QByteArray("nl_NL.UTF-8") << "Exit"
+                                 << "History"
+                                 << "Exit...";
     }
     void languages() {
         QFETCH(QByteArray, locale);
@@ -266,7 +292,8 @@ private slots:
         const auto* bar = app.frame()->findChild<kit::ButtonBar*>("buttonBar");
         QCOMPARE(bar->button("EXIT")->toolTip(), exitTip);
         QCOMPARE(bar->button("HIST")->toolTip(), historyTip);
-        QCOMPARE(app.frame()->menuBar()->actions()[0]->menu()->findChild<QAction*>("exit")->text(), exitItem);
+        QCOMPARE(app.frame()->menuBar()->actions()[0]->menu()->findChild<QAction*>("exit")->text(),
+                 exitItem);
         m_fixture->questionAnswer = false;
         app.frame()->close();
         QVERIFY(app.frame()->isVisible());
@@ -284,7 +311,8 @@ private slots:
         QTRY_COMPARE(app.frame()->views().size(), 1);
         QCOMPARE(app.frame()->views()[0]->windowTitle(), QStringLiteral("First entry"));
         QStringList menus;
-        for (QAction* a : app.frame()->menuBar()->actions()) menus << a->text();
+        for (QAction* a : app.frame()->menuBar()->actions())
+            menus << a->text();
         QCOMPARE(menus, QStringList({"?"}));
         shutDown(app);
     }
@@ -319,7 +347,8 @@ private slots:
         QCOMPARE(WEXITSTATUS(lostStatus), 1);
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::execl(QUILLO_BIN, QUILLO_BIN, m_guide.toLocal8Bit().constData(), static_cast<char*>(nullptr));
+            ::execl(QUILLO_BIN, QUILLO_BIN, m_guide.toLocal8Bit().constData(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Started once it has stored the guide it opened.

@@ -1,11 +1,11 @@
 // Dispatch, the list and text windows, navigation, history, window commands and exit.
+#include "app/titles.h"
 #include "app_fixture.h"
-#include "button_bar.h"
-#include "choose_dialog.h"
-#include "list_window.h"
-#include "text_window.h"
-#include "titles.h"
-#include "ui_services.h"
+#include "kit/button_bar.h"
+#include "kit/choose_dialog.h"
+#include "kit/ui_services.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -28,7 +28,6 @@ namespace {
 QAction* menuItem(Application& app, const char* name) {
     return app.frame()->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
 }
-
 
 void chooseLine(int row) {
     answerModal([row](QWidget* dialog) {
@@ -47,7 +46,8 @@ private slots:
         m_fixture = std::make_unique<AppFixture>();
         m_guide = fixtureGuide();
         m_app = std::make_unique<Application>();
-        QVERIFY(m_app->START({QString::fromStdString(m_fixture->write("guide.ng", m_guide.writer.build()))}));
+        QVERIFY(m_app->START(
+            {QString::fromStdString(m_fixture->write("guide.ng", m_guide.writer.build()))}));
     }
     void cleanup() {
         shutDown(*m_app);
@@ -65,12 +65,14 @@ private slots:
         TextWindow* text = textAt(*m_app, 0);
         QVERIFY(text);
         QCOMPARE(text->windowTitle(), QStringLiteral("&Functions > Alpha & Beta"));
-        QCOMPARE(text->view()->text(), QStringLiteral("Alpha text line one\r\nsecond line\r\nthird line\r\n"));
+        QCOMPARE(text->view()->text(),
+                 QStringLiteral("Alpha text line one\r\nsecond line\r\nthird line\r\n"));
         QCOMPARE(text->view()->nPos(), 1);
         menuItem(*m_app, "item1_3")->trigger();
         QCOMPARE(textAt(*m_app, 0)->windowTitle(), QStringLiteral("&Functions > Say  hi "));
         QCOMPARE(m_app->state().history.aHistTitle(),
-                 QStringList({"&Functions > Say  hi ", "&Functions > Alpha & Beta", "&Functions > The list"}));
+                 QStringList({"&Functions > Say  hi ", "&Functions > Alpha & Beta",
+                              "&Functions > The list"}));
     }
 
     void listEnterDoubleClickAndPictures() {
@@ -186,8 +188,8 @@ private slots:
         QCOMPARE(m_app->frame()->views().size(), 4);
         QCOMPARE(listAt(*m_app, 0)->windowTitle(), QStringLiteral("&Functions > The list"));
         QCOMPARE(m_app->state().history.aHistTitle(),
-                 QStringList({"&Functions > The list", "Commands > Only", "&Functions > Alpha & Beta",
-                              "&Functions > The list"}));
+                 QStringList({"&Functions > The list", "Commands > Only",
+                              "&Functions > Alpha & Beta", "&Functions > The list"}));
         // A long entry opened from the history is titled from its own first line.
         chooseLine(1);
         m_app->frame()->findChild<kit::ButtonBar*>("buttonBar")->button("HIST")->click();
@@ -196,7 +198,8 @@ private slots:
 
     void historyKeepsAtMost1001() {
         History h;
-        for (int i = 1; i <= 1005; ++i) h.add(QString::number(i), i);
+        for (int i = 1; i <= 1005; ++i)
+            h.add(QString::number(i), i);
         QCOMPARE(h.aHistTitle().size(), 1001);
         QCOMPARE(h.aHistOffset().size(), std::size_t{1001});
         QCOMPARE(h.aHistTitle().first(), QStringLiteral("1005"));
@@ -213,13 +216,16 @@ private slots:
     }
 
     void windowCommands() {
-        for (const char* item : {"item1_1", "item1_2", "item2_1"}) menuItem(*m_app, item)->trigger();
+        for (const char* item : {"item1_1", "item1_2", "item2_1"})
+            menuItem(*m_app, item)->trigger();
         kit::MdiFrame* f = m_app->frame();
         auto* bar = f->findChild<kit::ButtonBar*>("buttonBar");
         bar->button("ICONIZE")->click();
-        for (auto* w : f->views()) QVERIFY(w->isMinimized());
+        for (auto* w : f->views())
+            QVERIFY(w->isMinimized());
         bar->button("MAXIMIZE")->click();
-        for (auto* w : f->views()) QVERIFY(!w->isMinimized() && !w->isMaximized());
+        for (auto* w : f->views())
+            QVERIFY(!w->isMinimized() && !w->isMaximized());
         bar->button("HORTILE")->click();
         const auto views = f->mdiArea()->subWindowList(QMdiArea::CreationOrder);
         QCOMPARE(views[0]->geometry().left(), views[1]->geometry().left());
@@ -233,7 +239,8 @@ private slots:
             connect(w, &QObject::destroyed, this, [&closed, t = w->windowTitle()] { closed << t; });
         bar->button("CLOSEW")->click();
         QTRY_COMPARE(closed.size(), 3);
-        QCOMPARE(closed, QStringList({"Commands > Only", "&Functions > The list", "&Functions > Alpha & Beta"}));
+        QCOMPARE(closed, QStringList({"Commands > Only", "&Functions > The list",
+                                      "&Functions > Alpha & Beta"}));
     }
 
     void exitAsksAndSavesThePosition() {
@@ -242,13 +249,15 @@ private slots:
         m_fixture->questionAnswer = false;
         f->close();
         QVERIFY(f->isVisible());
-        QCOMPARE(m_fixture->messages.back().text, QStringLiteral("Are you sure you want to exit ?\r\nQuillo 2.1c"));
+        QCOMPARE(m_fixture->messages.back().text,
+                 QStringLiteral("Are you sure you want to exit ?\r\nQuillo 2.1c"));
         QVERIFY(!m_fixture->settingsText().contains("Top=6"));
         m_fixture->questionAnswer = true;
         f->close();
         QVERIFY(!f->isVisible());
         const QString ini = m_fixture->settingsText();
-        for (const char* line : {"Top=6", "Left=6", "Bottom=25", "Right=75"}) QVERIFY2(ini.contains(line), line);
+        for (const char* line : {"Top=6", "Left=6", "Bottom=25", "Right=75"})
+            QVERIFY2(ini.contains(line), line);
     }
 
     void exitFromAMaximisedFrameKeepsThePosition() {
@@ -278,7 +287,8 @@ private slots:
             QStringList texts;
             for (QAction* a : last->actions())
                 if (a->property("windowList").toBool() && !a->isSeparator()) texts << a->text();
-            QCOMPARE(texts, QStringList({"&1 &Functions > The list", "&2 &Functions > Alpha & Beta"}));
+            QCOMPARE(texts,
+                     QStringList({"&1 &Functions > The list", "&2 &Functions > Alpha & Beta"}));
         }
     }
 
@@ -299,17 +309,24 @@ private slots:
         GuideWriter w;
         w.title = "Damaged";
         const int empty = w.addShort({});
-        const int list = w.addShort({{"beyond the file", Target::at(0x7FFFFF00)}, {"negative", Target::at(-5)},
+        const int list = w.addShort({{"beyond the file", Target::at(0x7FFFFF00)},
+                                     {"negative", Target::at(-5)},
                                      {"into the header", Target::at(100)}});
         const int text = w.addLong({"text"});
         w.entry(text).next = Target::at(0x7FFFFF00);
         w.entry(text).prev = Target::at(0);
-        w.addMenu({"M", {{"empty", Target::to(empty)}, {"list", Target::to(list)}, {"text", Target::to(text)}}, {}, {}});
-        QVERIFY(m_app->openGuide(QString::fromStdString(m_fixture->write("damaged.ng", w.build()))));
+        w.addMenu(
+            {"M",
+             {{"empty", Target::to(empty)}, {"list", Target::to(list)}, {"text", Target::to(text)}},
+             {},
+             {}});
+        QVERIFY(
+            m_app->openGuide(QString::fromStdString(m_fixture->write("damaged.ng", w.build()))));
         menuItem(*m_app, "item1_1")->trigger();
         ListWindow* e = listAt(*m_app, 0);
         QVERIFY(e);
-        for (const auto key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Return, Qt::Key_Up}) QTest::keyClick(e->browse(), key);
+        for (const auto key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Return, Qt::Key_Up})
+            QTest::keyClick(e->browse(), key);
         QCOMPARE(e->current(), 1);
         menuItem(*m_app, "item1_2")->trigger();
         ListWindow* l = listAt(*m_app, 0);
@@ -322,14 +339,20 @@ private slots:
         QCOMPARE(kit::beepCount(), beeps + 1); // only the offset beyond the file was tried
         // Only the first item shows the link picture: offsets below the first record lead nowhere.
         const auto picture = [&](int row) {
-            return l->browse()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+            return l->browse()
+                ->model()
+                ->index(row, 0)
+                .data(Qt::DecorationRole)
+                .value<QIcon>()
+                .cacheKey();
         };
         QVERIFY(picture(1) == picture(2));
         QVERIFY(picture(0) != picture(1));
         menuItem(*m_app, "item1_3")->trigger();
         TextWindow* t = textAt(*m_app, 0);
         auto* bar = t->findChild<kit::ButtonBar*>();
-        for (const char* b : {"NEXT", "PREV", "JUMPNEXT", "JUMPPREV"}) bar->button(b)->click();
+        for (const char* b : {"NEXT", "PREV", "JUMPNEXT", "JUMPPREV"})
+            bar->button(b)->click();
         QCOMPARE(t->entry().nOffset, w.offsetOf(text));
         QCOMPARE(m_app->frame()->views().size(), 3);
     }
@@ -351,14 +374,22 @@ private slots:
     void makeTitle_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
-        QTest::newRow("name and column") << "  INDEX   a description\r\n" << "INDEX";
-        QTest::newRow("two words") << "Memory Management\r\nmore\r\n" << "Memory Management";
-        QTest::newRow("three words") << "one two three" << "one two";
-        QTest::newRow("one word") << "word" << "word";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("leading breaks") << "\r\n\t Title here\r\n" << "Title here";
-        QTest::newRow("blank then tab") << "A \tB" << "A";
-        QTest::newRow("trailing blank") << "word \r\nnext" << "word";
+        QTest::newRow("name and column") << "  INDEX   a description\r\n"
+                                         << "INDEX";
+        QTest::newRow("two words") << "Memory Management\r\nmore\r\n"
+                                   << "Memory Management";
+        QTest::newRow("three words") << "one two three"
+                                     << "one two";
+        QTest::newRow("one word") << "word"
+                                  << "word";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("leading breaks") << "\r\n\t Title here\r\n"
+                                        << "Title here";
+        QTest::newRow("blank then tab") << "A \tB"
+                                        << "A";
+        QTest::newRow("trailing blank") << "word \r\nnext"
+                                        << "word";
     }
     void makeTitle() {
         QFETCH(QString, text);

@@ -1,10 +1,10 @@
 // Zooming a view window's font from the keyboard: which keys, which window, the bounds, and the
 // list re-laid out for the new font.
+#include "app/zoom.h"
 #include "app_fixture.h"
-#include "browse.h"
-#include "list_window.h"
-#include "text_window.h"
-#include "zoom.h"
+#include "kit/browse.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

@@ -1,7 +1,7 @@
 // The DOS code pages a guide can be read with: the tables, glibc's iconv as a second opinion,
 // and every text of a guide going through the table it was opened with.
+#include "guide/oem.h"
 #include "guide_fixture.h"
-#include "oem.h"
 
 #include <gtest/gtest.h>
 

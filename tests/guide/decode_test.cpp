@@ -1,6 +1,6 @@
 // Numbers and strings decoded from stored (scrambled) bytes.
-#include "decode.h"
-#include "guide_writer.h"
+#include "guide/decode.h"
+#include "support/guide_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST(DecodeStrlen, CountsUpToAndWithTheTerminator) {
         {"no terminator", 14},
         {"", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(NGSTRLEN(scramble(c.plain)), c.length) << c.plain;
+    for (const Case& c : cases)
+        EXPECT_EQ(NGSTRLEN(scramble(c.plain)), c.length) << c.plain;
 }
 
 struct StringCase {
@@ -65,7 +66,9 @@ struct StringCase {
     std::string text;
 };
 
-void PrintTo(const StringCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StringCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DecodeString : public ::testing::TestWithParam<StringCase> {};
 
@@ -78,31 +81,32 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeString,
-    ::testing::Values(
-        StringCase{"Empty", "\0"s, ""},
-        StringCase{"Plain", "Hello\0"s, "Hello"},
-        StringCase{"StopsAtTerminator", "ab\0cd\0"s, "ab"},
-        StringCase{"NoTerminatorRunsToEnd", "abc"s, "abc"},
-        StringCase{"BlankRun", "a\xFF\x05z\0"s, "a     z"},
-        StringCase{"BlankRunOfZeroEndsString", "a\xFF\0next\0"s, "a "},
-        StringCase{"BlankRunCountBeyondData", "a\xFF"s, "a"},
-        StringCase{"ColourUpper", "^A1Fred^A1F!\0"s, "red!"},
-        StringCase{"ColourLowerHex", "^a1fred\0"s, "red"},
-        StringCase{"ColourMixedHex", "x^A0bY\0"s, "xY"},
-        StringCase{"CharacterCode", "^C5E and ^C1A\0"s, "^ and \x1A"},
-        StringCase{"CharacterCodeLower", "^c41^cda\0"s, "A\xDA"},
-        StringCase{"CodeWithoutHexKeepsCaret", "^C/Break\0"s, "^C/Break"},
-        StringCase{"ColourWithoutHexKeepsCaret", "^Ax\0"s, "^Ax"},
-        StringCase{"CodeWithOneHexDigit", "^C5\0"s, "^C5"},
-        StringCase{"DoubleCaret", "2^^3\0"s, "2^3"},
-        StringCase{"Attributes", "^Bbold^N ^uund^U ^rrev^R\0"s, "bold und rev"},
-        StringCase{"CaretBeforeOther", "x ^= y, 10 ^ -16, $^D\0"s, "x ^= y, 10 ^ -16, $^D"},
-        StringCase{"CaretBeforeTerminator", "end^\0more\0"s, "end"},
-        StringCase{"CaretAtEndOfData", "end^"s, "end"},
-        StringCase{"FFBeforeTerminatorGivesOneBlank", "end\xFF\0more\0"s, "end "},
-        StringCase{"BoxDrawingByCode", "^CDA^CC4^CBF\0"s, "\xDA\xC4\xBF"},
-        StringCase{"HighBytesKept", "\xB3 \xCD\0"s, "\xB3 \xCD"}),
-    [](const ::testing::TestParamInfo<StringCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(StringCase{"Empty", "\0"s, ""}, StringCase{"Plain", "Hello\0"s, "Hello"},
+                      StringCase{"StopsAtTerminator", "ab\0cd\0"s, "ab"},
+                      StringCase{"NoTerminatorRunsToEnd", "abc"s, "abc"},
+                      StringCase{"BlankRun", "a\xFF\x05z\0"s, "a     z"},
+                      StringCase{"BlankRunOfZeroEndsString", "a\xFF\0next\0"s, "a "},
+                      StringCase{"BlankRunCountBeyondData", "a\xFF"s, "a"},
+                      StringCase{"ColourUpper", "^A1Fred^A1F!\0"s, "red!"},
+                      StringCase{"ColourLowerHex", "^a1fred\0"s, "red"},
+                      StringCase{"ColourMixedHex", "x^A0bY\0"s, "xY"},
+                      StringCase{"CharacterCode", "^C5E and ^C1A\0"s, "^ and \x1A"},
+                      StringCase{"CharacterCodeLower", "^c41^cda\0"s, "A\xDA"},
+                      StringCase{"CodeWithoutHexKeepsCaret", "^C/Break\0"s, "^C/Break"},
+                      StringCase{"ColourWithoutHexKeepsCaret", "^Ax\0"s, "^Ax"},
+                      StringCase{"CodeWithOneHexDigit", "^C5\0"s, "^C5"},
+                      StringCase{"DoubleCaret", "2^^3\0"s, "2^3"},
+                      StringCase{"Attributes", "^Bbold^N ^uund^U ^rrev^R\0"s, "bold und rev"},
+                      StringCase{"CaretBeforeOther", "x ^= y, 10 ^ -16, $^D\0"s,
+                                 "x ^= y, 10 ^ -16, $^D"},
+                      StringCase{"CaretBeforeTerminator", "end^\0more\0"s, "end"},
+                      StringCase{"CaretAtEndOfData", "end^"s, "end"},
+                      StringCase{"FFBeforeTerminatorGivesOneBlank", "end\xFF\0more\0"s, "end "},
+                      StringCase{"BoxDrawingByCode", "^CDA^CC4^CBF\0"s, "\xDA\xC4\xBF"},
+                      StringCase{"HighBytesKept", "\xB3 \xCD\0"s, "\xB3 \xCD"}),
+    [](const ::testing::TestParamInfo<StringCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(DecodeStringMenu, FFIsOneFixedBlank) {
     EXPECT_EQ(NG2STRING(scramble("a\xFF\x05z\0"s), StringKind::Menu), "a \x05z");
@@ -114,7 +118,8 @@ TEST(DecodeStringMenu, FFIsOneFixedBlank) {
 // exactly where NGSTRLEN says; checked on every string of a table and on random bytes rich in
 // terminators, carets and blank runs.
 TEST(DecodeString, WalkStopsWhereNgstrlenSays) {
-    std::vector<std::string> plains = {"^A1F^C5E\xFF\x03^^^B^x\xFF", "a\xFF\0b", "^\0", "^A\0", "^C4\0x", "\xFF"};
+    std::vector<std::string> plains = {
+        "^A1F^C5E\xFF\x03^^^B^x\xFF", "a\xFF\0b", "^\0", "^A\0", "^C4\0x", "\xFF"};
     std::uint32_t seed = 7;
     const char alphabet[] = {'\0', '^', '\xFF', 'A', 'C', 'a', '1', 'F', 'x', 'B'};
     for (int i = 0; i < 2000; ++i) {

@@ -1,5 +1,5 @@
 // DOS colours shown in light and dark windows: contrast kept for every attribute, hue kept.
-#include "dos_colours.h"
+#include "guide/dos_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Inputs that once broke the reader under fuzzing: each must read cleanly (the sanitizer build
 // turns any read outside the bytes read into a failure).
-#include "guide_walk.h"
-#include "hlp_file.h"
-#include "ng_file.h"
+#include "guide/guide_walk.h"
+#include "guide/hlp_file.h"
+#include "guide/ng_file.h"
 
 #include <gtest/gtest.h>
 

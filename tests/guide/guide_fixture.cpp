@@ -1,6 +1,5 @@
 #include "guide_fixture.h"
 
-
 namespace quillo::testing {
 
 NgFile openBytes(std::vector<std::uint8_t> bytes) {
@@ -9,13 +8,13 @@ NgFile openBytes(std::vector<std::uint8_t> bytes) {
     return ng;
 }
 
-
 } // namespace quillo::testing
 
 namespace quillo {
 void PrintTo(const NgMenu& menu, std::ostream* os) {
     *os << '"' << toUtf8(menu.title) << "\" {";
-    for (const auto& item : menu.items) *os << " \"" << toUtf8(item) << '"';
+    for (const auto& item : menu.items)
+        *os << " \"" << toUtf8(item) << '"';
     *os << " }";
 }
 } // namespace quillo

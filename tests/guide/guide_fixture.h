@@ -1,9 +1,9 @@
 // Helpers shared by the reader's tests: guides written to temporary files.
 #pragma once
 
-#include "guide_writer.h"
-#include "ng_file.h"
-#include "temp_dir.h"
+#include "guide/ng_file.h"
+#include "support/guide_writer.h"
+#include "support/temp_dir.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The walk over every entry a guide's menus lead to.
+#include "guide/guide_walk.h"
 #include "guide_fixture.h"
-#include "guide_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,18 @@ TEST(GuideWalk, ReachesEveryLinkOnceAndReportsUnreadableOffsets) {
     GuideWriter w;
     const int a = w.addLong({"a"}, {{"to list", Target::to(2)}, {"zero", Target::at(0)}});
     const int b = w.addLong({"b"});
-    const int list = w.addShort({{"back to a", Target::to(a)}, {"nowhere", Target::none()},
-                                 {"beyond", Target::at(99999999)}, {"self", Target::to(2)}});
+    const int list = w.addShort({{"back to a", Target::to(a)},
+                                 {"nowhere", Target::none()},
+                                 {"beyond", Target::at(99999999)},
+                                 {"self", Target::to(2)}});
     const int orphan = w.addLong({"never reached"});
     const int c = w.addLong({"c"});
     w.chain({a, b});
     w.entry(b).next = Target::to(c);
-    w.addMenu({"M", {{"a", Target::to(a)}, {"a again", Target::to(a)}, {"below", Target::at(12)}}, {}, {}});
+    w.addMenu({"M",
+               {{"a", Target::to(a)}, {"a again", Target::to(a)}, {"below", Target::at(12)}},
+               {},
+               {}});
     const NgFile ng = openBytes(w.build());
 
     std::map<std::int32_t, int> visits;

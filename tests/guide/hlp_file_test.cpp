@@ -1,6 +1,6 @@
 // The Windows Help title probe.
+#include "guide/hlp_file.h"
 #include "guide_fixture.h"
-#include "hlp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,12 @@ TEST(HlpFile, Titles) {
     };
     const Case cases[] = {
         {"signature at 600", {8192, 600, "  My Help  ", true, true, 0x15}, "My Help"},
-        {"straddling the first two windows", {8192, 4094, "Straddle", true, true, 0x15}, "Straddle"},
-        {"at the very start of the second window", {9000, 4096, "Second", true, true, 0x15}, "Second"},
+        {"straddling the first two windows",
+         {8192, 4094, "Straddle", true, true, 0x15},
+         "Straddle"},
+        {"at the very start of the second window",
+         {9000, 4096, "Second", true, true, 0x15},
+         "Second"},
         {"in a later window", {20000, 13000, "Late", true, true, 0x15}, "Late"},
         {"ending exactly at a window end", {8192, 8188, "", false, true, 0x15}, ""},
         {"no help magic", {8192, 600, "Title", true, false, 0x15}, std::nullopt},
@@ -39,8 +43,9 @@ TEST(HlpFile, Titles) {
 }
 
 TEST(HlpFile, FindSystemHeaderOfASingleSignature) {
-    for (const std::size_t at : {std::size_t{4}, std::size_t{4093}, std::size_t{4094}, std::size_t{4095},
-                                 std::size_t{4096}, std::size_t{8190}, std::size_t{12284}}) {
+    for (const std::size_t at :
+         {std::size_t{4}, std::size_t{4093}, std::size_t{4094}, std::size_t{4095},
+          std::size_t{4096}, std::size_t{8190}, std::size_t{12284}}) {
         const auto source = memorySource(makeHelpFile({12288, at, "T", true, true, 0x15}));
         EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(at)) << at;
     }
@@ -56,21 +61,21 @@ TEST(HlpFile, FindSystemHeaderOfTwoSignatures) {
         std::size_t first, second, found;
     };
     const Case cases[] = {
-        {4, 204, 4},          // both in the first window
-        {600, 5000, 600},     // one window each
-        {4093, 4293, 4293},   // straddling, and another in the window it runs into
-        {4094, 4294, 4294},
-        {4095, 8000, 8000},
-        {4094, 8500, 4094},   // straddling, and another one window further on
-        {8190, 8390, 8390},   // straddling the second seam
-        {4096, 4300, 4096},   // the first starts the second window, so it straddles nothing
+        {4, 204, 4},        // both in the first window
+        {600, 5000, 600},   // one window each
+        {4093, 4293, 4293}, // straddling, and another in the window it runs into
+        {4094, 4294, 4294}, {4095, 8000, 8000},
+        {4094, 8500, 4094}, // straddling, and another one window further on
+        {8190, 8390, 8390}, // straddling the second seam
+        {4096, 4300, 4096}, // the first starts the second window, so it straddles nothing
     };
     const std::uint8_t sig[] = {0x6C, 0x03, 0x15, 0x00};
     for (const Case& c : cases) {
         auto bytes = makeHelpFile({12288, c.first, "T", true, true, 0x15});
         std::copy(sig, sig + 4, bytes.begin() + static_cast<long>(c.second));
         const auto source = memorySource(bytes);
-        EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(c.found)) << c.first << " " << c.second;
+        EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(c.found))
+            << c.first << " " << c.second;
     }
     // The title comes from the signature found.
     auto bytes = makeHelpFile({12288, 4094, "Seam", true, true, 0x15});

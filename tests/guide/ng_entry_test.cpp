@@ -1,6 +1,6 @@
 // Entries: lists with their targets, texts with see-also items and links, damaged records.
+#include "guide/ng_entry.h"
 #include "guide_fixture.h"
-#include "ng_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@ TEST(NgEntry, ShortEntryHoldsItemsAndTargets) {
     GuideWriter w;
     EntrySpec list;
     list.isShort = true;
-    list.items = {{"one", Target::at(1000)}, {"two" + blanks(2) + "!", Target::none()}, {"", Target::at(2000)}};
+    list.items = {{"one", Target::at(1000)},
+                  {"two" + blanks(2) + "!", Target::none()},
+                  {"", Target::at(2000)}};
     list.from = Target::at(4242);
     list.fromLine = 6;
     list.menu = 1;
@@ -54,13 +56,40 @@ TEST(NgEntry, LongEntryTextsAndSeeAlso) {
         {"two lines", {"first", "second"}, {}, {}, {}, u"first\r\nsecond\r\n", {}, {}},
         {"no lines", {}, {}, {}, {}, u"", {}, {}},
         {"empty lines", {"", "", "x"}, {}, {}, {}, u"\r\n\r\nx\r\n", {}, {}},
-        {"escapes and runs", {"^BAX^N" + blanks(3) + "^C18"}, {}, {}, {}, u"AX   \u2191\r\n", {}, {}},
-        {"two see-also", {"text"}, {{"Alpha", Target::at(900)}, {"Beta", Target::at(-1)}}, {}, {},
-         u"text\r\n", {u"Alpha", u"Beta"}, {900, -1}},
+        {"escapes and runs",
+         {"^BAX^N" + blanks(3) + "^C18"},
+         {},
+         {},
+         {},
+         u"AX   \u2191\r\n",
+         {},
+         {}},
+        {"two see-also",
+         {"text"},
+         {{"Alpha", Target::at(900)}, {"Beta", Target::at(-1)}},
+         {},
+         {},
+         u"text\r\n",
+         {u"Alpha", u"Beta"},
+         {900, -1}},
         {"see-also position 0", {"text"}, {{"Alpha", Target::at(900)}}, 0, {}, u"text\r\n", {}, {}},
         {"see-also count 0", {"text"}, {}, {}, 0, u"text\r\n", {}, {}},
-        {"see-also count beyond the block", {"t"}, {{"A", Target::at(900)}}, {}, 9000, u"t\r\n", {u"A"}, {900}},
-        {"see-also position beyond the body", {"t"}, {{"A", Target::at(900)}}, 20000, {}, u"t\r\n", {}, {}},
+        {"see-also count beyond the block",
+         {"t"},
+         {{"A", Target::at(900)}},
+         {},
+         9000,
+         u"t\r\n",
+         {u"A"},
+         {900}},
+        {"see-also position beyond the body",
+         {"t"},
+         {{"A", Target::at(900)}},
+         20000,
+         {},
+         u"t\r\n",
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         GuideWriter w;
@@ -235,7 +264,8 @@ TEST(NgEntry, DamagedRecords) {
         EntrySpec recipe;
         recipe.isShort = c.isShort;
         if (c.isShort)
-            recipe.items = {{"ab", Target::at(400)}, {"cd", Target::at(500)}, {"ef", Target::at(600)}};
+            recipe.items = {
+                {"ab", Target::at(400)}, {"cd", Target::at(500)}, {"ef", Target::at(600)}};
         else
             recipe.lines = {"ab", "cd", "ef"};
         recipe.bodyLength = c.bodyLength;
@@ -255,7 +285,8 @@ TEST(NgEntry, DamagedRecords) {
 // Bytes in memory that remember how far into the file every read asked to go.
 class WatchedSource final : public ByteSource {
 public:
-    explicit WatchedSource(std::vector<std::uint8_t> bytes) : m_inner(memorySource(std::move(bytes))) {}
+    explicit WatchedSource(std::vector<std::uint8_t> bytes)
+        : m_inner(memorySource(std::move(bytes))) {}
     std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const override {
         m_furthest = std::max(m_furthest, pos + out.size());
         return m_inner->readAt(pos, out);
@@ -272,7 +303,7 @@ private:
 TEST(NgEntry, ReadsAskForNoMoreThanTheFileHolds) {
     struct Case {
         const char* name;
-        std::size_t lines;   // of 99 bytes each
+        std::size_t lines; // of 99 bytes each
         std::int16_t bodyLength;
     };
     const Case cases[] = {
@@ -303,7 +334,8 @@ TEST(NgEntry, OffsetsThatHoldNoRecordGiveAnEmptyEntry) {
     const auto bytes = w.build();
     const NgFile ng = openBytes(bytes);
     const auto size = static_cast<std::int32_t>(bytes.size());
-    for (const std::int32_t offset : {-1, -378, 0, 100, 377, size - 25, size, size + 1, INT32_MAX}) {
+    for (const std::int32_t offset :
+         {-1, -378, 0, 100, 377, size - 25, size, size + 1, INT32_MAX}) {
         const NgEntry e = ng.Read(offset);
         EXPECT_FALSE(e.isRecord()) << offset;
         EXPECT_EQ(e.nOffset, offset);

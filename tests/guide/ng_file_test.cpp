@@ -1,6 +1,6 @@
 // The guide object: identity, title, credits, menus and the entries behind menu items.
+#include "guide/ng_file.h"
 #include "guide_fixture.h"
-#include "ng_file.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ using namespace std::string_literals;
 int openDescriptors() {
     int n = 0;
     if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (::readdir(d)) ++n;
+        while (::readdir(d))
+            ++n;
         ::closedir(d);
     }
     return n;
@@ -39,7 +40,8 @@ TEST(NgFileNew, MissingOrForeignFilesHaveNoTitle) {
     const std::string empty = dir.write("empty.ng", {});
     const std::string oneByte = dir.write("one.ng", {'N'});
     std::filesystem::create_directory(dir.path("folder.ng"));
-    for (const std::string& path : {dir.path("missing.ng"), foreign, empty, oneByte, dir.path("folder.ng")}) {
+    for (const std::string& path :
+         {dir.path("missing.ng"), foreign, empty, oneByte, dir.path("folder.ng")}) {
         const int before = openDescriptors();
         const NgFile ng = NgFile::New(path);
         EXPECT_FALSE(ng.cTitle()) << path;
@@ -60,7 +62,8 @@ TEST(NgFileNew, ReadsHeaderTitleAndCreditsAndClosesTheFile) {
     ASSERT_TRUE(ng.cTitle());
     EXPECT_EQ(*ng.cTitle(), u"Two Menus");
     // A tab is a character of the code page like any other: only blanks are trimmed.
-    EXPECT_EQ(ng.aCredit(), (std::vector<std::u16string>{u"First credit", u"Third", u"\u25CBFifth"}));
+    EXPECT_EQ(ng.aCredit(),
+              (std::vector<std::u16string>{u"First credit", u"Third", u"\u25CBFifth"}));
     EXPECT_EQ(ng.cHeader().size(), 48u);
     EXPECT_EQ(ng.cHeader().substr(0, 2), "NG");
     EXPECT_FALSE(ng.aMenus());
@@ -136,7 +139,8 @@ TEST(NgFileOpen, ReadsMenusAndTheirEntries) {
 TEST(NgFileOpen, MenuFixedSpacesAndEscapes) {
     GuideWriter w;
     const int e = w.addLong({"x"});
-    w.addMenu({"^BMenu^N", {{"One\xFF\xFF\xFFTwo", Target::to(e)}, {"a^C41b", Target::to(e)}}, {}, {}});
+    w.addMenu(
+        {"^BMenu^N", {{"One\xFF\xFF\xFFTwo", Target::to(e)}, {"a^C41b", Target::to(e)}}, {}, {}});
     const NgFile ng = openBytes(w.build());
     EXPECT_EQ((*ng.aMenus())[0].title, u"Menu");
     EXPECT_EQ((*ng.aMenus())[0].items, (std::vector<std::u16string>{u"One   Two", u"aAb"}));
@@ -184,7 +188,8 @@ TEST(NgFileOpen, DamagedMenus) {
     for (const Case& c : cases) {
         GuideWriter w;
         const int e = w.addLong({"text"});
-        w.addMenu({"M", {{"one", Target::to(e)}, {"two", Target::to(e)}}, c.stringCount, c.bodyLength});
+        w.addMenu(
+            {"M", {{"one", Target::to(e)}, {"two", Target::to(e)}}, c.stringCount, c.bodyLength});
         w.menuCount = c.menuCount;
         const NgFile ng = openBytes(w.build());
         ASSERT_TRUE(ng.aMenus()) << c.name;

@@ -1,6 +1,6 @@
 // Every public guide in the shared folder, read through every entry its menus lead to.
-#include "guide_walk.h"
-#include "ng_file.h"
+#include "guide/guide_walk.h"
+#include "guide/ng_file.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ std::vector<fs::path> realGuides() {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec)) {
         std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (e.is_regular_file() && ext == ".ng") out.push_back(e.path());
     }
     std::sort(out.begin(), out.end());
@@ -26,20 +27,23 @@ std::vector<fs::path> realGuides() {
 }
 
 bool headerHoldsATitle(const std::string& header) {
-    return std::any_of(header.begin() + 8, header.end(), [](char c) { return c != '\0' && c != ' '; });
+    return std::any_of(header.begin() + 8, header.end(),
+                       [](char c) { return c != '\0' && c != ' '; });
 }
 
 bool holdsColourCode(const std::u16string& s) {
     const auto hex = [](char16_t c) { return std::isxdigit(c < 128 ? int(c) : 0) != 0; };
     for (std::size_t i = 0; i + 3 < s.size(); ++i)
-        if (s[i] == u'^' && (s[i + 1] == u'A' || s[i + 1] == u'a') && hex(s[i + 2]) && hex(s[i + 3]))
+        if (s[i] == u'^' && (s[i + 1] == u'A' || s[i + 1] == u'a') && hex(s[i + 2]) &&
+            hex(s[i + 3]))
             return true;
     return false;
 }
 
 TEST(RealGuides, EveryReachableEntryReads) {
     const auto guides = realGuides();
-    if (guides.empty()) GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide test skipped";
+    if (guides.empty())
+        GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide test skipped";
     for (const fs::path& path : guides) {
         SCOPED_TRACE(path.filename().string());
         NgFile ng = NgFile::New(path.string());
@@ -51,7 +55,8 @@ TEST(RealGuides, EveryReachableEntryReads) {
         ASSERT_GT(ng.nHandle(), 0);
         ASSERT_TRUE(ng.aMenus());
         EXPECT_EQ(ng.aMenus()->size(), static_cast<std::size_t>(ng.menuCount()));
-        for (const NgMenu& m : *ng.aMenus()) EXPECT_FALSE(m.title.empty());
+        for (const NgMenu& m : *ng.aMenus())
+            EXPECT_FALSE(m.title.empty());
 
         std::set<std::int32_t> visited;
         std::size_t entries = 0;
@@ -64,7 +69,8 @@ TEST(RealGuides, EveryReachableEntryReads) {
             EXPECT_EQ(e.aSeeAlso.size(), e.aSeeOff.size()) << e.nOffset;
             if (e.lShort) {
                 EXPECT_EQ(e.items().size(), e.aOffset.size()) << e.nOffset;
-                for (const auto& item : e.items()) EXPECT_FALSE(holdsColourCode(item)) << e.nOffset;
+                for (const auto& item : e.items())
+                    EXPECT_FALSE(holdsColourCode(item)) << e.nOffset;
             } else {
                 const auto& t = e.text();
                 if (!t.empty()) {
@@ -75,8 +81,10 @@ TEST(RealGuides, EveryReachableEntryReads) {
         });
         EXPECT_GT(entries, 0u);
         for (const auto o : unreadable)
-            EXPECT_TRUE(o < kFirstRecord || static_cast<std::uint64_t>(o) + kRecordHeaderSize > ng.fileSize());
-        for (const auto o : visited) EXPECT_LT(static_cast<std::uint64_t>(o), ng.fileSize());
+            EXPECT_TRUE(o < kFirstRecord ||
+                        static_cast<std::uint64_t>(o) + kRecordHeaderSize > ng.fileSize());
+        for (const auto o : visited)
+            EXPECT_LT(static_cast<std::uint64_t>(o), ng.fileSize());
     }
 }
 

@@ -1,9 +1,9 @@
 // `cmake --install` into a temporary prefix: the programs, the launcher, the icon and the MIME
 // type, and whether the desktop's own tools accept them and match guides by them.
-#include "guide_writer.h"
-#include "icons.h"
-#include "run_process.h"
-#include "temp_dir.h"
+#include "resources/icons.h"
+#include "support/guide_writer.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,9 +107,10 @@ private slots:
         QTest::newRow("quillo") << "quillo"
                                 << "--version"
                                 << "Quillo 2.1c\n";
-        QTest::newRow("quillo-dump") << "quillo-dump"
-                                     << "--help"
-                                     << "usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE";
+        QTest::newRow("quillo-dump")
+            << "quillo-dump"
+            << "--help"
+            << "usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE";
     }
     void programsAreInstalledAndRun() {
         QFETCH(QString, program);

@@ -1,5 +1,5 @@
 // The ten background patterns: which name picks which, the hatchings, and the four tiles.
-#include "brushes.h"
+#include "kit/brushes.h"
 
 #include <QGuiApplication>
 #include <QImage>

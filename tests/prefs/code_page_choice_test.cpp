@@ -1,9 +1,9 @@
 // The code page list of the Files page: what it offers and shows, its label in each language,
 // and what a choice stores and sets off.
-#include "code_page_choice.h"
-#include "preferences_dialog.h"
+#include "prefs/code_page_choice.h"
+#include "prefs/preferences_dialog.h"
 #include "prefs_fixture.h"
-#include "settings_keys.h"
+#include "settings/settings_keys.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Choosing the list, text and print fonts: what Cancel and OK leave in the settings file, what
 // is kept of a font, and stored faces the platform does not have.
-#include "fonts.h"
-#include "fonts_choice.h"
-#include "preferences_dialog.h"
+#include "kit/fonts.h"
+#include "prefs/fonts_choice.h"
+#include "prefs/preferences_dialog.h"
 #include "prefs_fixture.h"
 
 #include <QFontDatabase>

@@ -1,10 +1,10 @@
 // The Preferences dialog: its pages and labels in each language, the six check boxes and what
 // they store, the brush list, and the settings file after a visit that changes nothing.
-#include "brushes.h"
-#include "mdi_frame.h"
-#include "preferences_dialog.h"
+#include "kit/brushes.h"
+#include "kit/mdi_frame.h"
+#include "prefs/preferences_dialog.h"
 #include "prefs_fixture.h"
-#include "settings_keys.h"
+#include "settings/settings_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,10 +24,9 @@ namespace {
 using FlagMember = bool Flags::*;
 
 // The flags in the order of the check-box table below.
-constexpr FlagMember kFlagMembers[] = {&Flags::addClipboard, &Flags::confirmExit,
-                                       &Flags::globalShort,  &Flags::winHelp,
-                                       &Flags::identify,     &Flags::alphaSort,
-                                       &Flags::formatting};
+constexpr FlagMember kFlagMembers[] = {
+    &Flags::addClipboard, &Flags::confirmExit, &Flags::globalShort, &Flags::winHelp,
+    &Flags::identify,     &Flags::alphaSort,   &Flags::formatting};
 
 QCheckBox* checkBox(QWidget* dialog, const char* page, int id) {
     QWidget* p = showPage(dialog, page);

@@ -2,11 +2,11 @@
 // them, and answers for the modal dialogs.
 #pragma once
 
-#include "ini_file.h"
-#include "modal_answer.h"
-#include "prefs_context.h"
-#include "temp_dir.h"
-#include "texts.h"
+#include "prefs/prefs_context.h"
+#include "settings/ini_file.h"
+#include "settings/texts.h"
+#include "support/qt/modal_answer.h"
+#include "support/temp_dir.h"
 
 #include <QBrush>
 #include <QByteArray>

@@ -30,8 +30,9 @@ QString missingPdfTools() {
 QStringList pdfPageTexts(const QString& pdf) {
     // The area read reaches far past the page, so that text the page's edge cuts is read too.
     const QStringList area{"-x", "0", "-y", "0", "-W", "1000000", "-H", "1000000"};
-    QStringList pages = runTool("pdftotext", QStringList{"-enc", "UTF-8"} + area + QStringList{pdf, "-"})
-                            .split(u'\f');
+    QStringList pages =
+        runTool("pdftotext", QStringList{"-enc", "UTF-8"} + area + QStringList{pdf, "-"})
+            .split(u'\f');
     // pdftotext ends every page with a form feed, so the last piece is empty.
     if (!pages.isEmpty() && pages.last().isEmpty()) pages.removeLast();
     return pages;

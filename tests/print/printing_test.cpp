@@ -1,11 +1,11 @@
 // Printing to PDF files, read back with poppler's tools: pages, text, positions, the job's name;
 // the printer set-up dialog; the cases where nothing is printed.
-#include "modal_answer.h"
+#include "kit/ui_services.h"
 #include "pdf_probe.h"
-#include "printing.h"
-#include "settings_keys.h"
-#include "temp_dir.h"
-#include "ui_services.h"
+#include "print/printing.h"
+#include "settings/settings_keys.h"
+#include "support/qt/modal_answer.h"
+#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,18 +32,22 @@ namespace {
 #define REQUIRE_PDF_TOOLS()                                                                        \
     do {                                                                                           \
         if (const QString missing = missingPdfTools(); !missing.isEmpty())                         \
-            QSKIP(qPrintable("poppler-utils missing (" + missing + "): apt-get install poppler-utils")); \
+            QSKIP(qPrintable("poppler-utils missing (" + missing +                                 \
+                             "): apt-get install poppler-utils"));                                 \
     } while (false)
 
 /// The lines "line 1", "line 2" ... "line `count`".
 QStringList numberedList(int count) {
     QStringList lines;
-    for (int i = 1; i <= count; ++i) lines << QStringLiteral("line %1").arg(i);
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("line %1").arg(i);
     return lines;
 }
 
 /// The same lines as a text: each ended by CR LF.
-QString numberedLines(int count) { return numberedList(count).join(QStringLiteral("\r\n")) + "\r\n"; }
+QString numberedLines(int count) {
+    return numberedList(count).join(QStringLiteral("\r\n")) + "\r\n";
+}
 
 /// The non-empty lines of a page's text.
 QStringList linesOf(const QString& page) {
@@ -75,10 +79,11 @@ private slots:
         m_dir = std::make_unique<TempDir>();
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir->path("config")));
         m_messages.clear();
-        kit::setMessageHandler([this](kit::MessageKind, const QString& caption, const QString& text) {
-            m_messages.push_back({caption, text});
-            return true;
-        });
+        kit::setMessageHandler(
+            [this](kit::MessageKind, const QString& caption, const QString& text) {
+                m_messages.push_back({caption, text});
+                return true;
+            });
     }
     void cleanup() {
         kit::setMessageHandler({});
@@ -114,7 +119,8 @@ private slots:
                 QVERIFY(!onPage.isEmpty());
                 QCOMPARE(onPage.takeFirst(), QStringLiteral("Quillo 2.1c-Title"));
             }
-            QVERIFY2(!pages[p].contains(QStringLiteral("Quillo")) || p == 0, "heading on a later page");
+            QVERIFY2(!pages[p].contains(QStringLiteral("Quillo")) || p == 0,
+                     "heading on a later page");
             QVERIFY(!onPage.isEmpty());
             QCOMPARE(onPage.first(), firstLines[p]);
             printed << onPage;
@@ -144,8 +150,8 @@ private slots:
         service.printToPdf(pdf);
         service.printer().setResolution(dpi);
         // Without margins the printable area starts at the paper's corner.
-        service.printer().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                                    QMarginsF(0, 0, 0, 0)));
+        service.printer().setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         service.PRINTING("first\r\nsecond\r\nthird\r\n", "Rows", nullptr);
 
         const QList<PdfWord> words = pdfWords(pdf);
@@ -155,17 +161,23 @@ private slots:
             return PdfWord{};
         };
         const double pixel = 72.0 / dpi;
-        const auto near = [pixel](double points, int pixels) { return qAbs(points - pixels * pixel) < 0.02; };
+        const auto near = [pixel](double points, int pixels) {
+            return qAbs(points - pixels * pixel) < 0.02;
+        };
         const PdfWord heading = find("Quillo");
         QCOMPARE(heading.page, 1);
-        QVERIFY2(near(heading.xMin, 10) && near(heading.yMin, 1),
-                 qPrintable(QString("heading at %1, %2").arg(heading.xMin / pixel).arg(heading.yMin / pixel)));
+        QVERIFY2(
+            near(heading.xMin, 10) && near(heading.yMin, 1),
+            qPrintable(
+                QString("heading at %1, %2").arg(heading.xMin / pixel).arg(heading.yMin / pixel)));
         const QStringList texts{"first", "second", "third"};
         for (qsizetype i = 0; i < texts.size(); ++i) {
             const PdfWord w = find(texts[i]);
             QCOMPARE(w.page, 1);
-            QVERIFY2(near(w.xMin, 1) && near(w.yMin, rows[i]),
-                     qPrintable(QString("%1 at %2, %3").arg(texts[i]).arg(w.xMin / pixel).arg(w.yMin / pixel)));
+            QVERIFY2(
+                near(w.xMin, 1) && near(w.yMin, rows[i]),
+                qPrintable(
+                    QString("%1 at %2, %3").arg(texts[i]).arg(w.xMin / pixel).arg(w.yMin / pixel)));
         }
     }
 
@@ -210,8 +222,10 @@ private slots:
         QString text;
         QStringList expected;
         for (int i = 1; i <= 240; ++i) {
-            text += QStringLiteral("%1\tEntry line %1 of a long text\r\n").arg(i, 3, 10, QChar(u'0'));
-            expected << QStringLiteral("%1 Entry line %1 of a long text").arg(i, 3, 10, QChar(u'0'));
+            text +=
+                QStringLiteral("%1\tEntry line %1 of a long text\r\n").arg(i, 3, 10, QChar(u'0'));
+            expected
+                << QStringLiteral("%1 Entry line %1 of a long text").arg(i, 3, 10, QChar(u'0'));
         }
         // One line too long for the page width is broken into two printed lines.
         const QString longLine = QString(200, u'a') + u' ' + QString(80, u'b');
@@ -228,7 +242,8 @@ private slots:
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
         // The default font at the printer's resolution: 8 points a line.
         const QPrinter& printer = service.printer();
-        const int perLaterPage = static_cast<int>((printer.height() - 1) / (8.0 * printer.resolution() / 72)) + 1;
+        const int perLaterPage =
+            static_cast<int>((printer.height() - 1) / (8.0 * printer.resolution() / 72)) + 1;
         QStringList printed;
         for (qsizetype p = 0; p < pages.size(); ++p) {
             QStringList onPage = linesOf(pages[p]);
@@ -237,7 +252,8 @@ private slots:
             if (p > 0 && p + 1 < pages.size()) QCOMPARE(onPage.size(), perLaterPage);
             printed << onPage;
         }
-        for (QString& line : printed) line = line.simplified();
+        for (QString& line : printed)
+            line = line.simplified();
         QCOMPARE(printed, expected);
     }
 
@@ -292,8 +308,7 @@ private slots:
     void noPrinterSaysSo() {
         QFETCH(int, langBase);
         QFETCH(QString, caption);
-        if (!QPrinterInfo::availablePrinterNames().isEmpty())
-            QSKIP("this machine has a printer");
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this machine has a printer");
         PrintService service(langBase);
         service.PRINTING("text\r\n", "T", nullptr);
         QCOMPARE(m_messages.size(), std::size_t{1});
@@ -322,7 +337,8 @@ private slots:
         QString caption;
         answerModal([&caption](QWidget* dialog) {
             caption = dialog->windowTitle();
-            if (auto* file = dialog->findChild<QLineEdit*>("filename")) file->setText("elsewhere.pdf");
+            if (auto* file = dialog->findChild<QLineEdit*>("filename"))
+                file->setText("elsewhere.pdf");
             qobject_cast<QDialog*>(dialog)->reject();
         });
         service.printerSetup(nullptr);

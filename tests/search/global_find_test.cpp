@@ -1,6 +1,6 @@
 // The walk of a global search: order, the short-only rule, cycles and stopping.
-#include "global_find.h"
-#include "guide_writer.h"
+#include "search/global_find.h"
+#include "support/guide_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ NgFile open(const GuideWriter& w) {
     return ng;
 }
 
-SearchResult find(const NgFile& ng, const char* text, bool shortOnly, std::function<bool()> poll = {}) {
+SearchResult find(const NgFile& ng, const char* text, bool shortOnly,
+                  std::function<bool()> poll = {}) {
     const Needle seek(QString::fromLatin1(text));
     GlobalFind walk(ng, seek, shortOnly, std::move(poll));
     return walk.SearchAllMenus();
@@ -28,7 +29,9 @@ struct Fixture {
     Fixture() {
         textOnlyTarget = w.addLong({"the needle lives in a text", "hay"});
         inner = w.addShort({{"deep needle", Target::none()}, {"to text", Target::to(0)}});
-        outer = w.addShort({{"nothing here", Target::to(0)}, {"go deeper", Target::to(1)}, {"zero", Target::at(0)}});
+        outer = w.addShort({{"nothing here", Target::to(0)},
+                            {"go deeper", Target::to(1)},
+                            {"zero", Target::at(0)}});
         second = w.addShort({{"needle again", Target::none()}, {"also NEEDLE", Target::none()}});
         w.addMenu({"One", {{"first", Target::to(outer)}, {"low", Target::at(12)}}, {}, {}});
         w.addMenu({"Two", {{"second", Target::to(second)}}, {}, {}});
@@ -56,7 +59,8 @@ TEST(GlobalFind, ListsThatLeadBackToThemselvesEnd) {
     const int b = w.addShort({});
     const int t = w.addLong({"only here: target"});
     w.entry(a).items = {{"to b", Target::to(b)}, {"to a", Target::to(a)}};
-    w.entry(b).items = {{"back to a", Target::to(a)}, {"to b", Target::to(b)}, {"text", Target::to(t)}};
+    w.entry(b).items = {
+        {"back to a", Target::to(a)}, {"to b", Target::to(b)}, {"text", Target::to(t)}};
     w.addMenu({"M", {{"a", Target::to(a)}, {"b", Target::to(b)}}, {}, {}});
     const NgFile ng = open(w);
     EXPECT_EQ(find(ng, "nowhere", false), SearchResult{});

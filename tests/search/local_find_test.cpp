@@ -1,5 +1,5 @@
 // Finding a text in one entry.
-#include "local_find.h"
+#include "search/local_find.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ TEST(LocalFind, ListsStepFromMatchToMatchWithoutWrapping) {
         int found;
         int after;
     };
-    const Step steps[] = {{0, 1, 1}, {1, 3, 3}, {3, 5, 5}, {5, 0, 0}, {0, 1, 1}, {7, 0, 0}, {4, 5, 5}, {-3, 1, 1}};
+    const Step steps[] = {{0, 1, 1}, {1, 3, 3}, {3, 5, 5}, {5, 0, 0},
+                          {0, 1, 1}, {7, 0, 0}, {4, 5, 5}, {-3, 1, 1}};
     for (const Step& s : steps) {
         int pos = s.pos;
         EXPECT_EQ(LOCALFIND(items, seek, pos), s.found) << "from " << s.pos;
@@ -35,7 +36,8 @@ TEST(LocalFind, TextsFindOverlappingMatchesAndStopAtTheEnd) {
     const std::u16string text = u"aaaa";
     const Needle seek(QStringLiteral("AA"));
     int pos = 0;
-    for (const int expected : {0, 1, 2, -1, 0}) EXPECT_EQ(LOCALFIND(text, seek, pos), expected);
+    for (const int expected : {0, 1, 2, -1, 0})
+        EXPECT_EQ(LOCALFIND(text, seek, pos), expected);
     EXPECT_EQ(pos, 1);
 }
 
@@ -60,13 +62,16 @@ TEST(LocalFind, TextCases) {
     };
     for (const Case& c : cases) {
         int pos = c.pos;
-        EXPECT_EQ(LOCALFIND(std::u16string(c.text), Needle(QString::fromUtf8(c.seek)), pos), c.found) << c.seek;
+        EXPECT_EQ(LOCALFIND(std::u16string(c.text), Needle(QString::fromUtf8(c.seek)), pos),
+                  c.found)
+            << c.seek;
         EXPECT_EQ(pos, c.after) << c.seek;
     }
 }
 
 TEST(LocalFind, NormalisedSearchIgnoresCaseAndSurroundingBlanks) {
-    EXPECT_EQ(normalisedSearch(QStringLiteral("  Foo bar  ")), normalisedSearch(QStringLiteral("FOO BAR")));
+    EXPECT_EQ(normalisedSearch(QStringLiteral("  Foo bar  ")),
+              normalisedSearch(QStringLiteral("FOO BAR")));
     EXPECT_NE(normalisedSearch(QStringLiteral("foo")), normalisedSearch(QStringLiteral("fob")));
 }
 

@@ -1,6 +1,6 @@
 // The drives of the open dialog: the mounted file systems that hold the user's files.
-#include "drives.h"
-#include "listing.h"
+#include "select/drives.h"
+#include "select/listing.h"
 
 #include <gtest/gtest.h>
 

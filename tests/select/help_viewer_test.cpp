@@ -1,7 +1,7 @@
 // Help files handed to the desktop, with the program that opens them replaced by the test.
-#include "help_viewer.h"
+#include "kit/ui_services.h"
+#include "select/help_viewer.h"
 #include "select_helpers.h"
-#include "ui_services.h"
 
 #include <QTest>
 

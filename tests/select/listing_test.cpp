@@ -1,7 +1,7 @@
 // The folder listing of the open dialog, on real temporary folders.
-#include "listing.h"
+#include "select/listing.h"
 #include "select_helpers.h"
-#include "settings_keys.h"
+#include "settings/settings_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +79,10 @@ TEST(Descriptions, GuideTitlesAreInTheCodePageChosenForTheGuide) {
     setGuideCodePage(ini, dir + "ru.ng", 866);
     EXPECT_EQ(describe(dir, "ru.ng", true), "Привет");
     EXPECT_EQ(describe(dir, "same.ng", true), "Åα¿óÑΓ");
-    if (saved) ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Descriptions, NoneLineWhenThereIsNoFileToShow) {

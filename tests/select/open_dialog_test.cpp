@@ -1,9 +1,9 @@
 // The open dialog as a user drives it: its texts, choosing a line, moving between folders.
-#include "modal_answer.h"
-#include "open_dialog.h"
+#include "kit/ui_services.h"
+#include "select/open_dialog.h"
 #include "select_helpers.h"
-#include "texts.h"
-#include "ui_services.h"
+#include "settings/texts.h"
+#include "support/qt/modal_answer.h"
 
 #include <QDir>
 #include <QLabel>

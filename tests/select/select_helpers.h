@@ -1,8 +1,8 @@
 // Folders of guides and help files for the tests of the open dialog and its listing.
 #pragma once
 
-#include "guide_writer.h"
-#include "temp_dir.h"
+#include "support/guide_writer.h"
+#include "support/temp_dir.h"
 
 #include <filesystem>
 #include <string>

@@ -1,9 +1,9 @@
 // The code page remembered for each guide: keys named by the guide's path, whatever it holds.
-#include "oem.h"
-#include "settings_keys.h"
+#include "guide/oem.h"
+#include "settings/settings_keys.h"
 
 #include "settings_helpers.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

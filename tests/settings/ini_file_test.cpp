@@ -1,9 +1,9 @@
 // The settings file: reads that write back, names without case, the rest of the file kept,
 // atomic writes, and files that are damaged or cannot be written.
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 #include "settings_helpers.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +93,8 @@ TEST(IniFile, LogicalIsTrueOnlyForDotTDotAndTheTextIsKept) {
         std::string stored;
         bool value;
     } cases[] = {
-        {".T.", true},  {".t.", true},   {".F.", false}, {"yes", false}, {"TRUE", false},
-        {"1", false},   {" .T.", false}, {".T. ", false}, {".T", false}, {"", false},
+        {".T.", true}, {".t.", true},   {".F.", false},  {"yes", false}, {"TRUE", false},
+        {"1", false},  {" .T.", false}, {".T. ", false}, {".T", false},  {"", false},
     };
     for (const auto& c : cases) {
         for (const bool def : {false, true}) {
@@ -244,7 +244,8 @@ TEST(IniFile, WritesReplaceTheFileWithoutLeavingATemporaryFile) {
     ini.SetInt("Position", "Top", 0);
     EXPECT_EQ(readText(old), "[LastFile]\nName=A.NG\n");
     EXPECT_NE(inode(path), inode(old));
-    for (int i = 1; i < 20; ++i) ini.SetInt("Position", "Top", i);
+    for (int i = 1; i < 20; ++i)
+        ini.SetInt("Position", "Top", i);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -357,7 +358,7 @@ TEST(IniFile, CrLfFilesReadWithoutTheCarriageReturn) {
 TEST(IniFile, NamesTheFileCannotHoldAreNeitherReadNorWritten) {
     const struct {
         std::string section, key;
-    } cases[] = {{"", "x"}, {"A", ""}, {"  ", "x"}, {"A", "k=v"}, {"A]", "x"},
+    } cases[] = {{"", "x"},     {"A", ""},      {"  ", "x"}, {"A", "k=v"}, {"A]", "x"},
                  {"A", "x\ny"}, {"A\n[B", "x"}, {"A", ";x"}, {"A", "[x"}};
     for (const auto& c : cases) {
         TempDir dir;
@@ -393,7 +394,8 @@ TEST(IniFile, LongValuesAreCutTo1023Bytes) {
 TEST(IniFile, GarbledFilesReadAndWriteWithoutHarm) {
     std::mt19937 rng(7);
     std::string junk(1 << 16, '\0');
-    for (char& c : junk) c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+    for (char& c : junk)
+        c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
     const struct {
         const char* what;
         std::string text;

@@ -1,8 +1,8 @@
 // Which language the texts come in: from a Windows language code or the POSIX locale.
-#include "language.h"
+#include "settings/language.h"
 
+#include "settings/texts.h"
 #include "settings_helpers.h"
-#include "texts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,16 @@ TEST(Language, BaseOfACode) {
         const char* code;
         int base;
     } cases[] = {
-        {"FRA", kFrenchTexts},  {"fra", kFrenchTexts},   {"FRC", kFrenchTexts},
-        {"frc", kFrenchTexts},  {"DEU", kGermanTexts},   {"deu", kGermanTexts},
-        {"ESN", kSpanishTexts}, {"esn", kSpanishTexts},  {"esp", kSpanishTexts},
-        {"EsP", kSpanishTexts}, {"ENU", kEnglishTexts},  {"enu", kEnglishTexts},
-        {"nld", kEnglishTexts}, {"", kEnglishTexts},     {"DES", kEnglishTexts},
-        {"FRB", kEnglishTexts}, {"ESM", kEnglishTexts},  {"FRANCE", kEnglishTexts},
+        {"FRA", kFrenchTexts},      {"fra", kFrenchTexts},   {"FRC", kFrenchTexts},
+        {"frc", kFrenchTexts},      {"DEU", kGermanTexts},   {"deu", kGermanTexts},
+        {"ESN", kSpanishTexts},     {"esn", kSpanishTexts},  {"esp", kSpanishTexts},
+        {"EsP", kSpanishTexts},     {"ENU", kEnglishTexts},  {"enu", kEnglishTexts},
+        {"nld", kEnglishTexts},     {"", kEnglishTexts},     {"DES", kEnglishTexts},
+        {"FRB", kEnglishTexts},     {"ESM", kEnglishTexts},  {"FRANCE", kEnglishTexts},
         {"DEUTSCH", kEnglishTexts}, {" FRA", kEnglishTexts}, {"FR", kEnglishTexts},
     };
-    for (const auto& c : cases) EXPECT_EQ(languageBase(c.code), c.base) << '"' << c.code << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(languageBase(c.code), c.base) << '"' << c.code << '"';
 }
 
 TEST(Language, CodeOfALocale) {

@@ -1,8 +1,8 @@
 // The recently used guides: newest first, no copies, at most six, kept in section "Files".
-#include "mru_list.h"
+#include "settings/mru_list.h"
 
 #include "settings_helpers.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +42,15 @@ TEST(MruList, AddPutsThePathFirstWithoutCopiesAndKeepsSix) {
         {"newest first", {"a", "b", "c"}, {"c", "b", "a"}},
         {"an earlier copy moves up", {"a", "b", "c", "a"}, {"a", "c", "b"}},
         {"the first again changes nothing", {"a", "b", "b"}, {"b", "a"}},
-        {"exact comparison", {"/g/A.NG", "/g/a.ng", "/g//a.ng"},
+        {"exact comparison",
+         {"/g/A.NG", "/g/a.ng", "/g//a.ng"},
          {"/g//a.ng", "/g/a.ng", "/g/A.NG"}},
-        {"six at most", {"1", "2", "3", "4", "5", "6", "7", "8"},
-         {"8", "7", "6", "5", "4", "3"}},
-        {"a copy of the oldest", {"1", "2", "3", "4", "5", "6", "1"},
+        {"six at most", {"1", "2", "3", "4", "5", "6", "7", "8"}, {"8", "7", "6", "5", "4", "3"}},
+        {"a copy of the oldest",
+         {"1", "2", "3", "4", "5", "6", "1"},
          {"1", "6", "5", "4", "3", "2"}},
-        {"a dropped path comes back", {"1", "2", "3", "4", "5", "6", "7", "1"},
+        {"a dropped path comes back",
+         {"1", "2", "3", "4", "5", "6", "7", "1"},
          {"1", "7", "6", "5", "4", "3"}},
         {"empty paths ignored", {"a", "", "b"}, {"b", "a"}},
     };
@@ -57,7 +59,8 @@ TEST(MruList, AddPutsThePathFirstWithoutCopiesAndKeepsSix) {
         const std::string path = dir.path("QUILLO.INI");
         IniFile ini(path);
         MruList mru(ini);
-        for (const auto& p : c.added) mru.add(p);
+        for (const auto& p : c.added)
+            mru.add(p);
         EXPECT_EQ(mru.items(), c.items) << c.what;
         std::string keys = "[Files]\n";
         for (std::size_t i = 0; i < 6; ++i)

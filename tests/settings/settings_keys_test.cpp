@@ -1,8 +1,8 @@
 // The table of settings keys and the typed access through it.
-#include "settings_keys.h"
+#include "settings/settings_keys.h"
 
 #include "settings_helpers.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
             EXPECT_TRUE(k.defaultText == ".T." || k.defaultText == ".F.") << name;
             EXPECT_EQ(defaultLogical(k), k.defaultText == ".T.") << name;
             break;
-        case SettingKind::Text: break;
+        case SettingKind::Text:
+            break;
         }
     }
     EXPECT_EQ(seen.size(), 22u);
@@ -48,21 +49,28 @@ TEST(SettingsKeys, ReadingEveryKeyOfAnEmptyFileStoresItsDefaultText) {
     IniFile ini(path);
     for (const SettingKey& k : kAllSettingKeys) {
         switch (k.kind) {
-        case SettingKind::Text: EXPECT_EQ(getText(ini, k), k.defaultText); break;
-        case SettingKind::Integer: EXPECT_EQ(getInt(ini, k), defaultInt(k)); break;
-        case SettingKind::Logical: EXPECT_EQ(getLogical(ini, k), defaultLogical(k)); break;
+        case SettingKind::Text:
+            EXPECT_EQ(getText(ini, k), k.defaultText);
+            break;
+        case SettingKind::Integer:
+            EXPECT_EQ(getInt(ini, k), defaultInt(k));
+            break;
+        case SettingKind::Logical:
+            EXPECT_EQ(getLogical(ini, k), defaultLogical(k));
+            break;
         }
     }
     for (const SettingKey& k : kAllSettingKeys)
         EXPECT_EQ(ini.GetText(k.section, k.key, "missing"), k.defaultText)
             << k.section << "/" << k.key;
-    EXPECT_EQ(readText(path), "[LastFile]\nName=\n"
-                              "\n[Position]\nTop=2\nLeft=2\nBottom=20\nRight=70\n"
-                              "\n[Misc.]\nConfirmExit=.T.\nAddClipBoard=.F.\nGlobalShort=.T.\n"
-                              "WinHelp=.F.\nIdentify=.T.\nAlphaSort=.F.\nBrush=BRICKS\nFormatting=.F.\n"
-                              "\n[ShortFont]\nName=FixedSys\nWidth=0\nHeight=-8\n"
-                              "\n[LongFont]\nName=FixedSys\nWidth=0\nHeight=-8\n"
-                              "\n[PrintFont]\nName=FixedSys\nWidth=0\nHeight=-8\n");
+    EXPECT_EQ(readText(path),
+              "[LastFile]\nName=\n"
+              "\n[Position]\nTop=2\nLeft=2\nBottom=20\nRight=70\n"
+              "\n[Misc.]\nConfirmExit=.T.\nAddClipBoard=.F.\nGlobalShort=.T.\n"
+              "WinHelp=.F.\nIdentify=.T.\nAlphaSort=.F.\nBrush=BRICKS\nFormatting=.F.\n"
+              "\n[ShortFont]\nName=FixedSys\nWidth=0\nHeight=-8\n"
+              "\n[LongFont]\nName=FixedSys\nWidth=0\nHeight=-8\n"
+              "\n[PrintFont]\nName=FixedSys\nWidth=0\nHeight=-8\n");
 }
 
 TEST(SettingsKeys, TypedSettersStoreWhatTheGettersRead) {

@@ -1,5 +1,5 @@
 // The texts of the user interface in the four languages.
-#include "texts.h"
+#include "settings/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,20 +42,21 @@ TEST(Texts, SpotChecksInEveryLanguage) {
         {4530, "Búsqueda Global sólo en la Lista Pequeña"},
         {4590, "Página de códigos"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LOADVALUE(c.id), c.text) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(LOADVALUE(c.id), c.text) << c.id;
 }
 
 TEST(Texts, MissingIdentifiersGiveNothing) {
-    for (const int id : {2080, 2150, 2240, 2260, 2300, 1080, 3150, 4240, 2000, 2015, 2999, 2555,
-                         1000, 999, 10, 0, -1990, 5000, 5010, 9990})
+    for (const int id : {2080, 2150, 2240, 2260, 2300, 1080, 3150,  4240, 2000, 2015,
+                         2999, 2555, 1000, 999,  10,   0,    -1990, 5000, 5010, 9990})
         EXPECT_EQ(LOADVALUE(id), "") << id;
 }
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     const std::vector<int> expected = {
-        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
-        190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
-        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590};
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190,
+        200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420,
+        430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590};
     std::vector<int> english;
     for (int n = 0; n < 1000; ++n) {
         const bool there = !LOADVALUE(kEnglishTexts + n).empty();

@@ -1,4 +1,4 @@
-#include "guide_source.h"
+#include "support/guide_source.h"
 
 #include <map>
 #include <sstream>
@@ -49,8 +49,8 @@ void recordParents(GuideWriter& w, const std::map<std::string, int>& ids, const 
         e.from = Target::none();
     }
     std::vector<std::string> lists; // in the order they were placed
-    const auto place = [&](const std::string& name, std::int16_t menu, std::int16_t item, const std::string& parent,
-                           std::int16_t line) {
+    const auto place = [&](const std::string& name, std::int16_t menu, std::int16_t item,
+                           const std::string& parent, std::int16_t line) {
         if (name.empty() || placed[name]) return;
         placed[name] = true;
         EntrySpec& e = w.entry(ids.at(name));
@@ -64,7 +64,8 @@ void recordParents(GuideWriter& w, const std::map<std::string, int>& ids, const 
     };
     for (std::size_t m = 0; m < menus.size(); ++m)
         for (std::size_t i = 0; i < menus[m].second.size(); ++i)
-            place(menus[m].second[i].name, static_cast<std::int16_t>(m), static_cast<std::int16_t>(i), {}, 0);
+            place(menus[m].second[i].name, static_cast<std::int16_t>(m),
+                  static_cast<std::int16_t>(i), {}, 0);
     for (std::size_t k = 0; k < lists.size(); ++k) {
         const std::string list = lists[k];
         const EntrySpec& parent = w.entry(ids.at(list));
@@ -107,8 +108,10 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
             continue;
         }
         const auto space = raw.find(' ');
-        const std::string word = raw.substr(1, space == std::string::npos ? std::string::npos : space - 1);
-        const std::string arg = space == std::string::npos ? std::string() : trim(raw.substr(space + 1));
+        const std::string word =
+            raw.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+        const std::string arg =
+            space == std::string::npos ? std::string() : trim(raw.substr(space + 1));
         if (word == "title") {
             w.title = arg;
         } else if (word == "credit") {
@@ -120,7 +123,8 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
             if (menus.empty()) return fail(number, "@item before any @menu");
             menus.back().second.push_back(splitLink(arg));
         } else if (word == "short" || word == "long") {
-            if (arg.empty() || entries.count(arg)) return fail(number, "missing or repeated entry name");
+            if (arg.empty() || entries.count(arg))
+                return fail(number, "missing or repeated entry name");
             order.push_back(arg);
             current = &entries[arg];
             current->isShort = word == "short";
@@ -131,7 +135,8 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
         } else if (word == "chain") {
             std::istringstream names(arg);
             chains.emplace_back();
-            for (std::string n; names >> n;) chains.back().push_back(n);
+            for (std::string n; names >> n;)
+                chains.back().push_back(n);
         } else {
             return fail(number, "unknown directive @" + word);
         }
@@ -141,7 +146,8 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
     for (const std::string& name : order) {
         Entry& e = entries[name];
         // Trailing blank lines of a text are layout of the source, not of the entry.
-        while (!e.isShort && !e.lines.empty() && trim(e.lines.back()).empty()) e.lines.pop_back();
+        while (!e.isShort && !e.lines.empty() && trim(e.lines.back()).empty())
+            e.lines.pop_back();
         EntrySpec recipe;
         recipe.isShort = e.isShort;
         recipe.lines = e.lines;
@@ -159,7 +165,8 @@ std::optional<GuideWriter> compileGuideSource(std::string_view source, std::stri
     };
     const auto links = [&](const std::vector<PendingLink>& pending) {
         std::vector<Link> out;
-        for (const auto& l : pending) out.push_back({l.text, target(l.name)});
+        for (const auto& l : pending)
+            out.push_back({l.text, target(l.name)});
         return out;
     };
     for (const std::string& name : order) {

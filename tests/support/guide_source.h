@@ -9,7 +9,7 @@
 //   #...                   a comment (outside texts)
 #pragma once
 
-#include "guide_writer.h"
+#include "support/guide_writer.h"
 
 #include <optional>
 #include <string>

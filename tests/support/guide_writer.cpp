@@ -1,4 +1,4 @@
-#include "guide_writer.h"
+#include "support/guide_writer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,7 +18,8 @@ void putWord(std::vector<std::uint8_t>& out, std::int32_t v) {
 
 void putDword(std::vector<std::uint8_t>& out, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
 }
 
 void putString(std::vector<std::uint8_t>& out, const std::string& s) {
@@ -27,10 +28,12 @@ void putString(std::vector<std::uint8_t>& out, const std::string& s) {
 }
 
 // A 26-byte record header with every field zero, followed by `body`; then scrambled.
-std::vector<std::uint8_t> record(std::vector<std::uint8_t> head, const std::vector<std::uint8_t>& body) {
+std::vector<std::uint8_t> record(std::vector<std::uint8_t> head,
+                                 const std::vector<std::uint8_t>& body) {
     head.resize(26, 0);
     head.insert(head.end(), body.begin(), body.end());
-    for (auto& b : head) b ^= 0x1A;
+    for (auto& b : head)
+        b ^= 0x1A;
     return head;
 }
 
@@ -65,10 +68,12 @@ void GuideWriter::chain(const std::vector<int>& ids) {
 std::vector<std::uint8_t> GuideWriter::menuRecord(const MenuSpec& m, const Layout& at) const {
     const std::size_t n = m.items.size();
     std::vector<std::uint8_t> body;
-    for (const Link& item : m.items) putDword(body, resolve(item.target, at));
+    for (const Link& item : m.items)
+        putDword(body, resolve(item.target, at));
     body.resize(body.size() + 8 * (n + 1), 0);
     putString(body, m.title);
-    for (const Link& item : m.items) putString(body, item.text);
+    for (const Link& item : m.items)
+        putString(body, item.text);
     std::vector<std::uint8_t> head;
     putWord(head, 2);
     putWord(head, m.bodyLength.value_or(static_cast<std::int16_t>(body.size())));
@@ -86,15 +91,19 @@ std::vector<std::uint8_t> GuideWriter::entryRecord(const EntrySpec& e, const Lay
             putWord(body, 0);
             putDword(body, resolve(item.target, at));
         }
-        for (const Link& item : e.items) putString(body, item.text);
+        for (const Link& item : e.items)
+            putString(body, item.text);
     } else {
         count = e.lines.size();
-        for (const std::string& line : e.lines) putString(body, line);
+        for (const std::string& line : e.lines)
+            putString(body, line);
         if (!e.seeAlso.empty() || e.seeAlsoCount) {
             seeAlsoPos = static_cast<std::int32_t>(body.size());
             putWord(body, e.seeAlsoCount.value_or(static_cast<std::int16_t>(e.seeAlso.size())));
-            for (const Link& s : e.seeAlso) putDword(body, resolve(s.target, at));
-            for (const Link& s : e.seeAlso) putString(body, s.text);
+            for (const Link& s : e.seeAlso)
+                putDword(body, resolve(s.target, at));
+            for (const Link& s : e.seeAlso)
+                putString(body, s.text);
         }
     }
     if (body.size() > 0x7FFF) throw std::length_error("entry body longer than a record can hold");
@@ -121,7 +130,8 @@ GuideWriter::Layout GuideWriter::layout() const {
     std::size_t at = kFirstRecord;
     for (const MenuSpec& m : m_menus) {
         std::size_t b = 12 * m.items.size() + 8 + m.title.size() + 1;
-        for (const Link& i : m.items) b += i.text.size() + 1;
+        for (const Link& i : m.items)
+            b += i.text.size() + 1;
         at += 26 + b;
     }
     Layout offsets;
@@ -130,12 +140,15 @@ GuideWriter::Layout GuideWriter::layout() const {
         offsets.push_back(static_cast<std::int32_t>(at));
         std::size_t b = 0;
         if (e.isShort) {
-            for (const Link& l : e.items) b += 6 + l.text.size() + 1;
+            for (const Link& l : e.items)
+                b += 6 + l.text.size() + 1;
         } else {
-            for (const std::string& l : e.lines) b += l.size() + 1;
+            for (const std::string& l : e.lines)
+                b += l.size() + 1;
             if (!e.seeAlso.empty() || e.seeAlsoCount) {
                 b += 2;
-                for (const Link& l : e.seeAlso) b += 4 + l.text.size() + 1;
+                for (const Link& l : e.seeAlso)
+                    b += 4 + l.text.size() + 1;
             }
         }
         at += 26 + b;
@@ -143,11 +156,14 @@ GuideWriter::Layout GuideWriter::layout() const {
     return offsets;
 }
 
-std::int32_t GuideWriter::offsetOf(int id) const { return layout().at(static_cast<std::size_t>(id)); }
+std::int32_t GuideWriter::offsetOf(int id) const {
+    return layout().at(static_cast<std::size_t>(id));
+}
 
 std::vector<std::uint8_t> GuideWriter::build() const {
     std::vector<std::uint8_t> out(kFirstRecord, 0);
-    for (std::size_t i = 0; i < 2 && i < magic.size(); ++i) out[i] = static_cast<std::uint8_t>(magic[i]);
+    for (std::size_t i = 0; i < 2 && i < magic.size(); ++i)
+        out[i] = static_cast<std::uint8_t>(magic[i]);
     out[6] = menuCount.value_or(static_cast<std::uint8_t>(m_menus.size()));
     std::copy_n(title.begin(), std::min<std::size_t>(title.size(), 40), out.begin() + 8);
     for (std::size_t i = 0; i < credits.size() && i < 5; ++i)
@@ -165,15 +181,20 @@ std::vector<std::uint8_t> GuideWriter::build() const {
     return out;
 }
 
-bool GuideWriter::save(const std::string& path) const { return writeFile(path, build()); }
+bool GuideWriter::save(const std::string& path) const {
+    return writeFile(path, build());
+}
 
 std::vector<std::uint8_t> scramble(const std::string& plain) {
     std::vector<std::uint8_t> out(plain.begin(), plain.end());
-    for (auto& b : out) b ^= 0x1A;
+    for (auto& b : out)
+        b ^= 0x1A;
     return out;
 }
 
-std::string blanks(std::uint8_t count) { return std::string("\xFF") + static_cast<char>(count); }
+std::string blanks(std::uint8_t count) {
+    return std::string("\xFF") + static_cast<char>(count);
+}
 
 std::vector<std::uint8_t> makeHelpFile(const HelpSpec& recipe) {
     std::vector<std::uint8_t> out(recipe.size, 0x20);
@@ -194,15 +215,19 @@ std::vector<std::uint8_t> makeHelpFile(const HelpSpec& recipe) {
 
 std::vector<std::uint8_t> makeLargeGuide(std::size_t bytes, std::uint32_t seed) {
     std::mt19937 rng(seed);
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const char* words[] = {"interrupt", "register", "^BAX^N", "returns", "the", "function", "^A1Fcall^A1F",
-                           "memory", "segment", "offset", "^C1A", "flag", "carry", "if", "set", "DOS"};
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    const char* words[] = {"interrupt",    "register", "^BAX^N",  "returns", "the",  "function",
+                           "^A1Fcall^A1F", "memory",   "segment", "offset",  "^C1A", "flag",
+                           "carry",        "if",       "set",     "DOS"};
     const auto line = [&]() {
         std::string s;
         const int n = pick(3, 12);
         for (int i = 0; i < n; ++i) {
             s += words[pick(0, 15)];
-            s += pick(0, 5) == 0 ? blanks(static_cast<std::uint8_t>(pick(2, 20))) : std::string(" ");
+            s +=
+                pick(0, 5) == 0 ? blanks(static_cast<std::uint8_t>(pick(2, 20))) : std::string(" ");
         }
         return s;
     };
@@ -214,21 +239,25 @@ std::vector<std::uint8_t> makeLargeGuide(std::size_t bytes, std::uint32_t seed) 
     const std::size_t perLong = 26 + 40 * 60 + 60; // about 2.5 KB a long entry
     const std::size_t lists = std::max<std::size_t>(1, bytes / (perLong * kPerList));
     std::vector<MenuSpec> menus(kMenus);
-    for (int m = 0; m < kMenus; ++m) menus[static_cast<std::size_t>(m)].title = "Menu " + std::to_string(m + 1);
+    for (int m = 0; m < kMenus; ++m)
+        menus[static_cast<std::size_t>(m)].title = "Menu " + std::to_string(m + 1);
     int first = -1;
     for (std::size_t l = 0; l < lists; ++l) {
         std::vector<int> longs;
         std::vector<Link> items;
         for (int i = 0; i < kPerList; ++i) {
             std::vector<std::string> lines(static_cast<std::size_t>(pick(30, 50)));
-            for (auto& s : lines) s = line();
+            for (auto& s : lines)
+                s = line();
             std::vector<Link> see;
-            if (first >= 0 && pick(0, 2) == 0) see.push_back({"See the first entry", Target::to(first)});
+            if (first >= 0 && pick(0, 2) == 0)
+                see.push_back({"See the first entry", Target::to(first)});
             const int id = w.addLong(std::move(lines), std::move(see));
             if (first < 0) first = id;
             longs.push_back(id);
-            items.push_back({"Item " + std::to_string(l) + "." + std::to_string(i) + blanks(4) + line(),
-                             Target::to(id)});
+            items.push_back(
+                {"Item " + std::to_string(l) + "." + std::to_string(i) + blanks(4) + line(),
+                 Target::to(id)});
         }
         w.chain(longs);
         const int list = w.addShort(std::move(items));
@@ -241,7 +270,8 @@ std::vector<std::uint8_t> makeLargeGuide(std::size_t bytes, std::uint32_t seed) 
 
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
 }
 

@@ -48,8 +48,8 @@ struct MenuSpec {
 class GuideWriter {
 public:
     std::string magic = "NG";
-    std::string title;                 // up to 40 bytes, NUL padded
-    std::vector<std::string> credits;  // up to 5 fields of up to 66 bytes, NUL padded
+    std::string title;                     // up to 40 bytes, NUL padded
+    std::vector<std::string> credits;      // up to 5 fields of up to 66 bytes, NUL padded
     std::optional<std::uint8_t> menuCount; // overwrites the header's number of menus
 
     int addEntry(EntrySpec entry);

@@ -1,4 +1,4 @@
-#include "html_check.h"
+#include "support/html_check.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "json_check.h"
+#include "support/json_check.h"
 
 #include <cctype>
 #include <cstring>
@@ -21,13 +21,20 @@ private:
     bool value(int depth) {
         if (depth > 200 || m_p >= m_t.size()) return false;
         switch (m_t[m_p]) {
-        case '{': return object(depth);
-        case '[': return array(depth);
-        case '"': return string();
-        case 't': return word("true");
-        case 'f': return word("false");
-        case 'n': return word("null");
-        default: return number();
+        case '{':
+            return object(depth);
+        case '[':
+            return array(depth);
+        case '"':
+            return string();
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return number();
         }
     }
     bool object(int depth) {
@@ -67,7 +74,9 @@ private:
                 const char e = m_t[m_p++];
                 if (e == 'u') {
                     for (int i = 0; i < 4; ++i)
-                        if (m_p >= m_t.size() || !std::isxdigit(static_cast<unsigned char>(m_t[m_p++]))) return false;
+                        if (m_p >= m_t.size() ||
+                            !std::isxdigit(static_cast<unsigned char>(m_t[m_p++])))
+                            return false;
                 } else if (!std::strchr("\"\\/bfnrt", e)) {
                     return false;
                 }
@@ -79,7 +88,8 @@ private:
         const std::size_t start = m_p;
         eat('-');
         if (!digits()) return false;
-        if (m_t[start] == '-' ? m_t[start + 1] == '0' && m_p - start > 2 : m_t[start] == '0' && m_p - start > 1)
+        if (m_t[start] == '-' ? m_t[start + 1] == '0' && m_p - start > 2
+                              : m_t[start] == '0' && m_p - start > 1)
             return false;
         if (eat('.') && !digits()) return false;
         if (eat('e') || eat('E')) {
@@ -90,7 +100,8 @@ private:
     }
     bool digits() {
         const std::size_t start = m_p;
-        while (m_p < m_t.size() && std::isdigit(static_cast<unsigned char>(m_t[m_p]))) ++m_p;
+        while (m_p < m_t.size() && std::isdigit(static_cast<unsigned char>(m_t[m_p])))
+            ++m_p;
         return m_p > start;
     }
     bool word(std::string_view w) {
@@ -106,7 +117,8 @@ private:
         return false;
     }
     void space() {
-        while (m_p < m_t.size() && std::strchr(" \t\r\n", m_t[m_p]) && m_t[m_p] != '\0') ++m_p;
+        while (m_p < m_t.size() && std::strchr(" \t\r\n", m_t[m_p]) && m_t[m_p] != '\0')
+            ++m_p;
     }
 
     std::string_view m_t;
@@ -115,6 +127,8 @@ private:
 
 } // namespace
 
-bool isJson(std::string_view text) { return Parser(text).document(); }
+bool isJson(std::string_view text) {
+    return Parser(text).document();
+}
 
 } // namespace quillo::testing

@@ -1,6 +1,6 @@
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
-#include "guide_writer.h"
+#include "support/guide_writer.h"
 
 #include <stdexcept>
 #include <unistd.h>

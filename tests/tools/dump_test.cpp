@@ -1,8 +1,8 @@
 // quillo-dump as a user runs it: output, messages and exit codes.
-#include "guide_writer.h"
-#include "json_check.h"
-#include "run_process.h"
-#include "temp_dir.h"
+#include "support/guide_writer.h"
+#include "support/json_check.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,17 @@
 namespace quillo::testing {
 namespace {
 
-ProcessResult dump(const std::string& path) { return runProcess(QUILLO_DUMP, {path}); }
+ProcessResult dump(const std::string& path) {
+    return runProcess(QUILLO_DUMP, {path});
+}
 
 TEST(Dump, PrintsTheGuideWithKeysInOrder) {
     GuideWriter w;
     w.title = "Tiny \"guide\"";
     w.credits = {"By me", "", "\\ and \x1A"};
     const int text = w.addLong({"x", "^Bbold^N\tend"});
-    const int list = w.addShort({{"text", Target::to(text)}, {"nowhere", Target::none()}, {"zero", Target::at(0)}});
+    const int list = w.addShort(
+        {{"text", Target::to(text)}, {"nowhere", Target::none()}, {"zero", Target::at(0)}});
     w.entry(text).seeAlso = {{"back", Target::to(list)}};
     w.entry(text).prev = Target::at(100);
     w.addMenu({"Menu", {{"Go", Target::to(list)}}, {}, {}});
@@ -42,7 +45,8 @@ TEST(Dump, PrintsTheGuideWithKeysInOrder) {
       "items": [
         {
           "prompt": "Go",
-          "offset": )" + l + R"(
+          "offset": )" + l +
+                         R"(
         }
       ]
     }
@@ -57,7 +61,8 @@ TEST(Dump, PrintsTheGuideWithKeysInOrder) {
       "see_also": [
         {
           "text": "back",
-          "offset": )" + l + R"(
+          "offset": )" + l +
+                         R"(
         }
       ]
     },
@@ -69,7 +74,8 @@ TEST(Dump, PrintsTheGuideWithKeysInOrder) {
       "items": [
         {
           "text": "text",
-          "offset": )" + t + R"(
+          "offset": )" + t +
+                         R"(
         },
         {
           "text": "nowhere",
@@ -126,7 +132,8 @@ TEST(Dump, RefusesWhatIsNotAGuide) {
     EXPECT_EQ(runProcess(QUILLO_DUMP, {}).exitCode, 2);
     const auto help = runProcess(QUILLO_DUMP, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE"), std::string::npos);
+    EXPECT_NE(help.out.find("usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE"),
+              std::string::npos);
 }
 
 TEST(Dump, ReadsTheGuideInTheCodePageAsked) {
@@ -151,8 +158,11 @@ TEST(Dump, ReadsTheGuideInTheCodePageAsked) {
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args[0] << "\n" << r.out;
     }
     for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--code-page", "999", guide}, {"--code-page=", guide}, {"--code-page=86x", guide},
-          {guide, "--code-page"}, {"--code-page", "-866", guide}}) {
+         {std::vector<std::string>{"--code-page", "999", guide},
+          {"--code-page=", guide},
+          {"--code-page=86x", guide},
+          {guide, "--code-page"},
+          {"--code-page", "-866", guide}}) {
         const auto r = runProcess(QUILLO_DUMP, bad);
         EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << bad[1];
         EXPECT_EQ(r.out, "");
@@ -165,7 +175,8 @@ TEST(Dump, EveryRealGuide) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec))
         if (e.path().extension() == ".ng") guides.push_back(e.path());
-    if (guides.empty()) GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide dump skipped";
+    if (guides.empty())
+        GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide dump skipped";
     std::sort(guides.begin(), guides.end());
     for (const auto& g : guides) {
         const auto r = dump(g.string());
@@ -178,7 +189,8 @@ TEST(Dump, EveryRealGuide) {
 TEST(JsonCheck, TellsJsonFromNot) {
     for (const char* good : {"{}", "[]", " {\"a\": [1, -2.5e3, true, null, \"x\\u00e9\"]} \n", "0"})
         EXPECT_TRUE(isJson(good)) << good;
-    for (const char* bad : {"", "{", "{\"a\" 1}", "[1,]", "\"tab\there\"", "01", "{} {}", "[\"\\x\"]"})
+    for (const char* bad :
+         {"", "{", "{\"a\" 1}", "[1,]", "\"tab\there\"", "01", "{} {}", "[\"\\x\"]"})
         EXPECT_FALSE(isJson(bad)) << bad;
 }
 

@@ -1,11 +1,11 @@
 // quillo-dump's text and HTML exports: contents, escaping, links that resolve, damaged and real
 // guides, and the format option.
-#include "guide_walk.h"
-#include "guide_writer.h"
-#include "html_check.h"
-#include "ng_file.h"
-#include "run_process.h"
-#include "temp_dir.h"
+#include "guide/guide_walk.h"
+#include "guide/ng_file.h"
+#include "support/guide_writer.h"
+#include "support/html_check.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +194,9 @@ TEST(Export, FormatOption) {
         const auto r = runProcess(QUILLO_DUMP, args);
         EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE\n", 0), 0u)
+        EXPECT_EQ(
+            r.err.rfind("usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE\n", 0),
+            0u)
             << r.err;
     }
 }

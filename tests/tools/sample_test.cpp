@@ -1,6 +1,6 @@
 // The sample guide: its source compiles, and the committed guide is what the source gives.
-#include "guide_source.h"
-#include "ng_file.h"
+#include "guide/ng_file.h"
+#include "support/guide_source.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +54,12 @@ TEST(GuideSource, CompilesMenusListsTextsAndChains) {
 
 TEST(GuideSource, RecordsWhereEachEntryIsReachedFrom) {
     std::string error;
-    const auto w = compileGuideSource("@title T\n@menu M\n@item Texts = a\n@menu N\n@item Other = x\n@item Lists = list\n"
-                                      "@short list\nNowhere\nTo b = b\nTo a = a\nTo sub = sub\n"
-                                      "@short sub\nTo c = c\n"
-                                      "@long a\nA\n@long b\nB\n@long c\nC\n@long x\nX\n@long lone\nL\n",
-                                      &error);
+    const auto w = compileGuideSource(
+        "@title T\n@menu M\n@item Texts = a\n@menu N\n@item Other = x\n@item Lists = list\n"
+        "@short list\nNowhere\nTo b = b\nTo a = a\nTo sub = sub\n"
+        "@short sub\nTo c = c\n"
+        "@long a\nA\n@long b\nB\n@long c\nC\n@long x\nX\n@long lone\nL\n",
+        &error);
     ASSERT_TRUE(w) << error;
     NgFile ng = NgFile::fromBytes(w->build());
     ng.Open();
@@ -70,8 +71,8 @@ TEST(GuideSource, RecordsWhereEachEntryIsReachedFrom) {
         std::int32_t from;
         int line;
     } cases[] = {
-        {list.nOffset, 2, 2, -1, 1},            // from a menu item
-        {list.aOffset[2], 1, 1, -1, 1},         // a menu reached it before the list did
+        {list.nOffset, 2, 2, -1, 1},              // from a menu item
+        {list.aOffset[2], 1, 1, -1, 1},           // a menu reached it before the list did
         {list.aOffset[1], 2, 2, list.nOffset, 2}, // second line of the list
         {sub.nOffset, 2, 2, list.nOffset, 4},
         {sub.aOffset[0], 2, 2, sub.nOffset, 1}, // a list below a list
@@ -94,8 +95,9 @@ TEST(GuideSource, RecordsWhereEachEntryIsReachedFrom) {
 }
 
 TEST(GuideSource, ReportsMistakes) {
-    for (const char* bad : {"@item X = a\n", "@menu M\n@item X = nothere\n@long a\nx\n", "@frobnicate\n",
-                            "stray text\n", "@long a\n@long a\n", "@chain a b\n"}) {
+    for (const char* bad :
+         {"@item X = a\n", "@menu M\n@item X = nothere\n@long a\nx\n", "@frobnicate\n",
+          "stray text\n", "@long a\n@long a\n", "@chain a b\n"}) {
         std::string error;
         EXPECT_FALSE(compileGuideSource(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -1,14 +1,14 @@
-#include "guide_dump.h"
+#include "quillo-dump/guide_dump.h"
 
-#include "guide_walk.h"
-#include "json_writer.h"
-
+#include "guide/guide_walk.h"
+#include "quillo-dump/json_writer.h"
 
 namespace quillo {
 
 namespace {
 
-void links(JsonWriter& w, const std::vector<std::u16string>& texts, const std::vector<std::int32_t>& offsets) {
+void links(JsonWriter& w, const std::vector<std::u16string>& texts,
+           const std::vector<std::int32_t>& offsets) {
     w.beginArray();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         w.beginObject();
@@ -60,7 +60,8 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     w.value(toUtf8(ng.cTitle().value_or(u"")));
     w.key("credits");
     w.beginArray();
-    for (const auto& c : ng.aCredit()) w.value(toUtf8(c));
+    for (const auto& c : ng.aCredit())
+        w.value(toUtf8(c));
     w.endArray();
 
     w.key("menus");
@@ -88,11 +89,13 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     const GuideEntries all = readEntries(ng);
     w.key("entries");
     w.beginArray();
-    for (const auto& [offset, e] : all.entries) entry(w, e);
+    for (const auto& [offset, e] : all.entries)
+        entry(w, e);
     w.endArray();
     w.key("unreadable");
     w.beginArray();
-    for (const auto o : all.unreadable) w.value(o);
+    for (const auto o : all.unreadable)
+        w.value(o);
     w.endArray();
     w.endObject();
 }

@@ -2,8 +2,8 @@
 // plain text or as one HTML page.
 #pragma once
 
-#include "ng_entry.h"
-#include "ng_file.h"
+#include "guide/ng_entry.h"
+#include "guide/ng_file.h"
 
 #include <cstdint>
 #include <map>

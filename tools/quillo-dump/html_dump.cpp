@@ -1,7 +1,7 @@
 // A guide as one self-contained HTML5 page: the title and credits, the menus as a table of
 // contents, and every entry as a section of its own, its links pointing at the other sections.
-#include "guide_dump.h"
-#include "html_text.h"
+#include "quillo-dump/guide_dump.h"
+#include "quillo-dump/html_text.h"
 
 #include <set>
 #include <string>
@@ -103,8 +103,10 @@ void dumpGuideHtml(const NgFile& ng, std::ostream& out) {
     std::string body = "<header>\n<h1>" + heading + "</h1>\n";
     if (!ng.aCredit().empty()) {
         body += "<pre class=\"credits\">";
-        for (std::size_t i = 0; i < ng.aCredit().size(); ++i)
-            body += (i > 0 ? "\n" : "") + htmlEscaped(ng.aCredit()[i]);
+        for (std::size_t i = 0; i < ng.aCredit().size(); ++i) {
+            if (i > 0) body += '\n';
+            body += htmlEscaped(ng.aCredit()[i]);
+        }
         body += "</pre>\n";
     }
     body += "</header>\n" + page.contents(ng) + "<main>\n";
@@ -113,8 +115,10 @@ void dumpGuideHtml(const NgFile& ng, std::ostream& out) {
     body += "</main>\n";
     if (!all.unreadable.empty()) {
         body += "<footer><p>Links to offsets that hold no entry:";
-        for (const auto o : all.unreadable)
-            body += " " + std::to_string(o);
+        for (const auto o : all.unreadable) {
+            body += ' ';
+            body += std::to_string(o);
+        }
         body += "</p></footer>\n";
     }
 

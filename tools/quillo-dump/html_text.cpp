@@ -1,6 +1,6 @@
-#include "html_text.h"
+#include "quillo-dump/html_text.h"
 
-#include "oem.h"
+#include "guide/oem.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // Guide text as HTML: escaping, and the style runs of a text as spans with CSS classes.
 #pragma once
 
-#include "dos_colours.h"
-#include "text_style.h"
+#include "guide/dos_colours.h"
+#include "guide/text_style.h"
 
 #include <map>
 #include <string>

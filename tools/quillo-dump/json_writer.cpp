@@ -1,4 +1,4 @@
-#include "json_writer.h"
+#include "quillo-dump/json_writer.h"
 
 namespace quillo {
 
@@ -15,7 +15,8 @@ void JsonWriter::separate() {
 
 void JsonWriter::indent() {
     m_out << '\n';
-    for (std::size_t i = 0; i < m_first.size(); ++i) m_out << "  ";
+    for (std::size_t i = 0; i < m_first.size(); ++i)
+        m_out << "  ";
 }
 
 void JsonWriter::open(char c) {
@@ -57,11 +58,21 @@ void JsonWriter::string(std::string_view s) {
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";

@@ -1,8 +1,8 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
-#include "byte_source.h"
-#include "guide_dump.h"
-#include "ng_file.h"
-#include "oem.h"
+#include "guide/byte_source.h"
+#include "guide/ng_file.h"
+#include "guide/oem.h"
+#include "quillo-dump/guide_dump.h"
 
 #include <charconv>
 #include <cstring>
@@ -54,8 +54,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
         }
         if (codePage) {
             int number = 0;
-            const auto [end, error] = std::from_chars(codePage->data(), codePage->data() + codePage->size(), number);
-            if (error != std::errc() || end != codePage->data() + codePage->size()) return std::nullopt;
+            const auto [end, error] =
+                std::from_chars(codePage->data(), codePage->data() + codePage->size(), number);
+            if (error != std::errc() || end != codePage->data() + codePage->size())
+                return std::nullopt;
             a.table = quillo::codePageTable(number);
             if (!a.table) return std::nullopt;
             continue;
@@ -118,9 +120,15 @@ int main(int argc, char** argv) {
     }
     std::ostringstream out;
     switch (args->format) {
-    case Format::Json: quillo::dumpGuide(ng, out); break;
-    case Format::Text: quillo::dumpGuideText(ng, out); break;
-    case Format::Html: quillo::dumpGuideHtml(ng, out); break;
+    case Format::Json:
+        quillo::dumpGuide(ng, out);
+        break;
+    case Format::Text:
+        quillo::dumpGuideText(ng, out);
+        break;
+    case Format::Html:
+        quillo::dumpGuideHtml(ng, out);
+        break;
     }
     ng.Close();
     std::cout << out.str();

@@ -1,5 +1,5 @@
 // A guide as plain text: the title and credits, then every entry after a separator line.
-#include "guide_dump.h"
+#include "quillo-dump/guide_dump.h"
 
 #include <string>
 

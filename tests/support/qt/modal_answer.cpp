@@ -1,4 +1,4 @@
-#include "modal_answer.h"
+#include "support/qt/modal_answer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,7 +22,8 @@ void whenModal(std::function<bool(QWidget*)> matches, std::function<void(QWidget
                          if (modal && matches(modal)) {
                              timer->stop();
                              timer->deleteLater();
-                             if (!QTest::qWaitForWindowExposed(modal)) qWarning("the modal dialog was never exposed");
+                             if (!QTest::qWaitForWindowExposed(modal))
+                                 qWarning("the modal dialog was never exposed");
                              answer(modal);
                              if (auto* dialog = qobject_cast<QDialog*>(modal)) {
                                  QPointer<QDialog> guard(dialog);
