@@ -75,6 +75,14 @@ constexpr TextEntry kTexts[] = {
     {570, "Up", "Remonter", "Nach oben", "Subir"},
     {580, "Save As", "Enregistrer sous", "Speichern unter", "Guardar como"},
     {590, "Code page", "Page de code", "Codepage", "Página de códigos"},
+    // Why a file could not be opened (a file that is not a guide says so with text 20).
+    {600, "does not exist", "n'existe pas", "existiert nicht", "no existe"},
+    {610, "is not a regular file", "n'est pas un fichier ordinaire", "ist keine normale Datei",
+     "no es un fichero normal"},
+    {620, "cannot be read: permission denied", "ne peut être lu : accès refusé",
+     "kann nicht gelesen werden: Zugriff verweigert", "no se puede leer: permiso denegado"},
+    {630, "is too short to be an NG file", "est trop court pour être un fichier NG",
+     "ist zu kurz für eine NG-Datei", "es demasiado corto para ser un fichero NG"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

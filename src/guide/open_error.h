@@ -1,0 +1,15 @@
+// Why a guide or a help file could not be opened.
+#pragma once
+
+namespace quillo {
+
+/// The reason opening a file failed; reported to the user, never thrown.
+enum class OpenError {
+    Missing,        ///< nothing exists at the path
+    NotRegularFile, ///< a folder, a device, a FIFO or a socket
+    NoPermission,   ///< it exists but may not be read
+    TooShort,       ///< shorter than the header of its kind of file
+    NotAGuide,      ///< its first bytes are not the magic of its kind of file
+};
+
+} // namespace quillo
