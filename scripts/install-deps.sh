@@ -10,6 +10,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils fonts-dejavu-core
   desktop-file-utils shared-mime-info
+  lintian mandoc appstream groff-base man-db
 )
 
 missing=()

@@ -3,27 +3,39 @@
 #include "kit/termination.h"
 
 #include <QApplication>
-#include <QTextStream>
+
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]\n"
+    "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
+    "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n"
+    "  -h, --help  prints this text\n"
+    "  --version   prints the version\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that they work where no display is.
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "Quillo 2.1c\n";
+        return 0;
+    }
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     QApplication::setApplicationVersion(QStringLiteral("2.1c"));
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
 
-    QStringList args = QApplication::arguments().mid(1);
-    if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        QTextStream(stdout)
-            << "usage: quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]\n"
-               "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
-               "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n";
-        return 0;
-    }
-    if (!args.isEmpty() && args[0] == QLatin1String("--version")) {
-        QTextStream(stdout) << "Quillo 2.1c\n";
-        return 0;
-    }
-
+    const QStringList args = QApplication::arguments().mid(1);
     quillo::Application app;
     // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a
     // global search that may be running.

@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "  text  every entry as plain text, each after a line naming its offset and kind\n"
     "  html  one self-contained HTML page, the menus as its contents and the links kept\n"
     "--code-page reads the guide's texts in DOS code page N: 437 (the default), 850, 852, 857,\n"
-    "860, 863, 865 or 866. --format=FORMAT and --code-page=N work too.\n";
+    "860, 863, 865 or 866. --format=FORMAT and --code-page=N work too.\n"
+    "-h, --help prints this text.\n";
 
 enum class Format { Json, Text, Html };
 
