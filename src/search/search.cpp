@@ -10,8 +10,8 @@ namespace {
 template <class Items>
 int runSearch(const SearchContext& ctx, const Items& items, std::size_t length, int nPos,
               bool lAgain, int notFound) {
-    QString& cSearch = *ctx.cSearch;
-    int& pos = *ctx.nSearchPos;
+    QString& cSearch = *ctx.searchText;
+    int& pos = *ctx.searchPosition;
     const QString previous = cSearch;
     int choice = kSearchLocal;
     if (!lAgain) {
@@ -34,7 +34,7 @@ int runSearch(const SearchContext& ctx, const Items& items, std::size_t length, 
     if (choice != kSearchLocal) return nPos;
     if (normalisedSearch(cSearch) != normalisedSearch(previous)) pos = 0;
     if (pos < 0 || static_cast<std::size_t>(pos) > length) pos = 0;
-    const int r = LOCALFIND(items, seek, pos);
+    const int r = findNext(items, seek, pos);
     if (r != notFound) return r;
     if (ctx.beep) ctx.beep();
     return 1;

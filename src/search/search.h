@@ -14,8 +14,8 @@ namespace quillo {
 /// to 40 characters) and position, the localised texts, and the global search.
 struct SearchContext {
     QWidget* parent = nullptr;
-    QString* cSearch = nullptr;
-    int* nSearchPos = nullptr;
+    QString* searchText = nullptr;
+    int* searchPosition = nullptr;
     std::function<QString(int)> text;
     std::function<void(const QString&)> runGlobal;
     std::function<void()> beep;
