@@ -1,4 +1,4 @@
-// The search through the whole guide, and the search context the views hand to SEARCH.
+// The search through the whole guide, and the search context the views hand to searchEntry().
 #include "app/application.h"
 
 #include "kit/ui_services.h"

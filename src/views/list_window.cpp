@@ -111,7 +111,9 @@ int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
     case Qt::Key_Space:
     case Qt::Key_F4: {
         const int found =
-            SEARCH(m_app.searchContext(this), m_entry.items(), m_current, key == Qt::Key_F4);
+            key == Qt::Key_F4
+                ? searchEntryAgain(m_app.searchContext(this), m_entry.items(), m_current)
+                : searchEntry(m_app.searchContext(this), m_entry.items(), m_current);
         return found != m_current ? found : 0;
     }
     default:
@@ -120,8 +122,10 @@ int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
 }
 
 void ListWindow::search(bool again) {
-    m_current = std::clamp(SEARCH(m_app.searchContext(this), m_entry.items(), m_current, again), 1,
-                           std::max(1, count()));
+    m_current =
+        std::clamp(again ? searchEntryAgain(m_app.searchContext(this), m_entry.items(), m_current)
+                         : searchEntry(m_app.searchContext(this), m_entry.items(), m_current),
+                   1, std::max(1, count()));
     m_browse->setCurrentRow(m_current);
     m_browse->setFocus();
 }

@@ -166,7 +166,9 @@ bool TextWindow::LONGKEY2(int key, Qt::KeyboardModifiers) {
 }
 
 void TextWindow::search(bool again) {
-    const int p = SEARCH(m_app.searchContext(this), m_entry.text(), m_view->caret(), again);
+    const int p = again
+                      ? searchEntryAgain(m_app.searchContext(this), m_entry.text(), m_view->caret())
+                      : searchEntry(m_app.searchContext(this), m_entry.text(), m_view->caret());
     m_view->setFocus();
     m_view->setCaret(p);
 }
