@@ -44,7 +44,7 @@ void globalSearch(benchmark::State& state, const std::string& path) {
         auto ng = quillo::NgFile::New(path);
         ng.Open();
         quillo::GlobalFind walk(ng, seek, false, [] { return false; });
-        const auto r = walk.SearchAllMenus();
+        const auto r = walk.searchAllMenus();
         benchmark::DoNotOptimize(r);
         visited = walk.visited();
         ng.Close();

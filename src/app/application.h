@@ -75,7 +75,7 @@ public:
     /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
     /// ends the program) when nothing is found.
     void RunGlobalSearch(const QString& cSeek);
-    /// The shared search state, for SEARCH in the window `parent`.
+    /// The shared search state, for searchEntry() in the window `parent`.
     SearchContext searchContext(QWidget* parent);
     /// The printer chosen for the run, and printing.
     print::PrintService& printing() { return *m_print; }

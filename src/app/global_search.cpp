@@ -1,4 +1,4 @@
-// The search through the whole guide, and the search context the views hand to SEARCH.
+// The search through the whole guide, and the search context the views hand to searchEntry().
 #include "app/application.h"
 
 #include "kit/ui_services.h"
@@ -13,8 +13,8 @@ namespace quillo {
 SearchContext Application::searchContext(QWidget* parent) {
     SearchContext ctx;
     ctx.parent = parent;
-    ctx.cSearch = &m_state.cSearch;
-    ctx.nSearchPos = &m_state.nSearchPos;
+    ctx.searchText = &m_state.cSearch;
+    ctx.searchPosition = &m_state.nSearchPos;
     ctx.text = [this](int n) { return text(n); };
     // The walk lets events through, so the window that asked for it may be closed meanwhile:
     // it starts once that window's handler has returned.
@@ -47,7 +47,7 @@ void Application::RunGlobalSearch(const QString& cSeek) {
         QCoreApplication::processEvents();
         return m_state.lStopSearch;
     });
-    const SearchResult r = walk.SearchAllMenus();
+    const SearchResult r = walk.searchAllMenus();
     PLEASEWAIT();
 
     if (r.found()) {

@@ -53,7 +53,7 @@ NgEntry Application::step(const NgEntry& entry, std::int32_t neighbour, QWidget*
     if (!next.isRecord()) {
         kit::beep();
     } else if (!next.lShort) {
-        const QString title = MAKETITLE(QString::fromStdU16String(next.text()));
+        const QString title = shortTitle(QString::fromStdU16String(next.text()));
         AddToHistory(title, next.nOffset);
         if (window) window->setWindowTitle(title);
         result = std::move(next);

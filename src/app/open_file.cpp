@@ -36,7 +36,7 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
             m_state.oNg && !m_state.oNg->cFile().empty()
                 ? QFileInfo(QString::fromStdString(m_state.oNg->cFile())).absolutePath()
                 : QString();
-        const QString chosen = select::CHOOSEFILE(frame(), start, options);
+        const QString chosen = select::chooseFile(frame(), start, options);
         if (chosen.isEmpty()) return {};
         if (select::isHelpFile(chosen.toStdString())) {
             select::openHelpFile(frame(), chosen, text(10));

@@ -2,7 +2,7 @@
 
 namespace quillo {
 
-QString MAKETITLE(const QString& text) {
+QString shortTitle(const QString& text) {
     qsizetype b = 0;
     while (b < text.size() &&
            (text[b] == u' ' || text[b] == u'\t' || text[b] == u'\r' || text[b] == u'\n'))

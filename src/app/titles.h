@@ -11,7 +11,7 @@ namespace quillo {
 
 /// A short title from the first line of `text`: its first word, or its first two words when a
 /// single blank stands between them.
-QString MAKETITLE(const QString& text);
+QString shortTitle(const QString& text);
 
 /// A guide menu item's label: the item text without its "&" characters.
 QString menuItemLabel(const QString& item);

@@ -11,7 +11,7 @@
 namespace quillo::kit {
 
 int BrowseModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !m_cb.bLogicLen ? 0 : std::max(0, m_cb.bLogicLen());
+    return parent.isValid() || !m_callbacks.rowCount ? 0 : std::max(0, m_callbacks.rowCount());
 }
 
 int BrowseModel::columnCount(const QModelIndex& parent) const {
@@ -19,13 +19,13 @@ int BrowseModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !m_cb.bLine) return {};
+    if (!index.isValid() || !m_callbacks.row) return {};
     if (index.column() == 0 && role == Qt::DecorationRole)
-        return m_cb.bLine(index.row() + 1).picture;
+        return m_callbacks.row(index.row() + 1).picture;
     if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
-        return m_cb.bLine(index.row() + 1).text;
+        return m_callbacks.row(index.row() + 1).text;
     if (index.column() == 1 && role == kFormatsRole) {
-        const QList<QTextLayout::FormatRange> formats = m_cb.bLine(index.row() + 1).formats;
+        const QList<QTextLayout::FormatRange> formats = m_callbacks.row(index.row() + 1).formats;
         return formats.isEmpty() ? QVariant() : QVariant::fromValue(formats);
     }
     return {};
@@ -77,8 +77,8 @@ void BrowseModel::reset() {
 }
 
 Browse::Browse(BrowseCallbacks callbacks, int current, QWidget* parent)
-    : QTreeView(parent), m_cb(std::move(callbacks)), m_model(new BrowseModel(m_cb, this)),
-      m_row(current) {
+    : QTreeView(parent), m_callbacks(std::move(callbacks)),
+      m_model(new BrowseModel(m_callbacks, this)), m_row(current) {
     setModel(m_model);
     setItemDelegateForColumn(1, new FormattedRowDelegate(this));
     setRootIsDecorated(false);
@@ -114,7 +114,7 @@ void Browse::refresh() {
     m_widest = 0;
     const QFontMetrics fm(font());
     for (int r = 1; r <= std::min(count, 256); ++r)
-        m_widest = std::max(m_widest, fm.horizontalAdvance(m_cb.bLine(r).text));
+        m_widest = std::max(m_widest, fm.horizontalAdvance(m_callbacks.row(r).text));
     m_widest += fm.averageCharWidth() * 2;
     fitColumns();
     showRow();
@@ -157,19 +157,19 @@ void Browse::showRow() {
 }
 
 void Browse::skip(int rows) {
-    if (!m_cb.bSkip || rows == 0) return;
-    m_row += m_cb.bSkip(rows);
+    if (!m_callbacks.skip || rows == 0) return;
+    m_row += m_callbacks.skip(rows);
     showRow();
 }
 
 void Browse::toTop() {
-    if (m_cb.bGoTop) m_cb.bGoTop();
+    if (m_callbacks.goTop) m_callbacks.goTop();
     m_row = 1;
     showRow();
 }
 
 void Browse::toBottom() {
-    if (m_cb.bGoBottom) m_cb.bGoBottom();
+    if (m_callbacks.goBottom) m_callbacks.goBottom();
     m_row = std::max(1, m_model->rowCount());
     showRow();
 }
@@ -206,8 +206,8 @@ void Browse::keyPressEvent(QKeyEvent* event) {
         horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         break;
     default:
-        if (m_cb.bKeyDown)
-            m_cb.bKeyDown(event->key(), event->modifiers());
+        if (m_callbacks.keyPressed)
+            m_callbacks.keyPressed(event->key(), event->modifiers());
         else
             QTreeView::keyPressEvent(event);
         return;
@@ -225,13 +225,13 @@ void Browse::mousePressEvent(QMouseEvent* event) {
 void Browse::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() && index.row() + 1 == m_row &&
-        m_cb.bLDblClick)
-        m_cb.bLDblClick();
+        m_callbacks.activated)
+        m_callbacks.activated();
     event->accept();
 }
 
 void Browse::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_cb.bRClicked) m_cb.bRClicked(event->pos());
+    if (m_callbacks.rightClicked) m_callbacks.rightClicked(event->pos());
     event->accept();
 }
 

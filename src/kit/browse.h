@@ -33,30 +33,30 @@ public:
 };
 
 /// The callbacks a browse is driven by. Rows are numbered from 1; the current row is held by
-/// the owner, which the browse moves only through bGoTop, bGoBottom and bSkip.
+/// the owner, which the browse moves only through goTop, goBottom and skip.
 struct BrowseCallbacks {
-    std::function<BrowseRow(int row)> bLine;
-    std::function<int()> bLogicLen;
-    std::function<void()> bGoTop;
-    std::function<void()> bGoBottom;
-    std::function<int(int rows)> bSkip; // returns the rows actually moved
-    std::function<void()> bLDblClick;
-    std::function<void(QPoint)> bRClicked;
-    std::function<void(int key, Qt::KeyboardModifiers)> bKeyDown;
+    std::function<BrowseRow(int row)> row;
+    std::function<int()> rowCount;
+    std::function<void()> goTop;
+    std::function<void()> goBottom;
+    std::function<int(int rows)> skip; // returns the rows actually moved
+    std::function<void()> activated;
+    std::function<void(QPoint)> rightClicked;
+    std::function<void(int key, Qt::KeyboardModifiers)> keyPressed;
 };
 
 class BrowseModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit BrowseModel(const BrowseCallbacks& callbacks, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_cb(callbacks) {}
+        : QAbstractTableModel(parent), m_callbacks(callbacks) {}
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     void reset();
 
 private:
-    const BrowseCallbacks& m_cb;
+    const BrowseCallbacks& m_callbacks;
 };
 
 class Browse final : public QTreeView {
@@ -89,7 +89,7 @@ private:
     void showRow();
     void fitColumns();
 
-    BrowseCallbacks m_cb;
+    BrowseCallbacks m_callbacks;
     BrowseModel* m_model;
     int m_row = 1;
     int m_widest = 0; // text width of the widest of the first rows

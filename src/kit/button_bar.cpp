@@ -12,22 +12,35 @@ ButtonBar::ButtonBar(QWidget* parent) : QToolBar(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-QToolButton* ButtonBar::addButton(const QString& name, const QIcon& icon, const QString& tooltip,
-                                  std::function<void()> action, bool group) {
-    if (group && !actions().isEmpty()) addSeparator();
+QToolButton* ButtonBar::addButton(QAction* action) {
+    if (m_groupStarted && !actions().isEmpty()) addSeparator();
+    m_groupStarted = false;
     auto* b = new QToolButton(this);
-    b->setObjectName(name);
-    b->setIcon(icon);
-    b->setToolTip(tooltip);
-    b->setAccessibleName(tooltip);
+    b->setObjectName(action->objectName());
+    b->setDefaultAction(action);
+    b->setAccessibleName(action->toolTip());
     b->setAutoRaise(true);
     b->setFixedSize(28, 28);
     b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, [action = std::move(action)] {
-        if (action) action();
-    });
+    connect(action, &QAction::changed, b, [b, action] { b->setAccessibleName(action->toolTip()); });
     addWidget(b);
     return b;
+}
+
+void ButtonBar::startGroup() {
+    m_groupStarted = true;
+}
+
+QToolButton* ButtonBar::addButton(const QString& name, const QIcon& icon, const QString& tooltip,
+                                  std::function<void()> run, bool group) {
+    auto* action = new QAction(icon, QString(), this);
+    action->setObjectName(name);
+    action->setToolTip(tooltip);
+    connect(action, &QAction::triggered, this, [run = std::move(run)] {
+        if (run) run();
+    });
+    if (group) startGroup();
+    return addButton(action);
 }
 
 QToolButton* ButtonBar::button(const QString& name) const {

@@ -30,7 +30,7 @@ ChooseDialog::ChooseDialog(QWidget* parent, const QString& caption, const QStrin
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    onPaint(this, [this, cancelText] { SETDLGITEM(this, 2, cancelText); });
+    onPaint(this, [this, cancelText] { setControlText(this, 2, cancelText); });
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok);

@@ -7,7 +7,7 @@
 
 namespace quillo::kit {
 
-void SETDLGITEM(QWidget* dialog, int id, const std::optional<QString>& text) {
+void setControlText(QWidget* dialog, int id, const std::optional<QString>& text) {
     if (!dialog) return;
     QWidget* control = dialog->findChild<QWidget*>(QString::number(id));
     if (!control) return;
@@ -28,16 +28,17 @@ namespace {
 
 class PaintHook final : public QObject {
 public:
-    PaintHook(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) {
+    PaintHook(QWidget* w, std::function<void()> relabel)
+        : QObject(w), m_relabel(std::move(relabel)) {
         w->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint || e->type() == QEvent::Show) m_f();
+        if (e->type() == QEvent::Paint || e->type() == QEvent::Show) m_relabel();
         return false;
     }
 
 private:
-    std::function<void()> m_f;
+    std::function<void()> m_relabel;
 };
 
 } // namespace

@@ -11,7 +11,7 @@ namespace quillo::kit {
 
 /// Sets the label of control `id` of `dialog` to `text`, or empties it when there is no text;
 /// does nothing when the dialog has no such control.
-void SETDLGITEM(QWidget* dialog, int id, const std::optional<QString>& text);
+void setControlText(QWidget* dialog, int id, const std::optional<QString>& text);
 
 /// Calls `relabel` every time `widget` paints, so that its labels follow the current texts.
 void onPaint(QWidget* widget, std::function<void()> relabel);

@@ -114,18 +114,18 @@ void MdiFrame::cascade() {
     m_area->cascadeSubWindows();
 }
 
-void MdiFrame::tile(bool horizontal) {
+void MdiFrame::tile(Qt::Orientation direction) {
     QList<QMdiSubWindow*> list;
     for (auto* w : m_area->subWindowList(QMdiArea::CreationOrder))
         if (!w->isMinimized()) list.append(w);
     if (list.isEmpty()) return;
     const QRect area = m_area->viewport()->rect();
     const int n = static_cast<int>(list.size());
-    const int step = std::max(1, (horizontal ? area.height() : area.width()) / n);
+    const int step = std::max(1, (direction == Qt::Vertical ? area.height() : area.width()) / n);
     for (int i = 0; i < n; ++i) {
         list[i]->showNormal();
-        list[i]->setGeometry(horizontal ? QRect(0, i * step, area.width(), step)
-                                        : QRect(i * step, 0, step, area.height()));
+        list[i]->setGeometry(direction == Qt::Vertical ? QRect(0, i * step, area.width(), step)
+                                                       : QRect(i * step, 0, step, area.height()));
     }
 }
 

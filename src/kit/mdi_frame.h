@@ -44,9 +44,9 @@ public:
 
     void cascade();
     /// Windows one above another, each as wide as the area.
-    void tileHorizontal() { tile(true); }
+    void tileHorizontal() { tile(Qt::Vertical); }
     /// Windows side by side, each as high as the area.
-    void tileVertical() { tile(false); }
+    void tileVertical() { tile(Qt::Horizontal); }
     void iconizeAll();
     void restoreAll();
     /// Closes the views newest first; false when one refused.
@@ -60,7 +60,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void tile(bool horizontal);
+    /// Lays the windows out one after another along `direction`, filling the area across it.
+    void tile(Qt::Orientation direction);
 
     QMdiArea* m_area;
     std::function<bool()> m_exitCheck;

@@ -76,7 +76,7 @@ void TextView::setFormats(const QList<QTextLayout::FormatRange>& formats) {
     c.endEditBlock();
 }
 
-int TextView::nPos() const {
+int TextView::caret() const {
     return hasFocus() ? fromDocument(textCursor().selectionStart()) : m_pos;
 }
 
@@ -94,7 +94,7 @@ void TextView::changeEvent(QEvent* event) {
 }
 
 void TextView::keyPressEvent(QKeyEvent* event) {
-    if (bKeyDown && bKeyDown(event->key(), event->modifiers())) {
+    if (keyPressed && keyPressed(event->key(), event->modifiers())) {
         event->accept();
         return;
     }
@@ -122,7 +122,7 @@ void TextView::focusInEvent(QFocusEvent* event) {
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* event) {
-    if (bRClicked) bRClicked(event->pos());
+    if (rightClicked) rightClicked(event->pos());
     event->accept();
 }
 

@@ -25,14 +25,14 @@ public:
     /// Puts the caret at `pos` (also as the remembered position) and scrolls it into view.
     void setCaret(int pos);
     /// The remembered caret position; while the view has the focus, where the caret is now.
-    int nPos() const;
+    int caret() const;
     /// The selected part of the text as given (with its CR LF), empty when nothing is selected.
     QString selectedText() const;
     bool hasSelection() const { return textCursor().hasSelection(); }
 
     /// A key the view does not use for moving: return true when it was handled.
-    std::function<bool(int key, Qt::KeyboardModifiers)> bKeyDown;
-    std::function<void(QPoint)> bRClicked;
+    std::function<bool(int key, Qt::KeyboardModifiers)> keyPressed;
+    std::function<void(QPoint)> rightClicked;
 
 signals:
     /// The view's colours changed (another theme, or a palette set on a window above it).

@@ -73,7 +73,7 @@ QWidget* makeFlagPage(const char* name, const PrefsContext& ctx, const std::vect
         labels.emplace_back(row.id, row.label);
     labelAtPaint(page, [page, labels] {
         for (const auto& [id, text] : labels)
-            kit::SETDLGITEM(page, id, text);
+            kit::setControlText(page, id, text);
     });
     return page;
 }
@@ -132,7 +132,7 @@ QWidget* makeFontPage(const PrefsTexts& texts) {
     grid->setRowStretch(r, 1);
     labelAtPaint(page, [page, change = texts.change] {
         for (const int id : {916, 917, 918})
-            kit::SETDLGITEM(page, id, change);
+            kit::setControlText(page, id, change);
     });
     return page;
 }

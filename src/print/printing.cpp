@@ -82,8 +82,8 @@ void PrintService::printerSetup(QWidget* parent) {
     if (dialog.exec() == QDialog::Accepted) m_printer = std::move(candidate);
 }
 
-void PrintService::PRINTING(const QString& cText, const QString& cTitle, QWidget* parent) {
-    if (cText.isEmpty()) return;
+void PrintService::printText(const QString& text, const QString& title, QWidget* parent) {
+    if (text.isEmpty()) return;
     IniFile ini(settingsFilePath());
     const FontSetting setting = readFont(ini, kPrintFontSection);
 
@@ -92,11 +92,11 @@ void PrintService::PRINTING(const QString& cText, const QString& cTitle, QWidget
         warn(parent, QStringLiteral("No printer is available: nothing was printed."));
         return;
     }
-    const QString heading = printHeading(cTitle);
+    const QString heading = printHeading(title);
     device.setDocName(heading);
     const PrintFont font =
         makePrintFont(QString::fromStdString(setting.name), setting.width, setting.height, device);
-    const PageLayout layout = layoutPages(cText, cTitle, font.lineHeight, device.height());
+    const PageLayout layout = layoutPages(text, title, font.lineHeight, device.height());
 
     QPainter painter;
     if (!painter.begin(&device)) {

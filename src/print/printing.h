@@ -28,11 +28,11 @@ public:
     /// used by every later print of the run; Cancel keeps the printer in force.
     void printerSetup(QWidget* parent);
 
-    /// Prints `cText` (lines ended by CR LF) in the print font of the settings file, read now,
-    /// with the heading "Quillo 2.1c-" + `cTitle` on page 1; the print job has the heading as
+    /// Prints `text` (lines ended by CR LF) in the print font of the settings file, read now,
+    /// with the heading "Quillo 2.1c-" + `title` on page 1; the print job has the heading as
     /// its name. An empty text prints nothing. Without a printer (and no PDF file chosen) a
     /// warning owned by `parent` says so and nothing is printed.
-    void PRINTING(const QString& cText, const QString& cTitle, QWidget* parent);
+    void printText(const QString& text, const QString& title, QWidget* parent);
 
     /// Sends later print jobs to the PDF file `fileName` instead of a printer.
     void printToPdf(const QString& fileName);

@@ -10,14 +10,14 @@ bool isEntryOffset(std::int32_t offset) {
 
 } // namespace
 
-SearchResult GlobalFind::SearchAllMenus() {
+SearchResult GlobalFind::searchAllMenus() {
     const auto& menus = m_ng.aMenus();
     if (!menus) return {};
     for (std::size_t m = 0; m < menus->size(); ++m) {
         for (std::size_t j = 0; j < (*menus)[m].items.size(); ++j) {
             const int mi = static_cast<int>(m + 1), ji = static_cast<int>(j + 1);
             if (isEntryOffset(m_ng.menuItemOffset(mi, ji))) {
-                const SearchResult r = GLOBALFIND(m_ng.GetEntry(mi, ji));
+                const SearchResult r = searchFrom(m_ng.GetEntry(mi, ji));
                 if (r.found()) return r;
             }
             if (m_stop) return {};
@@ -26,7 +26,7 @@ SearchResult GlobalFind::SearchAllMenus() {
     return {};
 }
 
-SearchResult GlobalFind::GLOBALFIND(const NgEntry& entry) {
+SearchResult GlobalFind::searchFrom(const NgEntry& entry) {
     if (!m_visited.insert(entry.nOffset).second) return {};
     if (m_shortOnly && !entry.lShort) return {};
     if (m_stop) return {};
@@ -36,15 +36,15 @@ SearchResult GlobalFind::GLOBALFIND(const NgEntry& entry) {
     }
     int pos = 0;
     if (entry.lShort) {
-        if (const int k = LOCALFIND(entry.items(), m_seek, pos); k > 0) return {entry.nOffset, k};
+        if (const int k = findNext(entry.items(), m_needle, pos); k > 0) return {entry.nOffset, k};
         for (const std::int32_t target : entry.aOffset) {
             if (isEntryOffset(target) && !m_visited.count(target)) {
-                const SearchResult r = GLOBALFIND(m_ng.Read(target));
+                const SearchResult r = searchFrom(m_ng.Read(target));
                 if (r.found()) return r;
             }
             if (m_stop) return {};
         }
-    } else if (const int at = LOCALFIND(entry.text(), m_seek, pos); at >= 0) {
+    } else if (const int at = findNext(entry.text(), m_needle, pos); at >= 0) {
         return {entry.nOffset, at};
     }
     return {};

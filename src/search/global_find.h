@@ -23,19 +23,19 @@ struct SearchResult {
 /// through) and returns true when the walk is to stop.
 class GlobalFind final {
 public:
-    GlobalFind(const NgFile& ng, const Needle& seek, bool shortOnly, std::function<bool()> poll)
-        : m_ng(ng), m_seek(seek), m_shortOnly(shortOnly), m_poll(std::move(poll)) {}
+    GlobalFind(const NgFile& ng, const Needle& needle, bool shortOnly, std::function<bool()> poll)
+        : m_ng(ng), m_needle(needle), m_shortOnly(shortOnly), m_poll(std::move(poll)) {}
 
     /// Every item of every menu in order, each with everything below it.
-    SearchResult SearchAllMenus();
+    SearchResult searchAllMenus();
     /// One entry and, for a list, the entries its items lead to.
-    SearchResult GLOBALFIND(const NgEntry& entry);
+    SearchResult searchFrom(const NgEntry& entry);
     /// Entries searched so far.
     std::size_t visited() const { return m_visited.size(); }
 
 private:
     const NgFile& m_ng;
-    const Needle& m_seek;
+    const Needle& m_needle;
     bool m_shortOnly;
     std::function<bool()> m_poll;
     bool m_stop = false;

@@ -26,29 +26,29 @@ QString normalisedSearch(const QString& text) {
     return trimBlanks(text).toUpper();
 }
 
-int LOCALFIND(const std::vector<std::u16string>& items, const Needle& seek, int& nSearchPos) {
-    if (!seek.isEmpty()) {
-        for (std::size_t k = static_cast<std::size_t>(std::max(0, nSearchPos)); k < items.size();
+int findNext(const std::vector<std::u16string>& items, const Needle& needle, int& position) {
+    if (!needle.isEmpty()) {
+        for (std::size_t k = static_cast<std::size_t>(std::max(0, position)); k < items.size();
              ++k) {
-            if (seek.indexIn(view(items[k])) >= 0) {
-                nSearchPos = static_cast<int>(k + 1);
-                return nSearchPos;
+            if (needle.indexIn(view(items[k])) >= 0) {
+                position = static_cast<int>(k + 1);
+                return position;
             }
         }
     }
-    nSearchPos = 0;
+    position = 0;
     return 0;
 }
 
-int LOCALFIND(const std::u16string& text, const Needle& seek, int& nSearchPos) {
-    if (!seek.isEmpty() && nSearchPos >= 0 && static_cast<std::size_t>(nSearchPos) < text.size()) {
-        const qsizetype at = seek.indexIn(view(text), nSearchPos);
+int findNext(const std::u16string& text, const Needle& needle, int& position) {
+    if (!needle.isEmpty() && position >= 0 && static_cast<std::size_t>(position) < text.size()) {
+        const qsizetype at = needle.indexIn(view(text), position);
         if (at >= 0) {
-            nSearchPos = static_cast<int>(at + 1);
+            position = static_cast<int>(at + 1);
             return static_cast<int>(at);
         }
     }
-    nSearchPos = 0;
+    position = 0;
     return -1;
 }
 

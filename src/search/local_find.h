@@ -29,12 +29,12 @@ private:
 /// whether it changed.
 QString normalisedSearch(const QString& text);
 
-/// Searches the items after item `nSearchPos` (1-based numbers); the matching item number, with
-/// `nSearchPos` set to it, or 0 with `nSearchPos` set to 0. A match never spans two items.
-int LOCALFIND(const std::vector<std::u16string>& items, const Needle& seek, int& nSearchPos);
+/// Searches the items after item `position` (1-based numbers); the matching item number, with
+/// `position` set to it, or 0 with `position` set to 0. A match never spans two items.
+int findNext(const std::vector<std::u16string>& items, const Needle& needle, int& position);
 
-/// Searches a text from the character after 1-based position `nSearchPos`; the 0-based offset of
-/// the match, with `nSearchPos` set to its 1-based position, or -1 with `nSearchPos` set to 0.
-int LOCALFIND(const std::u16string& text, const Needle& seek, int& nSearchPos);
+/// Searches a text from the character after 1-based position `position`; the 0-based offset of
+/// the match, with `position` set to its 1-based position, or -1 with `position` set to 0.
+int findNext(const std::u16string& text, const Needle& needle, int& position);
 
 } // namespace quillo

@@ -14,21 +14,31 @@ namespace quillo {
 /// to 40 characters) and position, the localised texts, and the global search.
 struct SearchContext {
     QWidget* parent = nullptr;
-    QString* cSearch = nullptr;
-    int* nSearchPos = nullptr;
+    QString* searchText = nullptr;
+    int* searchPosition = nullptr;
     std::function<QString(int)> text;
     std::function<void(const QString&)> runGlobal;
     std::function<void()> beep;
 };
 
-/// The item to make current in a list: the match, 1 when nothing was found, `nPos` when no
+/// Asks for the search text, then searches a list or the whole guide as the dialog ends. The
+/// item to make current in the list: the match, 1 when nothing was found, `current` when no
 /// search of this list took place.
-int SEARCH(const SearchContext& ctx, const std::vector<std::u16string>& items, int nPos,
-           bool lAgain = false);
+int searchEntry(const SearchContext& ctx, const std::vector<std::u16string>& items, int current);
 
-/// The caret position in a text: the match's 0-based offset, 1 when nothing was found, `nPos`
+/// Asks for the search text, then searches a text or the whole guide as the dialog ends. The
+/// caret position in the text: the match's 0-based offset, 1 when nothing was found, `caret`
 /// when no search of this text took place.
-int SEARCH(const SearchContext& ctx, const std::u16string& text, int nPos, bool lAgain = false);
+int searchEntry(const SearchContext& ctx, const std::u16string& text, int caret);
+
+/// Searches a list for the shared search text again, from after its last match; the item to
+/// make current as for searchEntry().
+int searchEntryAgain(const SearchContext& ctx, const std::vector<std::u16string>& items,
+                     int current);
+
+/// Searches a text for the shared search text again, from after its last match; the caret
+/// position as for searchEntry().
+int searchEntryAgain(const SearchContext& ctx, const std::u16string& text, int caret);
 
 /// `text` padded with blanks to 40 characters, as the search text is kept.
 QString paddedSearch(const QString& text);

@@ -59,9 +59,9 @@ SearchDialog::SearchDialog(QWidget* parent, const QString& previous,
     connect(global, &QPushButton::clicked, this, [this] { done(kSearchGlobal); });
     connect(cancel, &QPushButton::clicked, this, &SearchDialog::reject);
     kit::onPaint(this, [this, text] {
-        kit::SETDLGITEM(this, 2, text(160));
-        kit::SETDLGITEM(this, 916, text(510));
-        kit::SETDLGITEM(this, 917, text(520));
+        kit::setControlText(this, 2, text(160));
+        kit::setControlText(this, 916, text(510));
+        kit::setControlText(this, 917, text(520));
     });
 
     auto* buttons = new QHBoxLayout;

@@ -59,7 +59,7 @@ std::vector<Volume> mountedVolumes() {
     return out;
 }
 
-const std::vector<std::string>& ADRIVES(std::vector<std::string>& cache) {
+const std::vector<std::string>& cachedDriveEntries(std::vector<std::string>& cache) {
     if (cache.empty()) cache = driveEntries(mountedVolumes());
     return cache;
 }

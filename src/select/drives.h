@@ -27,6 +27,6 @@ std::vector<Volume> mountedVolumes();
 
 /// The drive entries: built from mountedVolumes() into `cache` when it is empty, afterwards
 /// `cache` as it stands, so that the list stays the same for the rest of the run.
-const std::vector<std::string>& ADRIVES(std::vector<std::string>& cache);
+const std::vector<std::string>& cachedDriveEntries(std::vector<std::string>& cache);
 
 } // namespace quillo::select

@@ -115,19 +115,20 @@ bool isHelpFile(std::string_view path) {
     return endsWithNoCase(path, ".hlp");
 }
 
-std::vector<std::string> ADIRECTORY(const std::string& dir) {
+std::vector<std::string> subfolderEntries(const std::string& dir) {
     const std::string d = folderPath(dir);
     return folderEntries(d, scan(d).folders);
 }
 
-std::vector<std::string> DIRANDDRV(const std::string& dir, std::vector<std::string>& drives) {
-    std::vector<std::string> out = ADIRECTORY(dir);
-    const std::vector<std::string>& d = ADRIVES(drives);
+std::vector<std::string> folderAndDriveEntries(const std::string& dir,
+                                               std::vector<std::string>& drives) {
+    std::vector<std::string> out = subfolderEntries(dir);
+    const std::vector<std::string>& d = cachedDriveEntries(drives);
     out.insert(out.end(), d.begin(), d.end());
     return out;
 }
 
-std::vector<std::string> FILES(const std::string& dir, bool winHelp) {
+std::vector<std::string> listedFiles(const std::string& dir, bool winHelp) {
     return fileNames(scan(folderPath(dir)), winHelp);
 }
 
@@ -147,10 +148,10 @@ std::string describe(const std::string& dir, const std::string& name, bool ident
     return title ? toUtf8(*title) : std::string();
 }
 
-std::vector<std::string> DESCRIP(const std::string& dir, bool winHelp, bool identify,
-                                 const std::string& noneText) {
+std::vector<std::string> describeFiles(const std::string& dir, bool winHelp, bool identify,
+                                       const std::string& noneText) {
     const std::string d = folderPath(dir);
-    return describeAll(d, FILES(d, winHelp), identify, noneText);
+    return describeAll(d, listedFiles(d, winHelp), identify, noneText);
 }
 
 std::string movedFolder(const std::string& dir, std::string_view entry) {
@@ -180,7 +181,7 @@ FolderListing listFolder(const std::string& dir, const ListOptions& options,
     const Scan s = scan(l.dir);
     l.readable = s.readable;
     l.folders = folderEntries(l.dir, s.folders);
-    const std::vector<std::string>& d = ADRIVES(drives);
+    const std::vector<std::string>& d = cachedDriveEntries(drives);
     l.folders.insert(l.folders.end(), d.begin(), d.end());
     l.files = fileNames(s, options.winHelp);
     l.descriptions = describeAll(l.dir, l.files, options.identify, options.noneText);

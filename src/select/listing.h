@@ -22,23 +22,24 @@ bool isHelpFile(std::string_view path);
 /// The subfolders of `dir` as "[name]", sorted, after "[..]" for the parent unless `dir` is the
 /// root. Hidden folders (names starting with ".") are left out; a folder that cannot be read
 /// has no subfolders.
-std::vector<std::string> ADIRECTORY(const std::string& dir);
+std::vector<std::string> subfolderEntries(const std::string& dir);
 
-/// ADIRECTORY(dir) followed by the drive entries, built into `drives` on first use.
-std::vector<std::string> DIRANDDRV(const std::string& dir, std::vector<std::string>& drives);
+/// subfolderEntries(dir) followed by the drive entries, built into `drives` on first use.
+std::vector<std::string> folderAndDriveEntries(const std::string& dir,
+                                               std::vector<std::string>& drives);
 
 /// The names of the guides ("*.NG") of `dir`, then with `winHelp` its help files ("*.HLP"),
 /// matched without regard to case, each group by name. Hidden files are left out.
-std::vector<std::string> FILES(const std::string& dir, bool winHelp);
+std::vector<std::string> listedFiles(const std::string& dir, bool winHelp);
 
 /// The line of file `name` of `dir`: a guide's title; a help file's ">>" (with `identify`)
 /// followed by its title or, when it has none, its name; "" for a file that is not a guide.
 std::string describe(const std::string& dir, const std::string& name, bool identify);
 
-/// describe() for each of FILES(dir, winHelp), in that order; the single line `noneText`
+/// describe() for each of listedFiles(dir, winHelp), in that order; the single line `noneText`
 /// when there is no file.
-std::vector<std::string> DESCRIP(const std::string& dir, bool winHelp, bool identify,
-                                 const std::string& noneText);
+std::vector<std::string> describeFiles(const std::string& dir, bool winHelp, bool identify,
+                                       const std::string& noneText);
 
 /// Where the folder list's `entry` leads from `dir`: "[..]" to the parent, "[-" + mount point
 /// + "-]" to the mount point, "[name]" into the subfolder; anything else stays in `dir`.
@@ -57,11 +58,11 @@ struct ListOptions {
 struct FolderListing {
     std::string dir;                       // the folder, ending with the separator
     bool readable = true;                  // false when the folder could not be read
-    std::vector<std::string> files;        // FILES
-    std::vector<std::string> descriptions; // DESCRIP, one line per file (or the none line)
+    std::vector<std::string> files;        // listedFiles()
+    std::vector<std::string> descriptions; // describeFiles(), one line per file (or the none line)
     std::vector<std::string> shown;        // the lines of list 900
     std::vector<int> shownFile;            // per shown line its index in files, -1 for none
-    std::vector<std::string> folders;      // DIRANDDRV
+    std::vector<std::string> folders;      // folderAndDriveEntries()
 
     /// The full path of the file of shown line `line` (0-based), or "" when it has none.
     std::string chosenPath(int line) const;

@@ -70,7 +70,7 @@ OpenDialog::OpenDialog(QWidget* parent, const std::string& dir, const SelectOpti
     m_folder->setObjectName(QStringLiteral("902"));
     buildLayout();
     connect(m_files, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(m_folders, &QListWidget::itemDoubleClicked, this, &OpenDialog::REDRAW);
+    connect(m_folders, &QListWidget::itemDoubleClicked, this, &OpenDialog::enterMarkedFolder);
     m_folders->installEventFilter(this);
     kit::onPaint(this, [this] { relabel(); });
     relabel();
@@ -118,9 +118,9 @@ void OpenDialog::buildLayout() {
 }
 
 void OpenDialog::relabel() {
-    kit::SETDLGITEM(this, 903, text(kFilesLabel));
-    kit::SETDLGITEM(this, 904, text(kFoldersLabel));
-    kit::SETDLGITEM(this, 2, text(kCancel));
+    kit::setControlText(this, 903, text(kFilesLabel));
+    kit::setControlText(this, 904, text(kFoldersLabel));
+    kit::setControlText(this, 2, text(kCancel));
 }
 
 void OpenDialog::enter(const std::string& dir) {
@@ -142,7 +142,7 @@ void OpenDialog::enter(const std::string& dir) {
     if (!m_listing.readable) kit::beep();
 }
 
-void OpenDialog::REDRAW() {
+void OpenDialog::enterMarkedFolder() {
     const QListWidgetItem* item = m_folders->currentItem();
     if (!item) return;
     enter(movedFolder(m_listing.dir, item->text().toStdString()));
@@ -153,7 +153,7 @@ bool OpenDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_folders && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            REDRAW();
+            enterMarkedFolder();
             return true;
         }
     }
@@ -164,7 +164,7 @@ QString OpenDialog::chosenFile() const {
     return QString::fromStdString(m_listing.chosenPath(m_files->currentRow()));
 }
 
-QString CHOOSEFILE(QWidget* parent, const QString& startDir, const SelectOptions& options) {
+QString chooseFile(QWidget* parent, const QString& startDir, const SelectOptions& options) {
     OpenDialog dialog(parent, startFolder(startDir), options);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.chosenFile();

@@ -29,7 +29,7 @@ struct SelectOptions {
 
 /// Runs the dialog in `startDir` (the home folder when that is no folder). The full path of
 /// the chosen file, or "" on Cancel and when the chosen line stands for no file.
-QString CHOOSEFILE(QWidget* parent, const QString& startDir, const SelectOptions& options);
+QString chooseFile(QWidget* parent, const QString& startDir, const SelectOptions& options);
 
 /// Controls (object names): descriptions 900, folders and drives 901, current folder 902,
 /// labels 903 and 904, OK 1, Cancel 2.
@@ -51,7 +51,7 @@ private:
     /// Lists `dir` into both lists and label 902, with the wait cursor meanwhile.
     void enter(const std::string& dir);
     /// Moves to where the marked line of list 901 leads.
-    void REDRAW();
+    void enterMarkedFolder();
 
     SelectOptions m_options;
     std::vector<std::string> m_ownDrives;

@@ -39,10 +39,10 @@ QString CHOOSETEXT(kit::TextView* view, QString caption, const std::function<QSt
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     kit::onPaint(&dialog, [&dialog, &text] {
-        kit::SETDLGITEM(&dialog, 2, text(160));
-        kit::SETDLGITEM(&dialog, 907, text(440));
-        kit::SETDLGITEM(&dialog, 908, text(450));
-        kit::SETDLGITEM(&dialog, 909, text(460));
+        kit::setControlText(&dialog, 2, text(160));
+        kit::setControlText(&dialog, 907, text(440));
+        kit::setControlText(&dialog, 908, text(450));
+        kit::setControlText(&dialog, 909, text(460));
     });
 
     auto* radios = new QVBoxLayout(group);

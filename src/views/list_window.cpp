@@ -33,14 +33,14 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
         "UP", quilloIcon("UP"), m_app.text(570), [this] { m_app.GOUP(m_entry); }, true);
 
     kit::BrowseCallbacks cb;
-    cb.bLine = [this](int row) { return line(row); };
-    cb.bLogicLen = [this] { return count(); };
-    cb.bGoTop = [this] { m_current = 1; };
-    cb.bGoBottom = [this] { m_current = std::max(1, count()); };
-    cb.bSkip = [this](int rows) { return skip(rows); };
-    cb.bLDblClick = [this] { openCurrent(); };
-    cb.bRClicked = [this](QPoint) { search(false); };
-    cb.bKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+    cb.row = [this](int row) { return line(row); };
+    cb.rowCount = [this] { return count(); };
+    cb.goTop = [this] { m_current = 1; };
+    cb.goBottom = [this] { m_current = std::max(1, count()); };
+    cb.skip = [this](int rows) { return skip(rows); };
+    cb.activated = [this] { openCurrent(); };
+    cb.rightClicked = [this](QPoint) { search(false); };
+    cb.keyPressed = [this](int key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_Escape) {
             closeWindow();
             return;
@@ -111,7 +111,9 @@ int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
     case Qt::Key_Space:
     case Qt::Key_F4: {
         const int found =
-            SEARCH(m_app.searchContext(this), m_entry.items(), m_current, key == Qt::Key_F4);
+            key == Qt::Key_F4
+                ? searchEntryAgain(m_app.searchContext(this), m_entry.items(), m_current)
+                : searchEntry(m_app.searchContext(this), m_entry.items(), m_current);
         return found != m_current ? found : 0;
     }
     default:
@@ -120,8 +122,10 @@ int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
 }
 
 void ListWindow::search(bool again) {
-    m_current = std::clamp(SEARCH(m_app.searchContext(this), m_entry.items(), m_current, again), 1,
-                           std::max(1, count()));
+    m_current =
+        std::clamp(again ? searchEntryAgain(m_app.searchContext(this), m_entry.items(), m_current)
+                         : searchEntry(m_app.searchContext(this), m_entry.items(), m_current),
+                   1, std::max(1, count()));
     m_browse->setCurrentRow(m_current);
     m_browse->setFocus();
 }
@@ -132,7 +136,7 @@ void ListWindow::closeWindow() {
 
 void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry) {
     if (title.isEmpty() && !entry.items().empty())
-        title = MAKETITLE(QString::fromStdU16String(entry.items().front()));
+        title = shortTitle(QString::fromStdU16String(entry.items().front()));
     app.AddToHistory(title, entry.nOffset);
     auto* window = new ListWindow(app, title, std::move(entry), pos);
     // Wide enough for the lines, as high as they need up to twenty rows.

@@ -49,7 +49,7 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     m_view->setAccessibleName(title);
     m_view->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
     setViewText();
-    m_view->bKeyDown = [this](int key, Qt::KeyboardModifiers mods) {
+    m_view->keyPressed = [this](int key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_Escape) {
             closeWindow();
             return true;
@@ -67,7 +67,7 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
         m_view->setFocus();
         return handled;
     };
-    m_view->bRClicked = [this](QPoint) { search(false); };
+    m_view->rightClicked = [this](QPoint) { search(false); };
     // The guide's colours are chosen for the view's background: a new theme chooses again.
     connect(m_view, &kit::TextView::paletteChanged, this, [this] {
         if (m_app.state().lFormatting) showText();
@@ -102,7 +102,7 @@ void TextWindow::setViewText() {
 }
 
 void TextWindow::showText() {
-    const int pos = m_view->nPos();
+    const int pos = m_view->caret();
     setViewText();
     m_view->setCaret(pos);
 }
@@ -112,7 +112,7 @@ void TextWindow::up() {
 }
 
 void TextWindow::saveAs() {
-    saveEntryText(this, m_app.text(580), MAKETITLE(QString::fromStdU16String(m_entry.text())),
+    saveEntryText(this, m_app.text(580), shortTitle(QString::fromStdU16String(m_entry.text())),
                   m_view->text());
     m_view->setFocus();
 }
@@ -158,7 +158,7 @@ bool TextWindow::LONGKEY2(int key, Qt::KeyboardModifiers) {
         copy();
         return true;
     case Qt::Key_F8:
-        print(MAKETITLE(QString::fromStdU16String(m_entry.text())));
+        print(shortTitle(QString::fromStdU16String(m_entry.text())));
         return true;
     default:
         return false;
@@ -166,13 +166,15 @@ bool TextWindow::LONGKEY2(int key, Qt::KeyboardModifiers) {
 }
 
 void TextWindow::search(bool again) {
-    const int p = SEARCH(m_app.searchContext(this), m_entry.text(), m_view->nPos(), again);
+    const int p = again
+                      ? searchEntryAgain(m_app.searchContext(this), m_entry.text(), m_view->caret())
+                      : searchEntry(m_app.searchContext(this), m_entry.text(), m_view->caret());
     m_view->setFocus();
     m_view->setCaret(p);
 }
 
 void TextWindow::print(const QString& title) {
-    m_app.printing().PRINTING(
+    m_app.printing().printText(
         CHOOSETEXT(m_view, m_app.text(210), [this](int n) { return m_app.text(n); }), title, this);
     m_view->setFocus();
 }
@@ -188,7 +190,7 @@ void TextWindow::closeWindow() {
 }
 
 void SHOWLONG(Application& app, int pos, QString title, NgEntry entry) {
-    if (title.isEmpty()) title = MAKETITLE(QString::fromStdU16String(entry.text()));
+    if (title.isEmpty()) title = shortTitle(QString::fromStdU16String(entry.text()));
     app.AddToHistory(title, entry.nOffset);
     auto* window = new TextWindow(app, title, std::move(entry));
     // Room for 80 columns of the text font and thirty lines.

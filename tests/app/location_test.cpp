@@ -122,7 +122,7 @@ private slots:
         TextWindow* parent = textAt(*m_app, 0);
         QVERIFY(parent);
         QCOMPARE(parent->entry().nOffset, m_guide.offset(m_guide.first));
-        QCOMPARE(parent->view()->nPos(), 0);
+        QCOMPARE(parent->view()->caret(), 0);
     }
 
     void upWithoutAParentDoesNothing() {

@@ -188,15 +188,15 @@ private slots:
         auto* text = qobject_cast<TextWindow*>(viewWidgets(*m_app)[0]);
         answerSearch("in", 916);
         QTest::keyClick(text->view(), Qt::Key_Space);
-        QCOMPARE(text->view()->nPos(), 9); // "no match in"
+        QCOMPARE(text->view()->caret(), 9); // "no match in"
         QTest::keyClick(text->view(), Qt::Key_F4);
-        QCOMPARE(text->view()->nPos(), 41); // "NEEDLE in", after the first line and its CR LF
+        QCOMPARE(text->view()->caret(), 41); // "NEEDLE in", after the first line and its CR LF
         const int beeps = kit::beepCount();
         QTest::keyClick(text->view(), Qt::Key_F4);
         QCOMPARE(kit::beepCount(), beeps + 1);
-        QCOMPARE(text->view()->nPos(), 1);
+        QCOMPARE(text->view()->caret(), 1);
         QTest::keyClick(text->view(), Qt::Key_F4);
-        QCOMPARE(text->view()->nPos(), 9);
+        QCOMPARE(text->view()->caret(), 9);
         // A position left beyond the end of a shorter list restarts there.
         m_app->state().nSearchPos = 40;
         item(*m_app, "item1_1")->trigger();
@@ -244,7 +244,7 @@ private slots:
         } else {
             auto* text = qobject_cast<TextWindow*>(hit);
             QVERIFY(text);
-            QCOMPARE(text->view()->nPos(), position);
+            QCOMPARE(text->view()->caret(), position);
         }
     }
 

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(text->windowTitle(), QStringLiteral("&Functions > Alpha & Beta"));
         QCOMPARE(text->view()->text(),
                  QStringLiteral("Alpha text line one\r\nsecond line\r\nthird line\r\n"));
-        QCOMPARE(text->view()->nPos(), 1);
+        QCOMPARE(text->view()->caret(), 1);
         menuItem(*m_app, "item1_3")->trigger();
         QCOMPARE(textAt(*m_app, 0)->windowTitle(), QStringLiteral("&Functions > Say  hi "));
         QCOMPARE(m_app->state().history.aHistTitle(),
@@ -394,7 +394,7 @@ private slots:
     void makeTitle() {
         QFETCH(QString, text);
         QFETCH(QString, title);
-        QCOMPARE(MAKETITLE(text), title);
+        QCOMPARE(shortTitle(text), title);
     }
 
 private:

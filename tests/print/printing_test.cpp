@@ -108,7 +108,7 @@ private slots:
         service.printToPdf(pdf);
         useSmallPages(service.printer());
         QCOMPARE(service.printer().height(), 100);
-        service.PRINTING(numberedLines(lines), "Title", nullptr);
+        service.printText(numberedLines(lines), "Title", nullptr);
 
         const QStringList pages = pdfPageTexts(pdf);
         QCOMPARE(pages.size(), firstLines.size());
@@ -152,7 +152,7 @@ private slots:
         // Without margins the printable area starts at the paper's corner.
         service.printer().setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        service.PRINTING("first\r\nsecond\r\nthird\r\n", "Rows", nullptr);
+        service.printText("first\r\nsecond\r\nthird\r\n", "Rows", nullptr);
 
         const QList<PdfWord> words = pdfWords(pdf);
         const auto find = [&words](const QString& text) {
@@ -194,7 +194,7 @@ private slots:
         const QString pdf = path("width.pdf");
         service.printToPdf(pdf);
         service.printer().setResolution(300);
-        service.PRINTING("MMMMMMMMMMMMMMMMMMMMMMMMM\r\n", "Width", nullptr);
+        service.printText("MMMMMMMMMMMMMMMMMMMMMMMMM\r\n", "Width", nullptr);
         const QList<PdfWord> words = pdfWords(pdf);
         QCOMPARE(words.size(), 3);
         const double perChar = (words[2].xMax - words[2].xMin) / 25 * 300 / 72;
@@ -207,7 +207,7 @@ private slots:
         const auto spacing = [&](const QString& pdf) {
             service.printToPdf(pdf);
             service.printer().setResolution(72);
-            service.PRINTING("first\r\nsecond\r\n", "T", nullptr);
+            service.printText("first\r\nsecond\r\n", "T", nullptr);
             const QList<PdfWord> words = pdfWords(pdf);
             return words.size() == 4 ? words[3].yMin - words[2].yMin : -1.0;
         };
@@ -235,7 +235,7 @@ private slots:
         PrintService service;
         const QString pdf = path("long.pdf");
         service.printToPdf(pdf);
-        service.PRINTING(text, QStringLiteral("Long"), nullptr);
+        service.printText(text, QStringLiteral("Long"), nullptr);
 
         QCOMPARE(pdfTitle(pdf), QStringLiteral("Quillo 2.1c-Long"));
         const QStringList pages = pdfPageTexts(pdf);
@@ -280,7 +280,7 @@ private slots:
         PrintService service;
         const QString pdf = path("short.pdf");
         service.printToPdf(pdf);
-        service.PRINTING("Only line\r\n", "Short", nullptr);
+        service.printText("Only line\r\n", "Short", nullptr);
         const QStringList pages = pdfPageTexts(pdf);
         QCOMPARE(pages.size(), 1);
         QCOMPARE(linesOf(pages[0]), (QStringList{"Quillo 2.1c-Short", "Only line"}));
@@ -292,7 +292,7 @@ private slots:
         PrintService service;
         const QString pdf = path("empty.pdf");
         service.printToPdf(pdf);
-        service.PRINTING("", "Empty", nullptr);
+        service.printText("", "Empty", nullptr);
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(m_messages.empty());
         // Nothing was read either: the settings file was not made.
@@ -310,7 +310,7 @@ private slots:
         QFETCH(QString, caption);
         if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this machine has a printer");
         PrintService service(langBase);
-        service.PRINTING("text\r\n", "T", nullptr);
+        service.printText("text\r\n", "T", nullptr);
         QCOMPARE(m_messages.size(), std::size_t{1});
         QCOMPARE(m_messages[0].caption, caption);
         QVERIFY(m_messages[0].text.contains(QStringLiteral("No printer")));
@@ -320,12 +320,12 @@ private slots:
         REQUIRE_PDF_TOOLS();
         PrintService service;
         service.printToPdf(path("no such folder/out.pdf"));
-        service.PRINTING("text\r\n", "T", nullptr);
+        service.printText("text\r\n", "T", nullptr);
         QCOMPARE(m_messages.size(), std::size_t{1});
         QVERIFY(m_messages[0].text.contains(QStringLiteral("could not be opened")));
         const QString pdf = path("after.pdf");
         service.printToPdf(pdf);
-        service.PRINTING("text\r\n", "T", nullptr);
+        service.printText("text\r\n", "T", nullptr);
         QCOMPARE(pdfPageTexts(pdf).size(), 1);
         QCOMPARE(m_messages.size(), std::size_t{1});
     }
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Configuration de l'impression"));
         QCOMPARE(service.printer().outputFormat(), QPrinter::PdfFormat);
         QCOMPARE(service.printer().outputFileName(), first);
-        service.PRINTING("text\r\n", "T", nullptr);
+        service.printText("text\r\n", "T", nullptr);
         QVERIFY(QFile::exists(first));
     }
 
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(okText, QStringLiteral("&OK"));
         for (int i = 0; i < 2; ++i) {
             QFile::remove(chosen);
-            service.PRINTING("text\r\n", "T", nullptr);
+            service.printText("text\r\n", "T", nullptr);
             QVERIFY(QFile::exists(chosen));
         }
         QVERIFY(!QFile::exists(first));

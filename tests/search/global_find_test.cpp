@@ -20,7 +20,7 @@ SearchResult find(const NgFile& ng, const char* text, bool shortOnly,
                   std::function<bool()> poll = {}) {
     const Needle seek(QString::fromLatin1(text));
     GlobalFind walk(ng, seek, shortOnly, std::move(poll));
-    return walk.SearchAllMenus();
+    return walk.searchAllMenus();
 }
 
 struct Fixture {
@@ -67,7 +67,7 @@ TEST(GlobalFind, ListsThatLeadBackToThemselvesEnd) {
     EXPECT_EQ(find(ng, "target", false), (SearchResult{w.offsetOf(t), 11}));
     const Needle seek(QStringLiteral("nowhere"));
     GlobalFind walk(ng, seek, false, {});
-    walk.SearchAllMenus();
+    walk.searchAllMenus();
     EXPECT_EQ(walk.visited(), 3u);
 }
 

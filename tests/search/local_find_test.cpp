@@ -20,7 +20,7 @@ TEST(LocalFind, ListsStepFromMatchToMatchWithoutWrapping) {
                           {0, 1, 1}, {7, 0, 0}, {4, 5, 5}, {-3, 1, 1}};
     for (const Step& s : steps) {
         int pos = s.pos;
-        EXPECT_EQ(LOCALFIND(items, seek, pos), s.found) << "from " << s.pos;
+        EXPECT_EQ(findNext(items, seek, pos), s.found) << "from " << s.pos;
         EXPECT_EQ(pos, s.after) << "from " << s.pos;
     }
 }
@@ -28,8 +28,8 @@ TEST(LocalFind, ListsStepFromMatchToMatchWithoutWrapping) {
 TEST(LocalFind, MatchesNeverSpanTwoItems) {
     const Items items = {u"ab", u"cd"};
     int pos = 0;
-    EXPECT_EQ(LOCALFIND(items, Needle(QStringLiteral("bc")), pos), 0);
-    EXPECT_EQ(LOCALFIND(Items{}, Needle(QStringLiteral("x")), pos), 0);
+    EXPECT_EQ(findNext(items, Needle(QStringLiteral("bc")), pos), 0);
+    EXPECT_EQ(findNext(Items{}, Needle(QStringLiteral("x")), pos), 0);
 }
 
 TEST(LocalFind, TextsFindOverlappingMatchesAndStopAtTheEnd) {
@@ -37,7 +37,7 @@ TEST(LocalFind, TextsFindOverlappingMatchesAndStopAtTheEnd) {
     const Needle seek(QStringLiteral("AA"));
     int pos = 0;
     for (const int expected : {0, 1, 2, -1, 0})
-        EXPECT_EQ(LOCALFIND(text, seek, pos), expected);
+        EXPECT_EQ(findNext(text, seek, pos), expected);
     EXPECT_EQ(pos, 1);
 }
 
@@ -62,8 +62,7 @@ TEST(LocalFind, TextCases) {
     };
     for (const Case& c : cases) {
         int pos = c.pos;
-        EXPECT_EQ(LOCALFIND(std::u16string(c.text), Needle(QString::fromUtf8(c.seek)), pos),
-                  c.found)
+        EXPECT_EQ(findNext(std::u16string(c.text), Needle(QString::fromUtf8(c.seek)), pos), c.found)
             << c.seek;
         EXPECT_EQ(pos, c.after) << c.seek;
     }

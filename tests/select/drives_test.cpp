@@ -64,7 +64,7 @@ TEST(Drives, PseudoFileSystems) {
 
 TEST(Drives, BuiltOnceIntoTheCallersCacheAndKept) {
     std::vector<std::string> cache;
-    const std::vector<std::string>& first = ADRIVES(cache);
+    const std::vector<std::string>& first = cachedDriveEntries(cache);
     EXPECT_EQ(&first, &cache);
     EXPECT_EQ(cache, driveEntries(mountedVolumes()));
     // Each entry leads to a folder of this machine.
@@ -73,8 +73,8 @@ TEST(Drives, BuiltOnceIntoTheCallersCacheAndKept) {
 
     // Once built, the list is not looked at again, whatever is mounted meanwhile.
     std::vector<std::string> kept{"[-/mnt/gone-]"};
-    EXPECT_EQ(ADRIVES(kept), (Lines{"[-/mnt/gone-]"}));
-    EXPECT_EQ(ADRIVES(kept), (Lines{"[-/mnt/gone-]"}));
+    EXPECT_EQ(cachedDriveEntries(kept), (Lines{"[-/mnt/gone-]"}));
+    EXPECT_EQ(cachedDriveEntries(kept), (Lines{"[-/mnt/gone-]"}));
 }
 
 } // namespace

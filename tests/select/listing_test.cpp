@@ -26,11 +26,11 @@ TEST(Files, GuidesThenHelpFilesEachByNameWithoutRegardToCase) {
         tmp.write(std::string("guides/") + name, guideTitled("T"));
     makeFolder(tmp, "guides/folder.ng");
 
-    EXPECT_EQ(FILES(dir, false), (Lines{"a.ng", "b.NG", "C.Ng"}));
-    EXPECT_EQ(FILES(dir, true), (Lines{"a.ng", "b.NG", "C.Ng", "d.hlp", "E.HLP"}));
+    EXPECT_EQ(listedFiles(dir, false), (Lines{"a.ng", "b.NG", "C.Ng"}));
+    EXPECT_EQ(listedFiles(dir, true), (Lines{"a.ng", "b.NG", "C.Ng", "d.hlp", "E.HLP"}));
     // The separator is added when the folder is named without it.
-    EXPECT_EQ(FILES(tmp.path("guides"), true), FILES(dir, true));
-    EXPECT_EQ(DESCRIP(dir, true, true, "  None").size(), 5u);
+    EXPECT_EQ(listedFiles(tmp.path("guides"), true), listedFiles(dir, true));
+    EXPECT_EQ(describeFiles(dir, true, true, "  None").size(), 5u);
 }
 
 TEST(Descriptions, GuideTitlesHelpTitlesAndFilesThatAreNoGuides) {
@@ -102,15 +102,15 @@ TEST(Descriptions, NoneLineWhenThereIsNoFileToShow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dir + (c.winHelp ? " with help files" : ""));
-        EXPECT_EQ(FILES(c.dir, c.winHelp), c.files);
-        EXPECT_EQ(DESCRIP(c.dir, c.winHelp, true, "  None"), c.lines);
+        EXPECT_EQ(listedFiles(c.dir, c.winHelp), c.files);
+        EXPECT_EQ(describeFiles(c.dir, c.winHelp, true, "  None"), c.lines);
         std::vector<std::string> drives{"[-/-]"};
         const FolderListing l = listFolder(c.dir, {c.winHelp, true, true, "  None"}, drives);
         EXPECT_EQ(l.shown, c.lines);
         EXPECT_EQ(l.chosenPath(0), c.files.empty() ? "" : c.dir + c.files[0]);
     }
     // The none line is the caller's text, as it stands.
-    EXPECT_EQ(DESCRIP(empty, true, true, "  Nichts"), (Lines{"  Nichts"}));
+    EXPECT_EQ(describeFiles(empty, true, true, "  Nichts"), (Lines{"  Nichts"}));
 }
 
 TEST(Listing, ShownOrderAndEachLineLeadsToItsOwnFile) {
@@ -176,11 +176,11 @@ TEST(Folders, ParentFirstThenSubfoldersSortedWithTheirCase) {
     fs::create_directory_symlink(dir + "beta", dir + "link");
 
     const Lines folders{"[..]", "[-minus]", "[Alpha]", "[beta]", "[gamma]", "[link]", "[Zeta]"};
-    EXPECT_EQ(ADIRECTORY(dir), folders);
+    EXPECT_EQ(subfolderEntries(dir), folders);
     std::vector<std::string> drives{"[-/-]", "[-/mnt/usb-]"};
     Lines withDrives = folders;
     withDrives.insert(withDrives.end(), drives.begin(), drives.end());
-    EXPECT_EQ(DIRANDDRV(dir, drives), withDrives);
+    EXPECT_EQ(folderAndDriveEntries(dir, drives), withDrives);
     EXPECT_EQ(listFolder(dir, {}, drives).folders, withDrives);
 
     // Every folder entry leads to a folder that exists, under the name it has on disk.
@@ -191,7 +191,7 @@ TEST(Folders, ParentFirstThenSubfoldersSortedWithTheirCase) {
     }
     EXPECT_EQ(movedFolder(movedFolder(dir, "[Alpha]"), "[..]"), dir);
 
-    const Lines atRoot = ADIRECTORY("/");
+    const Lines atRoot = subfolderEntries("/");
     EXPECT_EQ(std::count(atRoot.begin(), atRoot.end(), "[..]"), 0);
     EXPECT_EQ(std::count(atRoot.begin(), atRoot.end(), "[tmp]"), 1);
 }
