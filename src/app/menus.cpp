@@ -35,7 +35,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
                   about = text(70) + dots, setup = text(220) + dots, exit = text(50) + dots;
     IniFile ini = settings();
     m_state.lConfirmExit = getLogical(ini, kConfirmExit);
-    m_state.lAddClipboard = getLogical(ini, kAddClipBoard);
+    m_state.lAddClipboard = getLogical(ini, kAddClipboard);
     m_state.lWinHelp = getLogical(ini, kWinHelp);
     m_state.lGlobalShort = getLogical(ini, kGlobalShort);
 
@@ -129,7 +129,7 @@ void Application::preferences() {
                      path,
                      m_state.nCodePage,
                      [this, path] { openGuide(QString::fromStdString(path)); }};
-    quillo::CONFIGURE(frame(), ctx);
+    quillo::showPreferences(frame(), ctx);
 }
 
 void Application::CHECKMENUS() {

@@ -13,10 +13,10 @@ int brushSelection(const QString& stored) {
     return -1;
 }
 
-void CHANGEBRUS(const QString& cName, const PrefsContext& ctx) {
+void storeBrush(const QString& name, const PrefsContext& ctx) {
     IniFile ini(settingsFilePath());
-    setText(ini, kBrush, cName.toStdString());
-    if (ctx.applyBrush) ctx.applyBrush(kit::makeBrush(cName));
+    setText(ini, kBrush, name.toStdString());
+    if (ctx.applyBrush) ctx.applyBrush(kit::makeBrush(name));
 }
 
 } // namespace quillo

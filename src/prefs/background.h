@@ -12,8 +12,8 @@ namespace quillo {
 /// (kit::brushIndex takes a prefix), so "brick" paints bricks but selects nothing here.
 int brushSelection(const QString& stored);
 
-/// Stores `cName` in "Misc."/"Brush" exactly as given (the list's spelling, e.g. "Bricks") and
+/// Stores `name` in "Misc."/"Brush" exactly as given (the list's spelling, e.g. "Bricks") and
 /// hands the frame the new brush at once.
-void CHANGEBRUS(const QString& cName, const PrefsContext& ctx);
+void storeBrush(const QString& name, const PrefsContext& ctx);
 
 } // namespace quillo

@@ -27,7 +27,7 @@ QString codePageLabel(int codePage) {
     return QString::number(codePage);
 }
 
-void CHANGECODE(const PrefsContext& ctx) {
+void storeCodePage(const PrefsContext& ctx) {
     if (ctx.guidePath.empty() || !codePageTable(ctx.codePage)) return;
     IniFile ini(settingsFilePath());
     setGuideCodePage(ini, ctx.guidePath, ctx.codePage);

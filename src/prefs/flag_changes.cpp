@@ -23,7 +23,7 @@ void CHANGECONF(const PrefsContext& ctx) {
     store(kConfirmExit, ctx.confirmExit);
 }
 void CHANGECLIP(const PrefsContext& ctx) {
-    store(kAddClipBoard, ctx.addClipboard);
+    store(kAddClipboard, ctx.addClipboard);
 }
 void CHANGEWINH(const PrefsContext& ctx) {
     store(kWinHelpAsWritten, ctx.winHelp);

@@ -59,13 +59,13 @@ bool chooseFont(QWidget* parent, std::string_view section) {
     return true;
 }
 
-void SHORTFONT(QWidget* parent) {
+void chooseListFont(QWidget* parent) {
     chooseFont(parent, kShortFontSection);
 }
-void LONGFONT(QWidget* parent) {
+void chooseTextFont(QWidget* parent) {
     chooseFont(parent, kLongFontSection);
 }
-void PRINTFONT(QWidget* parent) {
+void choosePrintFont(QWidget* parent) {
     chooseFont(parent, kPrintFontSection);
 }
 

@@ -14,9 +14,9 @@ namespace quillo {
 /// with their defaults), opens the font dialog on that font and, on OK, stores the face name,
 /// width and height chosen; Cancel stores nothing. Windows read their font when they open, so
 /// only windows opened afterwards show the new one.
-void SHORTFONT(QWidget* parent);
-void LONGFONT(QWidget* parent);
-void PRINTFONT(QWidget* parent);
+void chooseListFont(QWidget* parent);
+void chooseTextFont(QWidget* parent);
+void choosePrintFont(QWidget* parent);
 
 /// The font choice behind the three: true when a font was stored.
 bool chooseFont(QWidget* parent, std::string_view section);

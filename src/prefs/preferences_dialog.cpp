@@ -10,7 +10,7 @@
 
 namespace quillo {
 
-void CONFIGURE(QWidget* parent, PrefsContext& ctx) {
+void showPreferences(QWidget* parent, PrefsContext& ctx) {
     const PrefsTexts texts = PrefsTexts::load(ctx);
 
     // A caption without the window menu or a close box: the OK button (or Esc) closes it.

@@ -111,9 +111,9 @@ QWidget* makeFontPage(const PrefsTexts& texts) {
         int labelId, buttonId;
         QString label;
         void (*choose)(QWidget*);
-    } rows[] = {{902, 916, texts.listFont, SHORTFONT},
-                {903, 917, texts.textFont, LONGFONT},
-                {904, 918, texts.printFont, PRINTFONT}};
+    } rows[] = {{902, 916, texts.listFont, chooseListFont},
+                {903, 917, texts.textFont, chooseTextFont},
+                {904, 918, texts.printFont, choosePrintFont}};
     int r = 0;
     for (const auto& row : rows) {
         auto* label = new QLabel(row.label, page);
@@ -148,7 +148,7 @@ QWidget* makeBrushPage(const PrefsContext& ctx) {
     combo->setCurrentIndex(brushSelection(QString::fromStdString(getText(ini, kBrush))));
     QObject::connect(combo, &QComboBox::currentIndexChanged, page, [&ctx](int index) {
         if (index >= 0 && index < kit::brushNames().size())
-            CHANGEBRUS(kit::brushNames()[index], ctx);
+            storeBrush(kit::brushNames()[index], ctx);
     });
 
     auto* row = new QHBoxLayout;
@@ -188,7 +188,7 @@ QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {
     QObject::connect(combo, &QComboBox::currentIndexChanged, page, [combo, &ctx](int index) {
         if (index < 0 || combo->itemData(index).toInt() == ctx.codePage) return;
         ctx.codePage = combo->itemData(index).toInt();
-        CHANGECODE(ctx);
+        storeCodePage(ctx);
     });
 
     auto* row = new QHBoxLayout;

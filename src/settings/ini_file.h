@@ -26,26 +26,26 @@ public:
     explicit IniFile(std::string path);
 
     /// The stored text, cut to kMaxIniValueLength bytes; `def` when the key is missing.
-    std::string GetText(std::string_view section, std::string_view key, std::string_view def);
+    std::string text(std::string_view section, std::string_view key, std::string_view def);
     /// The leading number of the stored text (blanks, a sign, digits; 0 without digits),
     /// clamped to the range of int; `def` only when the key is missing.
-    int GetInt(std::string_view section, std::string_view key, int def);
+    int integer(std::string_view section, std::string_view key, int def);
     /// True exactly when the stored text is ".T." in either case; `def` when the key is missing.
-    bool GetLogical(std::string_view section, std::string_view key, bool def);
+    bool logical(std::string_view section, std::string_view key, bool def);
 
     /// Stores `value` up to its first line break (a value is one line of the file).
-    void SetText(std::string_view section, std::string_view key, std::string_view value);
-    void SetInt(std::string_view section, std::string_view key, int value);
+    void setText(std::string_view section, std::string_view key, std::string_view value);
+    void setInteger(std::string_view section, std::string_view key, int value);
     /// Stores ".T." or ".F.".
-    void SetLogical(std::string_view section, std::string_view key, bool value);
+    void setLogical(std::string_view section, std::string_view key, bool value);
 
     /// For keys named after files, whose case tells them apart: the stored text of the key spelt
-    /// exactly `key`, cut as GetText cuts it, or nothing when there is none. Nothing is written
+    /// exactly `key`, cut as text cuts it, or nothing when there is none. Nothing is written
     /// back, so looking up a file that has no key adds no line.
-    std::optional<std::string> FindExact(std::string_view section, std::string_view key);
+    std::optional<std::string> findExact(std::string_view section, std::string_view key);
     /// Stores `value` under the key spelt exactly `key`; a key that differs only in case is
     /// another key and is left as it is.
-    void SetExact(std::string_view section, std::string_view key, std::string_view value);
+    void setExact(std::string_view section, std::string_view key, std::string_view value);
 
     const std::string& path() const { return m_path; }
 

@@ -27,27 +27,27 @@ SettingKey inSection(const SettingKey& key, std::string_view section) {
 } // namespace
 
 std::string getText(IniFile& ini, const SettingKey& key) {
-    return ini.GetText(key.section, key.key, key.defaultText);
+    return ini.text(key.section, key.key, key.defaultText);
 }
 
 int getInt(IniFile& ini, const SettingKey& key) {
-    return ini.GetInt(key.section, key.key, defaultInt(key));
+    return ini.integer(key.section, key.key, defaultInteger(key));
 }
 
 bool getLogical(IniFile& ini, const SettingKey& key) {
-    return ini.GetLogical(key.section, key.key, defaultLogical(key));
+    return ini.logical(key.section, key.key, defaultLogical(key));
 }
 
 void setText(IniFile& ini, const SettingKey& key, std::string_view value) {
-    ini.SetText(key.section, key.key, value);
+    ini.setText(key.section, key.key, value);
 }
 
 void setInt(IniFile& ini, const SettingKey& key, int value) {
-    ini.SetInt(key.section, key.key, value);
+    ini.setInteger(key.section, key.key, value);
 }
 
 void setLogical(IniFile& ini, const SettingKey& key, bool value) {
-    ini.SetLogical(key.section, key.key, value);
+    ini.setLogical(key.section, key.key, value);
 }
 
 std::string codePageKey(const std::string& path) {
@@ -73,7 +73,7 @@ std::string codePageKey(const std::string& path) {
 int guideCodePage(IniFile& ini, const std::string& path) {
     const std::string key = codePageKey(path);
     if (key.empty()) return kDefaultCodePage;
-    const std::optional<std::string> stored = ini.FindExact(kCodePagesSection, key);
+    const std::optional<std::string> stored = ini.findExact(kCodePagesSection, key);
     if (!stored) return kDefaultCodePage;
     const std::size_t start = std::min(stored->find_first_not_of(" \t"), stored->size());
     int number = 0;
@@ -86,7 +86,7 @@ int guideCodePage(IniFile& ini, const std::string& path) {
 void setGuideCodePage(IniFile& ini, const std::string& path, int codePage) {
     const std::string key = codePageKey(path);
     if (key.empty() || !codePageTable(codePage)) return;
-    ini.SetExact(kCodePagesSection, key, std::to_string(codePage));
+    ini.setExact(kCodePagesSection, key, std::to_string(codePage));
 }
 
 FontSetting readFont(IniFile& ini, std::string_view section) {

@@ -28,7 +28,7 @@ inline constexpr SettingKey kPositionBottom{"Position", "Bottom", SettingKind::I
 inline constexpr SettingKey kPositionRight{"Position", "Right", SettingKind::Integer, "70"};
 
 inline constexpr SettingKey kConfirmExit{"Misc.", "ConfirmExit", SettingKind::Logical, ".T."};
-inline constexpr SettingKey kAddClipBoard{"Misc.", "AddClipBoard", SettingKind::Logical, ".F."};
+inline constexpr SettingKey kAddClipboard{"Misc.", "AddClipBoard", SettingKind::Logical, ".F."};
 inline constexpr SettingKey kGlobalShort{"Misc.", "GlobalShort", SettingKind::Logical, ".T."};
 inline constexpr SettingKey kWinHelp{"Misc.", "WinHelp", SettingKind::Logical, ".F."};
 inline constexpr SettingKey kIdentify{"Misc.", "Identify", SettingKind::Logical, ".T."};
@@ -58,14 +58,14 @@ inline constexpr SettingKey kPrintFontHeight{kPrintFontSection, "Height", Settin
 /// Every key above, in the order the settings dialog and the file list them.
 inline constexpr std::array kAllSettingKeys{
     kLastFileName,    kPositionTop,     kPositionLeft,  kPositionBottom, kPositionRight,
-    kConfirmExit,     kAddClipBoard,    kGlobalShort,   kWinHelp,        kIdentify,
+    kConfirmExit,     kAddClipboard,    kGlobalShort,   kWinHelp,        kIdentify,
     kAlphaSort,       kBrush,           kFormatting,    kShortFontName,  kShortFontWidth,
     kShortFontHeight, kLongFontName,    kLongFontWidth, kLongFontHeight, kPrintFontName,
     kPrintFontWidth,  kPrintFontHeight,
 };
 
 /// The default of an Integer key as a number: an optional "-", then decimal digits.
-constexpr int defaultInt(const SettingKey& key) {
+constexpr int defaultInteger(const SettingKey& key) {
     std::string_view s = key.defaultText;
     const bool negative = !s.empty() && s[0] == '-';
     if (negative) s.remove_prefix(1);

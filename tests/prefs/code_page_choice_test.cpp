@@ -38,7 +38,7 @@ Shown visitCodePages(PrefsContext& ctx, const std::function<void(QComboBox*)>& i
         }
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    CONFIGURE(nullptr, ctx);
+    showPreferences(nullptr, ctx);
     return shown;
 }
 

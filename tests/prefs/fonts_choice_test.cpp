@@ -21,7 +21,7 @@ using namespace quillo::testing;
 namespace {
 
 using Routine = void (*)(QWidget*);
-constexpr Routine kRoutines[] = {SHORTFONT, LONGFONT, PRINTFONT};
+constexpr Routine kRoutines[] = {chooseListFont, chooseTextFont, choosePrintFont};
 
 // The three sections with the same font, so that a choice landing in the wrong one shows.
 const QByteArray kThreeFonts = "[ShortFont]\nName=DejaVu Sans Mono\nWidth=0\nHeight=-16\n"
@@ -44,7 +44,7 @@ void pressFontButton(PrefsFixture& fx, int buttonId, std::function<void(QFontDia
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
     PrefsContext ctx = fx.context();
-    CONFIGURE(nullptr, ctx);
+    showPreferences(nullptr, ctx);
 }
 
 } // namespace

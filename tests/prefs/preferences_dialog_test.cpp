@@ -53,7 +53,7 @@ bool visit(PrefsFixture& fx, const std::function<void(QWidget*)>& inside,
         pressOk(dialog);
     });
     PrefsContext ctx = fx.context(langBase);
-    CONFIGURE(nullptr, ctx);
+    showPreferences(nullptr, ctx);
     return shown;
 }
 
@@ -236,7 +236,7 @@ private slots:
             styleWhileOpen = frame.mdiArea()->background().style();
             pressOk(dialog);
         });
-        CONFIGURE(&frame, ctx);
+        showPreferences(&frame, ctx);
         QCOMPARE(linesWhileOpen, QStringList({"[Misc.]", "Brush=" + written}));
         QCOMPARE(styleWhileOpen, Qt::BrushStyle(style));
         const QBrush expected = kit::makeBrush(written);
@@ -332,7 +332,7 @@ private slots:
         PrefsContext ctx = m_fx->context(kGermanTexts);
         ctx.text = nullptr;
         ctx.applyBrush = nullptr;
-        CONFIGURE(nullptr, ctx);
+        showPreferences(nullptr, ctx);
         QCOMPARE(caption, QStringLiteral("Preferences"));
         QCOMPARE(tab, QStringLiteral("Miscellaneous"));
         QCOMPARE(m_fx->settingsLines(), QStringList({"[Misc.]", "Brush=Tabs"}));

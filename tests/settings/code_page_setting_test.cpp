@@ -74,7 +74,7 @@ TEST(GuideCodePage, PathsWithCharactersAKeyCannotHoldStillRoundTrip) {
     };
     TempDir dir;
     IniFile ini(dir.path("QUILLO.INI"));
-    ini.SetText("LastFile", "Name", "/g/last.ng");
+    ini.setText("LastFile", "Name", "/g/last.ng");
     const auto pages = supportedCodePages();
     std::size_t i = 0;
     for (const auto& c : cases) {
@@ -84,7 +84,7 @@ TEST(GuideCodePage, PathsWithCharactersAKeyCannotHoldStillRoundTrip) {
     i = 0;
     for (const auto& c : cases)
         EXPECT_EQ(guideCodePage(ini, c.path), pages[++i % pages.size()]) << c.path;
-    EXPECT_EQ(ini.GetText("LastFile", "Name", ""), "/g/last.ng");
+    EXPECT_EQ(ini.text("LastFile", "Name", ""), "/g/last.ng");
 }
 
 TEST(GuideCodePage, ARelativePathNamesTheGuideByItsFullPath) {

@@ -27,7 +27,7 @@ TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
         EXPECT_TRUE(seen.insert(upper(name)).second) << name << " twice";
         switch (k.kind) {
         case SettingKind::Integer:
-            EXPECT_EQ(std::to_string(defaultInt(k)), k.defaultText) << name;
+            EXPECT_EQ(std::to_string(defaultInteger(k)), k.defaultText) << name;
             break;
         case SettingKind::Logical:
             EXPECT_TRUE(k.defaultText == ".T." || k.defaultText == ".F.") << name;
@@ -53,7 +53,7 @@ TEST(SettingsKeys, ReadingEveryKeyOfAnEmptyFileStoresItsDefaultText) {
             EXPECT_EQ(getText(ini, k), k.defaultText);
             break;
         case SettingKind::Integer:
-            EXPECT_EQ(getInt(ini, k), defaultInt(k));
+            EXPECT_EQ(getInt(ini, k), defaultInteger(k));
             break;
         case SettingKind::Logical:
             EXPECT_EQ(getLogical(ini, k), defaultLogical(k));
@@ -61,7 +61,7 @@ TEST(SettingsKeys, ReadingEveryKeyOfAnEmptyFileStoresItsDefaultText) {
         }
     }
     for (const SettingKey& k : kAllSettingKeys)
-        EXPECT_EQ(ini.GetText(k.section, k.key, "missing"), k.defaultText)
+        EXPECT_EQ(ini.text(k.section, k.key, "missing"), k.defaultText)
             << k.section << "/" << k.key;
     EXPECT_EQ(readText(path),
               "[LastFile]\nName=\n"
