@@ -1,8 +1,6 @@
 #include "prefs/background.h"
 
 #include "kit/brushes.h"
-#include "settings/ini_file.h"
-#include "settings/settings_keys.h"
 
 namespace quillo {
 
@@ -13,10 +11,8 @@ int brushSelection(const QString& stored) {
     return -1;
 }
 
-void storeBrush(const QString& name, const PrefsContext& ctx) {
-    IniFile ini(settingsFilePath());
-    setText(ini, kBrush, name.toStdString());
-    if (ctx.applyBrush) ctx.applyBrush(kit::makeBrush(name));
+void storeBrush(Settings& settings, const QString& name) {
+    settings.setText(kBrush, name.toStdString());
 }
 
 } // namespace quillo

@@ -23,7 +23,7 @@ void showPreferences(QWidget* parent, PrefsContext& ctx) {
     // All four tabs in view at once, in every language: the dialog widens to hold them.
     folder->setUsesScrollButtons(false);
     folder->setElideMode(Qt::ElideNone);
-    folder->addTab(makeFontPage(texts), texts.fontsTab);
+    folder->addTab(makeFontPage(ctx, texts), texts.fontsTab);
     folder->addTab(makeBrushPage(ctx), texts.brushesTab);
     folder->addTab(makeMiscPage(ctx, texts), texts.miscTab);
     folder->addTab(makeFilesPage(ctx, texts), texts.filesTab);

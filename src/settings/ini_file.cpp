@@ -327,6 +327,15 @@ bool IniFile::logical(std::string_view section, std::string_view key, bool def) 
     return isTrue(text);
 }
 
+bool IniFile::peekLogical(std::string_view section, std::string_view key, bool def) const {
+    section = trimBlanks(section);
+    key = trimBlanks(key);
+    if (!usableName(section, false) || !usableName(key, true)) return def;
+    const Document doc = Document::load(m_path);
+    const auto found = doc.find(section, key);
+    return found ? isTrue(cut(*found)) : def;
+}
+
 void IniFile::setText(std::string_view section, std::string_view key, std::string_view value) {
     section = trimBlanks(section);
     key = trimBlanks(key);
@@ -335,7 +344,8 @@ void IniFile::setText(std::string_view section, std::string_view key, std::strin
     store(doc, m_path, section, key, value);
 }
 
-std::optional<std::string> IniFile::findExact(std::string_view section, std::string_view key) {
+std::optional<std::string> IniFile::findExact(std::string_view section,
+                                              std::string_view key) const {
     section = trimBlanks(section);
     key = trimBlanks(key);
     if (!usableName(section, false) || !usableName(key, true)) return std::nullopt;
@@ -359,6 +369,10 @@ void IniFile::setInteger(std::string_view section, std::string_view key, int val
 
 void IniFile::setLogical(std::string_view section, std::string_view key, bool value) {
     setText(section, key, logicalText(value));
+}
+
+bool sameIniName(std::string_view a, std::string_view b) {
+    return sameName(trimBlanks(a), trimBlanks(b));
 }
 
 std::string settingsFilePathFrom(const char* xdgConfigHome, const char* home) {
