@@ -1,5 +1,5 @@
-// The values the whole run shares: the frame, the open guide, the language, the flags, the
-// history and the search state.
+// The values the whole run shares: the frame, the open guide, the language, the history and the
+// search state. The flags are the settings' own (Application::settings()).
 #pragma once
 
 #include "app/history.h"
@@ -21,13 +21,6 @@ struct AppState {
     int nCodePage = kDefaultCodePage; // the code page oNg is read with
     int nLangBase = 2000;
     QClipboard* oClip = nullptr;
-    bool lConfirmExit = true;
-    bool lAddClipboard = false;
-    bool lWinHelp = false;
-    bool lGlobalShort = true;
-    bool lAlphaSort = false;
-    bool lIdentify = true;
-    bool lFormatting = false;
     bool lWaiting = false;
     History history; // aHistTitle and aHistOffset
     QString cSearch = QString(40, u' ');

@@ -4,9 +4,10 @@
 #include "app/app_state.h"
 #include "guide/ng_entry.h"
 #include "kit/message_bar.h"
+#include "kit/settings_signals.h"
 #include "print/printing.h"
 #include "search/search.h"
-#include "settings/ini_file.h"
+#include "settings/settings.h"
 
 #include <QMenuBar>
 #include <QObject>
@@ -41,8 +42,10 @@ public:
     NgFile& guide() { return *m_state.oNg; }
     /// Localised text n (10 to 590) in the language of the run.
     QString text(int n) const;
-    /// A fresh accessor on the settings file.
-    IniFile settings() const;
+    /// The run's settings, for whoever reads or writes one.
+    Settings& settings() { return m_settings; }
+    /// The settings' changes as a signal.
+    kit::SettingsSignals& settingsSignals() { return m_settingsSignals; }
 
     void PLEASEWAIT();
     QMenuBar* BUILDMENU(const NgFile& ng);
@@ -97,7 +100,12 @@ private:
     void addButtons();
     void installGuide();
     void fillWindowMenu(QMenu* menu);
+    /// Shows what a change of the settings changes: the frame's background, the guide text
+    /// formatted or plain.
+    void applySetting(const QString& section, const QString& key, const QString& value);
 
+    Settings m_settings;
+    kit::SettingsSignals m_settingsSignals;
     AppState m_state;
     std::unique_ptr<kit::MdiFrame> m_frame;
     kit::MessageBar* m_messageBar = nullptr;

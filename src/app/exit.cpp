@@ -7,17 +7,16 @@
 namespace quillo {
 
 bool Application::QueryExit() {
-    IniFile ini = settings();
     bool result = true;
     // A look-up that found nothing ends the program by itself; there is nobody to ask.
-    if (m_state.lConfirmExit && !m_quitting)
+    if (!m_quitting && m_settings.logical(kConfirmExit))
         result = kit::questionBox(frame(), text(50), text(40) + QStringLiteral("\r\nQuillo 2.1c"));
     if (result && frame() && !frame()->isMinimized() && !frame()->isMaximized()) {
         const QRect r = frame()->geometry();
-        setInt(ini, kPositionTop, r.top() / 16);
-        setInt(ini, kPositionLeft, r.left() / 8);
-        setInt(ini, kPositionBottom, (r.top() + r.height()) / 16);
-        setInt(ini, kPositionRight, (r.left() + r.width()) / 8);
+        m_settings.setInteger(kPositionTop, r.top() / 16);
+        m_settings.setInteger(kPositionLeft, r.left() / 8);
+        m_settings.setInteger(kPositionBottom, (r.top() + r.height()) / 16);
+        m_settings.setInteger(kPositionRight, (r.left() + r.width()) / 8);
     }
     if (m_state.lSearchRunning) {
         result = false;

@@ -43,7 +43,7 @@ void Application::RunGlobalSearch(const QString& cSeek) {
 
     PLEASEWAIT();
     const Needle seek(cSeek);
-    GlobalFind walk(*m_state.oNg, seek, m_state.lGlobalShort, [this] {
+    GlobalFind walk(*m_state.oNg, seek, m_settings.logical(kGlobalShort), [this] {
         QCoreApplication::processEvents();
         return m_state.lStopSearch;
     });

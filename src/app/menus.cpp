@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include "app/titles.h"
+#include "kit/brushes.h"
 #include "kit/ui_services.h"
 #include "prefs/preferences_dialog.h"
 #include "settings/mru_list.h"
@@ -33,11 +34,8 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     const QString dots = QStringLiteral("...");
     const QString open = text(120) + dots, prefs = text(170) + dots, title = text(60) + dots,
                   about = text(70) + dots, setup = text(220) + dots, exit = text(50) + dots;
-    IniFile ini = settings();
-    m_state.lConfirmExit = getLogical(ini, kConfirmExit);
-    m_state.lAddClipboard = getLogical(ini, kAddClipBoard);
-    m_state.lWinHelp = getLogical(ini, kWinHelp);
-    m_state.lGlobalShort = getLogical(ini, kGlobalShort);
+    // The flags are read where they are used; the file lists them from the first guide on.
+    m_settings.writeMissingDefaults({kConfirmExit, kAddClipboard, kWinHelp, kGlobalShort});
 
     auto* bar = new QMenuBar;
     bar->setObjectName("menuBar");
@@ -57,7 +55,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
         if (frame()) frame()->close();
     });
 
-    MruList mru(ini);
+    MruList mru(m_settings);
     const auto recent = mru.items();
     if (!recent.empty()) main->addSeparator();
     for (std::size_t i = 0; i < recent.size(); ++i) {
@@ -114,22 +112,18 @@ void Application::fillWindowMenu(QMenu* menu) {
 
 void Application::preferences() {
     const std::string path = m_state.oNg ? m_state.oNg->cFile() : std::string();
-    PrefsContext ctx{m_state.lConfirmExit,
-                     m_state.lAddClipboard,
-                     m_state.lWinHelp,
-                     m_state.lGlobalShort,
-                     m_state.lAlphaSort,
-                     m_state.lIdentify,
-                     m_state.lFormatting,
-                     [this](int n) { return text(n); },
-                     [this](const QBrush& brush) {
-                         if (frame()) frame()->setBackground(brush);
-                     },
-                     [this] { showFormatting(); },
-                     path,
-                     m_state.nCodePage,
+    // The background and the formatting follow the settings' signal (see applySetting).
+    PrefsContext ctx{m_settings, [this](int n) { return text(n); }, path, m_state.nCodePage,
                      [this, path] { openGuide(QString::fromStdString(path)); }};
-    quillo::CONFIGURE(frame(), ctx);
+    quillo::showPreferences(frame(), ctx);
+}
+
+void Application::applySetting(const QString& section, const QString& key, const QString& value) {
+    if (kit::isSetting(kBrush, section, key)) {
+        if (frame()) frame()->setBackground(kit::makeBrush(value));
+    } else if (kit::isSetting(kFormatting, section, key)) {
+        showFormatting();
+    }
 }
 
 void Application::CHECKMENUS() {
@@ -163,11 +157,10 @@ bool Application::openGuide(const QString& path) {
     if (!frame()->closeAll()) return false;
     if (m_state.oNg) m_state.oNg->Close();
     m_state.oNg = std::move(probe);
-    IniFile ini = settings();
-    m_state.nCodePage = guideCodePage(ini, path.toStdString());
+    m_state.nCodePage = m_settings.guideCodePage(path.toStdString());
     m_state.history.clear();
-    setText(ini, kLastFileName, path.toStdString());
-    MruList(ini).add(path.toStdString());
+    m_settings.setText(kLastFileName, path.toStdString());
+    MruList(m_settings).add(path.toStdString());
     frame()->setMenuBar(BUILDMENU(*m_state.oNg));
     installGuide();
     CHECKMENUS();

@@ -13,9 +13,8 @@
 namespace quillo {
 
 NgFile Application::readGuide(const QString& path) const {
-    IniFile ini = settings();
     const std::string name = path.toStdString();
-    return NgFile::New(name, true, codePageTable(guideCodePage(ini, name)));
+    return NgFile::New(name, true, codePageTable(m_settings.guideCodePage(name)));
 }
 
 QString Application::OPENFILE(bool lStart, QString cFile) {
@@ -26,9 +25,9 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
     if (!cFile.isEmpty() && !QFileInfo(cFile).isFile()) cFile.clear();
     if (cFile.isEmpty()) {
         select::SelectOptions options;
-        options.winHelp = m_state.lWinHelp;
-        options.alphaSort = m_state.lAlphaSort;
-        options.identify = m_state.lIdentify;
+        options.winHelp = m_settings.logical(kWinHelp);
+        options.alphaSort = m_settings.logical(kAlphaSort);
+        options.identify = m_settings.logical(kIdentify);
         options.text = [this](int n) { return text(n); };
         options.drives = &m_state.aDrives;
         // The current guide's folder, case kept; without a guide the dialog starts at home.
@@ -36,7 +35,7 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
             m_state.oNg && !m_state.oNg->cFile().empty()
                 ? QFileInfo(QString::fromStdString(m_state.oNg->cFile())).absolutePath()
                 : QString();
-        const QString chosen = select::chooseFile(frame(), start, options);
+        const QString chosen = select::chooseFile(frame(), m_settings, start, options);
         if (chosen.isEmpty()) return {};
         if (select::isHelpFile(chosen.toStdString())) {
             select::openHelpFile(frame(), chosen, text(10));
@@ -50,9 +49,8 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
             kit::warningBox(nullptr, text(10), cFile + QStringLiteral("\r\n") + text(20));
             return {};
         }
-        IniFile ini = settings();
-        setText(ini, kLastFileName, cFile.toStdString());
-        MruList(ini).add(cFile.toStdString());
+        m_settings.setText(kLastFileName, cFile.toStdString());
+        MruList(m_settings).add(cFile.toStdString());
         return cFile;
     }
     return openGuide(cFile) ? cFile : QString();

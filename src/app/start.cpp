@@ -25,7 +25,7 @@ const QString kQuitYes = QStringLiteral("TtYyOo");
 
 } // namespace
 
-Application::Application() {
+Application::Application() : m_settings(settingsFilePath()), m_settingsSignals(m_settings) {
     quillo_init_resources();
 }
 
@@ -33,10 +33,6 @@ Application::~Application() = default;
 
 QString Application::text(int n) const {
     return QString::fromStdString(LOADVALUE(m_state.nLangBase + n));
-}
-
-IniFile Application::settings() const {
-    return IniFile(settingsFilePath());
 }
 
 void Application::PLEASEWAIT() {
@@ -61,23 +57,20 @@ bool Application::START(const QStringList& argsIn) {
     m_state.lSearchRunning = false;
     m_state.lQuitIfNotFound = isContiguousPart(args[3], kQuitYes);
 
-    IniFile ini = settings();
-    QString path = QString::fromStdString(getText(ini, kLastFileName));
+    QString path = QString::fromStdString(m_settings.text(kLastFileName));
     if (!args[0].isEmpty() && fileExists(args[0].toStdString())) path = args[0];
 
-    const int top = getInt(ini, kPositionTop);
-    const int left = getInt(ini, kPositionLeft);
-    const int bottom = getInt(ini, kPositionBottom);
-    const int right = getInt(ini, kPositionRight);
-    m_state.lWinHelp = getLogical(ini, kWinHelp);
-    m_state.lAlphaSort = getLogical(ini, kAlphaSort);
-    m_state.lIdentify = getLogical(ini, kIdentify);
-    m_state.lFormatting = getLogical(ini, kFormatting);
-    const QString brush = QString::fromStdString(getText(ini, kBrush));
+    const int top = m_settings.integer(kPositionTop);
+    const int left = m_settings.integer(kPositionLeft);
+    const int bottom = m_settings.integer(kPositionBottom);
+    const int right = m_settings.integer(kPositionRight);
+    // The flags are read where they are used; a first run finds them in the file all the same.
+    m_settings.writeMissingDefaults({kWinHelp, kAlphaSort, kIdentify, kFormatting});
+    const QString brush = QString::fromStdString(m_settings.text(kBrush));
 
     m_state.cSearch = QString(40, u' ');
     m_state.nLangBase = languageBase(languageCodeFromEnvironment());
-    m_print = std::make_unique<print::PrintService>(m_state.nLangBase);
+    m_print = std::make_unique<print::PrintService>(m_settings, m_state.nLangBase);
 
     if (!path.isEmpty()) {
         m_state.oNg = readGuide(path);
@@ -87,14 +80,14 @@ bool Application::START(const QStringList& argsIn) {
     if (path.isEmpty()) return false;
 
     m_state.oNg = readGuide(path);
-    m_state.nCodePage = guideCodePage(ini, path.toStdString());
+    m_state.nCodePage = m_settings.guideCodePage(path.toStdString());
     if (!m_state.oNg->cTitle()) {
         kit::warningBox(nullptr, text(10), path + QStringLiteral("\r\n") + text(20));
         return false;
     }
     // The path is stored exactly as opened: an upper-cased copy names another file where
     // the file system tells case apart.
-    setText(ini, kLastFileName, path.toStdString());
+    m_settings.setText(kLastFileName, path.toStdString());
 
     m_frame = std::make_unique<kit::MdiFrame>();
     m_state.oWnd = m_frame.get();
@@ -111,6 +104,8 @@ bool Application::START(const QStringList& argsIn) {
     m_messageBar = new kit::MessageBar(m_frame.get());
     m_frame->setStatusBar(m_messageBar);
     connect(m_frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this] { showLocation(); });
+    connect(&m_settingsSignals, &kit::SettingsSignals::settingChanged, this,
+            &Application::applySetting);
     installGuide();
     m_state.oClip = QGuiApplication::clipboard();
 

@@ -1,8 +1,6 @@
 #include "prefs/background.h"
 
 #include "kit/brushes.h"
-#include "settings/ini_file.h"
-#include "settings/settings_keys.h"
 
 namespace quillo {
 
@@ -13,10 +11,8 @@ int brushSelection(const QString& stored) {
     return -1;
 }
 
-void CHANGEBRUS(const QString& cName, const PrefsContext& ctx) {
-    IniFile ini(settingsFilePath());
-    setText(ini, kBrush, cName.toStdString());
-    if (ctx.applyBrush) ctx.applyBrush(kit::makeBrush(cName));
+void storeBrush(Settings& settings, const QString& name) {
+    settings.setText(kBrush, name.toStdString());
 }
 
 } // namespace quillo

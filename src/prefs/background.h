@@ -1,7 +1,7 @@
 // The frame's background pattern as the Brushes page chooses it.
 #pragma once
 
-#include "prefs/prefs_context.h"
+#include "settings/settings.h"
 
 #include <QString>
 
@@ -12,8 +12,8 @@ namespace quillo {
 /// (kit::brushIndex takes a prefix), so "brick" paints bricks but selects nothing here.
 int brushSelection(const QString& stored);
 
-/// Stores `cName` in "Misc."/"Brush" exactly as given (the list's spelling, e.g. "Bricks") and
-/// hands the frame the new brush at once.
-void CHANGEBRUS(const QString& cName, const PrefsContext& ctx);
+/// Stores `name` in "Misc."/"Brush" exactly as given (the list's spelling, e.g. "Bricks"); the
+/// frame paints the new brush as the settings tell it of the change.
+void storeBrush(Settings& settings, const QString& name);
 
 } // namespace quillo

@@ -1,8 +1,6 @@
 #include "prefs/code_page_choice.h"
 
 #include "guide/oem.h"
-#include "settings/ini_file.h"
-#include "settings/settings_keys.h"
 
 namespace quillo {
 
@@ -27,10 +25,9 @@ QString codePageLabel(int codePage) {
     return QString::number(codePage);
 }
 
-void CHANGECODE(const PrefsContext& ctx) {
+void storeCodePage(const PrefsContext& ctx) {
     if (ctx.guidePath.empty() || !codePageTable(ctx.codePage)) return;
-    IniFile ini(settingsFilePath());
-    setGuideCodePage(ini, ctx.guidePath, ctx.codePage);
+    ctx.settings.setGuideCodePage(ctx.guidePath, ctx.codePage);
     if (ctx.rereadGuide) ctx.rereadGuide();
 }
 

@@ -13,6 +13,6 @@ QString codePageLabel(int codePage);
 
 /// Stores ctx.codePage for the guide at ctx.guidePath in "Code pages", then has the guide read
 /// again with it. Nothing happens without a guide or for a code page the reader does not know.
-void CHANGECODE(const PrefsContext& ctx);
+void storeCodePage(const PrefsContext& ctx);
 
 } // namespace quillo

@@ -1,7 +1,6 @@
 #include "prefs/fonts_choice.h"
 
 #include "kit/fonts.h"
-#include "settings/ini_file.h"
 
 #include <QFontDialog>
 #include <QFontInfo>
@@ -35,9 +34,8 @@ FontSetting fontSettingOf(const QFont& font, qreal dpi) {
     return setting;
 }
 
-bool chooseFont(QWidget* parent, std::string_view section) {
-    IniFile ini(settingsFilePath());
-    const FontSetting stored = readFont(ini, section);
+bool chooseFont(QWidget* parent, Settings& settings, std::string_view section) {
+    const FontSetting stored = settings.font(section);
     QFont initial = kit::makeFont(QString::fromStdString(stored.name), stored.width, stored.height);
     // The dialog finds the style by its name, and a font made from a face and a size asks for
     // "Normal", which most faces call "Book" or "Regular": without the name the platform found,
@@ -55,18 +53,18 @@ bool chooseFont(QWidget* parent, std::string_view section) {
 
     const FontSetting chosen = fontSettingOf(dialog.selectedFont(), screenDpi(parent));
     if (chosen.name.empty()) return false;
-    writeFont(ini, section, chosen);
+    settings.setFont(section, chosen);
     return true;
 }
 
-void SHORTFONT(QWidget* parent) {
-    chooseFont(parent, kShortFontSection);
+void chooseListFont(QWidget* parent, Settings& settings) {
+    chooseFont(parent, settings, kShortFontSection);
 }
-void LONGFONT(QWidget* parent) {
-    chooseFont(parent, kLongFontSection);
+void chooseTextFont(QWidget* parent, Settings& settings) {
+    chooseFont(parent, settings, kLongFontSection);
 }
-void PRINTFONT(QWidget* parent) {
-    chooseFont(parent, kPrintFontSection);
+void choosePrintFont(QWidget* parent, Settings& settings) {
+    chooseFont(parent, settings, kPrintFontSection);
 }
 
 } // namespace quillo

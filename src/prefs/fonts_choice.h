@@ -1,7 +1,7 @@
 // Choosing the list, text and print fonts with the font dialog.
 #pragma once
 
-#include "settings/settings_keys.h"
+#include "settings/settings.h"
 
 #include <QFont>
 #include <QWidget>
@@ -14,12 +14,12 @@ namespace quillo {
 /// with their defaults), opens the font dialog on that font and, on OK, stores the face name,
 /// width and height chosen; Cancel stores nothing. Windows read their font when they open, so
 /// only windows opened afterwards show the new one.
-void SHORTFONT(QWidget* parent);
-void LONGFONT(QWidget* parent);
-void PRINTFONT(QWidget* parent);
+void chooseListFont(QWidget* parent, Settings& settings);
+void chooseTextFont(QWidget* parent, Settings& settings);
+void choosePrintFont(QWidget* parent, Settings& settings);
 
 /// The font choice behind the three: true when a font was stored.
-bool chooseFont(QWidget* parent, std::string_view section);
+bool chooseFont(QWidget* parent, Settings& settings, std::string_view section);
 
 /// What the settings keep of `font`: its face, width 0 (the face's own width for the height)
 /// and the negative pixel height of its characters on a screen of `dpi` dots per inch. Weight,

@@ -10,7 +10,7 @@
 
 namespace quillo {
 
-void CONFIGURE(QWidget* parent, PrefsContext& ctx) {
+void showPreferences(QWidget* parent, PrefsContext& ctx) {
     const PrefsTexts texts = PrefsTexts::load(ctx);
 
     // A caption without the window menu or a close box: the OK button (or Esc) closes it.
@@ -23,7 +23,7 @@ void CONFIGURE(QWidget* parent, PrefsContext& ctx) {
     // All four tabs in view at once, in every language: the dialog widens to hold them.
     folder->setUsesScrollButtons(false);
     folder->setElideMode(Qt::ElideNone);
-    folder->addTab(makeFontPage(texts), texts.fontsTab);
+    folder->addTab(makeFontPage(ctx, texts), texts.fontsTab);
     folder->addTab(makeBrushPage(ctx), texts.brushesTab);
     folder->addTab(makeMiscPage(ctx, texts), texts.miscTab);
     folder->addTab(makeFilesPage(ctx, texts), texts.filesTab);

@@ -9,6 +9,6 @@ namespace quillo {
 
 /// Shows the Preferences dialog, modal over `parent`, and returns when it closes. Every change
 /// is applied and stored the moment it is made; closing the dialog undoes nothing.
-void CONFIGURE(QWidget* parent, PrefsContext& ctx);
+void showPreferences(QWidget* parent, PrefsContext& ctx);
 
 } // namespace quillo

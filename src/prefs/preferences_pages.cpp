@@ -5,10 +5,7 @@
 #include "kit/dialog_items.h"
 #include "prefs/background.h"
 #include "prefs/code_page_choice.h"
-#include "prefs/flag_changes.h"
 #include "prefs/fonts_choice.h"
-#include "settings/ini_file.h"
-#include "settings/settings_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,25 +34,25 @@ void labelAtPaint(QWidget* page, const std::function<void()>& relabel) {
     kit::onPaint(page, relabel);
 }
 
-using ChangeRoutine = void (*)(const PrefsContext&);
+// The Files page has always written this key with a small "h"; readers use "WinHelp", and as
+// keys match without regard to case both name the same line of the file.
+constexpr SettingKey kWinHelpAsWritten{kWinHelp.section, "Winhelp", SettingKind::Logical,
+                                       kWinHelp.defaultText};
 
-/// A check box bound to `flag`: a click flips the flag, then `change` stores the new value.
-QCheckBox* flagBox(QWidget* page, int id, bool& flag, ChangeRoutine change,
-                   const PrefsContext& ctx) {
+/// A check box showing the flag `key` and storing it as ".T." or ".F." the moment it is
+/// clicked. Opening the page writes nothing, not even the default of a missing key.
+QCheckBox* flagBox(QWidget* page, int id, const SettingKey& key, Settings& settings) {
     auto* box = new QCheckBox(page);
     box->setObjectName(QString::number(id));
-    box->setChecked(flag);
-    QObject::connect(box, &QCheckBox::toggled, page, [&flag, change, &ctx](bool checked) {
-        flag = checked;
-        change(ctx);
-    });
+    box->setChecked(settings.peekLogical(key));
+    QObject::connect(box, &QCheckBox::toggled, page,
+                     [key, &settings](bool checked) { settings.setLogical(key, checked); });
     return box;
 }
 
 struct FlagRow {
     int id;
-    bool& flag;
-    ChangeRoutine change;
+    SettingKey key;
     QString label;
 };
 
@@ -65,7 +62,7 @@ QWidget* makeFlagPage(const char* name, const PrefsContext& ctx, const std::vect
     layout->setContentsMargins(22, 18, 22, 18);
     layout->setSpacing(14);
     for (const FlagRow& row : rows)
-        layout->addWidget(flagBox(page, row.id, row.flag, row.change, ctx));
+        layout->addWidget(flagBox(page, row.id, row.key, ctx.settings));
     layout->addStretch(1);
 
     std::vector<std::pair<int, QString>> labels;
@@ -101,7 +98,7 @@ PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
             .codePage = t(590)};
 }
 
-QWidget* makeFontPage(const PrefsTexts& texts) {
+QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts) {
     QWidget* page = newPage("FONT");
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(14, 16, 14, 16);
@@ -110,10 +107,10 @@ QWidget* makeFontPage(const PrefsTexts& texts) {
     const struct {
         int labelId, buttonId;
         QString label;
-        void (*choose)(QWidget*);
-    } rows[] = {{902, 916, texts.listFont, SHORTFONT},
-                {903, 917, texts.textFont, LONGFONT},
-                {904, 918, texts.printFont, PRINTFONT}};
+        void (*choose)(QWidget*, Settings&);
+    } rows[] = {{902, 916, texts.listFont, chooseListFont},
+                {903, 917, texts.textFont, chooseTextFont},
+                {904, 918, texts.printFont, choosePrintFont}};
     int r = 0;
     for (const auto& row : rows) {
         auto* label = new QLabel(row.label, page);
@@ -123,7 +120,9 @@ QWidget* makeFontPage(const PrefsTexts& texts) {
         button->setAutoDefault(false);
         button->setMinimumWidth(90);
         QObject::connect(button, &QPushButton::clicked, page,
-                         [page, choose = row.choose] { choose(page->window()); });
+                         [page, choose = row.choose, &settings = ctx.settings] {
+                             choose(page->window(), settings);
+                         });
         grid->addWidget(label, r, 0);
         grid->addWidget(button, r, 1);
         ++r;
@@ -144,12 +143,12 @@ QWidget* makeBrushPage(const PrefsContext& ctx) {
     combo->addItems(kit::brushNames());
     combo->setMinimumContentsLength(12);
     // Reading the key also creates it with its default when it is missing.
-    IniFile ini(settingsFilePath());
-    combo->setCurrentIndex(brushSelection(QString::fromStdString(getText(ini, kBrush))));
-    QObject::connect(combo, &QComboBox::currentIndexChanged, page, [&ctx](int index) {
-        if (index >= 0 && index < kit::brushNames().size())
-            CHANGEBRUS(kit::brushNames()[index], ctx);
-    });
+    combo->setCurrentIndex(brushSelection(QString::fromStdString(ctx.settings.text(kBrush))));
+    QObject::connect(combo, &QComboBox::currentIndexChanged, page,
+                     [&settings = ctx.settings](int index) {
+                         if (index >= 0 && index < kit::brushNames().size())
+                             storeBrush(settings, kit::brushNames()[index]);
+                     });
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -162,19 +161,19 @@ QWidget* makeBrushPage(const PrefsContext& ctx) {
     return page;
 }
 
-QWidget* makeMiscPage(PrefsContext& ctx, const PrefsTexts& texts) {
+QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts) {
     return makeFlagPage("MISC", ctx,
-                        {{{911, ctx.addClipboard, CHANGECLIP, texts.appendClip},
-                          {912, ctx.confirmExit, CHANGECONF, texts.confirmExit},
-                          {913, ctx.globalShort, CHANGEGLOB, texts.globalShort},
-                          {914, ctx.formatting, CHANGEFORM, texts.formatting}}});
+                        {{{911, kAddClipboard, texts.appendClip},
+                          {912, kConfirmExit, texts.confirmExit},
+                          {913, kGlobalShort, texts.globalShort},
+                          {914, kFormatting, texts.formatting}}});
 }
 
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {
     QWidget* page = makeFlagPage("FILES", ctx,
-                                 {{{911, ctx.winHelp, CHANGEWINH, texts.winHelp},
-                                   {912, ctx.identify, CHANGEIDEN, texts.identify},
-                                   {913, ctx.alphaSort, CHANGEALPH, texts.alphaSort}}});
+                                 {{{911, kWinHelpAsWritten, texts.winHelp},
+                                   {912, kIdentify, texts.identify},
+                                   {913, kAlphaSort, texts.alphaSort}}});
     auto* label = new QLabel(texts.codePage, page);
     label->setObjectName(QStringLiteral("914"));
     auto* combo = new QComboBox(page);
@@ -188,7 +187,7 @@ QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {
     QObject::connect(combo, &QComboBox::currentIndexChanged, page, [combo, &ctx](int index) {
         if (index < 0 || combo->itemData(index).toInt() == ctx.codePage) return;
         ctx.codePage = combo->itemData(index).toInt();
-        CHANGECODE(ctx);
+        storeCodePage(ctx);
     });
 
     auto* row = new QHBoxLayout;

@@ -22,12 +22,12 @@ struct PrefsTexts {
 };
 
 /// Page FONT: labels 902-904 and the buttons 916-918 that choose the list, text and print font.
-QWidget* makeFontPage(const PrefsTexts& texts);
+QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts);
 /// Page BRUSHES: drop-down 907 of the ten patterns, showing the stored one.
 QWidget* makeBrushPage(const PrefsContext& ctx);
-/// Page MISC: check boxes 911-913 for appending to the clipboard, confirming exit and the
-/// global search in short entries only.
-QWidget* makeMiscPage(PrefsContext& ctx, const PrefsTexts& texts);
+/// Page MISC: check boxes 911-914 for appending to the clipboard, confirming exit, the global
+/// search in short entries only and showing guide text formatted.
+QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts);
 /// Page FILES: check boxes 911-913 for help files, marking them and sorting the list, and
 /// drop-down 915 (label 914) of the code pages the open guide can be read with, showing the
 /// one it is read with; disabled when no guide is open.

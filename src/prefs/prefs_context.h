@@ -1,8 +1,9 @@
-// What the Preferences dialog works on: the flags of the run, the texts of the run's
-// language, the way to repaint the frame's background and the open guide's code page.
+// What the Preferences dialog works on: the run's settings, the texts of the run's language and
+// the open guide's code page.
 #pragma once
 
-#include <QBrush>
+#include "settings/settings.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,21 +11,12 @@
 
 namespace quillo {
 
-/// The flags are the application's own; the dialog flips them and stores them at once.
+/// The dialog reads and stores every setting through `settings` at once; whoever shows what a
+/// setting changes learns of the change from the settings' listeners.
 struct PrefsContext {
-    bool& confirmExit;
-    bool& addClipboard;
-    bool& winHelp;
-    bool& globalShort;
-    bool& alphaSort;
-    bool& identify;
-    bool& formatting;
+    Settings& settings;
     /// Localised text n (10 to 590); without it the English texts are shown.
     std::function<QString(int n)> text;
-    /// Paints the frame's background with the brush at once; may be empty.
-    std::function<void(const QBrush&)> applyBrush;
-    /// Shows the open windows again after "Show formatting" changed; may be empty.
-    std::function<void()> applyFormatting = {};
     /// The open guide's path as it was opened, "" when no guide is open, and the code page
     /// it is read with. The dialog offers another code page only for an open guide.
     std::string guidePath = {};

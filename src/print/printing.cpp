@@ -53,7 +53,8 @@ void draw(QPainter& painter, const PlacedText& text, double ascent) {
 
 } // namespace
 
-PrintService::PrintService(int langBase) : m_langBase(langBase) {}
+PrintService::PrintService(Settings& settings, int langBase)
+    : m_settings(settings), m_langBase(langBase) {}
 
 PrintService::~PrintService() = default;
 
@@ -84,8 +85,7 @@ void PrintService::printerSetup(QWidget* parent) {
 
 void PrintService::printText(const QString& text, const QString& title, QWidget* parent) {
     if (text.isEmpty()) return;
-    IniFile ini(settingsFilePath());
-    const FontSetting setting = readFont(ini, kPrintFontSection);
+    const FontSetting setting = m_settings.font(kPrintFontSection);
 
     QPrinter& device = printer();
     if (!hasOutput(device)) {

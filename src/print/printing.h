@@ -1,6 +1,7 @@
 // Printing an entry's text on the printer chosen for the run.
 #pragma once
 
+#include "settings/settings.h"
 #include "settings/texts.h"
 
 #include <QString>
@@ -16,8 +17,9 @@ namespace quillo::print {
 /// another in the printer set-up dialog.
 class PrintService final {
 public:
-    /// `langBase` is the base of the language the dialog's caption and messages are shown in.
-    explicit PrintService(int langBase = kEnglishTexts);
+    /// Prints in the print font of `settings`, which must outlive the service; `langBase` is the
+    /// base of the language the dialog's caption and messages are shown in.
+    explicit PrintService(Settings& settings, int langBase = kEnglishTexts);
     ~PrintService();
     PrintService(const PrintService&) = delete;
     PrintService& operator=(const PrintService&) = delete;
@@ -43,6 +45,7 @@ public:
 private:
     void warn(QWidget* parent, const QString& text) const;
 
+    Settings& m_settings;
     int m_langBase;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -3,8 +3,6 @@
 #include "guide/hlp_file.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
-#include "settings/ini_file.h"
-#include "settings/settings_keys.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -81,13 +79,14 @@ std::vector<std::string> fileNames(const Scan& s, bool winHelp) {
     return out;
 }
 
-std::vector<std::string> describeAll(const std::string& dir, const std::vector<std::string>& files,
-                                     bool identify, const std::string& noneText) {
+std::vector<std::string> describeAll(Settings& settings, const std::string& dir,
+                                     const std::vector<std::string>& files, bool identify,
+                                     const std::string& noneText) {
     if (files.empty()) return {noneText};
     std::vector<std::string> out;
     out.reserve(files.size());
     for (const std::string& f : files)
-        out.push_back(describe(dir, f, identify));
+        out.push_back(describe(settings, dir, f, identify));
     return out;
 }
 
@@ -132,7 +131,8 @@ std::vector<std::string> listedFiles(const std::string& dir, bool winHelp) {
     return fileNames(scan(folderPath(dir)), winHelp);
 }
 
-std::string describe(const std::string& dir, const std::string& name, bool identify) {
+std::string describe(Settings& settings, const std::string& dir, const std::string& name,
+                     bool identify) {
     const std::string path = folderPath(dir) + name;
     if (isHelpFile(name)) {
         const std::optional<std::string> title = HlpFile::New(path).cTitle();
@@ -142,16 +142,15 @@ std::string describe(const std::string& dir, const std::string& name, bool ident
         return (identify ? ">>" : "") + shown;
     }
     // The title as the guide reads when opened: in the code page chosen for it.
-    IniFile ini(settingsFilePath());
     const std::optional<std::u16string> title =
-        NgFile::New(path, true, codePageTable(guideCodePage(ini, path))).cTitle();
+        NgFile::New(path, true, codePageTable(settings.guideCodePage(path))).cTitle();
     return title ? toUtf8(*title) : std::string();
 }
 
-std::vector<std::string> describeFiles(const std::string& dir, bool winHelp, bool identify,
-                                       const std::string& noneText) {
+std::vector<std::string> describeFiles(Settings& settings, const std::string& dir, bool winHelp,
+                                       bool identify, const std::string& noneText) {
     const std::string d = folderPath(dir);
-    return describeAll(d, listedFiles(d, winHelp), identify, noneText);
+    return describeAll(settings, d, listedFiles(d, winHelp), identify, noneText);
 }
 
 std::string movedFolder(const std::string& dir, std::string_view entry) {
@@ -174,7 +173,7 @@ std::string FolderListing::chosenPath(int line) const {
     return dir + files[static_cast<std::size_t>(file)];
 }
 
-FolderListing listFolder(const std::string& dir, const ListOptions& options,
+FolderListing listFolder(Settings& settings, const std::string& dir, const ListOptions& options,
                          std::vector<std::string>& drives) {
     FolderListing l;
     l.dir = folderPath(dir);
@@ -184,7 +183,7 @@ FolderListing listFolder(const std::string& dir, const ListOptions& options,
     const std::vector<std::string>& d = cachedDriveEntries(drives);
     l.folders.insert(l.folders.end(), d.begin(), d.end());
     l.files = fileNames(s, options.winHelp);
-    l.descriptions = describeAll(l.dir, l.files, options.identify, options.noneText);
+    l.descriptions = describeAll(settings, l.dir, l.files, options.identify, options.noneText);
     if (l.files.empty()) {
         l.shown = l.descriptions;
         l.shownFile = {-1};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "select/drives.h"
+#include "settings/settings.h"
 
 #include <string>
 #include <string_view>
@@ -32,14 +33,16 @@ std::vector<std::string> folderAndDriveEntries(const std::string& dir,
 /// matched without regard to case, each group by name. Hidden files are left out.
 std::vector<std::string> listedFiles(const std::string& dir, bool winHelp);
 
-/// The line of file `name` of `dir`: a guide's title; a help file's ">>" (with `identify`)
-/// followed by its title or, when it has none, its name; "" for a file that is not a guide.
-std::string describe(const std::string& dir, const std::string& name, bool identify);
+/// The line of file `name` of `dir`: a guide's title, read in the code page `settings` keep for
+/// it; a help file's ">>" (with `identify`) followed by its title or, when it has none, its
+/// name; "" for a file that is not a guide.
+std::string describe(Settings& settings, const std::string& dir, const std::string& name,
+                     bool identify);
 
 /// describe() for each of listedFiles(dir, winHelp), in that order; the single line `noneText`
 /// when there is no file.
-std::vector<std::string> describeFiles(const std::string& dir, bool winHelp, bool identify,
-                                       const std::string& noneText);
+std::vector<std::string> describeFiles(Settings& settings, const std::string& dir, bool winHelp,
+                                       bool identify, const std::string& noneText);
 
 /// Where the folder list's `entry` leads from `dir`: "[..]" to the parent, "[-" + mount point
 /// + "-]" to the mount point, "[name]" into the subfolder; anything else stays in `dir`.
@@ -70,7 +73,7 @@ struct FolderListing {
 
 /// Lists `dir` (a folder path as folderPath() gives it). With `alphaSort` the shown lines are
 /// in ascending order, lines of equal text in folder order; each keeps its own file.
-FolderListing listFolder(const std::string& dir, const ListOptions& options,
+FolderListing listFolder(Settings& settings, const std::string& dir, const ListOptions& options,
                          std::vector<std::string>& drives);
 
 } // namespace quillo::select

@@ -62,8 +62,9 @@ QListWidget* makeList(QWidget* parent, const char* id) {
 
 } // namespace
 
-OpenDialog::OpenDialog(QWidget* parent, const std::string& dir, const SelectOptions& options)
-    : QDialog(parent), m_options(options), m_files(makeList(this, "900")),
+OpenDialog::OpenDialog(QWidget* parent, Settings& settings, const std::string& dir,
+                       const SelectOptions& options)
+    : QDialog(parent), m_settings(settings), m_options(options), m_files(makeList(this, "900")),
       m_folders(makeList(this, "901")), m_folder(new PathLabel(this)) {
     setWindowTitle(text(kCaption));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -127,7 +128,8 @@ void OpenDialog::enter(const std::string& dir) {
     kit::showWaitCursor();
     const ListOptions how{m_options.winHelp, m_options.alphaSort, m_options.identify,
                           text(kNone).toStdString()};
-    m_listing = listFolder(dir, how, m_options.drives ? *m_options.drives : m_ownDrives);
+    m_listing =
+        listFolder(m_settings, dir, how, m_options.drives ? *m_options.drives : m_ownDrives);
     m_files->clear();
     m_files->addItems(toQt(m_listing.shown));
     m_files->setCurrentRow(0);
@@ -164,8 +166,9 @@ QString OpenDialog::chosenFile() const {
     return QString::fromStdString(m_listing.chosenPath(m_files->currentRow()));
 }
 
-QString chooseFile(QWidget* parent, const QString& startDir, const SelectOptions& options) {
-    OpenDialog dialog(parent, startFolder(startDir), options);
+QString chooseFile(QWidget* parent, Settings& settings, const QString& startDir,
+                   const SelectOptions& options) {
+    OpenDialog dialog(parent, settings, startFolder(startDir), options);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.chosenFile();
 }

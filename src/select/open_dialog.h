@@ -27,16 +27,19 @@ struct SelectOptions {
     std::vector<std::string>* drives = nullptr;
 };
 
-/// Runs the dialog in `startDir` (the home folder when that is no folder). The full path of
-/// the chosen file, or "" on Cancel and when the chosen line stands for no file.
-QString chooseFile(QWidget* parent, const QString& startDir, const SelectOptions& options);
+/// Runs the dialog in `startDir` (the home folder when that is no folder), reading each guide in
+/// the code page `settings` keep for it. The full path of the chosen file, or "" on Cancel and
+/// when the chosen line stands for no file.
+QString chooseFile(QWidget* parent, Settings& settings, const QString& startDir,
+                   const SelectOptions& options);
 
 /// Controls (object names): descriptions 900, folders and drives 901, current folder 902,
 /// labels 903 and 904, OK 1, Cancel 2.
 class OpenDialog final : public QDialog {
     Q_OBJECT
 public:
-    OpenDialog(QWidget* parent, const std::string& dir, const SelectOptions& options);
+    OpenDialog(QWidget* parent, Settings& settings, const std::string& dir,
+               const SelectOptions& options);
     /// The full path of the file of the marked line of list 900, or "".
     QString chosenFile() const;
     const FolderListing& listing() const { return m_listing; }
@@ -53,6 +56,7 @@ private:
     /// Moves to where the marked line of list 901 leads.
     void enterMarkedFolder();
 
+    Settings& m_settings;
     SelectOptions m_options;
     std::vector<std::string> m_ownDrives;
     FolderListing m_listing;

@@ -294,7 +294,7 @@ void store(Document& doc, const std::string& path, std::string_view section, std
 
 IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 
-std::string IniFile::GetText(std::string_view section, std::string_view key, std::string_view def) {
+std::string IniFile::text(std::string_view section, std::string_view key, std::string_view def) {
     section = trimBlanks(section);
     key = trimBlanks(key);
     if (!usableName(section, false) || !usableName(key, true)) return cut(def);
@@ -305,7 +305,7 @@ std::string IniFile::GetText(std::string_view section, std::string_view key, std
     return value;
 }
 
-int IniFile::GetInt(std::string_view section, std::string_view key, int def) {
+int IniFile::integer(std::string_view section, std::string_view key, int def) {
     section = trimBlanks(section);
     key = trimBlanks(key);
     if (!usableName(section, false) || !usableName(key, true)) return def;
@@ -316,7 +316,7 @@ int IniFile::GetInt(std::string_view section, std::string_view key, int def) {
     return value;
 }
 
-bool IniFile::GetLogical(std::string_view section, std::string_view key, bool def) {
+bool IniFile::logical(std::string_view section, std::string_view key, bool def) {
     section = trimBlanks(section);
     key = trimBlanks(key);
     if (!usableName(section, false) || !usableName(key, true)) return def;
@@ -327,7 +327,16 @@ bool IniFile::GetLogical(std::string_view section, std::string_view key, bool de
     return isTrue(text);
 }
 
-void IniFile::SetText(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::peekLogical(std::string_view section, std::string_view key, bool def) const {
+    section = trimBlanks(section);
+    key = trimBlanks(key);
+    if (!usableName(section, false) || !usableName(key, true)) return def;
+    const Document doc = Document::load(m_path);
+    const auto found = doc.find(section, key);
+    return found ? isTrue(cut(*found)) : def;
+}
+
+void IniFile::setText(std::string_view section, std::string_view key, std::string_view value) {
     section = trimBlanks(section);
     key = trimBlanks(key);
     if (!usableName(section, false) || !usableName(key, true)) return;
@@ -335,7 +344,8 @@ void IniFile::SetText(std::string_view section, std::string_view key, std::strin
     store(doc, m_path, section, key, value);
 }
 
-std::optional<std::string> IniFile::FindExact(std::string_view section, std::string_view key) {
+std::optional<std::string> IniFile::findExact(std::string_view section,
+                                              std::string_view key) const {
     section = trimBlanks(section);
     key = trimBlanks(key);
     if (!usableName(section, false) || !usableName(key, true)) return std::nullopt;
@@ -345,7 +355,7 @@ std::optional<std::string> IniFile::FindExact(std::string_view section, std::str
     return cut(*found);
 }
 
-void IniFile::SetExact(std::string_view section, std::string_view key, std::string_view value) {
+void IniFile::setExact(std::string_view section, std::string_view key, std::string_view value) {
     section = trimBlanks(section);
     key = trimBlanks(key);
     if (!usableName(section, false) || !usableName(key, true)) return;
@@ -353,12 +363,16 @@ void IniFile::SetExact(std::string_view section, std::string_view key, std::stri
     store(doc, m_path, section, key, value, true);
 }
 
-void IniFile::SetInt(std::string_view section, std::string_view key, int value) {
-    SetText(section, key, std::to_string(value));
+void IniFile::setInteger(std::string_view section, std::string_view key, int value) {
+    setText(section, key, std::to_string(value));
 }
 
-void IniFile::SetLogical(std::string_view section, std::string_view key, bool value) {
-    SetText(section, key, logicalText(value));
+void IniFile::setLogical(std::string_view section, std::string_view key, bool value) {
+    setText(section, key, logicalText(value));
+}
+
+bool sameIniName(std::string_view a, std::string_view b) {
+    return sameName(trimBlanks(a), trimBlanks(b));
 }
 
 std::string settingsFilePathFrom(const char* xdgConfigHome, const char* home) {

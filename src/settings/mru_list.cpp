@@ -5,13 +5,17 @@
 
 namespace quillo {
 
-MruList::MruList(IniFile& ini, std::string section, int max)
-    : m_ini(ini), m_section(std::move(section)), m_max(std::max(max, 0)) {}
+MruList::MruList(Settings& settings, std::string section, int max)
+    : m_settings(settings), m_section(std::move(section)), m_max(std::max(max, 0)) {}
+
+SettingKey MruList::placeKey(const std::string& name) const {
+    return {m_section, name, SettingKind::Text, ""};
+}
 
 std::vector<std::string> MruList::items() {
     std::vector<std::string> out;
     for (int i = 1; i <= m_max; ++i) {
-        std::string path = m_ini.GetText(m_section, std::to_string(i), "");
+        std::string path = m_settings.text(placeKey(std::to_string(i)));
         path.erase(path.find_last_not_of(' ') + 1);
         if (!path.empty()) out.push_back(std::move(path));
     }
@@ -26,7 +30,8 @@ void MruList::add(const std::string& path) {
     list.resize(std::min(list.size(), static_cast<std::size_t>(m_max)));
     for (int i = 1; i <= m_max; ++i) {
         const auto at = static_cast<std::size_t>(i - 1);
-        m_ini.SetText(m_section, std::to_string(i), at < list.size() ? list[at] : std::string());
+        m_settings.setText(placeKey(std::to_string(i)),
+                           at < list.size() ? list[at] : std::string());
     }
 }
 

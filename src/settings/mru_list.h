@@ -1,7 +1,7 @@
 // The guides opened last, kept in the settings file.
 #pragma once
 
-#include "settings/ini_file.h"
+#include "settings/settings.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ namespace quillo {
 /// The most recently used files, newest first, stored under keys "1" to "max" of a section.
 class MruList final {
 public:
-    explicit MruList(IniFile& ini, std::string section = "Files", int max = 6);
+    explicit MruList(Settings& settings, std::string section = "Files", int max = 6);
 
     /// The stored paths in key order, trailing blanks removed, empty ones left out. Reading
     /// creates the keys that are missing, with empty text.
@@ -24,7 +24,10 @@ public:
     int max() const { return m_max; }
 
 private:
-    IniFile& m_ini;
+    /// The key `name` ("1" to "max") of the list's section; it views `name`.
+    SettingKey placeKey(const std::string& name) const;
+
+    Settings& m_settings;
     std::string m_section;
     int m_max;
 };

@@ -1,7 +1,5 @@
-// Every key of the settings file with its kind and default, and typed access through them.
+// Every key of the settings file with its kind and default.
 #pragma once
-
-#include "settings/ini_file.h"
 
 #include <array>
 #include <string>
@@ -28,7 +26,7 @@ inline constexpr SettingKey kPositionBottom{"Position", "Bottom", SettingKind::I
 inline constexpr SettingKey kPositionRight{"Position", "Right", SettingKind::Integer, "70"};
 
 inline constexpr SettingKey kConfirmExit{"Misc.", "ConfirmExit", SettingKind::Logical, ".T."};
-inline constexpr SettingKey kAddClipBoard{"Misc.", "AddClipBoard", SettingKind::Logical, ".F."};
+inline constexpr SettingKey kAddClipboard{"Misc.", "AddClipBoard", SettingKind::Logical, ".F."};
 inline constexpr SettingKey kGlobalShort{"Misc.", "GlobalShort", SettingKind::Logical, ".T."};
 inline constexpr SettingKey kWinHelp{"Misc.", "WinHelp", SettingKind::Logical, ".F."};
 inline constexpr SettingKey kIdentify{"Misc.", "Identify", SettingKind::Logical, ".T."};
@@ -58,14 +56,14 @@ inline constexpr SettingKey kPrintFontHeight{kPrintFontSection, "Height", Settin
 /// Every key above, in the order the settings dialog and the file list them.
 inline constexpr std::array kAllSettingKeys{
     kLastFileName,    kPositionTop,     kPositionLeft,  kPositionBottom, kPositionRight,
-    kConfirmExit,     kAddClipBoard,    kGlobalShort,   kWinHelp,        kIdentify,
+    kConfirmExit,     kAddClipboard,    kGlobalShort,   kWinHelp,        kIdentify,
     kAlphaSort,       kBrush,           kFormatting,    kShortFontName,  kShortFontWidth,
     kShortFontHeight, kLongFontName,    kLongFontWidth, kLongFontHeight, kPrintFontName,
     kPrintFontWidth,  kPrintFontHeight,
 };
 
 /// The default of an Integer key as a number: an optional "-", then decimal digits.
-constexpr int defaultInt(const SettingKey& key) {
+constexpr int defaultInteger(const SettingKey& key) {
     std::string_view s = key.defaultText;
     const bool negative = !s.empty() && s[0] == '-';
     if (negative) s.remove_prefix(1);
@@ -83,15 +81,6 @@ constexpr bool defaultLogical(const SettingKey& key) {
     return s.size() == 3 && s[0] == '.' && (s[1] == 'T' || s[1] == 't') && s[2] == '.';
 }
 
-/// Typed access with the key's default. The kind is not checked: getInt of a Text key reads
-/// its text as a number.
-std::string getText(IniFile& ini, const SettingKey& key);
-int getInt(IniFile& ini, const SettingKey& key);
-bool getLogical(IniFile& ini, const SettingKey& key);
-void setText(IniFile& ini, const SettingKey& key, std::string_view value);
-void setInt(IniFile& ini, const SettingKey& key, int value);
-void setLogical(IniFile& ini, const SettingKey& key, bool value);
-
 /// The code page each guide is read with, for the guides it was chosen for: one key per guide,
 /// named by codePageKey() of its path, with the number as its value.
 inline constexpr std::string_view kCodePagesSection = "Code pages";
@@ -100,12 +89,6 @@ inline constexpr std::string_view kCodePagesSection = "Code pages";
 /// characters a key cannot hold as it is written as %XX ("%" itself, "=", line breaks and other
 /// control characters, a leading "[" or ";", blanks at either end). "" for an empty path.
 std::string codePageKey(const std::string& path);
-/// The code page remembered for the guide at `path` (as the file system names it: paths that
-/// differ only in case are other guides); kDefaultCodePage when none is remembered or the stored
-/// one is not supported. Looking up writes nothing.
-int guideCodePage(IniFile& ini, const std::string& path);
-/// Remembers `codePage` for the guide at `path`; an unsupported number is not stored.
-void setGuideCodePage(IniFile& ini, const std::string& path, int codePage);
 
 /// A font of one of the font sections; width and height as Windows font metrics.
 struct FontSetting {
@@ -114,9 +97,5 @@ struct FontSetting {
     int height = 0;
     bool operator==(const FontSetting&) const = default;
 };
-
-/// Reads Name, Width and Height of `section`, in that order, with the font keys' defaults.
-FontSetting readFont(IniFile& ini, std::string_view section);
-void writeFont(IniFile& ini, std::string_view section, const FontSetting& font);
 
 } // namespace quillo

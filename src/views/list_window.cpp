@@ -23,8 +23,7 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
     setAccessibleName(title);
     m_current = std::clamp(current, 1, std::max(1, count()));
 
-    IniFile ini = m_app.settings();
-    const FontSetting f = readFont(ini, "ShortFont");
+    const FontSetting f = m_app.settings().font(kShortFontSection);
 
     auto* bar = new kit::ButtonBar(this);
     bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
@@ -80,7 +79,7 @@ kit::BrowseRow ListWindow::line(int row) const {
 
 void ListWindow::makeFormats() {
     m_formats.clear();
-    if (!m_app.state().lFormatting) return;
+    if (!m_app.settings().logical(kFormatting)) return;
     m_formats.reserve(m_entry.aItemStyles.size());
     for (const StyleRuns& runs : m_entry.aItemStyles)
         m_formats.push_back(shownFormats(runs, m_browse->palette()));

@@ -23,8 +23,7 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     setObjectName("textWindow");
     setWindowTitle(title);
     setAccessibleName(title);
-    IniFile ini = m_app.settings();
-    const FontSetting f = readFont(ini, "LongFont");
+    const FontSetting f = m_app.settings().font(kLongFontSection);
 
     auto* bar = new kit::ButtonBar(this);
     const QString next = m_app.text(100), prev = m_app.text(110);
@@ -70,7 +69,7 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     m_view->rightClicked = [this](QPoint) { search(false); };
     // The guide's colours are chosen for the view's background: a new theme chooses again.
     connect(m_view, &kit::TextView::paletteChanged, this, [this] {
-        if (m_app.state().lFormatting) showText();
+        if (m_app.settings().logical(kFormatting)) showText();
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -97,7 +96,7 @@ void TextWindow::show(NgEntry entry) {
 
 void TextWindow::setViewText() {
     m_view->setText(QString::fromStdU16String(m_entry.text()));
-    if (m_app.state().lFormatting)
+    if (m_app.settings().logical(kFormatting))
         m_view->setFormats(shownFormats(m_entry.aStyles, m_view->palette()));
 }
 
@@ -181,7 +180,7 @@ void TextWindow::print(const QString& title) {
 
 void TextWindow::copy() {
     COPY(CHOOSETEXT(m_view, m_app.text(130), [this](int n) { return m_app.text(n); }),
-         m_app.state().lAddClipboard, m_app.state().oClip);
+         m_app.settings().logical(kAddClipboard), m_app.state().oClip);
     m_view->setFocus();
 }
 

@@ -76,10 +76,7 @@ TextWindow* textAt(Application& app, int i) {
 }
 
 void shutDown(Application& app) {
-    if (app.frame()) {
-        app.state().lConfirmExit = false;
-        app.frame()->close();
-    }
+    if (app.frame()) app.quitWithoutAsking();
     app.finish();
 }
 

@@ -77,9 +77,9 @@ private slots:
         QCOMPARE(formatAt(text, "bold").fontWeight(), int(QFont::Normal));
         QVERIFY(!formatAt(text, "yellow").hasProperty(QTextFormat::BackgroundBrush));
 
-        // The setting turned on shows the open window formatted, the same characters.
-        m_app->state().lFormatting = true;
-        m_app->showFormatting();
+        // The setting turned on shows the open window formatted, the same characters: the
+        // application follows the settings' signal.
+        m_app->settings().setLogical(kFormatting, true);
         QCOMPARE(text->view()->text(), shown);
         QCOMPARE(formatAt(text, "bold").fontWeight(), int(QFont::Bold));
         QCOMPARE(formatAt(text, "and").fontWeight(), int(QFont::Normal));
@@ -94,14 +94,13 @@ private slots:
         QVERIFY(formatAt(text, "reversed").hasProperty(QTextFormat::BackgroundBrush));
 
         // And off again: plain.
-        m_app->state().lFormatting = false;
-        m_app->showFormatting();
+        m_app->settings().setLogical(kFormatting, false);
         QCOMPARE(formatAt(text, "bold").fontWeight(), int(QFont::Normal));
     }
 
     void theSettingIsReadAtStartAndListsAreFormatted() {
         start(QStringLiteral("[Misc.]\nFormatting=.T.\n"));
-        QVERIFY(m_app->state().lFormatting);
+        QVERIFY(m_app->settings().logical(kFormatting));
         m_app->Dispatch(-1, m_guide.w.offsetOf(m_guide.list), QString());
         ListWindow* list = listAt(*m_app, 0);
         QVERIFY(list);

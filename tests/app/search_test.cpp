@@ -218,7 +218,7 @@ private slots:
         QFETCH(QString, seek);
         QFETCH(bool, isList);
         QFETCH(int, position);
-        m_app->state().lGlobalShort = shortOnly;
+        m_app->settings().setLogical(kGlobalShort, shortOnly);
         m_app->frame()->showMaximized();
         item(*m_app, "item1_2")->trigger();
         m_app->state().nSearchPos = 5;
@@ -258,8 +258,8 @@ private slots:
         const QString big =
             QString::fromStdString(m_fixture->write("big.ng", makeLargeGuide(3'000'000)));
         QVERIFY(m_app->openGuide(big));
-        m_app->state().lConfirmExit = false;
-        m_app->state().lGlobalShort = false;
+        m_app->settings().setLogical(kConfirmExit, false);
+        m_app->settings().setLogical(kGlobalShort, false);
         QTimer::singleShot(0, m_app->frame(), [this, viaExit] {
             if (viaExit) {
                 m_app->frame()->close();
@@ -291,7 +291,7 @@ private slots:
         const QString big =
             QString::fromStdString(m_fixture->write("big.ng", makeLargeGuide(3'000'000)));
         QVERIFY(m_app->openGuide(big));
-        m_app->state().lGlobalShort = false;
+        m_app->settings().setLogical(kGlobalShort, false);
         item(*m_app, "item1_1")->trigger();
         if (fromText) {
             auto* list = qobject_cast<ListWindow*>(viewWidgets(*m_app)[0]);
@@ -339,7 +339,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         QApplication::clipboard()->setText(before);
-        m_app->state().lAddClipboard = append;
+        m_app->settings().setLogical(kAddClipboard, append);
         item(*m_app, "item2_1")->trigger();
         auto* text = qobject_cast<TextWindow*>(viewWidgets(*m_app)[0]);
         bool selectedEnabled = true;
@@ -354,7 +354,7 @@ private slots:
 
     void copySelectionAndCancel() {
         QApplication::clipboard()->setText("x");
-        m_app->state().lAddClipboard = true;
+        m_app->settings().setLogical(kAddClipboard, true);
         item(*m_app, "item2_1")->trigger();
         auto* text = qobject_cast<TextWindow*>(viewWidgets(*m_app)[0]);
         QTextCursor c = text->view()->textCursor();

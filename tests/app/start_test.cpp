@@ -189,7 +189,7 @@ private slots:
     void preferencesChangeTheRunningProgram() {
         Application app;
         QVERIFY(app.START({m_guide}));
-        QVERIFY(app.state().lConfirmExit);
+        QVERIFY(app.settings().logical(kConfirmExit));
         answerModal([](QWidget* dialog) {
             QWidget* misc = dialog->findChild<QWidget*>("MISC");
             QVERIFY(misc);
@@ -198,7 +198,7 @@ private slots:
             dialog->findChild<QPushButton*>("1")->click();
         });
         app.frame()->menuBar()->findChild<QAction*>("preferences")->trigger();
-        QVERIFY(!app.state().lConfirmExit);
+        QVERIFY(!app.settings().logical(kConfirmExit));
         QVERIFY(m_fixture->settingsText().contains("ConfirmExit=.F."));
         QVERIFY(m_fixture->settingsText().contains("Brush=Horizontal"));
         QCOMPARE(app.frame()->mdiArea()->background().style(), Qt::HorPattern);

@@ -261,7 +261,7 @@ private slots:
     }
 
     void exitFromAMaximisedFrameKeepsThePosition() {
-        m_app->state().lConfirmExit = false;
+        m_app->settings().setLogical(kConfirmExit, false);
         m_app->frame()->showMaximized();
         m_app->frame()->close();
         QVERIFY(m_fixture->messages.empty());
@@ -269,7 +269,7 @@ private slots:
     }
 
     void exitDuringAGlobalSearchOnlyStopsIt() {
-        m_app->state().lConfirmExit = false;
+        m_app->settings().setLogical(kConfirmExit, false);
         m_app->state().lSearchRunning = true;
         m_app->frame()->close();
         QVERIFY(m_app->frame()->isVisible());

@@ -38,7 +38,7 @@ Shown visitCodePages(PrefsContext& ctx, const std::function<void(QComboBox*)>& i
         }
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    CONFIGURE(nullptr, ctx);
+    showPreferences(nullptr, ctx);
     return shown;
 }
 
@@ -129,9 +129,10 @@ private slots:
                                              "/guides/other.ng=852|/guides/Russian.NG=437"}));
         QCOMPARE(codePageAtReread, 437);
         QCOMPARE(ctx.codePage, 437);
-        IniFile ini = m_fx->ini();
-        QCOMPARE(guideCodePage(ini, "/guides/other.ng"), 852);
-        QVERIFY(m_fx->flags == Flags{});
+        QCOMPARE(m_fx->settings().guideCodePage("/guides/other.ng"), 852);
+        // Nothing else was changed.
+        QCOMPARE(m_fx->changes, QStringList({"Code pages//guides/Russian.NG=866",
+                                             "Code pages//guides/Russian.NG=437"}));
     }
 
     void labelsOfCodePagesWithoutANameAreTheirNumber() {

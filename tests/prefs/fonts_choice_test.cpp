@@ -20,8 +20,8 @@ using namespace quillo::testing;
 
 namespace {
 
-using Routine = void (*)(QWidget*);
-constexpr Routine kRoutines[] = {SHORTFONT, LONGFONT, PRINTFONT};
+using Routine = void (*)(QWidget*, Settings&);
+constexpr Routine kRoutines[] = {chooseListFont, chooseTextFont, choosePrintFont};
 
 // The three sections with the same font, so that a choice landing in the wrong one shows.
 const QByteArray kThreeFonts = "[ShortFont]\nName=DejaVu Sans Mono\nWidth=0\nHeight=-16\n"
@@ -44,7 +44,7 @@ void pressFontButton(PrefsFixture& fx, int buttonId, std::function<void(QFontDia
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
     PrefsContext ctx = fx.context();
-    CONFIGURE(nullptr, ctx);
+    showPreferences(nullptr, ctx);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ private slots:
                 QFont(QStringLiteral("DejaVu Serif"), 30));
             qobject_cast<QFontDialog*>(dialog)->reject();
         });
-        kRoutines[routine](nullptr);
+        kRoutines[routine](nullptr, m_fx->settings());
         QVERIFY(asked);
         QCOMPARE(m_fx->settingsBytes().value_or(QByteArray()), after);
     }
@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(m_fx->settingsLines(), expected);
 
         // A window opened now builds the font from what was stored: the face at 10 points.
-        IniFile ini = m_fx->ini();
-        const FontSetting stored = readFont(ini, section.mid(1, section.size() - 2).toStdString());
+        const FontSetting stored =
+            m_fx->settings().font(section.mid(1, section.size() - 2).toStdString());
         const QFont font =
             kit::makeFont(QString::fromStdString(stored.name), stored.width, stored.height);
         QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
@@ -147,8 +147,7 @@ private slots:
         });
         QVERIFY(asked);
         // OK without a choice stores the face the dialog showed in its place.
-        IniFile ini = m_fx->ini();
-        const FontSetting stored = readFont(ini, "ShortFont");
+        const FontSetting stored = m_fx->settings().font("ShortFont");
         QVERIFY2(QFontDatabase::families().contains(QString::fromStdString(stored.name)),
                  stored.name.c_str());
         QCOMPARE(stored.width, 0);

@@ -1,7 +1,9 @@
-// The Preferences dialog: its pages and labels in each language, the six check boxes and what
-// they store, the brush list, and the settings file after a visit that changes nothing.
+// The Preferences dialog: its pages and labels in each language, the seven check boxes and what
+// they store and announce, the brush list, and the settings file after a visit that changes
+// nothing.
 #include "kit/brushes.h"
 #include "kit/mdi_frame.h"
+#include "kit/settings_signals.h"
 #include "prefs/preferences_dialog.h"
 #include "prefs_fixture.h"
 #include "settings/settings_keys.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -21,12 +24,13 @@ using namespace quillo::testing;
 
 namespace {
 
-using FlagMember = bool Flags::*;
-
 // The flags in the order of the check-box table below.
-constexpr FlagMember kFlagMembers[] = {
-    &Flags::addClipboard, &Flags::confirmExit, &Flags::globalShort, &Flags::winHelp,
-    &Flags::identify,     &Flags::alphaSort,   &Flags::formatting};
+constexpr SettingKey kFlags[] = {kAddClipboard, kConfirmExit, kGlobalShort, kWinHelp,
+                                 kIdentify,     kAlphaSort,   kFormatting};
+
+QString logicalText(bool value) {
+    return QString::fromLatin1(value ? ".T." : ".F.");
+}
 
 QCheckBox* checkBox(QWidget* dialog, const char* page, int id) {
     QWidget* p = showPage(dialog, page);
@@ -53,7 +57,7 @@ bool visit(PrefsFixture& fx, const std::function<void(QWidget*)>& inside,
         pressOk(dialog);
     });
     PrefsContext ctx = fx.context(langBase);
-    CONFIGURE(nullptr, ctx);
+    showPreferences(nullptr, ctx);
     return shown;
 }
 
@@ -100,12 +104,12 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, flag);
         QFETCH(QString, key);
-        const FlagMember member = kFlagMembers[flag];
+        const SettingKey& setting = kFlags[flag];
         // Start from the opposite of the default so that a box bound to the wrong flag, or one
         // that stores its default, shows.
-        m_fx->flags.*member = !(Flags{}.*member);
-        const bool before = m_fx->flags.*member;
-        const Flags flagsBefore = m_fx->flags;
+        const bool before = !defaultLogical(setting);
+        m_fx->writeSettings("[Misc.]\n" + key.toLatin1() + "=" + logicalText(before).toLatin1() +
+                            "\n");
 
         QStringList afterFirst, afterSecond;
         bool checkedAtOpen = false, flagAfterFirst = false;
@@ -114,33 +118,50 @@ private slots:
             QVERIFY(box);
             checkedAtOpen = box->isChecked();
             box->click();
-            flagAfterFirst = m_fx->flags.*member;
+            flagAfterFirst = m_fx->settings().peekLogical(setting);
             afterFirst = m_fx->settingsLines();
             box->click();
             afterSecond = m_fx->settingsLines();
         }));
 
-        const auto logical = [](bool v) { return QString::fromLatin1(v ? ".T." : ".F."); };
         QCOMPARE(checkedAtOpen, before);
         QCOMPARE(flagAfterFirst, !before);
         QCOMPARE(afterFirst,
-                 QStringList({"[Misc.]", "Brush=BRICKS", key + "=" + logical(!before)}));
+                 QStringList({"[Misc.]", key + "=" + logicalText(!before), "Brush=BRICKS"}));
         QCOMPARE(afterSecond,
-                 QStringList({"[Misc.]", "Brush=BRICKS", key + "=" + logical(before)}));
-        // The second click flipped it back; no other flag moved.
-        QCOMPARE(m_fx->flags, flagsBefore);
+                 QStringList({"[Misc.]", key + "=" + logicalText(before), "Brush=BRICKS"}));
+        // Each click was announced with its key; no other flag moved.
+        QCOMPARE(m_fx->changes, QStringList({"Misc./" + key + "=" + logicalText(!before),
+                                             "Misc./" + key + "=" + logicalText(before)}));
         // Only the formatting flag has the windows shown again, once per click.
-        QCOMPARE(m_fx->formattingApplied, member == &Flags::formatting ? 2 : 0);
+        QCOMPARE(m_fx->formattingApplied, setting.key == kFormatting.key ? 2 : 0);
         QVERIFY(m_fx->applied.empty());
+    }
+
+    void showFormattingReachesASubscriberThroughTheSignal() {
+        kit::SettingsSignals announcer(m_fx->settings());
+        QSignalSpy spy(&announcer, &kit::SettingsSignals::settingChanged);
+        qsizetype toldWhileOpen = -1;
+        QVERIFY(visit(*m_fx, [&](QWidget* dialog) {
+            checkBox(dialog, "MISC", 914)->click();
+            // Told at once, not when the dialog closes.
+            toldWhileOpen = spy.size();
+            checkBox(dialog, "MISC", 914)->click();
+        }));
+        QCOMPARE(toldWhileOpen, 1);
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy[0], (QVariantList{"Misc.", "Formatting", ".T."}));
+        QCOMPARE(spy[1], (QVariantList{"Misc.", "Formatting", ".F."}));
+        QVERIFY(kit::isSetting(kFormatting, spy[0][0].toString(), spy[0][1].toString()));
+        QVERIFY(!kit::isSetting(kFormatting, spy[0][0].toString(), QStringLiteral("Format")));
     }
 
     void windowsHelpIsWrittenAsWinhelpAndReadBackAsWinHelp() {
         m_fx->writeSettings("[Misc.]\r\nConfirmExit=.T.\r\n");
         QVERIFY(visit(*m_fx, [](QWidget* dialog) { checkBox(dialog, "FILES", 911)->click(); }));
-        QVERIFY(m_fx->flags.winHelp);
+        QCOMPARE(m_fx->changes, QStringList({"Misc./Winhelp=.T."}));
         QVERIFY(m_fx->settingsLines().contains(QStringLiteral("Winhelp=.T.")));
-        IniFile ini = m_fx->ini();
-        QCOMPARE(getLogical(ini, kWinHelp), true);
+        QCOMPARE(m_fx->settings().logical(kWinHelp), true);
         // The line keeps the spelling it was written with; the read found it, so added none.
         QCOMPARE(m_fx->settingsLines().filter(QStringLiteral("elp="), Qt::CaseInsensitive),
                  QStringList({"Winhelp=.T."}));
@@ -165,14 +186,13 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         if (!before.isEmpty()) m_fx->writeSettings(before);
-        const Flags flags = m_fx->flags;
         QVERIFY(visit(*m_fx, [](QWidget* dialog) {
             // Look at every page, as a user leafing through would.
             for (const char* page : {"FONT", "BRUSHES", "MISC", "FILES"})
                 QVERIFY(showPage(dialog, page));
         }));
         QCOMPARE(m_fx->settingsBytes().value_or(QByteArray()), after);
-        QCOMPARE(m_fx->flags, flags);
+        QCOMPARE(m_fx->changes, QStringList());
         QVERIFY(m_fx->applied.empty());
     }
 
@@ -224,9 +244,16 @@ private slots:
         QFETCH(QString, written);
         QFETCH(int, style);
         m_fx->writeSettings("[Misc.]\nBrush=" + stored + "\n");
+        // The frame paints what the settings announce, as the application has it do.
         kit::MdiFrame frame;
+        kit::SettingsSignals announcer(m_fx->settings());
+        QObject::connect(
+            &announcer, &kit::SettingsSignals::settingChanged, &frame,
+            [&frame](const QString& section, const QString& key, const QString& value) {
+                if (kit::isSetting(kBrush, section, key))
+                    frame.setBackground(kit::makeBrush(value));
+            });
         PrefsContext ctx = m_fx->context();
-        ctx.applyBrush = [&frame](const QBrush& brush) { frame.setBackground(brush); };
         QStringList linesWhileOpen;
         Qt::BrushStyle styleWhileOpen = Qt::NoBrush;
         answerPreferences([&](QWidget* dialog) {
@@ -236,7 +263,7 @@ private slots:
             styleWhileOpen = frame.mdiArea()->background().style();
             pressOk(dialog);
         });
-        CONFIGURE(&frame, ctx);
+        showPreferences(&frame, ctx);
         QCOMPARE(linesWhileOpen, QStringList({"[Misc.]", "Brush=" + written}));
         QCOMPARE(styleWhileOpen, Qt::BrushStyle(style));
         const QBrush expected = kit::makeBrush(written);
@@ -331,12 +358,11 @@ private slots:
         });
         PrefsContext ctx = m_fx->context(kGermanTexts);
         ctx.text = nullptr;
-        ctx.applyBrush = nullptr;
-        CONFIGURE(nullptr, ctx);
+        showPreferences(nullptr, ctx);
         QCOMPARE(caption, QStringLiteral("Preferences"));
         QCOMPARE(tab, QStringLiteral("Miscellaneous"));
         QCOMPARE(m_fx->settingsLines(), QStringList({"[Misc.]", "Brush=Tabs"}));
-        QVERIFY(m_fx->applied.empty());
+        QCOMPARE(m_fx->changes, QStringList({"Misc./Brush=Tabs"}));
     }
 
     void labelsAreSetAgainWhenAPagePaints_data() {
@@ -389,20 +415,26 @@ private slots:
             checkBox(dialog, "FILES", 913)->click();
         }));
         QCOMPARE(index, selected);
-        QVERIFY(m_fx->flags.alphaSort);
-        IniFile ini = m_fx->ini();
-        QCOMPARE(getLogical(ini, kAlphaSort), true);
+        QCOMPARE(m_fx->changes, QStringList({"Misc./AlphaSort=.T."}));
+        QCOMPARE(m_fx->settings().logical(kAlphaSort), true);
     }
 
-    void anUnwritableSettingsFileChangesOnlyTheFlags() {
+    void anUnwritableSettingsFileStillAnnouncesTheChanges() {
         // A folder where the file should be: nothing can be read or written there.
         std::filesystem::create_directories(settingsFilePath());
-        QVERIFY(visit(*m_fx, [](QWidget* dialog) {
-            checkBox(dialog, "MISC", 912)->click();
+        bool checkedAfter = true;
+        QVERIFY(visit(*m_fx, [&checkedAfter](QWidget* dialog) {
+            QCheckBox* box = checkBox(dialog, "MISC", 912);
+            box->click();
+            checkedAfter = box->isChecked();
             brushList(dialog)->setCurrentIndex(2);
         }));
-        QCOMPARE(m_fx->flags.confirmExit, false);
+        QCOMPARE(checkedAfter, false);
+        // The run still acts on them: the changes are announced with what was asked for.
+        QCOMPARE(m_fx->changes, QStringList({"Misc./ConfirmExit=.F.", "Misc./Brush=Tiled"}));
         QCOMPARE(m_fx->applied.size(), std::size_t(1));
+        QCOMPARE(m_fx->applied[0].texture().toImage(),
+                 kit::makeBrush(QStringLiteral("Tiled")).texture().toImage());
         QVERIFY(std::filesystem::is_directory(settingsFilePath()));
     }
 

@@ -1,5 +1,7 @@
 #include "prefs_fixture.h"
 
+#include "kit/brushes.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -17,6 +19,15 @@ namespace quillo::testing {
 PrefsFixture::PrefsFixture() {
     if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) m_oldConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir.path("config")));
+    m_settings = std::make_unique<Settings>(settingsFilePath());
+    m_settings->subscribe([this](const SettingChange& c) {
+        const auto text = [](std::string_view s) {
+            return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+        };
+        changes << text(c.section) + "/" + text(c.key) + "=" + text(c.value);
+        if (c.is(kBrush)) applied.push_back(kit::makeBrush(text(c.value)));
+        if (c.is(kFormatting)) ++formattingApplied;
+    });
 }
 
 PrefsFixture::~PrefsFixture() {
@@ -48,16 +59,8 @@ QStringList PrefsFixture::settingsLines() const {
 }
 
 PrefsContext PrefsFixture::context(int langBase) {
-    return {flags.confirmExit,
-            flags.addClipboard,
-            flags.winHelp,
-            flags.globalShort,
-            flags.alphaSort,
-            flags.identify,
-            flags.formatting,
-            [langBase](int n) { return QString::fromStdString(LOADVALUE(langBase + n)); },
-            [this](const QBrush& brush) { applied.push_back(brush); },
-            [this] { ++formattingApplied; }};
+    return {*m_settings,
+            [langBase](int n) { return QString::fromStdString(LOADVALUE(langBase + n)); }};
 }
 
 void answerPreferences(std::function<void(QWidget*)> answer) {

@@ -1,9 +1,10 @@
-// Shared set-up of the preferences tests: a private settings file, the six flags, a context on
-// them, and answers for the modal dialogs.
+// Shared set-up of the preferences tests: a private settings file, the settings object on it
+// with a listener that records what it is told, a context on it, and answers for the modal
+// dialogs.
 #pragma once
 
 #include "prefs/prefs_context.h"
-#include "settings/ini_file.h"
+#include "settings/settings.h"
 #include "settings/texts.h"
 #include "support/qt/modal_answer.h"
 #include "support/temp_dir.h"
@@ -14,22 +15,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace quillo::testing {
-
-/// The six flags with the defaults of the settings file.
-struct Flags {
-    bool confirmExit = true;
-    bool addClipboard = false;
-    bool winHelp = false;
-    bool globalShort = true;
-    bool alphaSort = false;
-    bool identify = true;
-    bool formatting = false;
-    bool operator==(const Flags&) const = default;
-};
 
 class PrefsFixture final {
 public:
@@ -43,20 +33,23 @@ public:
     void writeSettings(const QByteArray& bytes) const;
     /// The lines of the settings file, without their line ends.
     QStringList settingsLines() const;
-    IniFile ini() const { return IniFile(settingsFilePath()); }
+    /// The settings object on the private file, made once per fixture.
+    Settings& settings() { return *m_settings; }
 
-    /// A context on `flags`; its texts come from the language at `langBase`, and the brushes it
-    /// is asked to apply are collected in `applied`.
+    /// A context on settings(); its texts come from the language at `langBase`.
     PrefsContext context(int langBase = kEnglishTexts);
 
-    Flags flags;
+    /// Every change the settings told, as "section/key=value".
+    QStringList changes;
+    /// The brushes the frame would paint: one for each change of the brush told.
     std::vector<QBrush> applied;
-    /// How often the context was asked to show the windows again with the formatting flag.
+    /// How often the windows would be shown again: changes of "Show formatting" told.
     int formattingApplied = 0;
 
 private:
     TempDir m_dir;
     std::optional<QByteArray> m_oldConfigHome;
+    std::unique_ptr<Settings> m_settings;
 };
 
 /// whenModal for the Preferences dialog and for the font dialog.

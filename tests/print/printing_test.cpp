@@ -78,6 +78,7 @@ private slots:
     void init() {
         m_dir = std::make_unique<TempDir>();
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir->path("config")));
+        m_settings = std::make_unique<Settings>(settingsFilePath());
         m_messages.clear();
         kit::setMessageHandler(
             [this](kit::MessageKind, const QString& caption, const QString& text) {
@@ -87,6 +88,7 @@ private slots:
     }
     void cleanup() {
         kit::setMessageHandler({});
+        m_settings.reset();
         m_dir.reset();
     }
 
@@ -103,7 +105,7 @@ private slots:
         REQUIRE_PDF_TOOLS();
         QFETCH(int, lines);
         QFETCH(QStringList, firstLines);
-        PrintService service;
+        PrintService service(*m_settings);
         const QString pdf = path("small.pdf");
         service.printToPdf(pdf);
         useSmallPages(service.printer());
@@ -145,7 +147,7 @@ private slots:
         QFETCH(int, dpi);
         QFETCH(QList<int>, rows);
         setPrintFont({"FixedSys", 0, height});
-        PrintService service;
+        PrintService service(*m_settings);
         const QString pdf = path("rows.pdf");
         service.printToPdf(pdf);
         service.printer().setResolution(dpi);
@@ -190,7 +192,7 @@ private slots:
         REQUIRE_PDF_TOOLS();
         QFETCH(int, width);
         setPrintFont({"DejaVu Sans Mono", width, -8});
-        PrintService service;
+        PrintService service(*m_settings);
         const QString pdf = path("width.pdf");
         service.printToPdf(pdf);
         service.printer().setResolution(300);
@@ -203,7 +205,7 @@ private slots:
 
     void fontIsReadAtEachPrint() {
         REQUIRE_PDF_TOOLS();
-        PrintService service;
+        PrintService service(*m_settings);
         const auto spacing = [&](const QString& pdf) {
             service.printToPdf(pdf);
             service.printer().setResolution(72);
@@ -232,7 +234,7 @@ private slots:
         text += longLine + QStringLiteral("\r\nThe end\r\n");
         expected << QString(200, u'a') << QString(80, u'b') << QStringLiteral("The end");
 
-        PrintService service;
+        PrintService service(*m_settings);
         const QString pdf = path("long.pdf");
         service.printToPdf(pdf);
         service.printText(text, QStringLiteral("Long"), nullptr);
@@ -277,7 +279,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         if (stored) setPrintFont({face.toStdString(), width, height});
-        PrintService service;
+        PrintService service(*m_settings);
         const QString pdf = path("short.pdf");
         service.printToPdf(pdf);
         service.printText("Only line\r\n", "Short", nullptr);
@@ -289,7 +291,7 @@ private slots:
     }
 
     void emptyTextPrintsNothing() {
-        PrintService service;
+        PrintService service(*m_settings);
         const QString pdf = path("empty.pdf");
         service.printToPdf(pdf);
         service.printText("", "Empty", nullptr);
@@ -309,7 +311,7 @@ private slots:
         QFETCH(int, langBase);
         QFETCH(QString, caption);
         if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this machine has a printer");
-        PrintService service(langBase);
+        PrintService service(*m_settings, langBase);
         service.printText("text\r\n", "T", nullptr);
         QCOMPARE(m_messages.size(), std::size_t{1});
         QCOMPARE(m_messages[0].caption, caption);
@@ -318,7 +320,7 @@ private slots:
 
     void unwritableFileSaysSoAndTheNextPrintWorks() {
         REQUIRE_PDF_TOOLS();
-        PrintService service;
+        PrintService service(*m_settings);
         service.printToPdf(path("no such folder/out.pdf"));
         service.printText("text\r\n", "T", nullptr);
         QCOMPARE(m_messages.size(), std::size_t{1});
@@ -331,7 +333,7 @@ private slots:
     }
 
     void setupCancelKeepsThePrinter() {
-        PrintService service(kFrenchTexts);
+        PrintService service(*m_settings, kFrenchTexts);
         const QString first = path("first.pdf");
         service.printToPdf(first);
         QString caption;
@@ -350,7 +352,7 @@ private slots:
     }
 
     void setupChoiceIsKeptForLaterPrints() {
-        PrintService service;
+        PrintService service(*m_settings);
         const QString first = path("first.pdf");
         const QString chosen = path("chosen.pdf");
         service.printToPdf(first);
@@ -379,12 +381,10 @@ private:
     QString path(const QString& name) const {
         return QString::fromStdString(m_dir->path(name.toStdString()));
     }
-    static void setPrintFont(const FontSetting& font) {
-        IniFile ini(settingsFilePath());
-        writeFont(ini, kPrintFontSection, font);
-    }
+    void setPrintFont(const FontSetting& font) { m_settings->setFont(kPrintFontSection, font); }
 
     std::unique_ptr<TempDir> m_dir;
+    std::unique_ptr<Settings> m_settings;
     std::vector<Message> m_messages;
 };
 

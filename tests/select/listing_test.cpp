@@ -1,7 +1,7 @@
 // The folder listing of the open dialog, on real temporary folders.
 #include "select/listing.h"
 #include "select_helpers.h"
-#include "settings/settings_keys.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ const std::vector<std::uint8_t> kJunk = {'n', 'o', 't', ' ', 'a', ' ', 'g', 'u',
 
 TEST(Files, GuidesThenHelpFilesEachByNameWithoutRegardToCase) {
     TempDir tmp;
+    Settings settings(tmp.path("QUILLO.INI"));
     const std::string dir = makeFolder(tmp, "guides");
     for (const char* name : {"b.NG", "a.ng", "C.Ng", "E.HLP", "d.hlp", "notes.txt", "x.ngx", "ng",
                              ".hidden.ng", ".hidden.hlp"})
@@ -30,11 +31,12 @@ TEST(Files, GuidesThenHelpFilesEachByNameWithoutRegardToCase) {
     EXPECT_EQ(listedFiles(dir, true), (Lines{"a.ng", "b.NG", "C.Ng", "d.hlp", "E.HLP"}));
     // The separator is added when the folder is named without it.
     EXPECT_EQ(listedFiles(tmp.path("guides"), true), listedFiles(dir, true));
-    EXPECT_EQ(describeFiles(dir, true, true, "  None").size(), 5u);
+    EXPECT_EQ(describeFiles(settings, dir, true, true, "  None").size(), 5u);
 }
 
 TEST(Descriptions, GuideTitlesHelpTitlesAndFilesThatAreNoGuides) {
     TempDir tmp;
+    Settings settings(tmp.path("QUILLO.INI"));
     const std::string dir = makeFolder(tmp, "d");
     HelpSpec headerless;
     headerless.at = std::nullopt;
@@ -62,31 +64,25 @@ TEST(Descriptions, GuideTitlesHelpTitlesAndFilesThatAreNoGuides) {
     };
     for (const auto& c : cases) {
         tmp.write("d/" + std::string(c.name), c.bytes);
-        EXPECT_EQ(describe(dir, c.name, c.identify), c.line) << c.name;
+        EXPECT_EQ(describe(settings, dir, c.name, c.identify), c.line) << c.name;
     }
 }
 
 TEST(Descriptions, GuideTitlesAreInTheCodePageChosenForTheGuide) {
     TempDir tmp;
+    Settings settings(tmp.path("QUILLO.INI"));
     const std::string dir = makeFolder(tmp, "d");
     const std::string privet = "\x8F\xE0\xA8\xA2\xA5\xE2"; // "Привет" in 866
     tmp.write("d/ru.ng", guideTitled(privet));
     tmp.write("d/same.ng", guideTitled(privet));
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", tmp.path("config").c_str(), 1);
-    IniFile ini(settingsFilePath());
-    setGuideCodePage(ini, dir + "ru.ng", 866);
-    EXPECT_EQ(describe(dir, "ru.ng", true), "Привет");
-    EXPECT_EQ(describe(dir, "same.ng", true), "Åα¿óÑΓ");
-    if (saved)
-        ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    settings.setGuideCodePage(dir + "ru.ng", 866);
+    EXPECT_EQ(describe(settings, dir, "ru.ng", true), "Привет");
+    EXPECT_EQ(describe(settings, dir, "same.ng", true), "Åα¿óÑΓ");
 }
 
 TEST(Descriptions, NoneLineWhenThereIsNoFileToShow) {
     TempDir tmp;
+    Settings settings(tmp.path("QUILLO.INI"));
     const std::string empty = makeFolder(tmp, "empty");
     const std::string helpOnly = makeFolder(tmp, "help");
     tmp.write("help/only.hlp", helpTitled("Only Help"));
@@ -103,18 +99,20 @@ TEST(Descriptions, NoneLineWhenThereIsNoFileToShow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dir + (c.winHelp ? " with help files" : ""));
         EXPECT_EQ(listedFiles(c.dir, c.winHelp), c.files);
-        EXPECT_EQ(describeFiles(c.dir, c.winHelp, true, "  None"), c.lines);
+        EXPECT_EQ(describeFiles(settings, c.dir, c.winHelp, true, "  None"), c.lines);
         std::vector<std::string> drives{"[-/-]"};
-        const FolderListing l = listFolder(c.dir, {c.winHelp, true, true, "  None"}, drives);
+        const FolderListing l =
+            listFolder(settings, c.dir, {c.winHelp, true, true, "  None"}, drives);
         EXPECT_EQ(l.shown, c.lines);
         EXPECT_EQ(l.chosenPath(0), c.files.empty() ? "" : c.dir + c.files[0]);
     }
     // The none line is the caller's text, as it stands.
-    EXPECT_EQ(describeFiles(empty, true, true, "  Nichts"), (Lines{"  Nichts"}));
+    EXPECT_EQ(describeFiles(settings, empty, true, true, "  Nichts"), (Lines{"  Nichts"}));
 }
 
 TEST(Listing, ShownOrderAndEachLineLeadsToItsOwnFile) {
     TempDir tmp;
+    Settings settings(tmp.path("QUILLO.INI"));
     const std::string dir = makeFolder(tmp, "g");
     tmp.write("g/a.ng", guideTitled("Zulu"));
     tmp.write("g/b.ng", guideTitled("Same"));
@@ -138,7 +136,8 @@ TEST(Listing, ShownOrderAndEachLineLeadsToItsOwnFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alphaSort ? "sorted" : "folder order");
         std::vector<std::string> drives{"[-/-]"};
-        const FolderListing l = listFolder(dir, {true, c.alphaSort, true, "  None"}, drives);
+        const FolderListing l =
+            listFolder(settings, dir, {true, c.alphaSort, true, "  None"}, drives);
         EXPECT_EQ(l.dir, dir);
         EXPECT_TRUE(l.readable);
         EXPECT_EQ(l.descriptions, (Lines{"Zulu", "Same", "Alpha", "Same", "", ">>Mike"}));
@@ -153,6 +152,7 @@ TEST(Listing, ShownOrderAndEachLineLeadsToItsOwnFile) {
 
 TEST(Listing, ReadsGuidesWithoutChangingThem) {
     TempDir tmp;
+    Settings settings(tmp.path("QUILLO.INI"));
     const std::string dir = makeFolder(tmp, "g");
     const auto bytes = guideTitled("Kept");
     const std::string path = tmp.write("g/kept.ng", bytes);
@@ -160,7 +160,7 @@ TEST(Listing, ReadsGuidesWithoutChangingThem) {
     const auto before = fs::last_write_time(path), helpBefore = fs::last_write_time(help);
     std::vector<std::string> drives{"[-/-]"};
     for (int i = 0; i < 2; ++i)
-        listFolder(dir, {true, true, true, "  None"}, drives);
+        listFolder(settings, dir, {true, true, true, "  None"}, drives);
     EXPECT_EQ(fs::last_write_time(path), before);
     EXPECT_EQ(fs::last_write_time(help), helpBefore);
     EXPECT_EQ(fs::file_size(path), bytes.size());
@@ -169,6 +169,7 @@ TEST(Listing, ReadsGuidesWithoutChangingThem) {
 
 TEST(Folders, ParentFirstThenSubfoldersSortedWithTheirCase) {
     TempDir tmp;
+    Settings settings(tmp.path("QUILLO.INI"));
     const std::string dir = makeFolder(tmp, "top");
     for (const char* name : {"beta", "Alpha", "gamma", "Zeta", "-minus", ".git", ".config"})
         makeFolder(tmp, std::string("top/") + name);
@@ -181,7 +182,7 @@ TEST(Folders, ParentFirstThenSubfoldersSortedWithTheirCase) {
     Lines withDrives = folders;
     withDrives.insert(withDrives.end(), drives.begin(), drives.end());
     EXPECT_EQ(folderAndDriveEntries(dir, drives), withDrives);
-    EXPECT_EQ(listFolder(dir, {}, drives).folders, withDrives);
+    EXPECT_EQ(listFolder(settings, dir, {}, drives).folders, withDrives);
 
     // Every folder entry leads to a folder that exists, under the name it has on disk.
     for (std::size_t i = 1; i < folders.size(); ++i) {
@@ -253,6 +254,7 @@ class UnreadableFolder : public ::testing::TestWithParam<bool> {};
 
 TEST_P(UnreadableFolder, ListsNothingButTheWaysOut) {
     TempDir tmp;
+    Settings settings(tmp.path("QUILLO.INI"));
     const std::string dir = makeFolder(tmp, "locked");
     tmp.write("locked/hidden.ng", guideTitled("Hidden"));
     makeFolder(tmp, "locked/inner");
@@ -265,7 +267,7 @@ TEST_P(UnreadableFolder, ListsNothingButTheWaysOut) {
         fs::remove_all(dir);
     }
     std::vector<std::string> drives{"[-/-]"};
-    const FolderListing l = listFolder(dir, {true, true, true, "  None"}, drives);
+    const FolderListing l = listFolder(settings, dir, {true, true, true, "  None"}, drives);
     if (permissions) fs::permissions(dir, fs::perms::owner_all);
     EXPECT_FALSE(l.readable);
     EXPECT_TRUE(l.files.empty());

@@ -93,7 +93,7 @@ private slots:
             relabelled = {label(d, 903), label(d, 904), button(d, 2)->text()};
             button(d, 2)->click();
         });
-        QCOMPARE(chooseFile(nullptr, q(tmp.path("")), o), QString());
+        QCOMPARE(chooseFile(nullptr, m_settings, q(tmp.path("")), o), QString());
         QCOMPARE(seen, texts + QStringList{"&OK"});
         QVERIFY(okIsDefault);
         QCOMPARE(relabelled, (QStringList{"Archivos", "Directorios", "Cancelar"}));
@@ -149,7 +149,8 @@ private slots:
                 button(d, 1)->click();
             }
         });
-        QCOMPARE(chooseFile(nullptr, q(tmp.path("")), o), q(tmp.path(file.toStdString())));
+        QCOMPARE(chooseFile(nullptr, m_settings, q(tmp.path("")), o),
+                 q(tmp.path(file.toStdString())));
         QCOMPARE(shown, alphaSort ? QStringList({"Alpha", "Same", "Same", "Zulu"})
                                   : QStringList({"Zulu", "Same", "Alpha", "Same"}));
     }
@@ -187,7 +188,7 @@ private slots:
             if (how == "double click") doubleClick(files, 0);
             closed = !d->isVisible();
         });
-        QCOMPARE(chooseFile(nullptr, q(tmp.path("")), o), QString());
+        QCOMPARE(chooseFile(nullptr, m_settings, q(tmp.path("")), o), QString());
         QCOMPARE(shown, QStringList{withGuide ? "Only" : "  None"});
         QCOMPARE(marked, 0);
         QVERIFY(closed);
@@ -221,7 +222,7 @@ private slots:
             files->setCurrentRow(1);
             button(d, 1)->click();
         });
-        const QString chosen = chooseFile(nullptr, q(top), o);
+        const QString chosen = chooseFile(nullptr, m_settings, q(top), o);
         QCOMPARE(steps,
                  (QStringList{q(top), "Top", "[..]|[SubFolder]|[-/-]", q(sub), "Inner|>>Inner Help",
                               "[..]|[Deeper]|[-/-]", "0", "0", q(top), "open"}));
@@ -245,7 +246,7 @@ private slots:
             shown = lines(list(d, 900));
             button(d, 2)->click();
         });
-        chooseFile(nullptr, q(start.path("")), o);
+        chooseFile(nullptr, m_settings, q(start.path("")), o);
         QCOMPARE(folder, q(point + "/"));
         QCOMPARE(shown, QStringList{"On the drive"});
         QCOMPARE(drives, std::vector<std::string>{"[-" + point + "-]"});
@@ -276,7 +277,7 @@ private slots:
             folder = label(d, 902);
             button(d, 2)->click();
         });
-        chooseFile(nullptr, given, o);
+        chooseFile(nullptr, m_settings, given, o);
         QCOMPARE(folder, shown);
     }
 
@@ -294,7 +295,7 @@ private slots:
             seen << label(d, 902) << lines(list(d, 900)) << lines(list(d, 901));
             button(d, 1)->click();
         });
-        QCOMPARE(chooseFile(nullptr, q(tmp.path("")), o), QString());
+        QCOMPARE(chooseFile(nullptr, m_settings, q(tmp.path("")), o), QString());
         QCOMPARE(seen, (QStringList{q(gone), "  None", "[..]", "[-/-]"}));
         QCOMPARE(kit::beepCount(), beeps + 1);
     }
@@ -310,11 +311,14 @@ private slots:
             writeFile(path, {'x'});
             button(d, 1)->click();
         });
-        QCOMPARE(chooseFile(nullptr, q(tmp.path("")), o), q(path));
+        QCOMPARE(chooseFile(nullptr, m_settings, q(tmp.path("")), o), q(path));
     }
 
 private:
     std::vector<std::string> m_drives;
+    // A settings file of the test's own: the dialog looks up each guide's code page in it.
+    TempDir m_settingsDir;
+    Settings m_settings{m_settingsDir.path("QUILLO.INI")};
     std::unique_ptr<TempDir> m_keep;
 };
 

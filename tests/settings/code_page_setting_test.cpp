@@ -1,6 +1,6 @@
 // The code page remembered for each guide: keys named by the guide's path, whatever it holds.
 #include "guide/oem.h"
-#include "settings/settings_keys.h"
+#include "settings/settings.h"
 
 #include "settings_helpers.h"
 #include "support/temp_dir.h"
@@ -18,23 +18,23 @@ using namespace testing;
 TEST(GuideCodePage, RememberedPerGuideWithTheCaseOfItsPath) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
-    IniFile ini(path);
-    EXPECT_EQ(guideCodePage(ini, "/guides/Russian.NG"), 437);
+    Settings settings(path);
+    EXPECT_EQ(settings.guideCodePage("/guides/Russian.NG"), 437);
     EXPECT_FALSE(readText(path)) << "looking up a guide wrote the settings file";
 
-    setGuideCodePage(ini, "/guides/Russian.NG", 866);
-    setGuideCodePage(ini, "/guides/russian.ng", 852);
-    EXPECT_EQ(guideCodePage(ini, "/guides/Russian.NG"), 866);
-    EXPECT_EQ(guideCodePage(ini, "/guides/russian.ng"), 852);
-    EXPECT_EQ(guideCodePage(ini, "/guides/RUSSIAN.NG"), 437);
-    EXPECT_EQ(guideCodePage(ini, "/guides/other.ng"), 437);
+    settings.setGuideCodePage("/guides/Russian.NG", 866);
+    settings.setGuideCodePage("/guides/russian.ng", 852);
+    EXPECT_EQ(settings.guideCodePage("/guides/Russian.NG"), 866);
+    EXPECT_EQ(settings.guideCodePage("/guides/russian.ng"), 852);
+    EXPECT_EQ(settings.guideCodePage("/guides/RUSSIAN.NG"), 437);
+    EXPECT_EQ(settings.guideCodePage("/guides/other.ng"), 437);
 
     // Choosing again changes the guide's line; 437 chosen is stored like any other.
-    setGuideCodePage(ini, "/guides/Russian.NG", 437);
-    setGuideCodePage(ini, "/guides/russian.ng", 1252); // not supported: not stored
-    setGuideCodePage(ini, "/guides/russian.ng", 0);
-    EXPECT_EQ(guideCodePage(ini, "/guides/Russian.NG"), 437);
-    EXPECT_EQ(guideCodePage(ini, "/guides/russian.ng"), 852);
+    settings.setGuideCodePage("/guides/Russian.NG", 437);
+    settings.setGuideCodePage("/guides/russian.ng", 1252); // not supported: not stored
+    settings.setGuideCodePage("/guides/russian.ng", 0);
+    EXPECT_EQ(settings.guideCodePage("/guides/Russian.NG"), 437);
+    EXPECT_EQ(settings.guideCodePage("/guides/russian.ng"), 852);
     EXPECT_EQ(readText(path), "[Code pages]\n/guides/Russian.NG=437\n/guides/russian.ng=852\n");
 }
 
@@ -49,10 +49,10 @@ TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
     };
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
-    IniFile ini(path);
+    Settings settings(path);
     for (const auto& c : cases) {
         writeText(path, "[Code pages]\n/g/a.ng=" + c.stored + "\n");
-        EXPECT_EQ(guideCodePage(ini, "/g/a.ng"), c.codePage) << '"' << c.stored << '"';
+        EXPECT_EQ(settings.guideCodePage("/g/a.ng"), c.codePage) << '"' << c.stored << '"';
     }
 }
 
@@ -73,30 +73,30 @@ TEST(GuideCodePage, PathsWithCharactersAKeyCannotHoldStillRoundTrip) {
         {"/g/zoë.ng", "/g/zoë.ng"},
     };
     TempDir dir;
-    IniFile ini(dir.path("QUILLO.INI"));
-    ini.SetText("LastFile", "Name", "/g/last.ng");
+    Settings settings(dir.path("QUILLO.INI"));
+    settings.setText(kLastFileName, "/g/last.ng");
     const auto pages = supportedCodePages();
     std::size_t i = 0;
     for (const auto& c : cases) {
         EXPECT_EQ(codePageKey(c.path), c.key);
-        setGuideCodePage(ini, c.path, pages[++i % pages.size()]);
+        settings.setGuideCodePage(c.path, pages[++i % pages.size()]);
     }
     i = 0;
     for (const auto& c : cases)
-        EXPECT_EQ(guideCodePage(ini, c.path), pages[++i % pages.size()]) << c.path;
-    EXPECT_EQ(ini.GetText("LastFile", "Name", ""), "/g/last.ng");
+        EXPECT_EQ(settings.guideCodePage(c.path), pages[++i % pages.size()]) << c.path;
+    EXPECT_EQ(settings.text(kLastFileName), "/g/last.ng");
 }
 
 TEST(GuideCodePage, ARelativePathNamesTheGuideByItsFullPath) {
     TempDir dir;
-    IniFile ini(dir.path("QUILLO.INI"));
+    Settings settings(dir.path("QUILLO.INI"));
     const std::filesystem::path cwd = std::filesystem::current_path();
-    setGuideCodePage(ini, "guide.ng", 866);
+    settings.setGuideCodePage("guide.ng", 866);
     EXPECT_EQ(codePageKey("guide.ng"), (cwd / "guide.ng").string());
-    EXPECT_EQ(guideCodePage(ini, (cwd / "guide.ng").string()), 866);
-    EXPECT_EQ(guideCodePage(ini, "./sub/../guide.ng"), 866);
+    EXPECT_EQ(settings.guideCodePage((cwd / "guide.ng").string()), 866);
+    EXPECT_EQ(settings.guideCodePage("./sub/../guide.ng"), 866);
     EXPECT_EQ(codePageKey(""), "");
-    EXPECT_EQ(guideCodePage(ini, ""), 437);
+    EXPECT_EQ(settings.guideCodePage(""), 437);
 }
 
 } // namespace

@@ -39,18 +39,18 @@ TEST(IniFile, MissingFileGivesTheDefaultsAndIsCreatedWithThem) {
     const std::string path = dir.path("a/b/QUILLO.INI");
     IniFile ini(path);
     EXPECT_EQ(ini.path(), path);
-    EXPECT_EQ(ini.GetText("LastFile", "Name", "X.NG"), "X.NG");
-    EXPECT_EQ(ini.GetInt("Position", "Height", -8), -8);
-    EXPECT_TRUE(ini.GetLogical("Misc.", "ConfirmExit", true));
-    EXPECT_FALSE(ini.GetLogical("Misc.", "WinHelp", false));
+    EXPECT_EQ(ini.text("LastFile", "Name", "X.NG"), "X.NG");
+    EXPECT_EQ(ini.integer("Position", "Height", -8), -8);
+    EXPECT_TRUE(ini.logical("Misc.", "ConfirmExit", true));
+    EXPECT_FALSE(ini.logical("Misc.", "WinHelp", false));
     EXPECT_EQ(readText(path), "[LastFile]\nName=X.NG\n"
                               "\n[Position]\nHeight=-8\n"
                               "\n[Misc.]\nConfirmExit=.T.\nWinHelp=.F.\n");
     // Once created, the stored values win over other defaults.
-    EXPECT_EQ(ini.GetText("LastFile", "Name", "other"), "X.NG");
-    EXPECT_EQ(ini.GetInt("Position", "Height", 5), -8);
-    EXPECT_TRUE(ini.GetLogical("Misc.", "ConfirmExit", false));
-    EXPECT_FALSE(ini.GetLogical("Misc.", "WinHelp", true));
+    EXPECT_EQ(ini.text("LastFile", "Name", "other"), "X.NG");
+    EXPECT_EQ(ini.integer("Position", "Height", 5), -8);
+    EXPECT_TRUE(ini.logical("Misc.", "ConfirmExit", false));
+    EXPECT_FALSE(ini.logical("Misc.", "WinHelp", true));
 }
 
 TEST(IniFile, MissingSectionOrKeyGivesTheDefault) {
@@ -58,8 +58,8 @@ TEST(IniFile, MissingSectionOrKeyGivesTheDefault) {
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[Misc.]\nBrush=WOOD\n");
     IniFile ini(path);
-    EXPECT_EQ(ini.GetText("Misc.", "Other", "d"), "d");
-    EXPECT_EQ(ini.GetText("Elsewhere", "Brush", "BRICKS"), "BRICKS");
+    EXPECT_EQ(ini.text("Misc.", "Other", "d"), "d");
+    EXPECT_EQ(ini.text("Elsewhere", "Brush", "BRICKS"), "BRICKS");
     EXPECT_EQ(readText(path), "[Misc.]\nBrush=WOOD\nOther=d\n\n[Elsewhere]\nBrush=BRICKS\n");
 }
 
@@ -83,7 +83,7 @@ TEST(IniFile, TextIsReadAsStoredAndKept) {
         const std::string text = "[LastFile]\n" + c.line + "\n";
         writeText(path, text);
         IniFile ini(path);
-        EXPECT_EQ(ini.GetText("LastFile", "Name", "default"), c.value) << c.line;
+        EXPECT_EQ(ini.text("LastFile", "Name", "default"), c.value) << c.line;
         EXPECT_EQ(readText(path), text) << c.line;
     }
 }
@@ -103,7 +103,7 @@ TEST(IniFile, LogicalIsTrueOnlyForDotTDotAndTheTextIsKept) {
             const std::string text = "[Misc.]\nWinHelp=" + c.stored + "\n";
             writeText(path, text);
             IniFile ini(path);
-            EXPECT_EQ(ini.GetLogical("Misc.", "WinHelp", def), c.value) << '"' << c.stored << '"';
+            EXPECT_EQ(ini.logical("Misc.", "WinHelp", def), c.value) << '"' << c.stored << '"';
             EXPECT_EQ(readText(path), text);
         }
     }
@@ -140,7 +140,7 @@ TEST(IniFile, IntegerReadsTheLeadingNumberAndStoresItBack) {
         const std::string path = dir.path("QUILLO.INI");
         writeText(path, "[Position]\nTop=" + c.stored + "\n");
         IniFile ini(path);
-        EXPECT_EQ(ini.GetInt("Position", "Top", 55), c.value) << '"' << c.stored << '"';
+        EXPECT_EQ(ini.integer("Position", "Top", 55), c.value) << '"' << c.stored << '"';
         EXPECT_EQ(readText(path), "[Position]\nTop=" + std::to_string(c.value) + "\n");
     }
 }
@@ -149,33 +149,33 @@ TEST(IniFile, SetStoresEveryKindAsItsText) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     IniFile ini(path);
-    ini.SetLogical("Misc.", "ConfirmExit", false);
-    ini.SetLogical("Misc.", "Identify", true);
-    ini.SetInt("Position", "Top", -17);
-    ini.SetInt("Position", "Left", 0);
-    ini.SetText("LastFile", "Name", "/guides/zoë.ng");
+    ini.setLogical("Misc.", "ConfirmExit", false);
+    ini.setLogical("Misc.", "Identify", true);
+    ini.setInteger("Position", "Top", -17);
+    ini.setInteger("Position", "Left", 0);
+    ini.setText("LastFile", "Name", "/guides/zoë.ng");
     EXPECT_EQ(readText(path), "[Misc.]\nConfirmExit=.F.\nIdentify=.T.\n"
                               "\n[Position]\nTop=-17\nLeft=0\n"
                               "\n[LastFile]\nName=/guides/zoë.ng\n");
-    EXPECT_FALSE(ini.GetLogical("Misc.", "ConfirmExit", true));
-    EXPECT_EQ(ini.GetInt("Position", "Top", 0), -17);
-    EXPECT_EQ(ini.GetText("LastFile", "Name", ""), "/guides/zoë.ng");
+    EXPECT_FALSE(ini.logical("Misc.", "ConfirmExit", true));
+    EXPECT_EQ(ini.integer("Position", "Top", 0), -17);
+    EXPECT_EQ(ini.text("LastFile", "Name", ""), "/guides/zoë.ng");
 }
 
 TEST(IniFile, SectionAndKeyNamesMatchWithoutRegardToCase) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     IniFile ini(path);
-    ini.SetLogical("MISC.", "Winhelp", true);
-    EXPECT_TRUE(ini.GetLogical("Misc.", "WinHelp", false));
-    EXPECT_TRUE(ini.GetLogical("misc.", "WINHELP", false));
-    ini.SetLogical(" Misc. ", " WINHELP ", false);
+    ini.setLogical("MISC.", "Winhelp", true);
+    EXPECT_TRUE(ini.logical("Misc.", "WinHelp", false));
+    EXPECT_TRUE(ini.logical("misc.", "WINHELP", false));
+    ini.setLogical(" Misc. ", " WINHELP ", false);
     // One key, updated where it stands and spelled as first written.
     EXPECT_EQ(readText(path), "[MISC.]\nWinhelp=.F.\n");
 
     writeText(path, "[ position ]\n top = 5\n");
-    EXPECT_EQ(ini.GetInt("Position", "Top", 0), 5);
-    ini.SetInt("POSITION", "TOP", 6);
+    EXPECT_EQ(ini.integer("Position", "Top", 0), 5);
+    ini.setInteger("POSITION", "TOP", 6);
     // The number read is stored back as digits only.
     EXPECT_EQ(readText(path), "[ position ]\n top =6\n");
 }
@@ -184,30 +184,30 @@ TEST(IniFile, ExactKeysTellCaseApartAndLookingUpWritesNothing) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     IniFile ini(path);
-    EXPECT_EQ(ini.FindExact("Code pages", "/g/A.NG"), std::nullopt);
+    EXPECT_EQ(ini.findExact("Code pages", "/g/A.NG"), std::nullopt);
     EXPECT_FALSE(fs::exists(path)) << "a look-up created the file";
 
-    ini.SetExact("Code pages", "/g/A.NG", "866");
-    ini.SetExact("CODE PAGES", "/g/a.ng", "852");
-    ini.SetExact("Code pages", " /g/A.NG ", "850");
+    ini.setExact("Code pages", "/g/A.NG", "866");
+    ini.setExact("CODE PAGES", "/g/a.ng", "852");
+    ini.setExact("Code pages", " /g/A.NG ", "850");
     EXPECT_EQ(readText(path), "[Code pages]\n/g/A.NG=850\n/g/a.ng=852\n");
-    EXPECT_EQ(ini.FindExact("code pages", "/g/A.NG"), "850");
-    EXPECT_EQ(ini.FindExact("Code pages", "/g/a.ng"), "852");
-    EXPECT_EQ(ini.FindExact("Code pages", "/g/a.NG"), std::nullopt);
+    EXPECT_EQ(ini.findExact("code pages", "/g/A.NG"), "850");
+    EXPECT_EQ(ini.findExact("Code pages", "/g/a.ng"), "852");
+    EXPECT_EQ(ini.findExact("Code pages", "/g/a.NG"), std::nullopt);
     // The ordinary reads still match without regard to case: the first of the two.
-    EXPECT_EQ(ini.GetText("Code pages", "/G/A.NG", ""), "850");
+    EXPECT_EQ(ini.text("Code pages", "/G/A.NG", ""), "850");
 
     const ino_t before = inode(path);
     fs::create_hard_link(path, dir.path("old.ini"));
-    EXPECT_EQ(ini.FindExact("Code pages", "/g/missing.ng"), std::nullopt);
-    EXPECT_EQ(ini.FindExact("Other", "/g/A.NG"), std::nullopt);
+    EXPECT_EQ(ini.findExact("Code pages", "/g/missing.ng"), std::nullopt);
+    EXPECT_EQ(ini.findExact("Other", "/g/A.NG"), std::nullopt);
     EXPECT_EQ(inode(path), before);
     EXPECT_EQ(readText(path), "[Code pages]\n/g/A.NG=850\n/g/a.ng=852\n");
 
     // Names the file cannot hold are neither read nor written.
     for (const char* key : {"a=b", "", "[x", ";x", "a\nb"}) {
-        ini.SetExact("Code pages", key, "1");
-        EXPECT_EQ(ini.FindExact("Code pages", key), std::nullopt) << key;
+        ini.setExact("Code pages", key, "1");
+        EXPECT_EQ(ini.findExact("Code pages", key), std::nullopt) << key;
     }
     EXPECT_EQ(readText(path), "[Code pages]\n/g/A.NG=850\n/g/a.ng=852\n");
 }
@@ -216,18 +216,18 @@ TEST(IniFile, EveryReadSeesTheFileAsItIsNow) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     IniFile ini(path);
-    EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS");
+    EXPECT_EQ(ini.text("Misc.", "Brush", "BRICKS"), "BRICKS");
     writeText(path, "[Misc.]\nBrush=WOOD\n");
-    EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "WOOD");
+    EXPECT_EQ(ini.text("Misc.", "Brush", "BRICKS"), "WOOD");
 
     IniFile other(path);
-    other.SetInt("Position", "Top", 9);
-    EXPECT_EQ(ini.GetInt("Position", "Top", 2), 9);
-    ini.SetText("Misc.", "Brush", "STONE");
-    EXPECT_EQ(other.GetText("Misc.", "Brush", ""), "STONE");
+    other.setInteger("Position", "Top", 9);
+    EXPECT_EQ(ini.integer("Position", "Top", 2), 9);
+    ini.setText("Misc.", "Brush", "STONE");
+    EXPECT_EQ(other.text("Misc.", "Brush", ""), "STONE");
 
     fs::remove(path);
-    EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS");
+    EXPECT_EQ(ini.text("Misc.", "Brush", "BRICKS"), "BRICKS");
     EXPECT_EQ(readText(path), "[Misc.]\nBrush=BRICKS\n");
 }
 
@@ -236,16 +236,16 @@ TEST(IniFile, WritesReplaceTheFileWithoutLeavingATemporaryFile) {
     const std::string folder = dir.path("cfg");
     const std::string path = folder + "/QUILLO.INI";
     IniFile ini(path);
-    ini.SetText("LastFile", "Name", "A.NG");
+    ini.setText("LastFile", "Name", "A.NG");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     // A second name for the file as it is: a write in place would show through it.
     const std::string old = dir.path("old.ini");
     fs::create_hard_link(path, old);
-    ini.SetInt("Position", "Top", 0);
+    ini.setInteger("Position", "Top", 0);
     EXPECT_EQ(readText(old), "[LastFile]\nName=A.NG\n");
     EXPECT_NE(inode(path), inode(old));
     for (int i = 1; i < 20; ++i)
-        ini.SetInt("Position", "Top", i);
+        ini.setInteger("Position", "Top", i);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -261,10 +261,10 @@ TEST(IniFile, ReadingStoredValuesLeavesTheFileAlone) {
     fs::create_hard_link(path, dir.path("old.ini"));
     const ino_t before = inode(path);
     IniFile ini(path);
-    ini.GetText("Misc.", "Brush", "");
-    ini.GetLogical("Misc.", "WinHelp", true);
-    ini.GetInt("Position", "Top", 0);
-    ini.SetInt("Position", "Top", 3);
+    ini.text("Misc.", "Brush", "");
+    ini.logical("Misc.", "WinHelp", true);
+    ini.integer("Position", "Top", 0);
+    ini.setInteger("Position", "Top", 3);
     EXPECT_EQ(inode(path), before);
 }
 
@@ -286,11 +286,11 @@ TEST(IniFile, WritesKeepEverythingElseInTheFile) {
                     "[Misc.]\n"
                     "Late=1\n");
     IniFile ini(path);
-    ini.SetLogical("Misc.", "ConfirmExit", true);
-    ini.SetLogical("Misc.", "WinHelp", true);
-    ini.SetInt("Position", "Top", 3);
-    EXPECT_EQ(ini.GetText("Misc.", "Late", "x"), "1");
-    ini.SetText("Misc.", "Late", "2");
+    ini.setLogical("Misc.", "ConfirmExit", true);
+    ini.setLogical("Misc.", "WinHelp", true);
+    ini.setInteger("Position", "Top", 3);
+    EXPECT_EQ(ini.text("Misc.", "Late", "x"), "1");
+    ini.setText("Misc.", "Late", "2");
     EXPECT_EQ(readText(path), "; Quillo settings\n"
                               "[LastFile]\n"
                               "Name=C:\\GUIDES\\CLIPPER.NG\n"
@@ -340,7 +340,7 @@ TEST(IniFile, WritesPlaceKeysAndSectionsInTheFileAsFound) {
         const std::string path = dir.path("QUILLO.INI");
         writeText(path, c.before);
         IniFile ini(path);
-        ini.SetText(c.section, c.key, c.value);
+        ini.setText(c.section, c.key, c.value);
         EXPECT_EQ(readText(path), c.after) << c.what;
     }
 }
@@ -350,9 +350,9 @@ TEST(IniFile, CrLfFilesReadWithoutTheCarriageReturn) {
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[Misc.]\r\nBrush=WOOD\r\nWinHelp=.T.\r\n[Position]\r\nTop=7\r\n");
     IniFile ini(path);
-    EXPECT_EQ(ini.GetText("Misc.", "Brush", ""), "WOOD");
-    EXPECT_TRUE(ini.GetLogical("Misc.", "WinHelp", false));
-    EXPECT_EQ(ini.GetInt("Position", "Top", 0), 7);
+    EXPECT_EQ(ini.text("Misc.", "Brush", ""), "WOOD");
+    EXPECT_TRUE(ini.logical("Misc.", "WinHelp", false));
+    EXPECT_EQ(ini.integer("Position", "Top", 0), 7);
 }
 
 TEST(IniFile, NamesTheFileCannotHoldAreNeitherReadNorWritten) {
@@ -364,10 +364,10 @@ TEST(IniFile, NamesTheFileCannotHoldAreNeitherReadNorWritten) {
         TempDir dir;
         const std::string path = dir.path("QUILLO.INI");
         IniFile ini(path);
-        ini.SetText(c.section, c.key, "1");
-        EXPECT_EQ(ini.GetText(c.section, c.key, "d"), "d");
-        EXPECT_EQ(ini.GetInt(c.section, c.key, 4), 4);
-        EXPECT_TRUE(ini.GetLogical(c.section, c.key, true));
+        ini.setText(c.section, c.key, "1");
+        EXPECT_EQ(ini.text(c.section, c.key, "d"), "d");
+        EXPECT_EQ(ini.integer(c.section, c.key, 4), 4);
+        EXPECT_TRUE(ini.logical(c.section, c.key, true));
         EXPECT_FALSE(fs::exists(path)) << '"' << c.section << "\" \"" << c.key << '"';
     }
 }
@@ -379,16 +379,16 @@ TEST(IniFile, LongValuesAreCutTo1023Bytes) {
         std::string value(length, 'v');
         value.back() = 'e';
         IniFile ini(path);
-        ini.SetText("LastFile", "Name", value);
+        ini.setText("LastFile", "Name", value);
         // The whole value is stored; a read cuts it and stores what it read.
         EXPECT_EQ(readText(path), "[LastFile]\nName=" + value + "\n");
         const std::string expected = value.substr(0, 1023);
-        EXPECT_EQ(ini.GetText("LastFile", "Name", ""), expected) << length;
+        EXPECT_EQ(ini.text("LastFile", "Name", ""), expected) << length;
         EXPECT_EQ(readText(path), "[LastFile]\nName=" + expected + "\n");
     }
     TempDir dir;
     IniFile ini(dir.path("QUILLO.INI"));
-    EXPECT_EQ(ini.GetText("LastFile", "Name", std::string(2000, 'd')), std::string(1023, 'd'));
+    EXPECT_EQ(ini.text("LastFile", "Name", std::string(2000, 'd')), std::string(1023, 'd'));
 }
 
 TEST(IniFile, GarbledFilesReadAndWriteWithoutHarm) {
@@ -415,15 +415,15 @@ TEST(IniFile, GarbledFilesReadAndWriteWithoutHarm) {
         const std::string path = dir.path("QUILLO.INI");
         writeText(path, c.text);
         IniFile ini(path);
-        ini.GetText("Misc.", "Brush", "BRICKS");
-        ini.GetInt("Misc.", "Top", 2);
-        ini.GetLogical("Misc.", "WinHelp", false);
-        ini.SetText("Misc.", "Brush", "STONE");
-        ini.SetInt("Misc.", "Top", -3);
-        ini.SetLogical("Misc.", "WinHelp", true);
-        EXPECT_EQ(ini.GetText("Misc.", "Brush", ""), "STONE") << c.what;
-        EXPECT_EQ(ini.GetInt("Misc.", "Top", 0), -3) << c.what;
-        EXPECT_TRUE(ini.GetLogical("Misc.", "WinHelp", false)) << c.what;
+        ini.text("Misc.", "Brush", "BRICKS");
+        ini.integer("Misc.", "Top", 2);
+        ini.logical("Misc.", "WinHelp", false);
+        ini.setText("Misc.", "Brush", "STONE");
+        ini.setInteger("Misc.", "Top", -3);
+        ini.setLogical("Misc.", "WinHelp", true);
+        EXPECT_EQ(ini.text("Misc.", "Brush", ""), "STONE") << c.what;
+        EXPECT_EQ(ini.integer("Misc.", "Top", 0), -3) << c.what;
+        EXPECT_TRUE(ini.logical("Misc.", "WinHelp", false)) << c.what;
     }
 }
 
@@ -443,9 +443,9 @@ TEST(IniFile, PathThatIsNoRegularFileGivesTheDefaultsAndIsLeftAlone) {
         const std::string path = dir.path("QUILLO.INI");
         c.make(path);
         IniFile ini(path);
-        EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS") << c.what;
-        EXPECT_NO_THROW(ini.SetText("Misc.", "Brush", "WOOD"));
-        EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS") << c.what;
+        EXPECT_EQ(ini.text("Misc.", "Brush", "BRICKS"), "BRICKS") << c.what;
+        EXPECT_NO_THROW(ini.setText("Misc.", "Brush", "WOOD"));
+        EXPECT_EQ(ini.text("Misc.", "Brush", "BRICKS"), "BRICKS") << c.what;
         EXPECT_TRUE(c.stillThere(path)) << c.what;
         EXPECT_EQ(folderNames(dir.path("")), std::vector<std::string>{"QUILLO.INI"}) << c.what;
     }
@@ -458,8 +458,8 @@ TEST(IniFile, UnreadableFileGivesTheDefaultsAndIsNotReplaced) {
     writeText(path, "[Misc.]\nBrush=WOOD\n");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     IniFile ini(path);
-    EXPECT_EQ(ini.GetText("Misc.", "Brush", "BRICKS"), "BRICKS");
-    ini.SetText("Misc.", "Other", "1");
+    EXPECT_EQ(ini.text("Misc.", "Brush", "BRICKS"), "BRICKS");
+    ini.setText("Misc.", "Other", "1");
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(readText(path), "[Misc.]\nBrush=WOOD\n");
 }
@@ -469,9 +469,9 @@ TEST(IniFile, FolderThatCannotBeMadeGivesTheDefaults) {
     writeText(dir.path("plain"), "not a folder");
     const std::string path = dir.path("plain/quillo/QUILLO.INI");
     IniFile ini(path);
-    EXPECT_NO_THROW(ini.SetInt("Position", "Top", 5));
-    EXPECT_EQ(ini.GetInt("Position", "Top", 2), 2);
-    EXPECT_FALSE(ini.GetLogical("Misc.", "WinHelp", false));
+    EXPECT_NO_THROW(ini.setInteger("Position", "Top", 5));
+    EXPECT_EQ(ini.integer("Position", "Top", 2), 2);
+    EXPECT_FALSE(ini.logical("Misc.", "WinHelp", false));
     EXPECT_EQ(readText(dir.path("plain")), "not a folder");
     EXPECT_EQ(folderNames(dir.path("")), std::vector<std::string>{"plain"});
 }
@@ -485,9 +485,9 @@ TEST(IniFile, ReadOnlyFolderKeepsTheFileAsItWas) {
     writeText(path, "[Position]\nTop=1\n");
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     IniFile ini(path);
-    EXPECT_NO_THROW(ini.SetInt("Position", "Top", 5));
-    EXPECT_EQ(ini.GetInt("Position", "Top", 2), 1);
-    EXPECT_EQ(ini.GetInt("Position", "Left", 2), 2);
+    EXPECT_NO_THROW(ini.setInteger("Position", "Top", 5));
+    EXPECT_EQ(ini.integer("Position", "Top", 2), 1);
+    EXPECT_EQ(ini.integer("Position", "Left", 2), 2);
     EXPECT_EQ(readText(path), "[Position]\nTop=1\n");
     EXPECT_EQ(folderNames(folder), std::vector<std::string>{"QUILLO.INI"});
     ::chmod(folder.c_str(), 0755);
@@ -500,7 +500,7 @@ TEST(IniFile, WritesThroughASymbolicLink) {
     writeText(real, "[A]\nx=1\n");
     fs::create_symlink(real, link);
     IniFile ini(link);
-    ini.SetText("A", "x", "2");
+    ini.setText("A", "x", "2");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readText(real), "[A]\nx=2\n");
 }

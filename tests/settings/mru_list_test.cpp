@@ -15,8 +15,8 @@ using List = std::vector<std::string>;
 TEST(MruList, ReadingAFreshFileCreatesTheKeysEmpty) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
-    IniFile ini(path);
-    MruList mru(ini);
+    Settings settings(path);
+    MruList mru(settings);
     EXPECT_EQ(mru.items(), List{});
     EXPECT_EQ(readText(path), "[Files]\n1=\n2=\n3=\n4=\n5=\n6=\n");
 }
@@ -25,8 +25,8 @@ TEST(MruList, ItemsSkipEmptyKeysAndTrailingBlanks) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[files]\n2=/g/b.ng   \n1=/g/a.ng\n3=   \n5= /g/lead.ng\n7=/g/seven.ng\n");
-    IniFile ini(path);
-    MruList mru(ini);
+    Settings settings(path);
+    MruList mru(settings);
     EXPECT_EQ(mru.items(), (List{"/g/a.ng", "/g/b.ng", " /g/lead.ng"}));
     // The keys missing are added at the end of the section; the others stay as they were.
     EXPECT_EQ(readText(path),
@@ -57,8 +57,8 @@ TEST(MruList, AddPutsThePathFirstWithoutCopiesAndKeepsSix) {
     for (const auto& c : cases) {
         TempDir dir;
         const std::string path = dir.path("QUILLO.INI");
-        IniFile ini(path);
-        MruList mru(ini);
+        Settings settings(path);
+        MruList mru(settings);
         for (const auto& p : c.added)
             mru.add(p);
         EXPECT_EQ(mru.items(), c.items) << c.what;
@@ -73,9 +73,9 @@ TEST(MruList, OtherSectionsAndSizesShareTheFile) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[Misc.]\nBrush=WOOD\n");
-    IniFile ini(path);
-    MruList files(ini);
-    MruList recent(ini, "Recent", 2);
+    Settings settings(path);
+    MruList files(settings);
+    MruList recent(settings, "Recent", 2);
     EXPECT_EQ(recent.section(), "Recent");
     EXPECT_EQ(recent.max(), 2);
     files.add("/g/a.ng");
@@ -93,8 +93,8 @@ TEST(MruList, OtherSectionsAndSizesShareTheFile) {
 TEST(MruList, SeesChangesMadeByOthers) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
-    IniFile ini(path);
-    MruList mru(ini);
+    Settings settings(path);
+    MruList mru(settings);
     mru.add("/g/a.ng");
     writeText(path, "[Files]\n1=/g/x.ng\n2=/g/a.ng\n");
     mru.add("/g/a.ng");

@@ -1,5 +1,5 @@
 // The table of settings keys and the typed access through it.
-#include "settings/settings_keys.h"
+#include "settings/settings.h"
 
 #include "settings_helpers.h"
 #include "support/temp_dir.h"
@@ -27,7 +27,7 @@ TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
         EXPECT_TRUE(seen.insert(upper(name)).second) << name << " twice";
         switch (k.kind) {
         case SettingKind::Integer:
-            EXPECT_EQ(std::to_string(defaultInt(k)), k.defaultText) << name;
+            EXPECT_EQ(std::to_string(defaultInteger(k)), k.defaultText) << name;
             break;
         case SettingKind::Logical:
             EXPECT_TRUE(k.defaultText == ".T." || k.defaultText == ".F.") << name;
@@ -46,22 +46,22 @@ TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
 TEST(SettingsKeys, ReadingEveryKeyOfAnEmptyFileStoresItsDefaultText) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
-    IniFile ini(path);
+    Settings settings(path);
     for (const SettingKey& k : kAllSettingKeys) {
         switch (k.kind) {
         case SettingKind::Text:
-            EXPECT_EQ(getText(ini, k), k.defaultText);
+            EXPECT_EQ(settings.text(k), k.defaultText);
             break;
         case SettingKind::Integer:
-            EXPECT_EQ(getInt(ini, k), defaultInt(k));
+            EXPECT_EQ(settings.integer(k), defaultInteger(k));
             break;
         case SettingKind::Logical:
-            EXPECT_EQ(getLogical(ini, k), defaultLogical(k));
+            EXPECT_EQ(settings.logical(k), defaultLogical(k));
             break;
         }
     }
     for (const SettingKey& k : kAllSettingKeys)
-        EXPECT_EQ(ini.GetText(k.section, k.key, "missing"), k.defaultText)
+        EXPECT_EQ(IniFile(path).text(k.section, k.key, "missing"), k.defaultText)
             << k.section << "/" << k.key;
     EXPECT_EQ(readText(path),
               "[LastFile]\nName=\n"
@@ -76,15 +76,15 @@ TEST(SettingsKeys, ReadingEveryKeyOfAnEmptyFileStoresItsDefaultText) {
 TEST(SettingsKeys, TypedSettersStoreWhatTheGettersRead) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
-    IniFile ini(path);
-    setText(ini, kBrush, "WOOD");
-    setInt(ini, kPositionBottom, 33);
-    setLogical(ini, kConfirmExit, false);
-    setLogical(ini, kWinHelp, true);
-    EXPECT_EQ(getText(ini, kBrush), "WOOD");
-    EXPECT_EQ(getInt(ini, kPositionBottom), 33);
-    EXPECT_FALSE(getLogical(ini, kConfirmExit));
-    EXPECT_TRUE(getLogical(ini, kWinHelp));
+    Settings settings(path);
+    settings.setText(kBrush, "WOOD");
+    settings.setInteger(kPositionBottom, 33);
+    settings.setLogical(kConfirmExit, false);
+    settings.setLogical(kWinHelp, true);
+    EXPECT_EQ(settings.text(kBrush), "WOOD");
+    EXPECT_EQ(settings.integer(kPositionBottom), 33);
+    EXPECT_FALSE(settings.logical(kConfirmExit));
+    EXPECT_TRUE(settings.logical(kWinHelp));
     EXPECT_EQ(readText(path), "[Misc.]\nBrush=WOOD\nConfirmExit=.F.\nWinHelp=.T.\n"
                               "\n[Position]\nBottom=33\n");
 }
@@ -93,18 +93,18 @@ TEST(SettingsKeys, FontsReadWithDefaultsAndWriteBySection) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[LongFont]\nHeight=-12\n");
-    IniFile ini(path);
-    EXPECT_EQ(readFont(ini, kShortFontSection), (FontSetting{"FixedSys", 0, -8}));
-    EXPECT_EQ(readFont(ini, kLongFontSection), (FontSetting{"FixedSys", 0, -12}));
+    Settings settings(path);
+    EXPECT_EQ(settings.font(kShortFontSection), (FontSetting{"FixedSys", 0, -8}));
+    EXPECT_EQ(settings.font(kLongFontSection), (FontSetting{"FixedSys", 0, -12}));
     // Missing keys are added in the order Name, Width, Height.
     EXPECT_EQ(readText(path), "[LongFont]\nHeight=-12\nName=FixedSys\nWidth=0\n"
                               "\n[ShortFont]\nName=FixedSys\nWidth=0\nHeight=-8\n");
 
-    writeFont(ini, kPrintFontSection, {"Courier New", 7, -16});
-    EXPECT_EQ(readFont(ini, kPrintFontSection), (FontSetting{"Courier New", 7, -16}));
-    EXPECT_EQ(getText(ini, kPrintFontName), "Courier New");
-    EXPECT_EQ(getInt(ini, kPrintFontHeight), -16);
-    EXPECT_EQ(readFont(ini, kShortFontSection), (FontSetting{"FixedSys", 0, -8}));
+    settings.setFont(kPrintFontSection, {"Courier New", 7, -16});
+    EXPECT_EQ(settings.font(kPrintFontSection), (FontSetting{"Courier New", 7, -16}));
+    EXPECT_EQ(settings.text(kPrintFontName), "Courier New");
+    EXPECT_EQ(settings.integer(kPrintFontHeight), -16);
+    EXPECT_EQ(settings.font(kShortFontSection), (FontSetting{"FixedSys", 0, -8}));
 }
 
 } // namespace
