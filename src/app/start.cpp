@@ -32,7 +32,7 @@ Application::Application() {
 Application::~Application() = default;
 
 QString Application::text(int n) const {
-    return QString::fromStdString(LOADVALUE(m_state.nLangBase + n));
+    return QString::fromStdString(storedValue(m_state.nLangBase + n));
 }
 
 IniFile Application::settings() const {

@@ -79,7 +79,7 @@ OpenDialog::OpenDialog(QWidget* parent, const std::string& dir, const SelectOpti
 
 QString OpenDialog::text(int n) const {
     if (m_options.text) return m_options.text(n);
-    return QString::fromStdString(LOADVALUE(kEnglishTexts + n));
+    return QString::fromStdString(storedValue(kEnglishTexts + n));
 }
 
 void OpenDialog::buildLayout() {

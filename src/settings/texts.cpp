@@ -93,12 +93,12 @@ bool isCharacterType(std::string_view type) {
 
 } // namespace
 
-std::string LOADVALUE(int nId, std::string_view cType) {
-    if (!isCharacterType(cType) || nId < kFrenchTexts || nId >= kSpanishTexts + 1000) return {};
-    const int n = nId % 1000;
+std::string storedValue(int id, std::string_view type) {
+    if (!isCharacterType(type) || id < kFrenchTexts || id >= kSpanishTexts + 1000) return {};
+    const int n = id % 1000;
     for (const TextEntry& entry : kTexts) {
         if (entry.n != n) continue;
-        switch (nId / 1000 * 1000) {
+        switch (id / 1000 * 1000) {
         case kFrenchTexts:
             return std::string(entry.french);
         case kEnglishTexts:
@@ -113,7 +113,7 @@ std::string LOADVALUE(int nId, std::string_view cType) {
 }
 
 std::string localText(int langBase, int n) {
-    return LOADVALUE(langBase + n);
+    return storedValue(langBase + n);
 }
 
 } // namespace quillo

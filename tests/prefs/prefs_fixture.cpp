@@ -55,7 +55,7 @@ PrefsContext PrefsFixture::context(int langBase) {
             flags.alphaSort,
             flags.identify,
             flags.formatting,
-            [langBase](int n) { return QString::fromStdString(LOADVALUE(langBase + n)); },
+            [langBase](int n) { return QString::fromStdString(storedValue(langBase + n)); },
             [this](const QBrush& brush) { applied.push_back(brush); },
             [this] { ++formattingApplied; }};
 }

@@ -44,7 +44,7 @@ void doubleClick(QListWidget* l, int row) {
 
 SelectOptions textsOf(int langBase) {
     SelectOptions o;
-    o.text = [langBase](int n) { return QString::fromStdString(LOADVALUE(langBase + n)); };
+    o.text = [langBase](int n) { return QString::fromStdString(storedValue(langBase + n)); };
     return o;
 }
 
@@ -77,7 +77,7 @@ private slots:
         bool okIsDefault = false;
         int language = base;
         SelectOptions o;
-        o.text = [&language](int n) { return QString::fromStdString(LOADVALUE(language + n)); };
+        o.text = [&language](int n) { return QString::fromStdString(storedValue(language + n)); };
         o.drives = &m_drives;
         answerModal([&](QWidget* d) {
             seen = {d->windowTitle(),

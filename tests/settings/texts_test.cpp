@@ -43,13 +43,13 @@ TEST(Texts, SpotChecksInEveryLanguage) {
         {4590, "Página de códigos"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LOADVALUE(c.id), c.text) << c.id;
+        EXPECT_EQ(storedValue(c.id), c.text) << c.id;
 }
 
 TEST(Texts, MissingIdentifiersGiveNothing) {
     for (const int id : {2080, 2150, 2240, 2260, 2300, 1080, 3150,  4240, 2000, 2015,
                          2999, 2555, 1000, 999,  10,   0,    -1990, 5000, 5010, 9990})
-        EXPECT_EQ(LOADVALUE(id), "") << id;
+        EXPECT_EQ(storedValue(id), "") << id;
 }
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
@@ -60,10 +60,10 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
                                        530, 540, 550, 560, 570, 580, 590, 600, 610, 620, 630};
     std::vector<int> english;
     for (int n = 0; n < 1000; ++n) {
-        const bool there = !LOADVALUE(kEnglishTexts + n).empty();
+        const bool there = !storedValue(kEnglishTexts + n).empty();
         if (there) english.push_back(n);
         for (const int base : {kFrenchTexts, kGermanTexts, kSpanishTexts})
-            EXPECT_EQ(!LOADVALUE(base + n).empty(), there) << base + n;
+            EXPECT_EQ(!storedValue(base + n).empty(), there) << base + n;
     }
     EXPECT_EQ(english, expected);
 }
@@ -79,9 +79,9 @@ TEST(Texts, LocalTextAddsTheLanguageBase) {
 TEST(Texts, OnlyCharacterTextsAreStored) {
     // The first letter of the type tells the kind wanted.
     for (const char* type : {"CHARACTER", "character", "C", "c", "CHAR", "CHARACTERS", "Cx"})
-        EXPECT_EQ(LOADVALUE(2050, type), "Exit") << type;
+        EXPECT_EQ(storedValue(2050, type), "Exit") << type;
     for (const char* type : {"NUMERIC", "LOGICAL", "DATE", "", " C", "xC"})
-        EXPECT_EQ(LOADVALUE(2050, type), "") << type;
+        EXPECT_EQ(storedValue(2050, type), "") << type;
 }
 
 } // namespace
