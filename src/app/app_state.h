@@ -19,7 +19,6 @@ struct AppState {
     kit::MdiFrame* oWnd = nullptr;
     std::optional<NgFile> oNg;
     int nCodePage = kDefaultCodePage; // the code page oNg is read with
-    int nLangBase = 2000;
     QClipboard* oClip = nullptr;
     bool lConfirmExit = true;
     bool lAddClipboard = false;

@@ -7,6 +7,7 @@
 #include "print/printing.h"
 #include "search/search.h"
 #include "settings/ini_file.h"
+#include "settings/texts.h"
 
 #include <QMenuBar>
 #include <QObject>
@@ -39,8 +40,10 @@ public:
     AppState& state() { return m_state; }
     kit::MdiFrame* frame() const { return m_state.oWnd; }
     NgFile& guide() { return *m_state.oNg; }
-    /// Localised text n (10 to 590) in the language of the run.
-    QString text(int n) const;
+    /// The texts in the language of the run, chosen from the locale at start.
+    const Texts& texts() const { return m_texts; }
+    /// `text` in the language of the run.
+    QString text(Text text) const;
     /// A fresh accessor on the settings file.
     IniFile settings() const;
 
@@ -99,6 +102,7 @@ private:
     void fillWindowMenu(QMenu* menu);
 
     AppState m_state;
+    Texts m_texts;
     std::unique_ptr<kit::MdiFrame> m_frame;
     kit::MessageBar* m_messageBar = nullptr;
     kit::ButtonBar* m_buttons = nullptr;

@@ -11,7 +11,8 @@ bool Application::QueryExit() {
     bool result = true;
     // A look-up that found nothing ends the program by itself; there is nobody to ask.
     if (m_state.lConfirmExit && !m_quitting)
-        result = kit::questionBox(frame(), text(50), text(40) + QStringLiteral("\r\nQuillo 2.1c"));
+        result = kit::questionBox(frame(), text(Text::Exit),
+                                  text(Text::ExitQuestion) + QStringLiteral("\r\nQuillo 2.1c"));
     if (result && frame() && !frame()->isMinimized() && !frame()->isMaximized()) {
         const QRect r = frame()->geometry();
         setInt(ini, kPositionTop, r.top() / 16);

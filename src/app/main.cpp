@@ -1,6 +1,7 @@
 // quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]
 #include "app/application.h"
 #include "kit/termination.h"
+#include "kit/translations.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    quillo::kit::installQtTranslations(quillo::languageFromEnvironment());
     quillo::Application app;
     // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a
     // global search that may be running.

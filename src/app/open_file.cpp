@@ -29,7 +29,7 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
         options.winHelp = m_state.lWinHelp;
         options.alphaSort = m_state.lAlphaSort;
         options.identify = m_state.lIdentify;
-        options.text = [this](int n) { return text(n); };
+        options.texts = &m_texts;
         options.drives = &m_state.aDrives;
         // The current guide's folder, case kept; without a guide the dialog starts at home.
         const QString start =
@@ -39,7 +39,7 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
         const QString chosen = select::CHOOSEFILE(frame(), start, options);
         if (chosen.isEmpty()) return {};
         if (select::isHelpFile(chosen.toStdString())) {
-            select::openHelpFile(frame(), chosen, text(10));
+            select::openHelpFile(frame(), chosen, m_texts);
             return {};
         }
         cFile = chosen;
@@ -47,7 +47,8 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
     if (lStart) {
         // No frame yet: check and record the choice; start-up opens the guide itself.
         if (!readGuide(cFile).cTitle()) {
-            kit::warningBox(nullptr, text(10), cFile + QStringLiteral("\r\n") + text(20));
+            kit::warningBox(nullptr, text(Text::Error),
+                            cFile + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
             return {};
         }
         IniFile ini = settings();

@@ -6,6 +6,7 @@
 #include "kit/brushes.h"
 #include "kit/button_bar.h"
 #include "kit/ui_services.h"
+#include "kit/ui_texts.h"
 #include "resources/icons.h"
 #include "settings/language.h"
 #include "settings/settings_keys.h"
@@ -31,8 +32,8 @@ Application::Application() {
 
 Application::~Application() = default;
 
-QString Application::text(int n) const {
-    return QString::fromStdString(storedValue(m_state.nLangBase + n));
+QString Application::text(Text text) const {
+    return kit::uiText(m_texts, text);
 }
 
 IniFile Application::settings() const {
@@ -76,8 +77,8 @@ bool Application::START(const QStringList& argsIn) {
     const QString brush = QString::fromStdString(getText(ini, kBrush));
 
     m_state.cSearch = QString(40, u' ');
-    m_state.nLangBase = languageBase(languageCodeFromEnvironment());
-    m_print = std::make_unique<print::PrintService>(m_state.nLangBase);
+    m_texts = Texts(languageFromEnvironment());
+    m_print = std::make_unique<print::PrintService>(m_texts);
 
     if (!path.isEmpty()) {
         m_state.oNg = readGuide(path);
@@ -89,7 +90,8 @@ bool Application::START(const QStringList& argsIn) {
     m_state.oNg = readGuide(path);
     m_state.nCodePage = guideCodePage(ini, path.toStdString());
     if (!m_state.oNg->cTitle()) {
-        kit::warningBox(nullptr, text(10), path + QStringLiteral("\r\n") + text(20));
+        kit::warningBox(nullptr, text(Text::Error),
+                        path + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
         return false;
     }
     // The path is stored exactly as opened: an upper-cased copy names another file where
@@ -155,20 +157,20 @@ void Application::addButtons() {
     const struct {
         const char* bitmap;
         bool group;
-        int tooltip;
+        Text tooltip;
         std::function<void()> action;
     } buttons[] = {
-        {"OPEN", false, 120, [this] { OPENFILE(); }},
-        {"EXIT", false, 50, [f] { f->close(); }},
-        {"INFO", true, 70, [this] { ABOUT(text(70)); }},
-        {"PRINTER", true, 220, [this, f] { m_print->printerSetup(f); }},
-        {"HIST", false, 340, [this] { ShowHistory(); }},
-        {"CASCADE", true, 360, [f] { f->cascade(); }},
-        {"HORTILE", false, 370, [f] { f->tileHorizontal(); }},
-        {"VERTILE", false, 380, [f] { f->tileVertical(); }},
-        {"ICONIZE", false, 390, [f] { f->iconizeAll(); }},
-        {"MAXIMIZE", false, 400, [f] { f->restoreAll(); }},
-        {"CLOSEW", false, 410, [f] { f->closeAll(); }},
+        {"OPEN", false, Text::Open, [this] { OPENFILE(); }},
+        {"EXIT", false, Text::Exit, [f] { f->close(); }},
+        {"INFO", true, Text::About, [this] { ABOUT(text(Text::About)); }},
+        {"PRINTER", true, Text::PrinterSetup, [this, f] { m_print->printerSetup(f); }},
+        {"HIST", false, Text::History, [this] { ShowHistory(); }},
+        {"CASCADE", true, Text::Cascade, [f] { f->cascade(); }},
+        {"HORTILE", false, Text::TileHorizontal, [f] { f->tileHorizontal(); }},
+        {"VERTILE", false, Text::TileVertical, [f] { f->tileVertical(); }},
+        {"ICONIZE", false, Text::IconizeAll, [f] { f->iconizeAll(); }},
+        {"MAXIMIZE", false, Text::RestoreAll, [f] { f->restoreAll(); }},
+        {"CLOSEW", false, Text::CloseAll, [f] { f->closeAll(); }},
     };
     for (const auto& b : buttons)
         m_buttons->addButton(QString::fromLatin1(b.bitmap), quilloIcon(b.bitmap), text(b.tooltip),

@@ -2,6 +2,8 @@
 // language, the way to repaint the frame's background and the open guide's code page.
 #pragma once
 
+#include "settings/texts.h"
+
 #include <QBrush>
 #include <QString>
 
@@ -19,8 +21,8 @@ struct PrefsContext {
     bool& alphaSort;
     bool& identify;
     bool& formatting;
-    /// Localised text n (10 to 590); without it the English texts are shown.
-    std::function<QString(int n)> text;
+    /// The texts the dialog is labelled with; they must outlive it.
+    const Texts* texts = &kTextsInEnglish;
     /// Paints the frame's background with the brush at once; may be empty.
     std::function<void(const QBrush&)> applyBrush;
     /// Shows the open windows again after "Show formatting" changed; may be empty.
@@ -32,8 +34,5 @@ struct PrefsContext {
     /// Reads the open guide again with the code page just stored for it; may be empty.
     std::function<void()> rereadGuide = {};
 };
-
-/// Text n of the context, or the English text when the context has no text function.
-QString prefsText(const PrefsContext& ctx, int n);
 
 } // namespace quillo

@@ -16,13 +16,13 @@ namespace quillo::print {
 /// another in the printer set-up dialog.
 class PrintService final {
 public:
-    /// `langBase` is the base of the language the dialog's caption and messages are shown in.
-    explicit PrintService(int langBase = kEnglishTexts);
+    /// The dialog's caption and the messages are shown in the language of `texts`, which must
+    /// outlive the service.
+    explicit PrintService(const Texts& texts = kTextsInEnglish);
+    explicit PrintService(const Texts&& texts) = delete;
     ~PrintService();
     PrintService(const PrintService&) = delete;
     PrintService& operator=(const PrintService&) = delete;
-
-    void setLangBase(int langBase) { m_langBase = langBase; }
 
     /// The printer set-up dialog, owned by `parent`. The printer and settings chosen there are
     /// used by every later print of the run; Cancel keeps the printer in force.
@@ -41,9 +41,9 @@ public:
     QPrinter& printer();
 
 private:
-    void warn(QWidget* parent, const QString& text) const;
+    void warn(QWidget* parent, Text message) const;
 
-    int m_langBase;
+    const Texts* m_texts;
     std::unique_ptr<QPrinter> m_printer;
 };
 

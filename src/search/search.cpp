@@ -18,7 +18,7 @@ int runSearch(const SearchContext& ctx, const Items& items, std::size_t length, 
         QString shown = previous;
         while (shown.endsWith(u' '))
             shown.chop(1);
-        SearchDialog dialog(ctx.parent, shown, ctx.text);
+        SearchDialog dialog(ctx.parent, shown, *ctx.texts);
         choice = dialog.exec();
         cSearch = paddedSearch(dialog.searchText());
     }

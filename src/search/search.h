@@ -1,6 +1,8 @@
 // The search of the entry on screen, with the dialog or as a repeat of the last text.
 #pragma once
 
+#include "settings/texts.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -16,7 +18,7 @@ struct SearchContext {
     QWidget* parent = nullptr;
     QString* cSearch = nullptr;
     int* nSearchPos = nullptr;
-    std::function<QString(int)> text;
+    const Texts* texts = &kTextsInEnglish;
     std::function<void(const QString&)> runGlobal;
     std::function<void()> beep;
 };

@@ -47,7 +47,8 @@ QStringList PrefsFixture::settingsLines() const {
     return lines;
 }
 
-PrefsContext PrefsFixture::context(int langBase) {
+PrefsContext PrefsFixture::context(Language language) {
+    texts = Texts(language);
     return {flags.confirmExit,
             flags.addClipboard,
             flags.winHelp,
@@ -55,7 +56,7 @@ PrefsContext PrefsFixture::context(int langBase) {
             flags.alphaSort,
             flags.identify,
             flags.formatting,
-            [langBase](int n) { return QString::fromStdString(storedValue(langBase + n)); },
+            &texts,
             [this](const QBrush& brush) { applied.push_back(brush); },
             [this] { ++formattingApplied; }};
 }

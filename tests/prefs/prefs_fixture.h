@@ -45,11 +45,12 @@ public:
     QStringList settingsLines() const;
     IniFile ini() const { return IniFile(settingsFilePath()); }
 
-    /// A context on `flags`; its texts come from the language at `langBase`, and the brushes it
-    /// is asked to apply are collected in `applied`.
-    PrefsContext context(int langBase = kEnglishTexts);
+    /// A context on `flags`; its texts, `texts`, are in `language`, and the brushes it is asked
+    /// to apply are collected in `applied`.
+    PrefsContext context(Language language = Language::English);
 
     Flags flags;
+    Texts texts;
     std::vector<QBrush> applied;
     /// How often the context was asked to show the windows again with the formatting flag.
     int formattingApplied = 0;
