@@ -3,6 +3,7 @@
 
 #include "kit/ui_services.h"
 #include "settings/settings_keys.h"
+#include "settings/version.h"
 
 namespace quillo {
 
@@ -12,7 +13,8 @@ bool Application::QueryExit() {
     // A look-up that found nothing ends the program by itself; there is nobody to ask.
     if (m_state.lConfirmExit && !m_quitting)
         result = kit::questionBox(frame(), text(Text::Exit),
-                                  text(Text::ExitQuestion) + QStringLiteral("\r\nQuillo 2.1c"));
+                                  text(Text::ExitQuestion) + QStringLiteral("\r\n") +
+                                      QString::fromStdString(nameAndVersion()));
     if (result && frame() && !frame()->isMinimized() && !frame()->isMaximized()) {
         const QRect r = frame()->geometry();
         setInt(ini, kPositionTop, r.top() / 16);

@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
+#include "settings/version.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -9,7 +10,7 @@
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
-    QApplication::setApplicationVersion(QStringLiteral("2.1c"));
+    QApplication::setApplicationVersion(QString::fromStdString(quillo::shownVersion()));
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
 
     QStringList args = QApplication::arguments().mid(1);
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!args.isEmpty() && args[0] == QLatin1String("--version")) {
-        QTextStream(stdout) << "Quillo 2.1c\n";
+        QTextStream(stdout) << QString::fromStdString(quillo::nameAndVersion()) << '\n';
         return 0;
     }
 

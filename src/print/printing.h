@@ -29,7 +29,7 @@ public:
     void printerSetup(QWidget* parent);
 
     /// Prints `cText` (lines ended by CR LF) in the print font of the settings file, read now,
-    /// with the heading "Quillo 2.1c-" + `cTitle` on page 1; the print job has the heading as
+    /// with the heading printHeading(`cTitle`) on page 1; the print job has the heading as
     /// its name. An empty text prints nothing. Without a printer (and no PDF file chosen) a
     /// warning owned by `parent` says so and nothing is printed.
     void PRINTING(const QString& cText, const QString& cTitle, QWidget* parent);
