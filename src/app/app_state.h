@@ -5,6 +5,7 @@
 #include "app/history.h"
 #include "guide/ng_file.h"
 #include "kit/mdi_frame.h"
+#include "search/search_length.h"
 
 #include <QClipboard>
 #include <QString>
@@ -29,7 +30,7 @@ struct AppState {
     bool lFormatting = false;
     bool lWaiting = false;
     History history; // aHistTitle and aHistOffset
-    QString cSearch = QString(40, u' ');
+    QString cSearch = QString(kSearchTextLength, u' ');
     int nSearchPos = 0;
     bool lStopSearch = false;
     bool lSearchRunning = false;

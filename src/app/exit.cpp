@@ -1,6 +1,7 @@
 // The exit check.
 #include "app/application.h"
 
+#include "app/cell_size.h"
 #include "kit/ui_services.h"
 #include "settings/settings_keys.h"
 #include "settings/version.h"
@@ -17,10 +18,10 @@ bool Application::QueryExit() {
                                       QString::fromStdString(nameAndVersion()));
     if (result && frame() && !frame()->isMinimized() && !frame()->isMaximized()) {
         const QRect r = frame()->geometry();
-        setInt(ini, kPositionTop, r.top() / 16);
-        setInt(ini, kPositionLeft, r.left() / 8);
-        setInt(ini, kPositionBottom, (r.top() + r.height()) / 16);
-        setInt(ini, kPositionRight, (r.left() + r.width()) / 8);
+        setInt(ini, kPositionTop, r.top() / kCellHeight);
+        setInt(ini, kPositionLeft, r.left() / kCellWidth);
+        setInt(ini, kPositionBottom, (r.top() + r.height()) / kCellHeight);
+        setInt(ini, kPositionRight, (r.left() + r.width()) / kCellWidth);
     }
     if (m_state.lSearchRunning) {
         result = false;

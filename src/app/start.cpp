@@ -1,6 +1,7 @@
 // Start-up: arguments, settings, language, the start-up guide and the frame.
 #include "app/application.h"
 
+#include "app/cell_size.h"
 #include "app/titles.h"
 #include "app/zoom.h"
 #include "kit/brushes.h"
@@ -8,6 +9,7 @@
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
 #include "resources/icons.h"
+#include "search/search_length.h"
 #include "settings/language.h"
 #include "settings/settings_keys.h"
 #include "settings/texts.h"
@@ -19,8 +21,6 @@ namespace quillo {
 
 namespace {
 
-constexpr int kRowPixels = 16;
-constexpr int kColumnPixels = 8;
 const QString kYes = QStringLiteral("TtYyoO");
 const QString kQuitYes = QStringLiteral("TtYyOo");
 
@@ -76,7 +76,7 @@ bool Application::START(const QStringList& argsIn) {
     m_state.lFormatting = getLogical(ini, kFormatting);
     const QString brush = QString::fromStdString(getText(ini, kBrush));
 
-    m_state.cSearch = QString(40, u' ');
+    m_state.cSearch = QString(kSearchTextLength, u' ');
     m_texts = Texts(languageFromEnvironment());
     m_print = std::make_unique<print::PrintService>(m_texts);
 
@@ -107,8 +107,8 @@ bool Application::START(const QStringList& argsIn) {
     PLEASEWAIT();
 
     buildFrame(brush);
-    m_frame->setGeometry(QRect(QPoint(left * kColumnPixels, top * kRowPixels),
-                               QPoint(right * kColumnPixels - 1, bottom * kRowPixels - 1)));
+    m_frame->setGeometry(QRect(QPoint(left * kCellWidth, top * kCellHeight),
+                               QPoint(right * kCellWidth - 1, bottom * kCellHeight - 1)));
     addButtons();
     m_messageBar = new kit::MessageBar(m_frame.get());
     m_frame->setStatusBar(m_messageBar);

@@ -2,6 +2,7 @@
 
 #include "search/local_find.h"
 #include "search/search_dialog.h"
+#include "search/search_length.h"
 
 namespace quillo {
 
@@ -43,8 +44,8 @@ int runSearch(const SearchContext& ctx, const Items& items, std::size_t length, 
 } // namespace
 
 QString paddedSearch(const QString& text) {
-    QString s = text.left(40);
-    if (s.size() < 40) s += QString(40 - s.size(), u' ');
+    QString s = text.left(kSearchTextLength);
+    if (s.size() < kSearchTextLength) s += QString(kSearchTextLength - s.size(), u' ');
     return s;
 }
 

@@ -1,6 +1,7 @@
 // The search of the entry on screen, with the dialog or as a repeat of the last text.
 #pragma once
 
+#include "search/search_length.h"
 #include "settings/texts.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 namespace quillo {
 
 /// What a search reads and changes of the application: the shared search text (kept padded
-/// to 40 characters) and position, the localised texts, and the global search.
+/// to kSearchTextLength characters) and position, the localised texts, and the global search.
 struct SearchContext {
     QWidget* parent = nullptr;
     QString* cSearch = nullptr;
@@ -32,7 +33,7 @@ int SEARCH(const SearchContext& ctx, const std::vector<std::u16string>& items, i
 /// when no search of this text took place.
 int SEARCH(const SearchContext& ctx, const std::u16string& text, int nPos, bool lAgain = false);
 
-/// `text` padded with blanks to 40 characters, as the search text is kept.
+/// `text` cut or padded with blanks to kSearchTextLength characters, as the search text is kept.
 QString paddedSearch(const QString& text);
 
 } // namespace quillo

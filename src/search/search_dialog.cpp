@@ -2,6 +2,7 @@
 
 #include "kit/dialog_items.h"
 #include "kit/ui_texts.h"
+#include "search/search_length.h"
 
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -42,7 +43,7 @@ SearchDialog::SearchDialog(QWidget* parent, const QString& previous, const Texts
     setAccessibleName(kit::uiText(texts, Text::Search));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_field->setObjectName("905");
-    m_field->setMaxLength(40);
+    m_field->setMaxLength(kSearchTextLength);
     m_field->setText(previous);
     m_field->setAccessibleName(kit::uiText(texts, Text::Search));
     m_field->setMinimumWidth(m_field->fontMetrics().horizontalAdvance(QString(32, u'M')) / 2);
@@ -75,7 +76,7 @@ SearchDialog::SearchDialog(QWidget* parent, const QString& previous, const Texts
 }
 
 void SearchDialog::reject() {
-    m_field->setText(QString(40, u' '));
+    m_field->setText(QString(kSearchTextLength, u' '));
     done(kSearchCancel);
 }
 
