@@ -5,6 +5,7 @@
 #include "app/history.h"
 #include "guide/ng_file.h"
 #include "kit/mdi_frame.h"
+#include "search/search_length.h"
 
 #include <QClipboard>
 #include <QString>
@@ -19,11 +20,10 @@ struct AppState {
     kit::MdiFrame* oWnd = nullptr;
     std::optional<NgFile> oNg;
     int nCodePage = kDefaultCodePage; // the code page oNg is read with
-    int nLangBase = 2000;
     QClipboard* oClip = nullptr;
     bool lWaiting = false;
     History history; // aHistTitle and aHistOffset
-    QString cSearch = QString(40, u' ');
+    QString cSearch = QString(kSearchTextLength, u' ');
     int nSearchPos = 0;
     bool lStopSearch = false;
     bool lSearchRunning = false;

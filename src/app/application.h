@@ -8,6 +8,7 @@
 #include "print/printing.h"
 #include "search/search.h"
 #include "settings/settings.h"
+#include "settings/texts.h"
 
 #include <QMenuBar>
 #include <QObject>
@@ -40,8 +41,10 @@ public:
     AppState& state() { return m_state; }
     kit::MdiFrame* frame() const { return m_state.oWnd; }
     NgFile& guide() { return *m_state.oNg; }
-    /// Localised text n (10 to 590) in the language of the run.
-    QString text(int n) const;
+    /// The texts in the language of the run, chosen from the locale at start.
+    const Texts& texts() const { return m_texts; }
+    /// `text` in the language of the run.
+    QString text(Text text) const;
     /// The run's settings, for whoever reads or writes one.
     Settings& settings() { return m_settings; }
     /// The settings' changes as a signal.
@@ -107,6 +110,7 @@ private:
     Settings m_settings;
     kit::SettingsSignals m_settingsSignals;
     AppState m_state;
+    Texts m_texts;
     std::unique_ptr<kit::MdiFrame> m_frame;
     kit::MessageBar* m_messageBar = nullptr;
     kit::ButtonBar* m_buttons = nullptr;

@@ -1,8 +1,10 @@
 // The exit check.
 #include "app/application.h"
 
+#include "app/cell_size.h"
 #include "kit/ui_services.h"
 #include "settings/settings_keys.h"
+#include "settings/version.h"
 
 namespace quillo {
 
@@ -10,13 +12,15 @@ bool Application::QueryExit() {
     bool result = true;
     // A look-up that found nothing ends the program by itself; there is nobody to ask.
     if (!m_quitting && m_settings.logical(kConfirmExit))
-        result = kit::questionBox(frame(), text(50), text(40) + QStringLiteral("\r\nQuillo 2.1c"));
+        result = kit::questionBox(frame(), text(Text::Exit),
+                                  text(Text::ExitQuestion) + QStringLiteral("\r\n") +
+                                      QString::fromStdString(nameAndVersion()));
     if (result && frame() && !frame()->isMinimized() && !frame()->isMaximized()) {
         const QRect r = frame()->geometry();
-        m_settings.setInteger(kPositionTop, r.top() / 16);
-        m_settings.setInteger(kPositionLeft, r.left() / 8);
-        m_settings.setInteger(kPositionBottom, (r.top() + r.height()) / 16);
-        m_settings.setInteger(kPositionRight, (r.left() + r.width()) / 8);
+        m_settings.setInteger(kPositionTop, r.top() / kCellHeight);
+        m_settings.setInteger(kPositionLeft, r.left() / kCellWidth);
+        m_settings.setInteger(kPositionBottom, (r.top() + r.height()) / kCellHeight);
+        m_settings.setInteger(kPositionRight, (r.left() + r.width()) / kCellWidth);
     }
     if (m_state.lSearchRunning) {
         result = false;

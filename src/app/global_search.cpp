@@ -15,7 +15,7 @@ SearchContext Application::searchContext(QWidget* parent) {
     ctx.parent = parent;
     ctx.searchText = &m_state.cSearch;
     ctx.searchPosition = &m_state.nSearchPos;
-    ctx.text = [this](int n) { return text(n); };
+    ctx.texts = &m_texts;
     // The walk lets events through, so the window that asked for it may be closed meanwhile:
     // it starts once that window's handler has returned.
     ctx.runGlobal = [this](const QString& seek) {
@@ -35,9 +35,9 @@ void Application::RunGlobalSearch(const QString& cSeek) {
     m_state.lStopSearch = false;
     m_state.lSearchRunning = true;
     // Held weakly: Cancel closes the dialog at once, and it may be gone when the walk ends.
-    QPointer<SearchingDialog> progress =
-        new SearchingDialog(frame(), text(140), text(90) + QStringLiteral("..."), text(160),
-                            [this] { m_state.lStopSearch = true; });
+    QPointer<SearchingDialog> progress = new SearchingDialog(
+        frame(), text(Text::Search), text(Text::PleaseWait) + QStringLiteral("..."),
+        text(Text::Cancel), [this] { m_state.lStopSearch = true; });
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->show();
 

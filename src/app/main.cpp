@@ -1,6 +1,8 @@
 // quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]
 #include "app/application.h"
 #include "kit/termination.h"
+#include "kit/translations.h"
+#include "settings/version.h"
 
 #include <QApplication>
 
@@ -26,16 +28,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (first == "--version") {
-        std::cout << "Quillo 2.1c\n";
+        std::cout << quillo::nameAndVersion() << "\n";
         return 0;
     }
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
-    QApplication::setApplicationVersion(QStringLiteral("2.1c"));
+    QApplication::setApplicationVersion(QString::fromStdString(quillo::shownVersion()));
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
 
     const QStringList args = QApplication::arguments().mid(1);
+    quillo::kit::installQtTranslations(quillo::languageFromEnvironment());
     quillo::Application app;
     // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a
     // global search that may be running.

@@ -32,8 +32,9 @@ QAction* addItem(QMenu* menu, const QString& label, const QString& name,
 
 QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     const QString dots = QStringLiteral("...");
-    const QString open = text(120) + dots, prefs = text(170) + dots, title = text(60) + dots,
-                  about = text(70) + dots, setup = text(220) + dots, exit = text(50) + dots;
+    const QString open = text(Text::Open) + dots, prefs = text(Text::Preferences) + dots,
+                  title = text(Text::Title) + dots, about = text(Text::About) + dots,
+                  setup = text(Text::PrinterSetup) + dots, exit = text(Text::Exit) + dots;
     // The flags are read where they are used; the file lists them from the first guide on.
     m_settings.writeMissingDefaults({kConfirmExit, kAddClipboard, kWinHelp, kGlobalShort});
 
@@ -63,7 +64,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
         QAction* a =
             addItem(main, QStringLiteral("&%1 %2").arg(i + 1).arg(path),
                     QStringLiteral("recent%1").arg(i + 1), [this, path] { OPENFILE(false, path); });
-        a->setStatusTip(QStringLiteral("Open this file"));
+        a->setStatusTip(text(Text::OpenThisFile));
     }
 
     const auto& menus = ng.aMenus();
@@ -113,7 +114,7 @@ void Application::fillWindowMenu(QMenu* menu) {
 void Application::preferences() {
     const std::string path = m_state.oNg ? m_state.oNg->cFile() : std::string();
     // The background and the formatting follow the settings' signal (see applySetting).
-    PrefsContext ctx{m_settings, [this](int n) { return text(n); }, path, m_state.nCodePage,
+    PrefsContext ctx{m_settings, &m_texts, path, m_state.nCodePage,
                      [this, path] { openGuide(QString::fromStdString(path)); }};
     quillo::showPreferences(frame(), ctx);
 }
@@ -145,13 +146,15 @@ bool Application::openGuide(const QString& path) {
     }
     NgFile probe = readGuide(path);
     if (!probe.cTitle()) {
-        kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
+        kit::warningBox(frame(), text(Text::Error),
+                        path + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
         return false;
     }
     // Opened before anything changes: a guide that cannot be read leaves everything as it was.
     probe.Open();
     if (!probe.aMenus()) {
-        kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
+        kit::warningBox(frame(), text(Text::Error),
+                        path + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
         return false;
     }
     if (!frame()->closeAll()) return false;

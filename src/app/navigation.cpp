@@ -17,7 +17,8 @@ void Application::ShowHistory() {
     // Copies: the dispatch below adds to the history.
     const QStringList titles = m_state.history.aHistTitle();
     const auto offsets = m_state.history.aHistOffset();
-    kit::ChooseDialog dialog(frame(), text(320), text(340), titles, text(160));
+    kit::ChooseDialog dialog(frame(), text(Text::Choose), text(Text::History), titles,
+                             text(Text::Cancel));
     dialog.setObjectName("BOXLIST");
     const int n = dialog.choose();
     if (n >= 0 && static_cast<std::size_t>(n) < offsets.size())
@@ -29,7 +30,8 @@ void Application::ChooseSeeAlso(const NgEntry& entry, const QString& title) {
     for (const auto& s : entry.aSeeAlso)
         lines.append(QString::fromStdU16String(s));
     const auto offsets = entry.aSeeOff;
-    kit::ChooseDialog dialog(frame(), text(320), text(350), lines, text(160));
+    kit::ChooseDialog dialog(frame(), text(Text::Choose), text(Text::SeeAlso), lines,
+                             text(Text::Cancel));
     dialog.setObjectName("BOXLIST");
     const int n = dialog.choose();
     if (n >= 0 && static_cast<std::size_t>(n) < offsets.size())

@@ -28,7 +28,7 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
         options.winHelp = m_settings.logical(kWinHelp);
         options.alphaSort = m_settings.logical(kAlphaSort);
         options.identify = m_settings.logical(kIdentify);
-        options.text = [this](int n) { return text(n); };
+        options.texts = &m_texts;
         options.drives = &m_state.aDrives;
         // The current guide's folder, case kept; without a guide the dialog starts at home.
         const QString start =
@@ -38,7 +38,7 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
         const QString chosen = select::chooseFile(frame(), m_settings, start, options);
         if (chosen.isEmpty()) return {};
         if (select::isHelpFile(chosen.toStdString())) {
-            select::openHelpFile(frame(), chosen, text(10));
+            select::openHelpFile(frame(), chosen, m_texts);
             return {};
         }
         cFile = chosen;
@@ -46,7 +46,8 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
     if (lStart) {
         // No frame yet: check and record the choice; start-up opens the guide itself.
         if (!readGuide(cFile).cTitle()) {
-            kit::warningBox(nullptr, text(10), cFile + QStringLiteral("\r\n") + text(20));
+            kit::warningBox(nullptr, text(Text::Error),
+                            cFile + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
             return {};
         }
         m_settings.setText(kLastFileName, cFile.toStdString());

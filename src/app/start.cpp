@@ -1,12 +1,15 @@
 // Start-up: arguments, settings, language, the start-up guide and the frame.
 #include "app/application.h"
 
+#include "app/cell_size.h"
 #include "app/titles.h"
 #include "app/zoom.h"
 #include "kit/brushes.h"
 #include "kit/button_bar.h"
 #include "kit/ui_services.h"
+#include "kit/ui_texts.h"
 #include "resources/icons.h"
+#include "search/search_length.h"
 #include "settings/language.h"
 #include "settings/settings_keys.h"
 #include "settings/texts.h"
@@ -18,8 +21,6 @@ namespace quillo {
 
 namespace {
 
-constexpr int kRowPixels = 16;
-constexpr int kColumnPixels = 8;
 const QString kYes = QStringLiteral("TtYyoO");
 const QString kQuitYes = QStringLiteral("TtYyOo");
 
@@ -31,8 +32,8 @@ Application::Application() : m_settings(settingsFilePath()), m_settingsSignals(m
 
 Application::~Application() = default;
 
-QString Application::text(int n) const {
-    return QString::fromStdString(LOADVALUE(m_state.nLangBase + n));
+QString Application::text(Text text) const {
+    return kit::uiText(m_texts, text);
 }
 
 void Application::PLEASEWAIT() {
@@ -68,9 +69,9 @@ bool Application::START(const QStringList& argsIn) {
     m_settings.writeMissingDefaults({kWinHelp, kAlphaSort, kIdentify, kFormatting});
     const QString brush = QString::fromStdString(m_settings.text(kBrush));
 
-    m_state.cSearch = QString(40, u' ');
-    m_state.nLangBase = languageBase(languageCodeFromEnvironment());
-    m_print = std::make_unique<print::PrintService>(m_settings, m_state.nLangBase);
+    m_state.cSearch = QString(kSearchTextLength, u' ');
+    m_texts = Texts(languageFromEnvironment());
+    m_print = std::make_unique<print::PrintService>(m_settings, m_texts);
 
     if (!path.isEmpty()) {
         m_state.oNg = readGuide(path);
@@ -82,7 +83,8 @@ bool Application::START(const QStringList& argsIn) {
     m_state.oNg = readGuide(path);
     m_state.nCodePage = m_settings.guideCodePage(path.toStdString());
     if (!m_state.oNg->cTitle()) {
-        kit::warningBox(nullptr, text(10), path + QStringLiteral("\r\n") + text(20));
+        kit::warningBox(nullptr, text(Text::Error),
+                        path + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
         return false;
     }
     // The path is stored exactly as opened: an upper-cased copy names another file where
@@ -98,8 +100,8 @@ bool Application::START(const QStringList& argsIn) {
     PLEASEWAIT();
 
     buildFrame(brush);
-    m_frame->setGeometry(QRect(QPoint(left * kColumnPixels, top * kRowPixels),
-                               QPoint(right * kColumnPixels - 1, bottom * kRowPixels - 1)));
+    m_frame->setGeometry(QRect(QPoint(left * kCellWidth, top * kCellHeight),
+                               QPoint(right * kCellWidth - 1, bottom * kCellHeight - 1)));
     addButtons();
     m_messageBar = new kit::MessageBar(m_frame.get());
     m_frame->setStatusBar(m_messageBar);
@@ -150,20 +152,20 @@ void Application::addButtons() {
     const struct {
         const char* bitmap;
         bool group;
-        int tooltip;
+        Text tooltip;
         std::function<void()> action;
     } buttons[] = {
-        {"OPEN", false, 120, [this] { OPENFILE(); }},
-        {"EXIT", false, 50, [f] { f->close(); }},
-        {"INFO", true, 70, [this] { ABOUT(text(70)); }},
-        {"PRINTER", true, 220, [this, f] { m_print->printerSetup(f); }},
-        {"HIST", false, 340, [this] { ShowHistory(); }},
-        {"CASCADE", true, 360, [f] { f->cascade(); }},
-        {"HORTILE", false, 370, [f] { f->tileHorizontal(); }},
-        {"VERTILE", false, 380, [f] { f->tileVertical(); }},
-        {"ICONIZE", false, 390, [f] { f->iconizeAll(); }},
-        {"MAXIMIZE", false, 400, [f] { f->restoreAll(); }},
-        {"CLOSEW", false, 410, [f] { f->closeAll(); }},
+        {"OPEN", false, Text::Open, [this] { OPENFILE(); }},
+        {"EXIT", false, Text::Exit, [f] { f->close(); }},
+        {"INFO", true, Text::About, [this] { ABOUT(text(Text::About)); }},
+        {"PRINTER", true, Text::PrinterSetup, [this, f] { m_print->printerSetup(f); }},
+        {"HIST", false, Text::History, [this] { ShowHistory(); }},
+        {"CASCADE", true, Text::Cascade, [f] { f->cascade(); }},
+        {"HORTILE", false, Text::TileHorizontal, [f] { f->tileHorizontal(); }},
+        {"VERTILE", false, Text::TileVertical, [f] { f->tileVertical(); }},
+        {"ICONIZE", false, Text::IconizeAll, [f] { f->iconizeAll(); }},
+        {"MAXIMIZE", false, Text::RestoreAll, [f] { f->restoreAll(); }},
+        {"CLOSEW", false, Text::CloseAll, [f] { f->closeAll(); }},
     };
     for (const auto& b : buttons)
         m_buttons->addButton(QString::fromLatin1(b.bitmap), quilloIcon(b.bitmap), text(b.tooltip),

@@ -1,5 +1,7 @@
 #include "app/titles.h"
 
+#include "settings/version.h"
+
 namespace quillo {
 
 QString shortTitle(const QString& text) {
@@ -36,7 +38,7 @@ QString menuItemTitle(const QString& menuTitle, const QString& item) {
 }
 
 QString frameCaption(const QString& title) {
-    return QStringLiteral("Quillo 2.1c - [") + title + u']';
+    return QString::fromStdString(nameAndVersion()) + QStringLiteral(" - [") + title + u']';
 }
 
 bool isContiguousPart(const QString& arg, const QString& of) {

@@ -3,6 +3,7 @@
 #include "guide/oem.h"
 #include "kit/brushes.h"
 #include "kit/dialog_items.h"
+#include "kit/ui_texts.h"
 #include "prefs/background.h"
 #include "prefs/code_page_choice.h"
 #include "prefs/fonts_choice.h"
@@ -78,24 +79,24 @@ QWidget* makeFlagPage(const char* name, const PrefsContext& ctx, const std::vect
 } // namespace
 
 PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
-    const auto t = [&ctx](int n) { return prefsText(ctx, n); };
-    return {.caption = t(170),
-            .fontsTab = t(470),
-            .listFont = t(180),
-            .textFont = t(190),
-            .printFont = t(230),
-            .change = t(490) + QStringLiteral("..."),
-            .brushesTab = t(430),
-            .miscTab = t(480),
-            .appendClip = t(250),
-            .confirmExit = t(30),
-            .globalShort = t(530),
-            .filesTab = t(330),
-            .winHelp = t(500),
-            .identify = t(550),
-            .alphaSort = t(540),
-            .formatting = t(560),
-            .codePage = t(590)};
+    const auto t = [&ctx](Text text) { return kit::uiText(*ctx.texts, text); };
+    return {.caption = t(Text::Preferences),
+            .fontsTab = t(Text::Fonts),
+            .listFont = t(Text::ListFont),
+            .textFont = t(Text::TextFont),
+            .printFont = t(Text::PrintFont),
+            .change = t(Text::Change) + QStringLiteral("..."),
+            .brushesTab = t(Text::Brushes),
+            .miscTab = t(Text::Miscellaneous),
+            .appendClip = t(Text::AppendToClipboard),
+            .confirmExit = t(Text::ConfirmExit),
+            .globalShort = t(Text::GlobalSearchShortOnly),
+            .filesTab = t(Text::Files),
+            .winHelp = t(Text::WindowsHelpSupport),
+            .identify = t(Text::IdentifyWindowsHelpFiles),
+            .alphaSort = t(Text::FilesSortedAlphabetically),
+            .formatting = t(Text::ShowFormatting),
+            .codePage = t(Text::CodePage)};
 }
 
 QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts) {

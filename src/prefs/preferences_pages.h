@@ -10,13 +10,13 @@ namespace quillo {
 
 /// The texts the dialog shows, loaded once when it opens.
 struct PrefsTexts {
-    QString caption;                                         // 170
-    QString fontsTab, listFont, textFont, printFont, change; // 470, 180, 190, 230, 490 + "..."
-    QString brushesTab;                                      // 430
-    QString miscTab, appendClip, confirmExit, globalShort;   // 480, 250, 30, 530
-    QString filesTab, winHelp, identify, alphaSort;          // 330, 500, 550, 540
-    QString formatting;                                      // 560
-    QString codePage;                                        // 590
+    QString caption;
+    QString fontsTab, listFont, textFont, printFont, change; // change ends in "..."
+    QString brushesTab;
+    QString miscTab, appendClip, confirmExit, globalShort;
+    QString filesTab, winHelp, identify, alphaSort;
+    QString formatting;
+    QString codePage;
 
     static PrefsTexts load(const PrefsContext& ctx);
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "settings/settings.h"
+#include "settings/texts.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ namespace quillo {
 /// setting changes learns of the change from the settings' listeners.
 struct PrefsContext {
     Settings& settings;
-    /// Localised text n (10 to 590); without it the English texts are shown.
-    std::function<QString(int n)> text;
+    /// The texts the dialog is labelled with; they must outlive it.
+    const Texts* texts = &kTextsInEnglish;
     /// The open guide's path as it was opened, "" when no guide is open, and the code page
     /// it is read with. The dialog offers another code page only for an open guide.
     std::string guidePath = {};
@@ -24,8 +25,5 @@ struct PrefsContext {
     /// Reads the open guide again with the code page just stored for it; may be empty.
     std::function<void()> rereadGuide = {};
 };
-
-/// Text n of the context, or the English text when the context has no text function.
-QString prefsText(const PrefsContext& ctx, int n);
 
 } // namespace quillo

@@ -1,5 +1,7 @@
 #include "print/page_layout.h"
 
+#include "settings/version.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -73,7 +75,7 @@ int wholePixel(double row) {
 } // namespace
 
 QString printHeading(const QString& title) {
-    return QStringLiteral("Quillo 2.1c-") + title;
+    return QString::fromStdString(nameAndVersion()) + u'-' + title;
 }
 
 QStringList printLines(const QString& text) {

@@ -13,7 +13,8 @@ inline constexpr int kPrintLineWidth = 254;
 /// Tabs are expanded to the next multiple of this column.
 inline constexpr int kPrintTabSize = 4;
 
-/// The heading of page 1 and the print job's name: "Quillo 2.1c-" followed by the title.
+/// The heading of page 1 and the print job's name: the program's name and version
+/// (nameAndVersion(), "Quillo 2.1c"), "-" and the title.
 QString printHeading(const QString& title);
 
 /// The printed lines of `text`. CR LF ends a line (so do a lone CR or LF and the Unicode line

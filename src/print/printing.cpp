@@ -1,6 +1,7 @@
 #include "print/printing.h"
 
 #include "kit/ui_services.h"
+#include "kit/ui_texts.h"
 #include "print/page_layout.h"
 #include "print/print_font.h"
 #include "settings/settings_keys.h"
@@ -15,10 +16,6 @@
 namespace quillo::print {
 
 namespace {
-
-// Text numbers of the captions.
-constexpr int kPrintText = 210;
-constexpr int kPrinterSetupText = 220;
 
 /// A fresh printer with the settings of `from`. A printer whose job could not be started stays
 /// busy for good, and the set-up dialog works on a copy so that Cancel leaves the old one.
@@ -53,8 +50,8 @@ void draw(QPainter& painter, const PlacedText& text, double ascent) {
 
 } // namespace
 
-PrintService::PrintService(Settings& settings, int langBase)
-    : m_settings(settings), m_langBase(langBase) {}
+PrintService::PrintService(Settings& settings, const Texts& texts)
+    : m_settings(settings), m_texts(&texts) {}
 
 PrintService::~PrintService() = default;
 
@@ -71,7 +68,7 @@ void PrintService::printToPdf(const QString& fileName) {
 void PrintService::printerSetup(QWidget* parent) {
     std::unique_ptr<QPrinter> candidate = copyPrinter(printer());
     QPrintDialog dialog(candidate.get(), parent);
-    dialog.setWindowTitle(QString::fromStdString(localText(m_langBase, kPrinterSetupText)));
+    dialog.setWindowTitle(kit::uiText(*m_texts, Text::PrinterSetup));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -89,7 +86,7 @@ void PrintService::printText(const QString& text, const QString& title, QWidget*
 
     QPrinter& device = printer();
     if (!hasOutput(device)) {
-        warn(parent, QStringLiteral("No printer is available: nothing was printed."));
+        warn(parent, Text::NoPrinter);
         return;
     }
     const QString heading = printHeading(title);
@@ -101,7 +98,7 @@ void PrintService::printText(const QString& text, const QString& title, QWidget*
     QPainter painter;
     if (!painter.begin(&device)) {
         m_printer = copyPrinter(device);
-        warn(parent, QStringLiteral("The printer could not be opened: nothing was printed."));
+        warn(parent, Text::PrinterNotOpened);
         return;
     }
     painter.setFont(font.font);
@@ -118,8 +115,8 @@ void PrintService::printText(const QString& text, const QString& title, QWidget*
     painter.end();
 }
 
-void PrintService::warn(QWidget* parent, const QString& text) const {
-    kit::warningBox(parent, QString::fromStdString(localText(m_langBase, kPrintText)), text);
+void PrintService::warn(QWidget* parent, Text message) const {
+    kit::warningBox(parent, kit::uiText(*m_texts, Text::Print), kit::uiText(*m_texts, message));
 }
 
 } // namespace quillo::print

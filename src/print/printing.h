@@ -17,21 +17,20 @@ namespace quillo::print {
 /// another in the printer set-up dialog.
 class PrintService final {
 public:
-    /// Prints in the print font of `settings`, which must outlive the service; `langBase` is the
-    /// base of the language the dialog's caption and messages are shown in.
-    explicit PrintService(Settings& settings, int langBase = kEnglishTexts);
+    /// Prints in the print font of `settings`; the dialog's caption and the messages are shown
+    /// in the language of `texts`. Both must outlive the service.
+    explicit PrintService(Settings& settings, const Texts& texts = kTextsInEnglish);
+    PrintService(Settings& settings, const Texts&& texts) = delete;
     ~PrintService();
     PrintService(const PrintService&) = delete;
     PrintService& operator=(const PrintService&) = delete;
-
-    void setLangBase(int langBase) { m_langBase = langBase; }
 
     /// The printer set-up dialog, owned by `parent`. The printer and settings chosen there are
     /// used by every later print of the run; Cancel keeps the printer in force.
     void printerSetup(QWidget* parent);
 
     /// Prints `text` (lines ended by CR LF) in the print font of the settings file, read now,
-    /// with the heading "Quillo 2.1c-" + `title` on page 1; the print job has the heading as
+    /// with the heading printHeading(`title`) on page 1; the print job has the heading as
     /// its name. An empty text prints nothing. Without a printer (and no PDF file chosen) a
     /// warning owned by `parent` says so and nothing is printed.
     void printText(const QString& text, const QString& title, QWidget* parent);
@@ -43,10 +42,10 @@ public:
     QPrinter& printer();
 
 private:
-    void warn(QWidget* parent, const QString& text) const;
+    void warn(QWidget* parent, Text message) const;
 
     Settings& m_settings;
-    int m_langBase;
+    const Texts* m_texts;
     std::unique_ptr<QPrinter> m_printer;
 };
 

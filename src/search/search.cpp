@@ -2,6 +2,7 @@
 
 #include "search/local_find.h"
 #include "search/search_dialog.h"
+#include "search/search_length.h"
 
 namespace quillo {
 
@@ -30,7 +31,7 @@ int searchWithDialog(const SearchContext& ctx, const Items& items, std::size_t l
     QString shown = previous;
     while (shown.endsWith(u' '))
         shown.chop(1);
-    SearchDialog dialog(ctx.parent, shown, ctx.text);
+    SearchDialog dialog(ctx.parent, shown, *ctx.texts);
     const int choice = dialog.exec();
     searchText = paddedSearch(dialog.searchText());
     if (Needle(searchText).isEmpty()) {
@@ -55,8 +56,8 @@ int searchAgain(const SearchContext& ctx, const Items& items, std::size_t length
 } // namespace
 
 QString paddedSearch(const QString& text) {
-    QString s = text.left(40);
-    if (s.size() < 40) s += QString(40 - s.size(), u' ');
+    QString s = text.left(kSearchTextLength);
+    if (s.size() < kSearchTextLength) s += QString(kSearchTextLength - s.size(), u' ');
     return s;
 }
 

@@ -1,6 +1,9 @@
 // The search of the entry on screen, with the dialog or as a repeat of the last text.
 #pragma once
 
+#include "search/search_length.h"
+#include "settings/texts.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -11,12 +14,12 @@
 namespace quillo {
 
 /// What a search reads and changes of the application: the shared search text (kept padded
-/// to 40 characters) and position, the localised texts, and the global search.
+/// to kSearchTextLength characters) and position, the localised texts, and the global search.
 struct SearchContext {
     QWidget* parent = nullptr;
     QString* searchText = nullptr;
     int* searchPosition = nullptr;
-    std::function<QString(int)> text;
+    const Texts* texts = &kTextsInEnglish;
     std::function<void(const QString&)> runGlobal;
     std::function<void()> beep;
 };
@@ -40,7 +43,7 @@ int searchEntryAgain(const SearchContext& ctx, const std::vector<std::u16string>
 /// position as for searchEntry().
 int searchEntryAgain(const SearchContext& ctx, const std::u16string& text, int caret);
 
-/// `text` padded with blanks to 40 characters, as the search text is kept.
+/// `text` cut or padded with blanks to kSearchTextLength characters, as the search text is kept.
 QString paddedSearch(const QString& text);
 
 } // namespace quillo

@@ -1,6 +1,8 @@
 #include "search/search_dialog.h"
 
 #include "kit/dialog_items.h"
+#include "kit/ui_texts.h"
+#include "search/search_length.h"
 
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -34,34 +36,33 @@ bool isModifierKey(int key) {
 
 } // namespace
 
-SearchDialog::SearchDialog(QWidget* parent, const QString& previous,
-                           std::function<QString(int)> text)
+SearchDialog::SearchDialog(QWidget* parent, const QString& previous, const Texts& texts)
     : QDialog(parent), m_field(new QLineEdit(this)) {
     setObjectName("SEARCH");
-    setWindowTitle(text(140));
-    setAccessibleName(text(140));
+    setWindowTitle(kit::uiText(texts, Text::Search));
+    setAccessibleName(kit::uiText(texts, Text::Search));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_field->setObjectName("905");
-    m_field->setMaxLength(40);
+    m_field->setMaxLength(kSearchTextLength);
     m_field->setText(previous);
-    m_field->setAccessibleName(text(140));
+    m_field->setAccessibleName(kit::uiText(texts, Text::Search));
     m_field->setMinimumWidth(m_field->fontMetrics().horizontalAdvance(QString(32, u'M')) / 2);
     m_field->installEventFilter(this);
 
-    auto* local = new QPushButton(text(510), this);
+    auto* local = new QPushButton(kit::uiText(texts, Text::Local), this);
     local->setObjectName("916");
     local->setDefault(true);
-    auto* global = new QPushButton(text(520), this);
+    auto* global = new QPushButton(kit::uiText(texts, Text::Global), this);
     global->setObjectName("917");
-    auto* cancel = new QPushButton(text(160), this);
+    auto* cancel = new QPushButton(kit::uiText(texts, Text::Cancel), this);
     cancel->setObjectName("2");
     connect(local, &QPushButton::clicked, this, [this] { done(kSearchLocal); });
     connect(global, &QPushButton::clicked, this, [this] { done(kSearchGlobal); });
     connect(cancel, &QPushButton::clicked, this, &SearchDialog::reject);
-    kit::onPaint(this, [this, text] {
-        kit::setControlText(this, 2, text(160));
-        kit::setControlText(this, 916, text(510));
-        kit::setControlText(this, 917, text(520));
+    kit::onPaint(this, [this, &texts] {
+        kit::setControlText(this, 2, kit::uiText(texts, Text::Cancel));
+        kit::setControlText(this, 916, kit::uiText(texts, Text::Local));
+        kit::setControlText(this, 917, kit::uiText(texts, Text::Global));
     });
 
     auto* buttons = new QHBoxLayout;
@@ -75,7 +76,7 @@ SearchDialog::SearchDialog(QWidget* parent, const QString& previous,
 }
 
 void SearchDialog::reject() {
-    m_field->setText(QString(40, u' '));
+    m_field->setText(QString(kSearchTextLength, u' '));
     done(kSearchCancel);
 }
 

@@ -1,10 +1,10 @@
 // The search dialog: a field for the text, Local, Global and Cancel.
 #pragma once
 
+#include "settings/texts.h"
+
 #include <QDialog>
 #include <QLineEdit>
-
-#include <functional>
 
 namespace quillo {
 
@@ -16,9 +16,10 @@ inline constexpr int kSearchCancel = 2;
 class SearchDialog final : public QDialog {
     Q_OBJECT
 public:
-    /// Controls: field 905, Local 916 (default), Global 917, Cancel 2. `text` gives localised
-    /// texts by number.
-    SearchDialog(QWidget* parent, const QString& previous, std::function<QString(int)> text);
+    /// Controls: field 905, Local 916 (default), Global 917, Cancel 2, labelled in the language
+    /// of `texts`, which must outlive the dialog.
+    SearchDialog(QWidget* parent, const QString& previous, const Texts& texts);
+    SearchDialog(QWidget* parent, const QString& previous, const Texts&& texts) = delete;
     /// The text in the field.
     QString searchText() const { return m_field->text(); }
 

@@ -1,6 +1,7 @@
 #include "select/help_viewer.h"
 
 #include "kit/ui_services.h"
+#include "kit/ui_texts.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -22,18 +23,18 @@ UrlOpener setHelpOpener(UrlOpener o) {
     return old;
 }
 
-bool openHelpFile(QWidget* parent, const QString& path, const QString& errorCaption) {
-    const QString lineBreak = QStringLiteral("\r\n");
+bool openHelpFile(QWidget* parent, const QString& path, const Texts& texts) {
+    const auto warn = [parent, &path, &texts](Text reason) {
+        kit::warningBox(parent, kit::uiText(texts, Text::Error),
+                        path + QStringLiteral("\r\n") + kit::uiText(texts, reason));
+    };
     if (!QFileInfo(path).isFile()) {
-        kit::warningBox(parent, errorCaption,
-                        path + lineBreak + QStringLiteral("The file cannot be found."));
+        warn(Text::FileNotFound);
         return false;
     }
     const QUrl url = QUrl::fromLocalFile(path);
     const bool handed = opener() ? opener()(url) : QDesktopServices::openUrl(url);
-    if (!handed)
-        kit::warningBox(parent, errorCaption,
-                        path + lineBreak + QStringLiteral("No program could open this help file."));
+    if (!handed) warn(Text::NoProgramForHelpFile);
     return handed;
 }
 

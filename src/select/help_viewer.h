@@ -1,6 +1,8 @@
 // Help files are not read here: they go to whatever program the desktop opens them with.
 #pragma once
 
+#include "settings/texts.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -16,7 +18,7 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 UrlOpener setHelpOpener(UrlOpener opener);
 
 /// Hands the help file at `path` to the desktop. When the file is gone or no program takes
-/// it, a warning box titled `errorCaption` says so. True when the file was handed over.
-bool openHelpFile(QWidget* parent, const QString& path, const QString& errorCaption);
+/// it, a warning box in the language of `texts` says so. True when the file was handed over.
+bool openHelpFile(QWidget* parent, const QString& path, const Texts& texts);
 
 } // namespace quillo::select

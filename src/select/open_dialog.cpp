@@ -2,7 +2,7 @@
 
 #include "kit/dialog_items.h"
 #include "kit/ui_services.h"
-#include "settings/texts.h"
+#include "kit/ui_texts.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -18,8 +18,6 @@
 namespace quillo::select {
 
 namespace {
-
-constexpr int kFilesLabel = 330, kFoldersLabel = 420, kCaption = 120, kCancel = 160, kNone = 200;
 
 /// The current folder, cut at the left when it is wider than the label; text() stays whole.
 class PathLabel final : public QLabel {
@@ -66,7 +64,7 @@ OpenDialog::OpenDialog(QWidget* parent, Settings& settings, const std::string& d
                        const SelectOptions& options)
     : QDialog(parent), m_settings(settings), m_options(options), m_files(makeList(this, "900")),
       m_folders(makeList(this, "901")), m_folder(new PathLabel(this)) {
-    setWindowTitle(text(kCaption));
+    setWindowTitle(text(Text::Open));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_folder->setObjectName(QStringLiteral("902"));
     buildLayout();
@@ -78,9 +76,8 @@ OpenDialog::OpenDialog(QWidget* parent, Settings& settings, const std::string& d
     enter(dir);
 }
 
-QString OpenDialog::text(int n) const {
-    if (m_options.text) return m_options.text(n);
-    return QString::fromStdString(LOADVALUE(kEnglishTexts + n));
+QString OpenDialog::text(Text text) const {
+    return kit::uiText(*m_options.texts, text);
 }
 
 void OpenDialog::buildLayout() {
@@ -119,15 +116,15 @@ void OpenDialog::buildLayout() {
 }
 
 void OpenDialog::relabel() {
-    kit::setControlText(this, 903, text(kFilesLabel));
-    kit::setControlText(this, 904, text(kFoldersLabel));
-    kit::setControlText(this, 2, text(kCancel));
+    kit::setControlText(this, 903, text(Text::Files));
+    kit::setControlText(this, 904, text(Text::Directories));
+    kit::setControlText(this, 2, text(Text::Cancel));
 }
 
 void OpenDialog::enter(const std::string& dir) {
     kit::showWaitCursor();
     const ListOptions how{m_options.winHelp, m_options.alphaSort, m_options.identify,
-                          text(kNone).toStdString()};
+                          text(Text::NoneInList).toStdString()};
     m_listing =
         listFolder(m_settings, dir, how, m_options.drives ? *m_options.drives : m_ownDrives);
     m_files->clear();

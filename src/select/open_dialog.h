@@ -2,11 +2,11 @@
 #pragma once
 
 #include "select/listing.h"
+#include "settings/texts.h"
 
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +20,8 @@ struct SelectOptions {
     bool winHelp = false;
     bool alphaSort = false;
     bool identify = true;
-    /// Localised text `n` (10 to 590); the English texts when empty.
-    std::function<QString(int n)> text;
+    /// The texts the dialog is labelled with; they must outlive it.
+    const Texts* texts = &kTextsInEnglish;
     /// The run's drive list, built on first use and kept; the dialog keeps one of its own
     /// when this is null.
     std::vector<std::string>* drives = nullptr;
@@ -48,7 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString text(int n) const;
+    QString text(Text text) const;
     void buildLayout();
     void relabel();
     /// Lists `dir` into both lists and label 902, with the wait cursor meanwhile.

@@ -1,7 +1,5 @@
 #include "settings/language.h"
 
-#include "settings/texts.h"
-
 #include <cstdlib>
 
 namespace quillo {
@@ -17,12 +15,12 @@ std::string upper(std::string_view s) {
 
 } // namespace
 
-int languageBase(std::string_view code) {
+Language languageFromCode(std::string_view code) {
     const std::string c = upper(code);
-    if (c == "FRA" || c == "FRC") return kFrenchTexts;
-    if (c == "DEU") return kGermanTexts;
-    if (c == "ESN" || c == "ESP") return kSpanishTexts;
-    return kEnglishTexts;
+    if (c == "FRA" || c == "FRC") return Language::French;
+    if (c == "DEU") return Language::German;
+    if (c == "ESN" || c == "ESP") return Language::Spanish;
+    return Language::English;
 }
 
 std::string languageCodeFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -48,6 +46,24 @@ std::string languageCodeFromLocale(const char* lcAll, const char* lcMessages, co
 std::string languageCodeFromEnvironment() {
     return languageCodeFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                   std::getenv("LANG"));
+}
+
+Language languageFromEnvironment() {
+    return languageFromCode(languageCodeFromEnvironment());
+}
+
+std::string_view isoName(Language language) {
+    switch (language) {
+    case Language::French:
+        return "fr";
+    case Language::German:
+        return "de";
+    case Language::Spanish:
+        return "es";
+    case Language::English:
+        break;
+    }
+    return "en";
 }
 
 } // namespace quillo

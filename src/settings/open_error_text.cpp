@@ -1,23 +1,21 @@
 #include "settings/open_error_text.h"
 
-#include "settings/texts.h"
-
 namespace quillo {
 
-std::string openErrorText(int langBase, OpenError error) {
+std::string openErrorText(const Texts& texts, OpenError error) {
     switch (error) {
     case OpenError::Missing:
-        return localText(langBase, 600);
+        return texts.get(Text::DoesNotExist);
     case OpenError::NotRegularFile:
-        return localText(langBase, 610);
+        return texts.get(Text::NotARegularFile);
     case OpenError::NoPermission:
-        return localText(langBase, 620);
+        return texts.get(Text::PermissionDenied);
     case OpenError::TooShort:
-        return localText(langBase, 630);
+        return texts.get(Text::TooShortForAGuide);
     case OpenError::NotAGuide:
         break;
     }
-    return localText(langBase, 20);
+    return texts.get(Text::NotAValidGuide);
 }
 
 } // namespace quillo

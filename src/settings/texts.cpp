@@ -75,7 +75,8 @@ constexpr TextEntry kTexts[] = {
     {570, "Up", "Remonter", "Nach oben", "Subir"},
     {580, "Save As", "Enregistrer sous", "Speichern unter", "Guardar como"},
     {590, "Code page", "Page de code", "Codepage", "Página de códigos"},
-    // Why a file could not be opened (a file that is not a guide says so with text 20).
+    // Why a file could not be opened (a file that is not a guide says so with
+    // the text NotAValidGuide).
     {600, "does not exist", "n'existe pas", "existiert nicht", "no existe"},
     {610, "is not a regular file", "n'est pas un fichier ordinaire", "ist keine normale Datei",
      "no es un fichero normal"},
@@ -83,6 +84,24 @@ constexpr TextEntry kTexts[] = {
      "kann nicht gelesen werden: Zugriff verweigert", "no se puede leer: permiso denegado"},
     {630, "is too short to be an NG file", "est trop court pour être un fichier NG",
      "ist zu kurz für eine NG-Datei", "es demasiado corto para ser un fichero NG"},
+    // Messages, tips and file types that used to be shown in English alone.
+    {640, "Open this file", "Ouvrir ce fichier", "Diese Datei öffnen", "Abrir este archivo"},
+    {650, "The file cannot be found.", "Le fichier est introuvable.",
+     "Die Datei wurde nicht gefunden.", "No se encuentra el archivo."},
+    {660, "No program could open this help file.",
+     "Aucun programme n'a pu ouvrir ce fichier d'aide.",
+     "Kein Programm konnte diese Hilfedatei öffnen.",
+     "Ningún programa ha podido abrir este archivo de ayuda."},
+    {670, "No printer is available: nothing was printed.",
+     "Aucune imprimante n'est disponible : rien n'a été imprimé.",
+     "Kein Drucker verfügbar: Es wurde nichts gedruckt.",
+     "No hay ninguna impresora disponible: no se ha impreso nada."},
+    {680, "The printer could not be opened: nothing was printed.",
+     "L'imprimante n'a pas pu être ouverte : rien n'a été imprimé.",
+     "Der Drucker konnte nicht geöffnet werden: Es wurde nichts gedruckt.",
+     "No se ha podido abrir la impresora: no se ha impreso nada."},
+    {690, "Text", "Texte", "Text", "Texto"},
+    {700, "All files", "Tous les fichiers", "Alle Dateien", "Todos los archivos"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and
@@ -93,27 +112,29 @@ bool isCharacterType(std::string_view type) {
 
 } // namespace
 
-std::string LOADVALUE(int nId, std::string_view cType) {
-    if (!isCharacterType(cType) || nId < kFrenchTexts || nId >= kSpanishTexts + 1000) return {};
-    const int n = nId % 1000;
+std::string storedValue(int id, std::string_view type) {
+    constexpr int kFirst = static_cast<int>(Language::French);
+    constexpr int kAfterLast = static_cast<int>(Language::Spanish) + 1000;
+    if (!isCharacterType(type) || id < kFirst || id >= kAfterLast) return {};
+    const int n = id % 1000;
     for (const TextEntry& entry : kTexts) {
         if (entry.n != n) continue;
-        switch (nId / 1000 * 1000) {
-        case kFrenchTexts:
+        switch (static_cast<Language>(id / 1000 * 1000)) {
+        case Language::French:
             return std::string(entry.french);
-        case kEnglishTexts:
+        case Language::English:
             return std::string(entry.english);
-        case kGermanTexts:
+        case Language::German:
             return std::string(entry.german);
-        default:
+        case Language::Spanish:
             return std::string(entry.spanish);
         }
     }
     return {};
 }
 
-std::string localText(int langBase, int n) {
-    return LOADVALUE(langBase + n);
+std::string Texts::get(Text text) const {
+    return storedValue(static_cast<int>(m_language) + static_cast<int>(text));
 }
 
 } // namespace quillo

@@ -1,23 +1,101 @@
 // The texts of the user interface in French, English, German and Spanish.
 #pragma once
 
+#include "settings/language.h"
+
 #include <string>
 #include <string_view>
 
 namespace quillo {
 
-/// A text's identifier is the base of its language plus the number of the text (10 to 590).
-inline constexpr int kFrenchTexts = 1000;
-inline constexpr int kEnglishTexts = 2000;
-inline constexpr int kGermanTexts = 3000;
-inline constexpr int kSpanishTexts = 4000;
+/// A text of the user interface. Its value is the number it is stored under in every language
+/// (see Language); the English wording is given where the name alone does not tell it.
+enum class Text {
+    Error = 10,
+    NotAValidGuide = 20, ///< "is not a valid NG file", after the file's name
+    ConfirmExit = 30,
+    ExitQuestion = 40, ///< "Are you sure you want to exit ?"
+    Exit = 50,
+    Title = 60,
+    About = 70,
+    PleaseWait = 90,
+    Next = 100,
+    Previous = 110,
+    Open = 120,
+    Copy = 130,
+    Search = 140,
+    Cancel = 160,
+    Preferences = 170,
+    ListFont = 180,
+    TextFont = 190,
+    NoneInList = 200, ///< "  None": the line of a list that has nothing to show
+    Print = 210,
+    PrinterSetup = 220,
+    PrintFont = 230,
+    AppendToClipboard = 250,
+    Close = 310,
+    Choose = 320,
+    Files = 330,
+    History = 340,
+    SeeAlso = 350,
+    Cascade = 360,
+    TileHorizontal = 370,
+    TileVertical = 380,
+    IconizeAll = 390,
+    RestoreAll = 400,
+    CloseAll = 410,
+    Directories = 420,
+    Brushes = 430,
+    AllText = 440,
+    SelectedText = 450,
+    Range = 460,
+    Fonts = 470,
+    Miscellaneous = 480,
+    Change = 490,
+    WindowsHelpSupport = 500,
+    Local = 510,
+    Global = 520,
+    GlobalSearchShortOnly = 530, ///< "Global Search only in Short List"
+    FilesSortedAlphabetically = 540,
+    IdentifyWindowsHelpFiles = 550,
+    ShowFormatting = 560,
+    Up = 570,
+    SaveAs = 580,
+    CodePage = 590,
+    DoesNotExist = 600,         ///< after the file's name
+    NotARegularFile = 610,      ///< after the file's name
+    PermissionDenied = 620,     ///< "cannot be read: permission denied", after the file's name
+    TooShortForAGuide = 630,    ///< "is too short to be an NG file", after the file's name
+    OpenThisFile = 640,         ///< the status tip of a recently used guide in the menu
+    FileNotFound = 650,         ///< "The file cannot be found."
+    NoProgramForHelpFile = 660, ///< "No program could open this help file."
+    NoPrinter = 670,            ///< "No printer is available: nothing was printed."
+    PrinterNotOpened = 680,     ///< "The printer could not be opened: nothing was printed."
+    TextFiles = 690,            ///< "Text": the file type of "*.txt" in the save dialog
+    AllFiles = 700,             ///< the file type of "*" in the save dialog
+};
 
-/// The UTF-8 text with identifier `nId`, or "" when there is none. The first letter of `cType`
-/// tells the kind wanted, without regard to case: "C" (as in "CHARACTER") is text, the only kind
-/// stored; any other type gives "".
-std::string LOADVALUE(int nId, std::string_view cType = "CHARACTER");
+/// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""
+/// when there is none. The first letter of `type` tells the kind wanted, without regard to
+/// case: "C" (as in "CHARACTER") is text, the only kind stored; any other type gives "".
+std::string storedValue(int id, std::string_view type = "CHARACTER");
 
-/// Text `n` of the language whose base is `langBase`: LOADVALUE(langBase + n).
-std::string localText(int langBase, int n);
+/// The texts of the user interface in the language of the run. The application makes one and
+/// hands it to whoever shows texts.
+class Texts {
+public:
+    constexpr explicit Texts(Language language = Language::English) : m_language(language) {}
+
+    Language language() const { return m_language; }
+
+    /// `text` in the language, UTF-8.
+    std::string get(Text text) const;
+
+private:
+    Language m_language;
+};
+
+/// The English texts, for a part of the program that is given no others.
+inline constexpr Texts kTextsInEnglish{Language::English};
 
 } // namespace quillo

@@ -1,6 +1,7 @@
 #include "views/copy.h"
 
 #include "kit/dialog_items.h"
+#include "kit/ui_texts.h"
 
 #include <algorithm>
 
@@ -13,8 +14,8 @@
 
 namespace quillo {
 
-QString CHOOSETEXT(kit::TextView* view, QString caption, const std::function<QString(int)>& text) {
-    if (caption.isEmpty()) caption = text(320);
+QString CHOOSETEXT(kit::TextView* view, QString caption, const Texts& texts) {
+    if (caption.isEmpty()) caption = kit::uiText(texts, Text::Choose);
     const QString selection = view->selectedText();
     const QString whole = view->text();
 
@@ -23,26 +24,26 @@ QString CHOOSETEXT(kit::TextView* view, QString caption, const std::function<QSt
     dialog.setWindowTitle(caption);
     dialog.setAccessibleName(caption);
     dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto* group = new QGroupBox(text(460), &dialog);
+    auto* group = new QGroupBox(kit::uiText(texts, Text::Range), &dialog);
     group->setObjectName("909");
-    auto* all = new QRadioButton(text(440), group);
+    auto* all = new QRadioButton(kit::uiText(texts, Text::AllText), group);
     all->setObjectName("907");
     all->setChecked(true);
-    auto* selected = new QRadioButton(text(450), group);
+    auto* selected = new QRadioButton(kit::uiText(texts, Text::SelectedText), group);
     selected->setObjectName("908");
     selected->setEnabled(!selection.isEmpty());
     auto* ok = new QPushButton(QStringLiteral("&OK"), &dialog);
     ok->setObjectName("1");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(text(160), &dialog);
+    auto* cancel = new QPushButton(kit::uiText(texts, Text::Cancel), &dialog);
     cancel->setObjectName("2");
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    kit::onPaint(&dialog, [&dialog, &text] {
-        kit::setControlText(&dialog, 2, text(160));
-        kit::setControlText(&dialog, 907, text(440));
-        kit::setControlText(&dialog, 908, text(450));
-        kit::setControlText(&dialog, 909, text(460));
+    kit::onPaint(&dialog, [&dialog, &texts] {
+        kit::setControlText(&dialog, 2, kit::uiText(texts, Text::Cancel));
+        kit::setControlText(&dialog, 907, kit::uiText(texts, Text::AllText));
+        kit::setControlText(&dialog, 908, kit::uiText(texts, Text::SelectedText));
+        kit::setControlText(&dialog, 909, kit::uiText(texts, Text::Range));
     });
 
     auto* radios = new QVBoxLayout(group);

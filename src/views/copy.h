@@ -2,18 +2,17 @@
 #pragma once
 
 #include "kit/text_view.h"
+#include "settings/texts.h"
 
 #include <QClipboard>
 #include <QString>
 
-#include <functional>
-
 namespace quillo {
 
 /// Asks whether the whole text or the selection is meant (the selection only when there is
-/// one); the chosen text, or the empty text when cancelled. Controls: group 909, radio buttons
-/// 907 and 908, OK 1, Cancel 2.
-QString CHOOSETEXT(kit::TextView* view, QString caption, const std::function<QString(int)>& text);
+/// one), in the language of `texts`; the chosen text, or the empty text when cancelled.
+/// Controls: group 909, radio buttons 907 and 908, OK 1, Cancel 2.
+QString CHOOSETEXT(kit::TextView* view, QString caption, const Texts& texts);
 
 /// Puts `cText` on the clipboard in place of its text, or after it and a CR LF when `append`;
 /// an empty or blank text changes nothing.

@@ -26,10 +26,12 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
     const FontSetting f = m_app.settings().font(kShortFontSection);
 
     auto* bar = new kit::ButtonBar(this);
-    bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
-    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { search(false); });
+    bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(Text::Close),
+                   [this] { closeWindow(); });
+    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(Text::Search),
+                   [this] { search(false); });
     bar->addButton(
-        "UP", quilloIcon("UP"), m_app.text(570), [this] { m_app.GOUP(m_entry); }, true);
+        "UP", quilloIcon("UP"), m_app.text(Text::Up), [this] { m_app.GOUP(m_entry); }, true);
 
     kit::BrowseCallbacks cb;
     cb.row = [this](int row) { return line(row); };

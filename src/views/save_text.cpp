@@ -1,6 +1,7 @@
 #include "views/save_text.h"
 
 #include "kit/ui_services.h"
+#include "kit/ui_texts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -48,14 +49,15 @@ QString writeTextFile(const QString& path, const QString& text) {
     return {};
 }
 
-bool saveEntryText(QWidget* parent, const QString& caption, const QString& title,
-                   const QString& text) {
+bool saveEntryText(QWidget* parent, const Texts& texts, const QString& title, const QString& text) {
+    const QString caption = kit::uiText(texts, Text::SaveAs);
     static QString folder = QDir::homePath();
     QFileDialog dialog(parent, caption, QDir(folder).filePath(suggestedFileName(title)));
     dialog.setObjectName(QStringLiteral("saveAs"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Text (*.txt)"), QStringLiteral("All files (*)")});
+    dialog.setNameFilters({kit::uiText(texts, Text::TextFiles) + QStringLiteral(" (*.txt)"),
+                           kit::uiText(texts, Text::AllFiles) + QStringLiteral(" (*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     const QString path = dialog.selectedFiles().constFirst();

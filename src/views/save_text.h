@@ -1,6 +1,8 @@
 // Saving the text of an entry to a file of the user's choice.
 #pragma once
 
+#include "settings/texts.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -14,10 +16,9 @@ QString suggestedFileName(const QString& title);
 /// replaced only once the whole text is written. The reason when it fails, else "".
 QString writeTextFile(const QString& path, const QString& text);
 
-/// Asks where to save (the dialog captioned `caption`, starting with `suggestedFileName(title)`
-/// in the folder used last in this run, else the home folder) and writes the text; a failure is
-/// reported in a warning. False when nothing was written.
-bool saveEntryText(QWidget* parent, const QString& caption, const QString& title,
-                   const QString& text);
+/// Asks where to save (the "Save As" dialog in the language of `texts`, starting with
+/// `suggestedFileName(title)` in the folder used last in this run, else the home folder) and
+/// writes the text; a failure is reported in a warning. False when nothing was written.
+bool saveEntryText(QWidget* parent, const Texts& texts, const QString& title, const QString& text);
 
 } // namespace quillo

@@ -26,22 +26,25 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     const FontSetting f = m_app.settings().font(kLongFontSection);
 
     auto* bar = new kit::ButtonBar(this);
-    const QString next = m_app.text(100), prev = m_app.text(110);
-    bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(310), [this] { closeWindow(); });
-    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(140), [this] { search(false); });
+    const QString next = m_app.text(Text::Next), prev = m_app.text(Text::Previous);
+    bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(Text::Close),
+                   [this] { closeWindow(); });
+    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(Text::Search),
+                   [this] { search(false); });
     bar->addButton(
         "PREV", quilloIcon("PREV"), prev, [this] { previous(); }, true);
     bar->addButton("NEXT", quilloIcon("NEXT"), next, [this] { this->next(); });
     bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev, [this] { jump(m_entry.nPrev); });
     bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next, [this] { jump(m_entry.nNext); });
     bar->addButton(
-        "SEEALSO", quilloIcon("SEEALSO"), m_app.text(350), [this] { seeAlso(); }, true);
+        "SEEALSO", quilloIcon("SEEALSO"), m_app.text(Text::SeeAlso), [this] { seeAlso(); }, true);
     bar->addButton(
-        "COPY", quilloIcon("COPY"), m_app.text(130), [this] { copy(); }, true);
-    bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(210), [this] { print(m_title); });
-    bar->addButton("SAVEAS", quilloIcon("SAVEAS"), m_app.text(580), [this] { saveAs(); });
+        "COPY", quilloIcon("COPY"), m_app.text(Text::Copy), [this] { copy(); }, true);
+    bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(Text::Print),
+                   [this] { print(m_title); });
+    bar->addButton("SAVEAS", quilloIcon("SAVEAS"), m_app.text(Text::SaveAs), [this] { saveAs(); });
     bar->addButton(
-        "UP", quilloIcon("UP"), m_app.text(570), [this] { up(); }, true);
+        "UP", quilloIcon("UP"), m_app.text(Text::Up), [this] { up(); }, true);
 
     m_view = new kit::TextView(this);
     m_view->setObjectName("text");
@@ -111,7 +114,7 @@ void TextWindow::up() {
 }
 
 void TextWindow::saveAs() {
-    saveEntryText(this, m_app.text(580), shortTitle(QString::fromStdU16String(m_entry.text())),
+    saveEntryText(this, m_app.texts(), shortTitle(QString::fromStdU16String(m_entry.text())),
                   m_view->text());
     m_view->setFocus();
 }
@@ -173,13 +176,13 @@ void TextWindow::search(bool again) {
 }
 
 void TextWindow::print(const QString& title) {
-    m_app.printing().printText(
-        CHOOSETEXT(m_view, m_app.text(210), [this](int n) { return m_app.text(n); }), title, this);
+    m_app.printing().printText(CHOOSETEXT(m_view, m_app.text(Text::Print), m_app.texts()), title,
+                               this);
     m_view->setFocus();
 }
 
 void TextWindow::copy() {
-    COPY(CHOOSETEXT(m_view, m_app.text(130), [this](int n) { return m_app.text(n); }),
+    COPY(CHOOSETEXT(m_view, m_app.text(Text::Copy), m_app.texts()),
          m_app.settings().logical(kAddClipboard), m_app.state().oClip);
     m_view->setFocus();
 }

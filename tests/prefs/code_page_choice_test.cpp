@@ -75,17 +75,17 @@ private slots:
     }
 
     void theLabelIsInTheRunsLanguage_data() {
-        QTest::addColumn<int>("base");
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("label");
-        QTest::newRow("English") << int(kEnglishTexts) << "Code page";
-        QTest::newRow("French") << int(kFrenchTexts) << "Page de code";
-        QTest::newRow("German") << int(kGermanTexts) << "Codepage";
-        QTest::newRow("Spanish") << int(kSpanishTexts) << "Página de códigos";
+        QTest::newRow("English") << Language::English << "Code page";
+        QTest::newRow("French") << Language::French << "Page de code";
+        QTest::newRow("German") << Language::German << "Codepage";
+        QTest::newRow("Spanish") << Language::Spanish << "Página de códigos";
     }
     void theLabelIsInTheRunsLanguage() {
-        QFETCH(int, base);
+        QFETCH(Language, language);
         QFETCH(QString, label);
-        PrefsContext ctx = m_fx->context(base);
+        PrefsContext ctx = m_fx->context(language);
         QCOMPARE(visitCodePages(ctx).label, label);
     }
 

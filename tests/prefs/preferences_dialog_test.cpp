@@ -49,14 +49,14 @@ void pressOk(QWidget* dialog) {
 /// Opens the dialog on the fixture, runs `inside` on it and presses OK; false when the dialog
 /// never showed.
 bool visit(PrefsFixture& fx, const std::function<void(QWidget*)>& inside,
-           int langBase = kEnglishTexts) {
+           Language language = Language::English) {
     bool shown = false;
     answerPreferences([&](QWidget* dialog) {
         shown = true;
         inside(dialog);
         pressOk(dialog);
     });
-    PrefsContext ctx = fx.context(langBase);
+    PrefsContext ctx = fx.context(language);
     showPreferences(nullptr, ctx);
     return shown;
 }
@@ -272,11 +272,11 @@ private slots:
     }
 
     void pagesAndLabelsAreInTheRunsLanguage_data() {
-        QTest::addColumn<int>("base");
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("tabs");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("English") << int(kEnglishTexts) << "Preferences"
+        QTest::newRow("English") << Language::English << "Preferences"
                                  << QStringList{"FONT=Fonts", "BRUSHES=Brushes",
                                                 "MISC=Miscellaneous", "FILES=Files"}
                                  << QStringList{"List Font",
@@ -291,7 +291,7 @@ private slots:
                                                 "Windows Help Support",
                                                 "Identify Windows Help Files",
                                                 "Files alphabetically sorted"};
-        QTest::newRow("German") << int(kGermanTexts) << "Einstellungen"
+        QTest::newRow("German") << Language::German << "Einstellungen"
                                 << QStringList{"FONT=Schriftarten", "BRUSHES=Hintergrund",
                                                "MISC=Verschiedenes", "FILES=Dateien"}
                                 << QStringList{"Schriftart f. Listen",
@@ -306,7 +306,7 @@ private slots:
                                                "Unterstützung Windows Hilfe",
                                                "Windows Hilfe-Dateien identifizieren",
                                                "Dateien alphabetisch sortiert"};
-        QTest::newRow("French") << int(kFrenchTexts) << "Options"
+        QTest::newRow("French") << Language::French << "Options"
                                 << QStringList{"FONT=Fontes", "BRUSHES=Fonds", "MISC=Divers",
                                                "FILES=Fichiers"}
                                 << QStringList{"Fonte des listes",
@@ -323,7 +323,7 @@ private slots:
                                                "Fichiers triés alphabetiquement"};
     }
     void pagesAndLabelsAreInTheRunsLanguage() {
-        QFETCH(int, base);
+        QFETCH(Language, language);
         QFETCH(QString, caption);
         QFETCH(QStringList, tabs);
         QFETCH(QStringList, labels);
@@ -342,13 +342,13 @@ private slots:
                     for (const int id : {911, 912, 913})
                         shownLabels << labelOf(dialog, page, id);
             },
-            base));
+            language));
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shownTabs, tabs);
         QCOMPARE(shownLabels, labels);
     }
 
-    void aContextWithoutFunctionsShowsEnglishAndStillStores() {
+    void aContextWithEnglishTextsAndNoBrushFunctionShowsEnglishAndStillStores() {
         QString caption, tab;
         answerPreferences([&](QWidget* dialog) {
             caption = dialog->windowTitle();
@@ -356,8 +356,8 @@ private slots:
             brushList(dialog)->setCurrentIndex(3);
             pressOk(dialog);
         });
-        PrefsContext ctx = m_fx->context(kGermanTexts);
-        ctx.text = nullptr;
+        PrefsContext ctx = m_fx->context(Language::German);
+        ctx.texts = &kTextsInEnglish;
         showPreferences(nullptr, ctx);
         QCOMPARE(caption, QStringLiteral("Preferences"));
         QCOMPARE(tab, QStringLiteral("Miscellaneous"));
@@ -390,7 +390,7 @@ private slots:
                 p->repaint();
                 repainted = control->text();
             },
-            kGermanTexts));
+            Language::German));
         QCOMPARE(spoiled, QStringLiteral("&Change..."));
         QCOMPARE(repainted, label);
     }

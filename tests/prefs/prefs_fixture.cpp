@@ -58,9 +58,9 @@ QStringList PrefsFixture::settingsLines() const {
     return lines;
 }
 
-PrefsContext PrefsFixture::context(int langBase) {
-    return {*m_settings,
-            [langBase](int n) { return QString::fromStdString(LOADVALUE(langBase + n)); }};
+PrefsContext PrefsFixture::context(Language language) {
+    texts = Texts(language);
+    return {*m_settings, &texts};
 }
 
 void answerPreferences(std::function<void(QWidget*)> answer) {

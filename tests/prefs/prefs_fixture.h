@@ -36,9 +36,10 @@ public:
     /// The settings object on the private file, made once per fixture.
     Settings& settings() { return *m_settings; }
 
-    /// A context on settings(); its texts come from the language at `langBase`.
-    PrefsContext context(int langBase = kEnglishTexts);
+    /// A context on settings(); its texts, `texts`, are in `language`.
+    PrefsContext context(Language language = Language::English);
 
+    Texts texts;
     /// Every change the settings told, as "section/key=value".
     QStringList changes;
     /// The brushes the frame would paint: one for each change of the brush told.

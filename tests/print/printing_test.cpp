@@ -302,20 +302,25 @@ private slots:
     }
 
     void noPrinterSaysSo_data() {
-        QTest::addColumn<int>("langBase");
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("English") << kEnglishTexts << "Print";
-        QTest::newRow("German") << kGermanTexts << "Drucken";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << Language::English << "Print"
+                                 << "No printer is available: nothing was printed.";
+        QTest::newRow("German") << Language::German << "Drucken"
+                                << "Kein Drucker verfügbar: Es wurde nichts gedruckt.";
     }
     void noPrinterSaysSo() {
-        QFETCH(int, langBase);
+        QFETCH(Language, language);
         QFETCH(QString, caption);
+        QFETCH(QString, message);
         if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this machine has a printer");
-        PrintService service(*m_settings, langBase);
+        const Texts texts(language);
+        PrintService service(*m_settings, texts);
         service.printText("text\r\n", "T", nullptr);
         QCOMPARE(m_messages.size(), std::size_t{1});
         QCOMPARE(m_messages[0].caption, caption);
-        QVERIFY(m_messages[0].text.contains(QStringLiteral("No printer")));
+        QCOMPARE(m_messages[0].text, message);
     }
 
     void unwritableFileSaysSoAndTheNextPrintWorks() {
@@ -333,7 +338,8 @@ private slots:
     }
 
     void setupCancelKeepsThePrinter() {
-        PrintService service(*m_settings, kFrenchTexts);
+        const Texts french(Language::French);
+        PrintService service(*m_settings, french);
         const QString first = path("first.pdf");
         service.printToPdf(first);
         QString caption;

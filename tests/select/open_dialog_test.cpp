@@ -42,12 +42,6 @@ void doubleClick(QListWidget* l, int row) {
     QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, at);
 }
 
-SelectOptions textsOf(int langBase) {
-    SelectOptions o;
-    o.text = [langBase](int n) { return QString::fromStdString(LOADVALUE(langBase + n)); };
-    return o;
-}
-
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -61,23 +55,23 @@ private slots:
     void init() { m_drives = {"[-/-]"}; }
 
     void textsFollowTheLanguage_data() {
-        QTest::addColumn<int>("base");
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QStringList>("texts"); // caption, 903, 904, 2, the none line
-        QTest::newRow("English") << kEnglishTexts
+        QTest::newRow("English") << Language::English
                                  << QStringList{"Open", "Files", "Directories", "Cancel", "  None"};
-        QTest::newRow("German") << kGermanTexts
+        QTest::newRow("German") << Language::German
                                 << QStringList{"Öffnen", "Dateien", "Verzeichnisse", "Abbruch",
                                                "  Nichts"};
     }
     void textsFollowTheLanguage() {
-        QFETCH(int, base);
+        QFETCH(Language, language);
         QFETCH(QStringList, texts);
         TempDir tmp;
         QStringList seen, relabelled;
         bool okIsDefault = false;
-        int language = base;
+        Texts shownTexts(language);
         SelectOptions o;
-        o.text = [&language](int n) { return QString::fromStdString(LOADVALUE(language + n)); };
+        o.texts = &shownTexts;
         o.drives = &m_drives;
         answerModal([&](QWidget* d) {
             seen = {d->windowTitle(),
@@ -88,7 +82,7 @@ private slots:
                     button(d, 1)->text()};
             okIsDefault = button(d, 1)->isDefault();
             // The labels are set afresh at every paint.
-            language = kSpanishTexts;
+            shownTexts = Texts(Language::Spanish);
             d->repaint();
             relabelled = {label(d, 903), label(d, 904), button(d, 2)->text()};
             button(d, 2)->click();
@@ -130,7 +124,7 @@ private slots:
         tmp.write("b.ng", guideTitled("Same"));
         tmp.write("c.ng", guideTitled("Alpha"));
         tmp.write("d.ng", guideTitled("Same"));
-        SelectOptions o = textsOf(kEnglishTexts);
+        SelectOptions o; // English texts
         o.alphaSort = alphaSort;
         o.drives = &m_drives;
         QStringList shown;
@@ -169,7 +163,7 @@ private slots:
         QFETCH(QString, how);
         TempDir tmp;
         if (withGuide) tmp.write("only.ng", guideTitled("Only"));
-        SelectOptions o = textsOf(kEnglishTexts);
+        SelectOptions o; // English texts
         o.drives = &m_drives;
         QStringList shown;
         int marked = -1;
@@ -202,7 +196,7 @@ private slots:
         tmp.write("SubFolder/inner.ng", guideTitled("Inner"));
         tmp.write("SubFolder/Inner.HLP", helpTitled("Inner Help"));
         makeFolder(tmp, "SubFolder/Deeper");
-        SelectOptions o = textsOf(kEnglishTexts);
+        SelectOptions o; // English texts
         o.winHelp = true;
         o.drives = &m_drives;
         QStringList steps;
@@ -235,7 +229,7 @@ private slots:
         std::string point = mounted.path("");
         point.pop_back();
         std::vector<std::string> drives{"[-" + point + "-]"};
-        SelectOptions o = textsOf(kEnglishTexts);
+        SelectOptions o; // English texts
         o.drives = &drives;
         QString folder;
         QStringList shown;
@@ -270,7 +264,7 @@ private slots:
     void startFolder() {
         QFETCH(QString, given);
         QFETCH(QString, shown);
-        SelectOptions o = textsOf(kEnglishTexts);
+        SelectOptions o; // English texts
         o.drives = &m_drives;
         QString folder;
         answerModal([&](QWidget* d) {
@@ -285,7 +279,7 @@ private slots:
         TempDir tmp;
         const std::string gone = makeFolder(tmp, "Gone");
         tmp.write("Gone/g.ng", guideTitled("G"));
-        SelectOptions o = textsOf(kEnglishTexts);
+        SelectOptions o; // English texts
         o.drives = &m_drives;
         const int beeps = kit::beepCount();
         QStringList seen;
@@ -305,7 +299,7 @@ private slots:
         // file then refuses it.
         TempDir tmp;
         const std::string path = tmp.write("was.ng", guideTitled("Was a guide"));
-        SelectOptions o = textsOf(kEnglishTexts);
+        SelectOptions o; // English texts
         o.drives = &m_drives;
         answerModal([&](QWidget* d) {
             writeFile(path, {'x'});

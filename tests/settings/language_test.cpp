@@ -11,21 +11,38 @@ namespace {
 
 using namespace testing;
 
-TEST(Language, BaseOfACode) {
+TEST(Language, LanguageOfACode) {
     const struct {
         const char* code;
-        int base;
+        Language language;
     } cases[] = {
-        {"FRA", kFrenchTexts},      {"fra", kFrenchTexts},   {"FRC", kFrenchTexts},
-        {"frc", kFrenchTexts},      {"DEU", kGermanTexts},   {"deu", kGermanTexts},
-        {"ESN", kSpanishTexts},     {"esn", kSpanishTexts},  {"esp", kSpanishTexts},
-        {"EsP", kSpanishTexts},     {"ENU", kEnglishTexts},  {"enu", kEnglishTexts},
-        {"nld", kEnglishTexts},     {"", kEnglishTexts},     {"DES", kEnglishTexts},
-        {"FRB", kEnglishTexts},     {"ESM", kEnglishTexts},  {"FRANCE", kEnglishTexts},
-        {"DEUTSCH", kEnglishTexts}, {" FRA", kEnglishTexts}, {"FR", kEnglishTexts},
+        {"FRA", Language::French},      {"fra", Language::French},   {"FRC", Language::French},
+        {"frc", Language::French},      {"DEU", Language::German},   {"deu", Language::German},
+        {"ESN", Language::Spanish},     {"esn", Language::Spanish},  {"esp", Language::Spanish},
+        {"EsP", Language::Spanish},     {"ENU", Language::English},  {"enu", Language::English},
+        {"nld", Language::English},     {"", Language::English},     {"DES", Language::English},
+        {"FRB", Language::English},     {"ESM", Language::English},  {"FRANCE", Language::English},
+        {"DEUTSCH", Language::English}, {" FRA", Language::English}, {"FR", Language::English},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(languageBase(c.code), c.base) << '"' << c.code << '"';
+        EXPECT_EQ(languageFromCode(c.code), c.language) << '"' << c.code << '"';
+}
+
+TEST(Language, ValuesAreTheBasesOfTheStoredTextsAndIsoNamesAreQtsNames) {
+    const struct {
+        Language language;
+        int base;
+        const char* isoName;
+    } cases[] = {
+        {Language::French, 1000, "fr"},
+        {Language::English, 2000, "en"},
+        {Language::German, 3000, "de"},
+        {Language::Spanish, 4000, "es"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.language), c.base) << c.isoName;
+        EXPECT_EQ(isoName(c.language), c.isoName) << c.base;
+    }
 }
 
 TEST(Language, CodeOfALocale) {
@@ -73,7 +90,8 @@ TEST(Language, FirstSetVariableWins) {
 
 TEST(Language, LocaleLeadsToItsTexts) {
     const ScopedEnv all("LC_ALL", "de_DE.UTF-8");
-    EXPECT_EQ(localText(languageBase(languageCodeFromEnvironment()), 170), "Einstellungen");
+    EXPECT_EQ(languageFromEnvironment(), Language::German);
+    EXPECT_EQ(Texts(languageFromEnvironment()).get(Text::Preferences), "Einstellungen");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The texts of the user interface in the four languages.
 #include "settings/texts.h"
 
+#include "settings/open_error_text.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -43,45 +45,176 @@ TEST(Texts, SpotChecksInEveryLanguage) {
         {4590, "Página de códigos"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LOADVALUE(c.id), c.text) << c.id;
+        EXPECT_EQ(storedValue(c.id), c.text) << c.id;
 }
 
 TEST(Texts, MissingIdentifiersGiveNothing) {
     for (const int id : {2080, 2150, 2240, 2260, 2300, 1080, 3150,  4240, 2000, 2015,
                          2999, 2555, 1000, 999,  10,   0,    -1990, 5000, 5010, 9990})
-        EXPECT_EQ(LOADVALUE(id), "") << id;
+        EXPECT_EQ(storedValue(id), "") << id;
 }
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
-    const std::vector<int> expected = {10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120,
-                                       130, 140, 160, 170, 180, 190, 200, 210, 220, 230, 250,
-                                       310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410,
-                                       420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520,
-                                       530, 540, 550, 560, 570, 580, 590, 600, 610, 620, 630};
-    std::vector<int> english;
+    const std::vector<int> expected = {
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
+        190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
+        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
+        570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700};
+    const int english = static_cast<int>(Language::English);
+    std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
-        const bool there = !LOADVALUE(kEnglishTexts + n).empty();
-        if (there) english.push_back(n);
-        for (const int base : {kFrenchTexts, kGermanTexts, kSpanishTexts})
-            EXPECT_EQ(!LOADVALUE(base + n).empty(), there) << base + n;
+        const bool there = !storedValue(english + n).empty();
+        if (there) found.push_back(n);
+        for (const Language other : {Language::French, Language::German, Language::Spanish}) {
+            const int id = static_cast<int>(other) + n;
+            EXPECT_EQ(!storedValue(id).empty(), there) << id;
+        }
     }
-    EXPECT_EQ(english, expected);
+    EXPECT_EQ(found, expected);
 }
 
-TEST(Texts, LocalTextAddsTheLanguageBase) {
-    EXPECT_EQ(localText(kFrenchTexts, 160), "Abandon");
-    EXPECT_EQ(localText(kEnglishTexts, 160), "Cancel");
-    EXPECT_EQ(localText(kGermanTexts, 490), "Ändern");
-    EXPECT_EQ(localText(kSpanishTexts, 250), "Añadir al Portapapeles");
-    EXPECT_EQ(localText(kEnglishTexts, 80), "");
+// Every stored text has a name, and every name gives the text it is named for.
+TEST(Texts, EveryTextHasANameForWhatItSays) {
+    const struct {
+        Text text;
+        std::string english;
+    } cases[] = {
+        {Text::Error, "Error"},
+        {Text::NotAValidGuide, "is not a valid NG file"},
+        {Text::ConfirmExit, "Confirm Exit"},
+        {Text::ExitQuestion, "Are you sure you want to exit ?"},
+        {Text::Exit, "Exit"},
+        {Text::Title, "Title"},
+        {Text::About, "About"},
+        {Text::PleaseWait, "Please Wait"},
+        {Text::Next, "Next"},
+        {Text::Previous, "Previous"},
+        {Text::Open, "Open"},
+        {Text::Copy, "Copy"},
+        {Text::Search, "Search"},
+        {Text::Cancel, "Cancel"},
+        {Text::Preferences, "Preferences"},
+        {Text::ListFont, "List Font"},
+        {Text::TextFont, "Text Font"},
+        {Text::NoneInList, "  None"},
+        {Text::Print, "Print"},
+        {Text::PrinterSetup, "Printer Setup"},
+        {Text::PrintFont, "Print Font"},
+        {Text::AppendToClipboard, "Append to ClipBoard"},
+        {Text::Close, "Close"},
+        {Text::Choose, "Choose"},
+        {Text::Files, "Files"},
+        {Text::History, "History"},
+        {Text::SeeAlso, "See Also"},
+        {Text::Cascade, "Cascade"},
+        {Text::TileHorizontal, "Tile Horizontal"},
+        {Text::TileVertical, "Tile Vertical"},
+        {Text::IconizeAll, "Iconize All"},
+        {Text::RestoreAll, "Restore All"},
+        {Text::CloseAll, "Close All"},
+        {Text::Directories, "Directories"},
+        {Text::Brushes, "Brushes"},
+        {Text::AllText, "All Text"},
+        {Text::SelectedText, "Selected Text"},
+        {Text::Range, "Range"},
+        {Text::Fonts, "Fonts"},
+        {Text::Miscellaneous, "Miscellaneous"},
+        {Text::Change, "Change"},
+        {Text::WindowsHelpSupport, "Windows Help Support"},
+        {Text::Local, "Local"},
+        {Text::Global, "Global"},
+        {Text::GlobalSearchShortOnly, "Global Search only in Short List"},
+        {Text::FilesSortedAlphabetically, "Files alphabetically sorted"},
+        {Text::IdentifyWindowsHelpFiles, "Identify Windows Help Files"},
+        {Text::ShowFormatting, "Show formatting"},
+        {Text::Up, "Up"},
+        {Text::SaveAs, "Save As"},
+        {Text::CodePage, "Code page"},
+        {Text::DoesNotExist, "does not exist"},
+        {Text::NotARegularFile, "is not a regular file"},
+        {Text::PermissionDenied, "cannot be read: permission denied"},
+        {Text::TooShortForAGuide, "is too short to be an NG file"},
+        {Text::OpenThisFile, "Open this file"},
+        {Text::FileNotFound, "The file cannot be found."},
+        {Text::NoProgramForHelpFile, "No program could open this help file."},
+        {Text::NoPrinter, "No printer is available: nothing was printed."},
+        {Text::PrinterNotOpened, "The printer could not be opened: nothing was printed."},
+        {Text::TextFiles, "Text"},
+        {Text::AllFiles, "All files"},
+    };
+    const Texts english(Language::English);
+    std::vector<int> named;
+    for (const auto& c : cases) {
+        EXPECT_EQ(english.get(c.text), c.english) << static_cast<int>(c.text);
+        named.push_back(static_cast<int>(c.text));
+    }
+    std::vector<int> stored;
+    for (int n = 0; n < 1000; ++n)
+        if (!storedValue(static_cast<int>(Language::English) + n).empty()) stored.push_back(n);
+    EXPECT_EQ(named, stored);
+}
+
+TEST(Texts, GetGivesTheTextInItsLanguage) {
+    const struct {
+        Language language;
+        Text text;
+        std::string shown;
+    } cases[] = {
+        {Language::French, Text::Cancel, "Abandon"},
+        {Language::English, Text::Cancel, "Cancel"},
+        {Language::German, Text::Change, "Ändern"},
+        {Language::Spanish, Text::AppendToClipboard, "Añadir al Portapapeles"},
+        {Language::French, Text::OpenThisFile, "Ouvrir ce fichier"},
+        {Language::German, Text::OpenThisFile, "Diese Datei öffnen"},
+        {Language::Spanish, Text::OpenThisFile, "Abrir este archivo"},
+        {Language::French, Text::FileNotFound, "Le fichier est introuvable."},
+        {Language::German, Text::NoProgramForHelpFile,
+         "Kein Programm konnte diese Hilfedatei öffnen."},
+        {Language::Spanish, Text::NoProgramForHelpFile,
+         "Ningún programa ha podido abrir este archivo de ayuda."},
+        {Language::French, Text::NoPrinter,
+         "Aucune imprimante n'est disponible : rien n'a été imprimé."},
+        {Language::German, Text::PrinterNotOpened,
+         "Der Drucker konnte nicht geöffnet werden: Es wurde nichts gedruckt."},
+        {Language::Spanish, Text::PrinterNotOpened,
+         "No se ha podido abrir la impresora: no se ha impreso nada."},
+        {Language::French, Text::TextFiles, "Texte"},
+        {Language::Spanish, Text::AllFiles, "Todos los archivos"},
+        {Language::German, Text::AllFiles, "Alle Dateien"},
+    };
+    for (const auto& c : cases) {
+        const Texts texts(c.language);
+        EXPECT_EQ(texts.language(), c.language);
+        EXPECT_EQ(texts.get(c.text), c.shown) << static_cast<int>(c.text);
+    }
+    EXPECT_EQ(Texts().language(), Language::English);
+    EXPECT_EQ(kTextsInEnglish.get(Text::Cancel), "Cancel");
+}
+
+TEST(Texts, EveryReasonAFileCannotBeOpenedHasItsText) {
+    const struct {
+        OpenError error;
+        Language language;
+        std::string text;
+    } cases[] = {
+        {OpenError::Missing, Language::English, "does not exist"},
+        {OpenError::NotRegularFile, Language::French, "n'est pas un fichier ordinaire"},
+        {OpenError::NoPermission, Language::German,
+         "kann nicht gelesen werden: Zugriff verweigert"},
+        {OpenError::TooShort, Language::Spanish, "es demasiado corto para ser un fichero NG"},
+        {OpenError::NotAGuide, Language::English, "is not a valid NG file"},
+        {OpenError::NotAGuide, Language::German, "Keine gültige NG-Datei"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(openErrorText(Texts(c.language), c.error), c.text) << c.text;
 }
 
 TEST(Texts, OnlyCharacterTextsAreStored) {
     // The first letter of the type tells the kind wanted.
     for (const char* type : {"CHARACTER", "character", "C", "c", "CHAR", "CHARACTERS", "Cx"})
-        EXPECT_EQ(LOADVALUE(2050, type), "Exit") << type;
+        EXPECT_EQ(storedValue(2050, type), "Exit") << type;
     for (const char* type : {"NUMERIC", "LOGICAL", "DATE", "", " C", "xC"})
-        EXPECT_EQ(LOADVALUE(2050, type), "") << type;
+        EXPECT_EQ(storedValue(2050, type), "") << type;
 }
 
 } // namespace
