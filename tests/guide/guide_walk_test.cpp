@@ -51,16 +51,15 @@ TEST(GuideWalk, GuideWithoutMenusStartsAtTheFirstRecord) {
 }
 
 TEST(GuideWalk, LinksOfAnEntry) {
-    NgEntry list;
-    list.lShort = true;
-    list.aOffset = {500, -1, 600};
-    list.nPrev = -1;
-    list.nNext = 700;
-    EXPECT_EQ(entryLinks(list), (std::vector<std::int32_t>{500, 600, 700}));
-    NgEntry text;
-    text.aSeeOff = {800, -1};
-    text.nPrev = 400;
-    EXPECT_EQ(entryLinks(text), (std::vector<std::int32_t>{800, 400}));
+    GuideWriter w;
+    const int list =
+        w.addShort({{"one", Target::at(500)}, {"none", Target::none()}, {"two", Target::at(600)}});
+    w.entry(list).next = Target::at(700);
+    const int text = w.addLong({"t"}, {{"see", Target::at(800)}, {"none", Target::none()}});
+    w.entry(text).prev = Target::at(400);
+    const NgFile ng = openBytes(w.build());
+    EXPECT_EQ(entryLinks(ng.Read(w.offsetOf(list))), (std::vector<std::int32_t>{500, 600, 700}));
+    EXPECT_EQ(entryLinks(ng.Read(w.offsetOf(text))), (std::vector<std::int32_t>{800, 400}));
 }
 
 } // namespace
