@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto help = quillo::HlpFile::fromBytes(bytes);
     if (help.nHandle() != -1) __builtin_trap();
-    if (const auto& title = help.cTitle()) {
+    if (const auto& title = help.title()) {
         if (title->size() > 50) __builtin_trap();
         if (std::find(title->begin(), title->end(), '\0') != title->end()) __builtin_trap();
     }
 
     const auto source = quillo::memorySource(bytes);
-    const auto at = quillo::FindSystemHeader(*source);
+    const auto at = quillo::findSystemHeader(*source);
     // The scan goes window by window: a signature wholly inside a window is found before one
     // that straddles the seam with the window before it.
     constexpr std::array<std::uint8_t, 4> signature = {0x6C, 0x03, 0x15, 0x00};

@@ -48,7 +48,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     addItem(main, prefs, "preferences", [this] { preferences(); });
     main->addSeparator();
     addItem(main, title, "title", [this, title] {
-        kit::infoBox(frame(), title, fromU16(m_state.oNg->cTitle().value_or(u"")));
+        kit::infoBox(frame(), title, fromU16(m_state.oNg->title().value_or(u"")));
     });
     addItem(main, about, "about", [this, about] { ABOUT(about); });
     main->addSeparator();
@@ -68,7 +68,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
         a->setStatusTip(QStringLiteral("Open this file"));
     }
 
-    const auto& menus = ng.aMenus();
+    const auto& menus = ng.menus();
     QMenu* last = main;
     for (std::size_t m = 0; menus && m < menus->size(); ++m) {
         const NgMenu& gm = (*menus)[m];
@@ -113,7 +113,7 @@ void Application::fillWindowMenu(QMenu* menu) {
 }
 
 void Application::preferences() {
-    const std::string path = m_state.oNg ? m_state.oNg->cFile() : std::string();
+    const std::string path = m_state.oNg ? m_state.oNg->path() : std::string();
     PrefsContext ctx{m_state.lConfirmExit,
                      m_state.lAddClipboard,
                      m_state.lWinHelp,
@@ -133,13 +133,13 @@ void Application::preferences() {
 }
 
 void Application::CHECKMENUS() {
-    if (m_state.oNg && m_state.oNg->aMenus() && m_state.oNg->aMenus()->empty())
+    if (m_state.oNg && m_state.oNg->menus() && m_state.oNg->menus()->empty())
         Dispatch(-1, kFirstRecord, QString());
 }
 
 void Application::ABOUT(const QString& caption) {
     QString credits;
-    for (const auto& line : m_state.oNg->aCredit())
+    for (const auto& line : m_state.oNg->credits())
         credits += fromU16(line) + QStringLiteral("\r\n");
     kit::infoBox(frame(), caption, credits);
 }
@@ -150,18 +150,18 @@ bool Application::openGuide(const QString& path) {
         return false;
     }
     NgFile probe = readGuide(path);
-    if (!probe.cTitle()) {
+    if (!probe.title()) {
         kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
         return false;
     }
     // Opened before anything changes: a guide that cannot be read leaves everything as it was.
-    probe.Open();
-    if (!probe.aMenus()) {
+    probe.open();
+    if (!probe.menus()) {
         kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
         return false;
     }
     if (!frame()->closeAll()) return false;
-    if (m_state.oNg) m_state.oNg->Close();
+    if (m_state.oNg) m_state.oNg->close();
     m_state.oNg = std::move(probe);
     IniFile ini = settings();
     m_state.nCodePage = guideCodePage(ini, path.toStdString());

@@ -15,7 +15,7 @@ namespace quillo {
 NgFile Application::readGuide(const QString& path) const {
     IniFile ini = settings();
     const std::string name = path.toStdString();
-    return NgFile::New(name, true, codePageTable(guideCodePage(ini, name)));
+    return NgFile::probe(name, true, codePageTable(guideCodePage(ini, name)));
 }
 
 QString Application::OPENFILE(bool lStart, QString cFile) {
@@ -33,8 +33,8 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
         options.drives = &m_state.aDrives;
         // The current guide's folder, case kept; without a guide the dialog starts at home.
         const QString start =
-            m_state.oNg && !m_state.oNg->cFile().empty()
-                ? QFileInfo(QString::fromStdString(m_state.oNg->cFile())).absolutePath()
+            m_state.oNg && !m_state.oNg->path().empty()
+                ? QFileInfo(QString::fromStdString(m_state.oNg->path())).absolutePath()
                 : QString();
         const QString chosen = select::CHOOSEFILE(frame(), start, options);
         if (chosen.isEmpty()) return {};
@@ -46,7 +46,7 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
     }
     if (lStart) {
         // No frame yet: check and record the choice; start-up opens the guide itself.
-        if (!readGuide(cFile).cTitle()) {
+        if (!readGuide(cFile).title()) {
             kit::warningBox(nullptr, text(10), cFile + QStringLiteral("\r\n") + text(20));
             return {};
         }

@@ -81,14 +81,14 @@ bool Application::START(const QStringList& argsIn) {
 
     if (!path.isEmpty()) {
         m_state.oNg = readGuide(path);
-        if (!m_state.oNg->cTitle()) path.clear();
+        if (!m_state.oNg->title()) path.clear();
     }
     if (path.isEmpty()) path = OPENFILE(true);
     if (path.isEmpty()) return false;
 
     m_state.oNg = readGuide(path);
     m_state.nCodePage = guideCodePage(ini, path.toStdString());
-    if (!m_state.oNg->cTitle()) {
+    if (!m_state.oNg->title()) {
         kit::warningBox(nullptr, text(10), path + QStringLiteral("\r\n") + text(20));
         return false;
     }
@@ -99,7 +99,7 @@ bool Application::START(const QStringList& argsIn) {
     m_frame = std::make_unique<kit::MdiFrame>();
     m_state.oWnd = m_frame.get();
     PLEASEWAIT();
-    m_state.oNg->Open();
+    m_state.oNg->open();
     m_state.history.clear();
     m_frame->setMenuBar(BUILDMENU(*m_state.oNg));
     PLEASEWAIT();
@@ -139,7 +139,7 @@ void Application::buildFrame(const QString& brush) {
 }
 
 void Application::installGuide() {
-    const QString title = QString::fromStdU16String(m_state.oNg->cTitle().value_or(u""));
+    const QString title = QString::fromStdU16String(m_state.oNg->title().value_or(u""));
     m_frame->setWindowTitle(frameCaption(title));
     m_frame->setAccessibleName(frameCaption(title));
     m_messageBar->setDefaultText(title);
@@ -176,7 +176,7 @@ void Application::addButtons() {
 }
 
 void Application::finish() {
-    if (m_state.oNg) m_state.oNg->Close();
+    if (m_state.oNg) m_state.oNg->close();
     m_state.oWnd = nullptr;
     m_frame.reset();
     kit::restoreAllCursors();

@@ -23,7 +23,7 @@ std::optional<std::size_t> find(std::span<const std::uint8_t> hay) {
 
 } // namespace
 
-std::optional<std::uint64_t> FindSystemHeader(const ByteSource& file) {
+std::optional<std::uint64_t> findSystemHeader(const ByteSource& file) {
     // `joined` holds the previous window's last bytes followed by the current window. The
     // window is searched first; only when it holds no signature is the seam looked at, which
     // finds a signature that begins in the previous window and ends in this one.
@@ -43,12 +43,12 @@ std::optional<std::uint64_t> FindSystemHeader(const ByteSource& file) {
     }
 }
 
-HlpFile HlpFile::New(std::string path) {
+HlpFile HlpFile::probe(std::string path) {
     HlpFile h;
-    h.m_file = std::move(path);
-    if (fileExists(h.m_file)) {
-        h.Open();
-        h.Close();
+    h.m_path = std::move(path);
+    if (fileExists(h.m_path)) {
+        h.open();
+        h.close();
     }
     return h;
 }
@@ -56,18 +56,18 @@ HlpFile HlpFile::New(std::string path) {
 HlpFile HlpFile::fromBytes(std::vector<std::uint8_t> bytes) {
     HlpFile h;
     h.m_memory = std::move(bytes);
-    h.Open();
-    h.Close();
+    h.open();
+    h.close();
     return h;
 }
 
-HlpFile& HlpFile::Open() {
-    Close();
-    m_source = m_memory ? memorySource(*m_memory) : openFileSource(m_file);
+HlpFile& HlpFile::open() {
+    close();
+    m_source = m_memory ? memorySource(*m_memory) : openFileSource(m_path);
     if (!m_source) return *this;
     std::array<std::uint8_t, 4> magic{};
     if (m_source->readAt(0, magic) != magic.size() || magic != kHelpSignature) return *this;
-    const auto at = FindSystemHeader(*m_source);
+    const auto at = findSystemHeader(*m_source);
     if (!at) return *this;
     std::array<std::uint8_t, kTitleSize> buffer;
     buffer.fill(' ');
@@ -86,7 +86,7 @@ HlpFile& HlpFile::Open() {
     return *this;
 }
 
-HlpFile& HlpFile::Close() {
+HlpFile& HlpFile::close() {
     m_source.reset();
     return *this;
 }

@@ -29,19 +29,20 @@ struct NgMenu {
 class NgFile final {
 public:
     /// A guide on disk; reads the header, title and credits if the file exists, leaving it closed.
-    static NgFile New(std::string path, bool windows = true, const CodePageTable* table = nullptr);
+    static NgFile probe(std::string path, bool windows = true,
+                        const CodePageTable* table = nullptr);
     /// A guide over bytes in memory (tests and fuzzing); `cFile` is empty.
     static NgFile fromBytes(std::vector<std::uint8_t> bytes, bool windows = true,
                             const CodePageTable* table = nullptr);
 
     /// Opens the file and reads header, title, credits and, if `menus`, the menus afresh.
-    NgFile& Open(bool menus = true);
+    NgFile& open(bool menus = true);
     /// Closes the file; entries read from it afterwards come out empty.
-    NgFile& Close();
+    NgFile& close();
     /// The entry that item `item` of menu `menu` leads to (both 1-based); offset 378 without menus.
-    NgEntry GetEntry(int menu, int item) const;
+    NgEntry menuItemEntry(int menu, int item) const;
     /// The entry whose record starts at `offset`.
-    NgEntry Read(std::int32_t offset) const;
+    NgEntry entryAt(std::int32_t offset) const;
 
     /// The item's entry offset, or -1 when the numbers lie outside the menus.
     std::int32_t menuItemOffset(int menu, int item) const;
@@ -50,32 +51,32 @@ public:
     /// Size of the open file in bytes (0 when closed).
     std::uint64_t fileSize() const { return m_handle ? m_handle->size() : 0; }
 
-    const std::string& cFile() const { return m_file; }
+    const std::string& path() const { return m_path; }
     /// -1 when no file is open, a positive number when open.
     int nHandle() const { return m_handle && m_handle->isOpen() ? 1 : -1; }
-    const std::optional<std::u16string>& cTitle() const { return m_title; }
-    const std::vector<std::u16string>& aCredit() const { return m_credit; }
-    const std::string& cHeader() const { return m_header; }
-    const std::optional<std::vector<std::string>>& aMnuStruct() const { return m_mnuStruct; }
+    const std::optional<std::u16string>& title() const { return m_title; }
+    const std::vector<std::u16string>& credits() const { return m_credits; }
+    const std::string& header() const { return m_header; }
+    const std::optional<std::vector<std::string>>& menuRecords() const { return m_menuRecords; }
     bool lWindows() const { return m_windows; }
-    const std::optional<std::vector<NgMenu>>& aMenus() const { return m_menus; }
+    const std::optional<std::vector<NgMenu>>& menus() const { return m_menus; }
 
 private:
     NgFile() = default;
     bool openSource();
     std::u16string convert(std::string_view oem) const;
-    void Credits();
-    void InitMenus();
-    void GetMenus();
+    void readCredits();
+    void readMenuRecords();
+    void decodeMenus();
 
-    std::string m_file;
+    std::string m_path;
     std::vector<std::uint8_t> m_memory; // the bytes of a guide made by fromBytes
     bool m_inMemory = false;
     std::shared_ptr<GuideHandle> m_handle;
     std::optional<std::u16string> m_title;
-    std::vector<std::u16string> m_credit;
+    std::vector<std::u16string> m_credits;
     std::string m_header;
-    std::optional<std::vector<std::string>> m_mnuStruct;
+    std::optional<std::vector<std::string>> m_menuRecords;
     bool m_windows = true;
     const CodePageTable* m_codePage = nullptr;
     std::optional<std::vector<NgMenu>> m_menus;

@@ -134,7 +134,7 @@ std::vector<std::string> FILES(const std::string& dir, bool winHelp) {
 std::string describe(const std::string& dir, const std::string& name, bool identify) {
     const std::string path = folderPath(dir) + name;
     if (isHelpFile(name)) {
-        const std::optional<std::string> title = HlpFile::New(path).cTitle();
+        const std::optional<std::string> title = HlpFile::probe(path).title();
         // The title is the help file's own (Windows) bytes; Latin-1 is the nearest table.
         const std::string shown =
             title && !title->empty() ? toUtf8(oemToUnicode(*title, latin1())) : name;
@@ -143,7 +143,7 @@ std::string describe(const std::string& dir, const std::string& name, bool ident
     // The title as the guide reads when opened: in the code page chosen for it.
     IniFile ini(settingsFilePath());
     const std::optional<std::u16string> title =
-        NgFile::New(path, true, codePageTable(guideCodePage(ini, path))).cTitle();
+        NgFile::probe(path, true, codePageTable(guideCodePage(ini, path))).title();
     return title ? toUtf8(*title) : std::string();
 }
 

@@ -213,7 +213,7 @@ private slots:
         Application app;
         QVERIFY(app.START({}));
         QCOMPARE(app.frame()->geometry(), QRect(80, 80, 640, 400));
-        QCOMPARE(QString::fromStdString(app.guide().cFile()), m_guide);
+        QCOMPARE(QString::fromStdString(app.guide().path()), m_guide);
         shutDown(app);
     }
 

@@ -4,7 +4,7 @@ namespace quillo::testing {
 
 NgFile openBytes(std::vector<std::uint8_t> bytes) {
     NgFile ng = NgFile::fromBytes(std::move(bytes));
-    ng.Open();
+    ng.open();
     return ng;
 }
 

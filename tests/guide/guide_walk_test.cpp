@@ -30,7 +30,7 @@ TEST(GuideWalk, ReachesEveryLinkOnceAndReportsUnreadableOffsets) {
     const NgFile ng = openBytes(w.build());
 
     std::map<std::int32_t, int> visits;
-    const auto unreadable = walkGuide(ng, [&](const NgEntry& e) { ++visits[e.nOffset]; });
+    const auto unreadable = walkGuide(ng, [&](const NgEntry& e) { ++visits[e.offset()]; });
     const std::map<std::int32_t, int> expected = {
         {w.offsetOf(a), 1}, {w.offsetOf(b), 1}, {w.offsetOf(list), 1}, {w.offsetOf(c), 1}};
     EXPECT_EQ(visits, expected);
@@ -46,7 +46,7 @@ TEST(GuideWalk, GuideWithoutMenusStartsAtTheFirstRecord) {
     const NgFile ng = openBytes(w.build());
     EXPECT_EQ(walkRoots(ng), (std::vector<std::int32_t>{kFirstRecord}));
     std::vector<std::int32_t> seen;
-    EXPECT_TRUE(walkGuide(ng, [&](const NgEntry& e) { seen.push_back(e.nOffset); }).empty());
+    EXPECT_TRUE(walkGuide(ng, [&](const NgEntry& e) { seen.push_back(e.offset()); }).empty());
     EXPECT_EQ(seen, (std::vector<std::int32_t>{w.offsetOf(a), w.offsetOf(b)}));
 }
 
@@ -58,8 +58,8 @@ TEST(GuideWalk, LinksOfAnEntry) {
     const int text = w.addLong({"t"}, {{"see", Target::at(800)}, {"none", Target::none()}});
     w.entry(text).prev = Target::at(400);
     const NgFile ng = openBytes(w.build());
-    EXPECT_EQ(entryLinks(ng.Read(w.offsetOf(list))), (std::vector<std::int32_t>{500, 600, 700}));
-    EXPECT_EQ(entryLinks(ng.Read(w.offsetOf(text))), (std::vector<std::int32_t>{800, 400}));
+    EXPECT_EQ(entryLinks(ng.entryAt(w.offsetOf(list))), (std::vector<std::int32_t>{500, 600, 700}));
+    EXPECT_EQ(entryLinks(ng.entryAt(w.offsetOf(text))), (std::vector<std::int32_t>{800, 400}));
 }
 
 } // namespace

@@ -35,9 +35,9 @@ TEST(HlpFile, Titles) {
     TempDir dir;
     for (const Case& c : cases) {
         const auto bytes = makeHelpFile(c.recipe);
-        EXPECT_EQ(HlpFile::fromBytes(bytes).cTitle(), c.title) << c.name;
-        const HlpFile onDisk = HlpFile::New(dir.write("h.hlp", bytes));
-        EXPECT_EQ(onDisk.cTitle(), c.title) << c.name;
+        EXPECT_EQ(HlpFile::fromBytes(bytes).title(), c.title) << c.name;
+        const HlpFile onDisk = HlpFile::probe(dir.write("h.hlp", bytes));
+        EXPECT_EQ(onDisk.title(), c.title) << c.name;
         EXPECT_EQ(onDisk.nHandle(), -1) << c.name;
     }
 }
@@ -47,11 +47,11 @@ TEST(HlpFile, FindSystemHeaderOfASingleSignature) {
          {std::size_t{4}, std::size_t{4093}, std::size_t{4094}, std::size_t{4095},
           std::size_t{4096}, std::size_t{8190}, std::size_t{12284}}) {
         const auto source = memorySource(makeHelpFile({12288, at, "T", true, true, 0x15}));
-        EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(at)) << at;
+        EXPECT_EQ(findSystemHeader(*source), std::optional<std::uint64_t>(at)) << at;
     }
     const auto none = memorySource(std::vector<std::uint8_t>(10000, 0x6C));
-    EXPECT_FALSE(FindSystemHeader(*none));
-    EXPECT_FALSE(FindSystemHeader(*memorySource({})));
+    EXPECT_FALSE(findSystemHeader(*none));
+    EXPECT_FALSE(findSystemHeader(*memorySource({})));
 }
 
 // With two signatures, each window is searched on its own before the seam it shares with the
@@ -74,22 +74,22 @@ TEST(HlpFile, FindSystemHeaderOfTwoSignatures) {
         auto bytes = makeHelpFile({12288, c.first, "T", true, true, 0x15});
         std::copy(sig, sig + 4, bytes.begin() + static_cast<long>(c.second));
         const auto source = memorySource(bytes);
-        EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(c.found))
+        EXPECT_EQ(findSystemHeader(*source), std::optional<std::uint64_t>(c.found))
             << c.first << " " << c.second;
     }
     // The title comes from the signature found.
     auto bytes = makeHelpFile({12288, 4094, "Seam", true, true, 0x15});
     const auto inside = makeHelpFile({12288, 4400, "Inside", true, true, 0x15});
     std::copy(inside.begin() + 4400, inside.begin() + 4400 + 16 + 7, bytes.begin() + 4400);
-    EXPECT_EQ(HlpFile::fromBytes(bytes).cTitle(), std::optional<std::string>("Inside"));
+    EXPECT_EQ(HlpFile::fromBytes(bytes).title(), std::optional<std::string>("Inside"));
 }
 
 TEST(HlpFile, MissingFileHasNoTitle) {
     TempDir dir;
-    const HlpFile h = HlpFile::New(dir.path("none.hlp"));
-    EXPECT_FALSE(h.cTitle());
+    const HlpFile h = HlpFile::probe(dir.path("none.hlp"));
+    EXPECT_FALSE(h.title());
     EXPECT_EQ(h.nHandle(), -1);
-    EXPECT_EQ(h.cFile(), dir.path("none.hlp"));
+    EXPECT_EQ(h.path(), dir.path("none.hlp"));
 }
 
 } // namespace

@@ -108,12 +108,12 @@ int main(int argc, char** argv) {
         std::cerr << path << ": cannot be read\n";
         return 1;
     }
-    quillo::NgFile ng = quillo::NgFile::New(path, true, args->table);
-    if (!ng.cTitle()) {
+    quillo::NgFile ng = quillo::NgFile::probe(path, true, args->table);
+    if (!ng.title()) {
         std::cerr << path << ": is not a valid NG file\n";
         return 1;
     }
-    ng.Open();
+    ng.open();
     if (ng.nHandle() < 0) {
         std::cerr << path << ": cannot be read\n";
         return 1;
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         quillo::dumpGuideHtml(ng, out);
         break;
     }
-    ng.Close();
+    ng.close();
     std::cout << out.str();
     std::cout.flush();
     return std::cout ? 0 : 1;
