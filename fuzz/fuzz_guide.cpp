@@ -59,8 +59,8 @@ void formatted(quillo::Bytes stored) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     formatted(quillo::Bytes(data, size));
     // The byte count picks the conversion, so both tables get their share of inputs.
-    const bool windows = (size & 1) == 0;
-    auto ng = quillo::NgFile::fromBytes(std::vector<std::uint8_t>(data, data + size), windows);
+    const quillo::CodePageTable* table = (size & 1) == 0 ? &quillo::cp437() : &quillo::latin1();
+    auto ng = quillo::NgFile::fromBytes(std::vector<std::uint8_t>(data, data + size), table);
     if (!ng.title()) return 0;
 
     Toucher touch;

@@ -15,7 +15,7 @@ namespace quillo {
 NgFile Application::readGuide(const QString& path) const {
     IniFile ini = settings();
     const std::string name = path.toStdString();
-    return NgFile::probe(name, true, codePageTable(guideCodePage(ini, name)));
+    return NgFile::probe(name, codePageTable(guideCodePage(ini, name)));
 }
 
 QString Application::OPENFILE(bool lStart, QString cFile) {

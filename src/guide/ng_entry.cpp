@@ -114,9 +114,9 @@ private:
 
 } // namespace
 
-NgEntry::NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file, bool windows,
+NgEntry::NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
                  const CodePageTable* table)
-    : m_file(std::move(file)), m_windows(windows), m_codePage(table) {
+    : m_file(std::move(file)), m_table(table) {
     read(offset);
 }
 
@@ -138,8 +138,7 @@ const StyleRuns& NgEntry::itemStyles(std::size_t i) const {
 }
 
 const CodePageTable& NgEntry::table() const {
-    if (!m_windows) return latin1();
-    return m_codePage ? *m_codePage : cp437();
+    return m_table ? *m_table : cp437();
 }
 
 NgEntry& NgEntry::read(std::int32_t offset) {

@@ -26,8 +26,9 @@ public:
     using Items = std::vector<std::u16string>;
 
     NgEntry() = default;
-    /// Reads the record at `offset` of `file` at once.
-    NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file, bool windows = true,
+    /// Reads the record at `offset` of `file` at once, its texts through `table` (code page 437
+    /// when null).
+    NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
             const CodePageTable* table = nullptr);
 
     /// Replaces everything the record at `offset` sets; returns the object.
@@ -73,9 +74,13 @@ public:
     /// no item has any, otherwise one (possibly empty) entry per item, parallel to items().
     const std::vector<StyleRuns>& itemStyles() const { return m_itemStyles; }
 
+private:
+    const CodePageTable& table() const;
+    void readShort(Bytes body, int count);
+    void readLong(Bytes body, int count, int seeAlsoPos);
+
     std::shared_ptr<const GuideHandle> m_file;
-    bool m_windows = true;
-    const CodePageTable* m_codePage = nullptr; // null: code page 437
+    const CodePageTable* m_table = nullptr; // null: code page 437
     bool m_isShort = false;
     std::string m_header;
     std::variant<std::u16string, Items> m_content;
@@ -91,11 +96,6 @@ public:
     std::vector<std::int32_t> m_seeAlsoOffsets;
     StyleRuns m_textStyles;
     std::vector<StyleRuns> m_itemStyles;
-
-private:
-    const CodePageTable& table() const;
-    void readShort(Bytes body, int count);
-    void readLong(Bytes body, int count, int seeAlsoPos);
 };
 
 } // namespace quillo

@@ -27,10 +27,9 @@ bool isBlank(std::string_view s) {
 
 } // namespace
 
-NgFile NgFile::probe(std::string path, bool windows, const CodePageTable* table) {
+NgFile NgFile::probe(std::string path, const CodePageTable* table) {
     NgFile ng;
     ng.m_path = std::move(path);
-    ng.m_windows = windows;
     ng.m_codePage = table;
     if (fileExists(ng.m_path)) {
         ng.open(false);
@@ -39,12 +38,10 @@ NgFile NgFile::probe(std::string path, bool windows, const CodePageTable* table)
     return ng;
 }
 
-NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, bool windows,
-                         const CodePageTable* table) {
+NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table) {
     NgFile ng;
     ng.m_memory = std::move(bytes);
     ng.m_inMemory = true;
-    ng.m_windows = windows;
     ng.m_codePage = table;
     ng.open(false);
     ng.close();
@@ -59,9 +56,12 @@ bool NgFile::openSource() {
     return true;
 }
 
+const CodePageTable& NgFile::table() const {
+    return m_codePage ? *m_codePage : cp437();
+}
+
 std::u16string NgFile::convert(std::string_view oem) const {
-    if (!m_windows) return oemToUnicode(oem, latin1());
-    return oemToUnicode(oem, m_codePage ? *m_codePage : cp437());
+    return oemToUnicode(oem, table());
 }
 
 NgFile& NgFile::open(bool menus) {
@@ -135,7 +135,7 @@ void NgFile::readMenuRecords() {
 
 void NgFile::decodeMenus() {
     m_menus.emplace();
-    const CodePageTable& table = !m_windows ? latin1() : m_codePage ? *m_codePage : cp437();
+    const CodePageTable& codePage = table();
     for (const std::string& raw : *m_menuRecords) {
         const Bytes s(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size());
         // A damaged count (0 or negative) gives no items. Each item takes 12 bytes of the body
@@ -149,7 +149,7 @@ void NgFile::decodeMenus() {
             if (q >= s.size()) return std::u16string();
             const Bytes rest = s.subspan(q);
             std::u16string out(decodedLength(rest, StringKind::Menu), u' ');
-            decodeInto(rest, StringKind::Menu, table, out.data());
+            decodeInto(rest, StringKind::Menu, codePage, out.data());
             return out;
         };
         const auto advance = [&](std::size_t q) {
@@ -182,7 +182,7 @@ NgEntry NgFile::menuItemEntry(int menu, int item) const {
 }
 
 NgEntry NgFile::entryAt(std::int32_t offset) const {
-    return NgEntry(offset, m_handle, m_windows, m_codePage);
+    return NgEntry(offset, m_handle, m_codePage);
 }
 
 } // namespace quillo

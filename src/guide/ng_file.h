@@ -29,11 +29,11 @@ struct NgMenu {
 class NgFile final {
 public:
     /// A guide on disk; reads the header, title and credits if the file exists, leaving it closed.
-    static NgFile probe(std::string path, bool windows = true,
-                        const CodePageTable* table = nullptr);
-    /// A guide over bytes in memory (tests and fuzzing); `cFile` is empty.
-    static NgFile fromBytes(std::vector<std::uint8_t> bytes, bool windows = true,
-                            const CodePageTable* table = nullptr);
+    /// Its texts are read through `table`: code page 437 when null, and latin1() keeps every
+    /// byte as the character of the same value.
+    static NgFile probe(std::string path, const CodePageTable* table = nullptr);
+    /// A guide over bytes in memory (tests and fuzzing); `path` is empty.
+    static NgFile fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table = nullptr);
 
     /// Opens the file and reads header, title, credits and, if `menus`, the menus afresh.
     NgFile& open(bool menus = true);
@@ -58,12 +58,12 @@ public:
     const std::vector<std::u16string>& credits() const { return m_credits; }
     const std::string& header() const { return m_header; }
     const std::optional<std::vector<std::string>>& menuRecords() const { return m_menuRecords; }
-    bool lWindows() const { return m_windows; }
     const std::optional<std::vector<NgMenu>>& menus() const { return m_menus; }
 
 private:
     NgFile() = default;
     bool openSource();
+    const CodePageTable& table() const;
     std::u16string convert(std::string_view oem) const;
     void readCredits();
     void readMenuRecords();
@@ -77,7 +77,6 @@ private:
     std::vector<std::u16string> m_credits;
     std::string m_header;
     std::optional<std::vector<std::string>> m_menuRecords;
-    bool m_windows = true;
     const CodePageTable* m_codePage = nullptr;
     std::optional<std::vector<NgMenu>> m_menus;
 };

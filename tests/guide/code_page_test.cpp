@@ -176,7 +176,7 @@ TEST(CodePages, EveryTextOfAGuideGoesThroughItsTable) {
     for (const int n : {866, 852, 437}) {
         SCOPED_TRACE(n);
         const CodePageTable& table = *codePageTable(n);
-        NgFile ng = NgFile::fromBytes(bytes, true, &table);
+        NgFile ng = NgFile::fromBytes(bytes, &table);
         ng.open();
         ASSERT_TRUE(ng.title());
         EXPECT_EQ(*ng.title(), through(table, title));
@@ -196,13 +196,13 @@ TEST(CodePages, EveryTextOfAGuideGoesThroughItsTable) {
         EXPECT_EQ(again.seeAlso(), longEntry.seeAlso());
     }
     // The tables differ where it shows: Cyrillic in 866, Central European letters in 852.
-    NgFile russian = NgFile::fromBytes(bytes, true, codePageTable(866));
+    NgFile russian = NgFile::fromBytes(bytes, codePageTable(866));
     EXPECT_EQ(russian.title()->substr(0, 3), u"АБВ");
-    NgFile polish = NgFile::fromBytes(bytes, true, codePageTable(852));
+    NgFile polish = NgFile::fromBytes(bytes, codePageTable(852));
     EXPECT_EQ(polish.credits().at(0).substr(4, 2), u"Ąą");
 
-    // Without conversion the bytes stay as they are, whichever table was given.
-    NgFile raw = NgFile::fromBytes(bytes, false, codePageTable(866));
+    // Read through latin1() every byte stays the character of the same value.
+    NgFile raw = NgFile::fromBytes(bytes, &latin1());
     raw.open();
     EXPECT_EQ(*raw.title(), through(latin1(), title));
     EXPECT_EQ((*raw.menus())[0].items.at(0), through(latin1(), menuItem));

@@ -96,7 +96,7 @@ TEST(NgFileProbe, TitleFieldVariants) {
 TEST(NgFileProbe, WithoutConversionTextsKeepTheirBytes) {
     GuideWriter w;
     w.title = "\x1A\xAF";
-    const NgFile ng = NgFile::fromBytes(w.build(), false);
+    const NgFile ng = NgFile::fromBytes(w.build(), &latin1());
     EXPECT_EQ(*ng.title(), std::u16string(u"\u001A\u00AF"));
 }
 

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         std::cerr << path << ": cannot be read\n";
         return 1;
     }
-    quillo::NgFile ng = quillo::NgFile::probe(path, true, args->table);
+    quillo::NgFile ng = quillo::NgFile::probe(path, args->table);
     if (!ng.title()) {
         std::cerr << path << ": is not a valid NG file\n";
         return 1;
