@@ -61,14 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The byte count picks the conversion, so both tables get their share of inputs.
     const quillo::CodePageTable* table = (size & 1) == 0 ? &quillo::cp437() : &quillo::latin1();
     auto ng = quillo::NgFile::fromBytes(std::vector<std::uint8_t>(data, data + size), table);
-    if (!ng.title()) return 0;
+    if (ng.isOpen()) __builtin_trap(); // a probe closes its file
+    if (ng.error()) return 0;
 
     Toucher touch;
-    touch.text(*ng.title());
+    touch.text(ng.title());
     for (const auto& line : ng.credits())
         touch.text(line);
 
-    ng.open();
+    // Bytes that probed as a guide open as one.
+    if (!ng.open()) __builtin_trap();
     if (const auto& menus = ng.menus()) {
         for (const auto& menu : *menus) {
             touch.text(menu.title);

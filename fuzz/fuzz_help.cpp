@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes(data, data + size);
 
     const auto help = quillo::HlpFile::fromBytes(bytes);
-    if (help.nHandle() != -1) __builtin_trap();
+    // Too short for the magic or not a help file: a reason and no title.
+    if ((size < 4) != (help.error() == quillo::OpenError::TooShort)) __builtin_trap();
+    if (help.error() && help.title()) __builtin_trap();
     if (const auto& title = help.title()) {
         if (title->size() > 50) __builtin_trap();
         if (std::find(title->begin(), title->end(), '\0') != title->end()) __builtin_trap();

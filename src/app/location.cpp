@@ -46,7 +46,7 @@ void Application::showLocation() {
         m_messageBar->setLocation(QString());
         return;
     }
-    const QString title = QString::fromStdU16String(m_state.oNg->title().value_or(u""));
+    const QString title = QString::fromStdU16String(m_state.oNg->title());
     m_messageBar->setLocation(
         entryLocation(title, *m_state.oNg->menus(), entry->menu(), entry->menuItem()));
 }

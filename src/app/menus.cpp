@@ -5,6 +5,7 @@
 #include "kit/ui_services.h"
 #include "prefs/preferences_dialog.h"
 #include "settings/mru_list.h"
+#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 
 #include <QAction>
@@ -47,9 +48,8 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     addItem(main, open, "open", [this] { OPENFILE(); });
     addItem(main, prefs, "preferences", [this] { preferences(); });
     main->addSeparator();
-    addItem(main, title, "title", [this, title] {
-        kit::infoBox(frame(), title, fromU16(m_state.oNg->title().value_or(u"")));
-    });
+    addItem(main, title, "title",
+            [this, title] { kit::infoBox(frame(), title, fromU16(m_state.oNg->title())); });
     addItem(main, about, "about", [this, about] { ABOUT(about); });
     main->addSeparator();
     addItem(main, setup, "printerSetup", [this] { m_print->printerSetup(frame()); });
@@ -150,14 +150,11 @@ bool Application::openGuide(const QString& path) {
         return false;
     }
     NgFile probe = readGuide(path);
-    if (!probe.title()) {
-        kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
-        return false;
-    }
     // Opened before anything changes: a guide that cannot be read leaves everything as it was.
-    probe.open();
-    if (!probe.menus()) {
-        kit::warningBox(frame(), text(10), path + QStringLiteral("\r\n") + text(20));
+    if (probe.error() || !probe.open()) {
+        const std::string reason = openErrorText(m_state.nLangBase, *probe.error());
+        kit::warningBox(frame(), text(10),
+                        path + QStringLiteral("\r\n") + QString::fromStdString(reason));
         return false;
     }
     if (!frame()->closeAll()) return false;

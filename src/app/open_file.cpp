@@ -6,6 +6,7 @@
 #include "select/listing.h"
 #include "select/open_dialog.h"
 #include "settings/mru_list.h"
+#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 
 #include <QFileInfo>
@@ -46,8 +47,10 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
     }
     if (lStart) {
         // No frame yet: check and record the choice; start-up opens the guide itself.
-        if (!readGuide(cFile).title()) {
-            kit::warningBox(nullptr, text(10), cFile + QStringLiteral("\r\n") + text(20));
+        if (const auto error = readGuide(cFile).error()) {
+            const std::string reason = openErrorText(m_state.nLangBase, *error);
+            kit::warningBox(nullptr, text(10),
+                            cFile + QStringLiteral("\r\n") + QString::fromStdString(reason));
             return {};
         }
         IniFile ini = settings();

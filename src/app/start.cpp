@@ -8,6 +8,7 @@
 #include "kit/ui_services.h"
 #include "resources/icons.h"
 #include "settings/language.h"
+#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 #include "settings/texts.h"
 
@@ -81,15 +82,17 @@ bool Application::START(const QStringList& argsIn) {
 
     if (!path.isEmpty()) {
         m_state.oNg = readGuide(path);
-        if (!m_state.oNg->title()) path.clear();
+        if (m_state.oNg->error()) path.clear();
     }
     if (path.isEmpty()) path = OPENFILE(true);
     if (path.isEmpty()) return false;
 
     m_state.oNg = readGuide(path);
     m_state.nCodePage = guideCodePage(ini, path.toStdString());
-    if (!m_state.oNg->title()) {
-        kit::warningBox(nullptr, text(10), path + QStringLiteral("\r\n") + text(20));
+    if (const auto error = m_state.oNg->error()) {
+        const std::string reason = openErrorText(m_state.nLangBase, *error);
+        kit::warningBox(nullptr, text(10),
+                        path + QStringLiteral("\r\n") + QString::fromStdString(reason));
         return false;
     }
     // The path is stored exactly as opened: an upper-cased copy names another file where
@@ -139,7 +142,7 @@ void Application::buildFrame(const QString& brush) {
 }
 
 void Application::installGuide() {
-    const QString title = QString::fromStdU16String(m_state.oNg->title().value_or(u""));
+    const QString title = QString::fromStdU16String(m_state.oNg->title());
     m_frame->setWindowTitle(frameCaption(title));
     m_frame->setAccessibleName(frameCaption(title));
     m_messageBar->setDefaultText(title);

@@ -46,36 +46,39 @@ std::optional<std::uint64_t> findSystemHeader(const ByteSource& file) {
 HlpFile HlpFile::probe(std::string path) {
     HlpFile h;
     h.m_path = std::move(path);
-    if (fileExists(h.m_path)) {
-        h.open();
-        h.close();
-    }
+    OpenedSource opened = openFileSource(h.m_path);
+    if (const auto* error = std::get_if<OpenError>(&opened))
+        h.m_error = *error;
+    else
+        h.read(*std::get<std::unique_ptr<ByteSource>>(opened));
     return h;
 }
 
 HlpFile HlpFile::fromBytes(std::vector<std::uint8_t> bytes) {
     HlpFile h;
-    h.m_memory = std::move(bytes);
-    h.open();
-    h.close();
+    h.read(*memorySource(std::move(bytes)));
     return h;
 }
 
-HlpFile& HlpFile::open() {
-    close();
-    m_source = m_memory ? memorySource(*m_memory) : openFileSource(m_path);
-    if (!m_source) return *this;
+void HlpFile::read(const ByteSource& source) {
     std::array<std::uint8_t, 4> magic{};
-    if (m_source->readAt(0, magic) != magic.size() || magic != kHelpSignature) return *this;
-    const auto at = findSystemHeader(*m_source);
-    if (!at) return *this;
+    if (source.readAt(0, magic) != magic.size()) {
+        m_error = OpenError::TooShort;
+        return;
+    }
+    if (magic != kHelpSignature) {
+        m_error = OpenError::NotAGuide;
+        return;
+    }
+    const auto at = findSystemHeader(source);
+    if (!at) return;
     std::array<std::uint8_t, kTitleSize> buffer;
     buffer.fill(' ');
-    m_source->readAt(*at + kTitleOffset, buffer);
+    source.readAt(*at + kTitleOffset, buffer);
     const auto nul = std::find(buffer.begin(), buffer.end(), 0);
     if (nul == buffer.end()) {
         m_title = std::string();
-        return *this;
+        return;
     }
     std::string title(buffer.begin(), nul);
     const auto first = title.find_first_not_of(' ');
@@ -83,12 +86,6 @@ HlpFile& HlpFile::open() {
                 ? std::string()
                 : title.substr(first, title.find_last_not_of(' ') - first + 1);
     m_title = std::move(title);
-    return *this;
-}
-
-HlpFile& HlpFile::close() {
-    m_source.reset();
-    return *this;
 }
 
 } // namespace quillo

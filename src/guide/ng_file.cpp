@@ -9,6 +9,9 @@ namespace quillo {
 
 namespace {
 
+// The two bytes a guide starts with: "NG", or "EH".
+constexpr std::size_t kMagicSize = 2;
+
 // Leading and trailing blanks removed; other characters, tabs among them, are text and are
 // shown as the code page shows them.
 std::string_view trimmed(std::string_view s) {
@@ -31,10 +34,8 @@ NgFile NgFile::probe(std::string path, const CodePageTable* table) {
     NgFile ng;
     ng.m_path = std::move(path);
     ng.m_codePage = table;
-    if (fileExists(ng.m_path)) {
-        ng.open(false);
-        ng.close();
-    }
+    ng.openAndReadHeader();
+    ng.close();
     return ng;
 }
 
@@ -43,16 +44,24 @@ NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* t
     ng.m_memory = std::move(bytes);
     ng.m_inMemory = true;
     ng.m_codePage = table;
-    ng.open(false);
+    ng.openAndReadHeader();
     ng.close();
     return ng;
 }
 
 bool NgFile::openSource() {
     close();
-    auto source = m_inMemory ? memorySource(m_memory) : openFileSource(m_path);
-    if (!source) return false;
-    m_handle = std::make_shared<GuideHandle>(std::move(source));
+    if (m_inMemory) {
+        m_handle = std::make_shared<GuideHandle>(memorySource(m_memory));
+        return true;
+    }
+    OpenedSource opened = openFileSource(m_path);
+    if (const auto* error = std::get_if<OpenError>(&opened)) {
+        m_error = *error;
+        return false;
+    }
+    m_handle =
+        std::make_shared<GuideHandle>(std::get<std::unique_ptr<ByteSource>>(std::move(opened)));
     return true;
 }
 
@@ -64,33 +73,42 @@ std::u16string NgFile::convert(std::string_view oem) const {
     return oemToUnicode(oem, table());
 }
 
-NgFile& NgFile::open(bool menus) {
-    if (!openSource()) return *this;
+bool NgFile::openAndReadHeader() {
+    if (!openSource()) return false;
     std::array<std::uint8_t, kFileHeaderSize> header;
     header.fill(' ');
-    m_handle->readAt(0, header);
+    // A header cut short by the end of the file reads as blanks after what is there.
+    if (m_handle->readAt(0, header) < kMagicSize) {
+        m_error = OpenError::TooShort;
+        close();
+        return false;
+    }
     const bool magic =
         (header[0] == 'N' && header[1] == 'G') || (header[0] == 'E' && header[1] == 'H');
     if (!magic) {
+        m_error = OpenError::NotAGuide;
         close();
-        return *this;
+        return false;
     }
+    m_error.reset();
     m_header.assign(header.begin(), header.end());
     std::string title(m_header, 8, 40);
     std::replace(title.begin(), title.end(), '\0', ' ');
     m_title = convert(trimmed(title));
     readCredits();
-    if (menus) {
-        readMenuRecords();
-        decodeMenus();
-    }
-    return *this;
+    return true;
 }
 
-NgFile& NgFile::close() {
+bool NgFile::open() {
+    if (!openAndReadHeader()) return false;
+    readMenuRecords();
+    decodeMenus();
+    return true;
+}
+
+void NgFile::close() {
     if (m_handle) m_handle->close();
     m_handle.reset();
-    return *this;
 }
 
 void NgFile::readCredits() {

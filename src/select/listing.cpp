@@ -142,9 +142,7 @@ std::string describe(const std::string& dir, const std::string& name, bool ident
     }
     // The title as the guide reads when opened: in the code page chosen for it.
     IniFile ini(settingsFilePath());
-    const std::optional<std::u16string> title =
-        NgFile::probe(path, codePageTable(guideCodePage(ini, path))).title();
-    return title ? toUtf8(*title) : std::string();
+    return toUtf8(NgFile::probe(path, codePageTable(guideCodePage(ini, path))).title());
 }
 
 std::vector<std::string> DESCRIP(const std::string& dir, bool winHelp, bool identify,

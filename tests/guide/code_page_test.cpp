@@ -178,8 +178,8 @@ TEST(CodePages, EveryTextOfAGuideGoesThroughItsTable) {
         const CodePageTable& table = *codePageTable(n);
         NgFile ng = NgFile::fromBytes(bytes, &table);
         ng.open();
-        ASSERT_TRUE(ng.title());
-        EXPECT_EQ(*ng.title(), through(table, title));
+        ASSERT_FALSE(ng.error());
+        EXPECT_EQ(ng.title(), through(table, title));
         EXPECT_EQ(ng.credits(), std::vector<std::u16string>{through(table, credit)});
         ASSERT_TRUE(ng.menus());
         ASSERT_EQ(ng.menus()->size(), 1u);
@@ -197,14 +197,14 @@ TEST(CodePages, EveryTextOfAGuideGoesThroughItsTable) {
     }
     // The tables differ where it shows: Cyrillic in 866, Central European letters in 852.
     NgFile russian = NgFile::fromBytes(bytes, codePageTable(866));
-    EXPECT_EQ(russian.title()->substr(0, 3), u"АБВ");
+    EXPECT_EQ(russian.title().substr(0, 3), u"АБВ");
     NgFile polish = NgFile::fromBytes(bytes, codePageTable(852));
     EXPECT_EQ(polish.credits().at(0).substr(4, 2), u"Ąą");
 
     // Read through latin1() every byte stays the character of the same value.
     NgFile raw = NgFile::fromBytes(bytes, &latin1());
     raw.open();
-    EXPECT_EQ(*raw.title(), through(latin1(), title));
+    EXPECT_EQ(raw.title(), through(latin1(), title));
     EXPECT_EQ((*raw.menus())[0].items.at(0), through(latin1(), menuItem));
     EXPECT_EQ(raw.entryAt(w.offsetOf(text)).seeAlso().at(0), through(latin1(), seeAlso));
 }

@@ -3,6 +3,7 @@
 #include "guide/guide_walk.h"
 #include "guide/hlp_file.h"
 #include "guide/ng_file.h"
+#include "guide_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 namespace quillo {
 namespace {
 
+using namespace testing;
 namespace fs = std::filesystem;
 
 std::vector<fs::path> dataFiles(const std::string& extension) {
@@ -27,7 +29,7 @@ TEST(FuzzRegression, GuidesReadWithinTheirBytes) {
         SCOPED_TRACE(path.filename().string());
         NgFile ng = NgFile::probe(path.string());
         ng.open();
-        if (!ng.title()) continue;
+        if (ng.error()) continue;
         walkGuide(ng, [&](const NgEntry& e) {
             EXPECT_EQ(e.items().size(), e.itemOffsets().size());
             EXPECT_EQ(e.seeAlso().size(), e.seeAlsoOffsets().size());
@@ -45,11 +47,12 @@ TEST(FuzzRegression, GuidesReadWithinTheirBytes) {
 TEST(FuzzRegression, HelpFilesProbeWithinTheirBytes) {
     for (const fs::path& path : dataFiles(".hlp")) {
         SCOPED_TRACE(path.filename().string());
+        const int before = openDescriptors();
         const HlpFile h = HlpFile::probe(path.string());
         if (h.title()) {
             EXPECT_LE(h.title()->size(), 49u);
         }
-        EXPECT_EQ(h.nHandle(), -1);
+        EXPECT_EQ(openDescriptors(), before) << "the file was left open";
     }
 }
 

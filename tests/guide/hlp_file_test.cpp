@@ -14,6 +14,7 @@ TEST(HlpFile, Titles) {
         const char* name;
         HelpSpec recipe;
         std::optional<std::string> title;
+        std::optional<OpenError> error = std::nullopt;
     };
     const Case cases[] = {
         {"signature at 600", {8192, 600, "  My Help  ", true, true, 0x15}, "My Help"},
@@ -25,20 +26,33 @@ TEST(HlpFile, Titles) {
          "Second"},
         {"in a later window", {20000, 13000, "Late", true, true, 0x15}, "Late"},
         {"ending exactly at a window end", {8192, 8188, "", false, true, 0x15}, ""},
-        {"no help magic", {8192, 600, "Title", true, false, 0x15}, std::nullopt},
+        {"no help magic",
+         {8192, 600, "Title", true, false, 0x15},
+         std::nullopt,
+         OpenError::NotAGuide},
         {"other version", {8192, 600, "Title", true, true, 0x21}, std::nullopt},
         {"no system header", {8192, std::nullopt, "", true, true, 0x15}, std::nullopt},
         {"title without NUL in 50 bytes", {8192, 600, std::string(60, 'x'), true, true, 0x15}, ""},
         {"title cut by the end of the file", {640, 600, "Short", false, true, 0x15}, ""},
         {"file of four bytes", {4, std::nullopt, "", true, true, 0x15}, std::nullopt},
+        {"file of three bytes",
+         {3, std::nullopt, "", true, true, 0x15},
+         std::nullopt,
+         OpenError::TooShort},
+        {"empty file", {0, std::nullopt, "", true, true, 0x15}, std::nullopt, OpenError::TooShort},
     };
     TempDir dir;
     for (const Case& c : cases) {
         const auto bytes = makeHelpFile(c.recipe);
-        EXPECT_EQ(HlpFile::fromBytes(bytes).title(), c.title) << c.name;
-        const HlpFile onDisk = HlpFile::probe(dir.write("h.hlp", bytes));
+        const HlpFile inMemory = HlpFile::fromBytes(bytes);
+        EXPECT_EQ(inMemory.title(), c.title) << c.name;
+        EXPECT_EQ(inMemory.error(), c.error) << c.name;
+        const std::string path = dir.write("h.hlp", bytes);
+        const int before = openDescriptors();
+        const HlpFile onDisk = HlpFile::probe(path);
+        EXPECT_EQ(openDescriptors(), before) << c.name << ": the file was left open";
         EXPECT_EQ(onDisk.title(), c.title) << c.name;
-        EXPECT_EQ(onDisk.nHandle(), -1) << c.name;
+        EXPECT_EQ(onDisk.error(), c.error) << c.name;
     }
 }
 
@@ -84,13 +98,23 @@ TEST(HlpFile, FindSystemHeaderOfTwoSignatures) {
     EXPECT_EQ(HlpFile::fromBytes(bytes).title(), std::optional<std::string>("Inside"));
 }
 
-TEST(HlpFile, MissingFileHasNoTitle) {
+class HlpFileOpenError : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(HlpFileOpenError, ProbeSaysWhy) {
+    const OpenCase& c = GetParam();
+    if (c.file == FileCase::NoPermission && permissionsDoNotApply())
+        GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
-    const HlpFile h = HlpFile::probe(dir.path("none.hlp"));
-    EXPECT_FALSE(h.title());
-    EXPECT_EQ(h.nHandle(), -1);
-    EXPECT_EQ(h.path(), dir.path("none.hlp"));
+    const std::string path = makeFileCase(dir, c.file, makeHelpFile({}), 4);
+    const int before = openDescriptors();
+    const HlpFile h = HlpFile::probe(path);
+    EXPECT_EQ(openDescriptors(), before) << "a file was left open";
+    EXPECT_EQ(h.error(), c.error);
+    EXPECT_EQ(h.path(), path);
+    EXPECT_EQ(h.title(), c.error ? std::nullopt : std::optional<std::string>("Help Title"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, HlpFileOpenError, ::testing::ValuesIn(kOpenCases), openCaseName);
 
 } // namespace
 } // namespace quillo

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace quillo {
@@ -12,16 +11,6 @@ namespace {
 
 using namespace testing;
 using namespace std::string_literals;
-
-int openDescriptors() {
-    int n = 0;
-    if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (::readdir(d))
-            ++n;
-        ::closedir(d);
-    }
-    return n;
-}
 
 GuideWriter twoMenuGuide() {
     GuideWriter w;
@@ -34,20 +23,53 @@ GuideWriter twoMenuGuide() {
     return w;
 }
 
-TEST(NgFileProbe, MissingOrForeignFilesHaveNoTitle) {
+class NgFileOpenError : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(NgFileOpenError, ProbeAndOpenSayWhy) {
+    const OpenCase& c = GetParam();
+    if (c.file == FileCase::NoPermission && permissionsDoNotApply())
+        GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
-    const std::string foreign = dir.write("foreign.ng", {'M', 'Z', 0, 0, 1, 2, 3});
-    const std::string empty = dir.write("empty.ng", {});
-    const std::string oneByte = dir.write("one.ng", {'N'});
-    std::filesystem::create_directory(dir.path("folder.ng"));
-    for (const std::string& path :
-         {dir.path("missing.ng"), foreign, empty, oneByte, dir.path("folder.ng")}) {
+    const std::string path = makeFileCase(dir, c.file, twoMenuGuide().build(), 2);
+    const int before = openDescriptors();
+    NgFile ng = NgFile::probe(path);
+    EXPECT_EQ(openDescriptors(), before) << "a file was left open";
+    EXPECT_EQ(ng.error(), c.error);
+    EXPECT_FALSE(ng.isOpen());
+    EXPECT_EQ(ng.path(), path);
+    EXPECT_EQ(ng.title(), c.error ? u"" : u"Two Menus");
+    EXPECT_EQ(ng.header().empty(), c.error.has_value());
+    EXPECT_EQ(ng.open(), !c.error);
+    EXPECT_EQ(ng.error(), c.error);
+    EXPECT_EQ(ng.isOpen(), !c.error);
+    EXPECT_EQ(ng.menus().has_value(), !c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NgFileOpenError, ::testing::ValuesIn(kOpenCases), openCaseName);
+
+// The first two bytes decide: "NG" or "EH" is a guide however little follows.
+TEST(NgFileProbe, TheMagicDecides) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::optional<OpenError> error;
+    };
+    const Case cases[] = {
+        {{}, OpenError::TooShort},          {{'N'}, OpenError::TooShort},
+        {{'N', 'G'}, std::nullopt},         {{'E', 'H', 'x'}, std::nullopt},
+        {{'G', 'N'}, OpenError::NotAGuide}, {{'M', 'Z', 0, 0, 1, 2, 3}, OpenError::NotAGuide},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("g.ng", c.bytes);
         const int before = openDescriptors();
-        const NgFile ng = NgFile::probe(path);
-        EXPECT_FALSE(ng.title()) << path;
-        EXPECT_EQ(ng.nHandle(), -1);
-        EXPECT_EQ(ng.path(), path);
+        const NgFile onDisk = NgFile::probe(path);
         EXPECT_EQ(openDescriptors(), before) << "a file was left open";
+        const NgFile inMemory = NgFile::fromBytes(c.bytes);
+        for (const NgFile* ng : {&onDisk, &inMemory}) {
+            EXPECT_EQ(ng->error(), c.error) << c.bytes.size() << " bytes";
+            EXPECT_FALSE(ng->isOpen());
+            EXPECT_EQ(ng->header().size(), c.error ? 0u : kFileHeaderSize);
+        }
     }
 }
 
@@ -59,8 +81,8 @@ TEST(NgFileProbe, ReadsHeaderTitleAndCreditsAndClosesTheFile) {
     const int before = openDescriptors();
     const NgFile ng = NgFile::probe(path);
     EXPECT_EQ(openDescriptors(), before);
-    ASSERT_TRUE(ng.title());
-    EXPECT_EQ(*ng.title(), u"Two Menus");
+    ASSERT_FALSE(ng.error());
+    EXPECT_EQ(ng.title(), u"Two Menus");
     // A tab is a character of the code page like any other: only blanks are trimmed.
     EXPECT_EQ(ng.credits(),
               (std::vector<std::u16string>{u"First credit", u"Third", u"\u25CBFifth"}));
@@ -68,7 +90,7 @@ TEST(NgFileProbe, ReadsHeaderTitleAndCreditsAndClosesTheFile) {
     EXPECT_EQ(ng.header().substr(0, 2), "NG");
     EXPECT_FALSE(ng.menus());
     EXPECT_FALSE(ng.menuRecords());
-    EXPECT_EQ(ng.nHandle(), -1);
+    EXPECT_FALSE(ng.isOpen());
 }
 
 TEST(NgFileProbe, TitleFieldVariants) {
@@ -88,8 +110,8 @@ TEST(NgFileProbe, TitleFieldVariants) {
         GuideWriter w;
         w.title = c.field;
         const NgFile ng = NgFile::fromBytes(w.build());
-        ASSERT_TRUE(ng.title());
-        EXPECT_EQ(*ng.title(), c.title);
+        ASSERT_FALSE(ng.error());
+        EXPECT_EQ(ng.title(), c.title);
     }
 }
 
@@ -97,7 +119,7 @@ TEST(NgFileProbe, WithoutConversionTextsKeepTheirBytes) {
     GuideWriter w;
     w.title = "\x1A\xAF";
     const NgFile ng = NgFile::fromBytes(w.build(), &latin1());
-    EXPECT_EQ(*ng.title(), std::u16string(u"\u001A\u00AF"));
+    EXPECT_EQ(ng.title(), std::u16string(u"\u001A\u00AF"));
 }
 
 TEST(NgFileOpen, EhMagicReadsLikeNg) {
@@ -105,7 +127,7 @@ TEST(NgFileOpen, EhMagicReadsLikeNg) {
     const NgFile ng = openBytes(w.build());
     w.magic = "EH";
     const NgFile eh = openBytes(w.build());
-    ASSERT_TRUE(eh.title());
+    ASSERT_FALSE(eh.error());
     EXPECT_EQ(eh.title(), ng.title());
     EXPECT_EQ(eh.menus(), ng.menus());
     EXPECT_EQ(eh.menuItemEntry(1, 1).text(), u"Alpha\r\n");
@@ -116,7 +138,7 @@ TEST(NgFileOpen, ReadsMenusAndTheirEntries) {
     const GuideWriter w = twoMenuGuide();
     NgFile ng = NgFile::probe(dir.write("g.ng", w.build()));
     ng.open();
-    EXPECT_GT(ng.nHandle(), 0);
+    EXPECT_TRUE(ng.isOpen());
     ASSERT_TRUE(ng.menus());
     const std::vector<NgMenu> expected = {{u"&First", {u"Alpha text", u"The list"}},
                                           {u"Second", {u"Beta \u2665text"}}};
@@ -206,11 +228,11 @@ TEST(NgFileOpen, OpenAgainRereadsAndCloseKeepsTexts) {
     NgFile ng = openBytes(twoMenuGuide().build());
     const auto menus = ng.menus();
     ng.close();
-    EXPECT_EQ(ng.nHandle(), -1);
+    EXPECT_FALSE(ng.isOpen());
     EXPECT_EQ(ng.menus(), menus);
-    EXPECT_TRUE(ng.title());
-    ng.open();
-    EXPECT_GT(ng.nHandle(), 0);
+    EXPECT_EQ(ng.title(), u"Two Menus");
+    EXPECT_TRUE(ng.open());
+    EXPECT_TRUE(ng.isOpen());
     EXPECT_EQ(ng.menus(), menus);
 }
 
@@ -230,7 +252,7 @@ TEST(NgFileOpen, OpensReadOnlyFiles) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     NgFile ng = NgFile::probe(path);
     ng.open();
-    EXPECT_GT(ng.nHandle(), 0);
+    EXPECT_TRUE(ng.isOpen());
     EXPECT_EQ(ng.menuItemEntry(2, 1).text(), u"Beta\r\n");
 }
 
@@ -238,12 +260,13 @@ TEST(NgFileOpen, AGuideReplacedByAnotherFileIsNotOpened) {
     TempDir dir;
     const std::string path = dir.write("g.ng", twoMenuGuide().build());
     NgFile ng = NgFile::probe(path);
-    ASSERT_TRUE(ng.title());
+    ASSERT_FALSE(ng.error());
     dir.write("g.ng", {'X', 'Y', 'Z'});
-    ng.open();
-    EXPECT_EQ(ng.nHandle(), -1);
+    EXPECT_FALSE(ng.open());
+    EXPECT_EQ(ng.error(), OpenError::NotAGuide);
+    EXPECT_FALSE(ng.isOpen());
     EXPECT_FALSE(ng.menus());
-    EXPECT_TRUE(ng.title()); // kept from before
+    EXPECT_EQ(ng.title(), u"Two Menus"); // kept from before
 }
 
 } // namespace

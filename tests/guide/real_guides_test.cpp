@@ -47,12 +47,12 @@ TEST(RealGuides, EveryReachableEntryReads) {
     for (const fs::path& path : guides) {
         SCOPED_TRACE(path.filename().string());
         NgFile ng = NgFile::probe(path.string());
-        ASSERT_TRUE(ng.title()) << "not recognised as a guide";
+        ASSERT_FALSE(ng.error()) << "not recognised as a guide";
         if (headerHoldsATitle(ng.header())) {
-            EXPECT_FALSE(ng.title()->empty());
+            EXPECT_FALSE(ng.title().empty());
         }
         ng.open();
-        ASSERT_GT(ng.nHandle(), 0);
+        ASSERT_TRUE(ng.isOpen());
         ASSERT_TRUE(ng.menus());
         EXPECT_EQ(ng.menus()->size(), static_cast<std::size_t>(ng.menuCount()));
         for (const NgMenu& m : *ng.menus())

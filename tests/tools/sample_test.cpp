@@ -26,8 +26,8 @@ TEST(SampleGuide, CommittedGuideMatchesItsSource) {
         << "samples/quillo.ng is stale: rebuild it from samples/quillo-guide.txt";
     NgFile ng = NgFile::probe(QUILLO_SAMPLE_COMMITTED);
     ng.open();
-    ASSERT_TRUE(ng.title());
-    EXPECT_EQ(*ng.title(), u"Quillo - the Norton Guide viewer");
+    ASSERT_FALSE(ng.error());
+    EXPECT_EQ(ng.title(), u"Quillo - the Norton Guide viewer");
     EXPECT_GE(ng.menus()->size(), 2u);
 }
 

@@ -57,7 +57,7 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     w.key("magic");
     w.value(ng.header().substr(0, 2));
     w.key("title");
-    w.value(toUtf8(ng.title().value_or(u"")));
+    w.value(toUtf8(ng.title()));
     w.key("credits");
     w.beginArray();
     for (const auto& c : ng.credits())

@@ -98,7 +98,7 @@ private:
 void dumpGuideHtml(const NgFile& ng, std::ostream& out) {
     const GuideEntries all = readEntries(ng);
     Page page(all);
-    const std::u16string title = ng.title().value_or(u"");
+    const std::u16string title = ng.title();
     const std::string heading = title.empty() ? "Norton Guide" : htmlEscaped(title);
 
     std::string body = "<header>\n<h1>" + heading + "</h1>\n";

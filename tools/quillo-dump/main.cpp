@@ -1,12 +1,12 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
-#include "guide/byte_source.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
 #include "quillo-dump/guide_dump.h"
+#include "settings/open_error_text.h"
+#include "settings/texts.h"
 
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -95,27 +95,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string& path = args->path;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        std::cerr << path << ": no such file\n";
-        return 1;
-    }
-    if (!quillo::fileExists(path)) {
-        std::cerr << path << ": is not a file\n";
-        return 1;
-    }
-    if (!quillo::openFileSource(path)) {
-        std::cerr << path << ": cannot be read\n";
-        return 1;
-    }
     quillo::NgFile ng = quillo::NgFile::probe(path, args->table);
-    if (!ng.title()) {
-        std::cerr << path << ": is not a valid NG file\n";
-        return 1;
-    }
-    ng.open();
-    if (ng.nHandle() < 0) {
-        std::cerr << path << ": cannot be read\n";
+    if (!ng.error()) ng.open();
+    if (const auto& error = ng.error()) {
+        std::cerr << path << ": " << quillo::openErrorText(quillo::kEnglishTexts, *error) << '\n';
         return 1;
     }
     std::ostringstream out;

@@ -22,7 +22,7 @@ std::string lines(std::u16string_view text) {
 } // namespace
 
 void dumpGuideText(const NgFile& ng, std::ostream& out) {
-    std::string s = "==== guide: " + toUtf8(ng.title().value_or(u"")) + " ====\n";
+    std::string s = "==== guide: " + toUtf8(ng.title()) + " ====\n";
     for (const auto& credit : ng.credits())
         s += toUtf8(credit) + "\n";
     const GuideEntries all = readEntries(ng);
