@@ -143,7 +143,7 @@ std::optional<fs::path> largestGuide(const fs::path& dir) {
         if (!e.is_regular_file(ec) || !isGuideName(e.path())) continue;
         const auto size = e.file_size(ec);
         if (ec || size <= bestSize) continue;
-        if (!NgFile::New(e.path().string()).cTitle()) continue;
+        if (NgFile::probe(e.path().string()).error()) continue;
         best = e.path();
         bestSize = size;
     }

@@ -38,18 +38,18 @@ struct WalkResult {
 
 // The reader: open the guide with its menus and visit every entry they lead to, every text read.
 WalkResult walk(const std::string& path) {
-    auto ng = quillo::NgFile::New(path);
-    ng.Open();
+    auto ng = quillo::NgFile::probe(path);
+    ng.open();
     WalkResult r;
     quillo::walkGuide(ng, [&](const quillo::NgEntry& e) {
         ++r.entries;
         r.checksum += sumOf(e.text());
         for (const auto& item : e.items())
             r.checksum += sumOf(item);
-        for (const auto& see : e.aSeeAlso)
+        for (const auto& see : e.seeAlso())
             r.checksum += sumOf(see);
     });
-    ng.Close();
+    ng.close();
     return r;
 }
 

@@ -41,13 +41,13 @@ void globalSearch(benchmark::State& state, const std::string& path) {
         QString::fromLatin1(kAbsent.data(), static_cast<qsizetype>(kAbsent.size())));
     std::size_t visited = 0;
     for (auto _ : state) {
-        auto ng = quillo::NgFile::New(path);
-        ng.Open();
+        auto ng = quillo::NgFile::probe(path);
+        ng.open();
         quillo::GlobalFind walk(ng, seek, false, [] { return false; });
         const auto r = walk.searchAllMenus();
         benchmark::DoNotOptimize(r);
         visited = walk.visited();
-        ng.Close();
+        ng.close();
     }
     state.counters["entries"] = static_cast<double>(visited);
 }

@@ -28,18 +28,18 @@ struct Toucher {
         text(e.text());
         for (const auto& item : e.items())
             text(item);
-        for (const auto& see : e.aSeeAlso)
+        for (const auto& see : e.seeAlso())
             text(see);
         // Offsets and texts of list items and see-also items stay parallel.
-        if (e.lShort && e.items().size() != e.aOffset.size()) __builtin_trap();
-        if (e.aSeeAlso.size() != e.aSeeOff.size()) __builtin_trap();
+        if (e.isShort() && e.items().size() != e.itemOffsets().size()) __builtin_trap();
+        if (e.seeAlso().size() != e.seeAlsoOffsets().size()) __builtin_trap();
         // Style runs keep their rules and lie inside the texts they format.
-        if (!quillo::wellFormed(e.aStyles, e.text().size())) __builtin_trap();
-        if (!e.aItemStyles.empty() && e.aItemStyles.size() != e.items().size()) __builtin_trap();
-        for (std::size_t i = 0; i < e.aItemStyles.size(); ++i)
-            if (!quillo::wellFormed(e.aItemStyles[i], e.items()[i].size())) __builtin_trap();
-        sum += e.aStyles.size();
-        sum += static_cast<std::size_t>(e.nNext) + static_cast<std::size_t>(e.nPrev);
+        if (!quillo::wellFormed(e.textStyles(), e.text().size())) __builtin_trap();
+        if (!e.itemStyles().empty() && e.itemStyles().size() != e.items().size()) __builtin_trap();
+        for (std::size_t i = 0; i < e.itemStyles().size(); ++i)
+            if (!quillo::wellFormed(e.itemStyles()[i], e.items()[i].size())) __builtin_trap();
+        sum += e.textStyles().size();
+        sum += static_cast<std::size_t>(e.next()) + static_cast<std::size_t>(e.previous());
     }
 };
 
@@ -47,7 +47,8 @@ struct Toucher {
 void formatted(quillo::Bytes stored) {
     for (const auto kind : {quillo::StringKind::Text, quillo::StringKind::Menu}) {
         const auto f = quillo::decodeFormatted(stored, kind, quillo::latin1());
-        const auto plain = quillo::oemToUnicode(quillo::NG2STRING(stored, kind), quillo::latin1());
+        const auto plain =
+            quillo::oemToUnicode(quillo::decodeString(stored, kind), quillo::latin1());
         if (f.text != plain) __builtin_trap();
         if (!quillo::wellFormed(f.runs, f.text.size())) __builtin_trap();
     }
@@ -58,17 +59,19 @@ void formatted(quillo::Bytes stored) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     formatted(quillo::Bytes(data, size));
     // The byte count picks the conversion, so both tables get their share of inputs.
-    const bool windows = (size & 1) == 0;
-    auto ng = quillo::NgFile::fromBytes(std::vector<std::uint8_t>(data, data + size), windows);
-    if (!ng.cTitle()) return 0;
+    const quillo::CodePageTable* table = (size & 1) == 0 ? &quillo::cp437() : &quillo::latin1();
+    auto ng = quillo::NgFile::fromBytes(std::vector<std::uint8_t>(data, data + size), table);
+    if (ng.isOpen()) __builtin_trap(); // a probe closes its file
+    if (ng.error()) return 0;
 
     Toucher touch;
-    touch.text(*ng.cTitle());
-    for (const auto& line : ng.aCredit())
+    touch.text(ng.title());
+    for (const auto& line : ng.credits())
         touch.text(line);
 
-    ng.Open();
-    if (const auto& menus = ng.aMenus()) {
+    // Bytes that probed as a guide open as one.
+    if (!ng.open()) __builtin_trap();
+    if (const auto& menus = ng.menus()) {
         for (const auto& menu : *menus) {
             touch.text(menu.title);
             for (const auto& item : menu.items)
@@ -84,19 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Every menu item, and the numbers just outside the menus.
-    const int menuCount = ng.aMenus() ? static_cast<int>(ng.aMenus()->size()) : 0;
+    const int menuCount = ng.menus() ? static_cast<int>(ng.menus()->size()) : 0;
     for (int m = 0; m <= menuCount + 1; ++m) {
         const int items =
             m >= 1 && m <= menuCount
-                ? static_cast<int>((*ng.aMenus())[static_cast<std::size_t>(m - 1)].items.size())
+                ? static_cast<int>((*ng.menus())[static_cast<std::size_t>(m - 1)].items.size())
                 : 0;
         for (int j = 0; j <= items + 1; ++j)
-            touch.entry(ng.GetEntry(m, j));
+            touch.entry(ng.menuItemEntry(m, j));
     }
 
     // Entries read after closing come out empty.
-    ng.Close();
-    const auto closed = ng.Read(quillo::kFirstRecord);
+    ng.close();
+    const auto closed = ng.entryAt(quillo::kFirstRecord);
     if (closed.isRecord() || !closed.text().empty()) __builtin_trap();
 
     volatile std::size_t sink = touch.sum;

@@ -15,14 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes(data, data + size);
 
     const auto help = quillo::HlpFile::fromBytes(bytes);
-    if (help.nHandle() != -1) __builtin_trap();
-    if (const auto& title = help.cTitle()) {
+    // Too short for the magic or not a help file: a reason and no title.
+    if ((size < 4) != (help.error() == quillo::OpenError::TooShort)) __builtin_trap();
+    if (help.error() && help.title()) __builtin_trap();
+    if (const auto& title = help.title()) {
         if (title->size() > 50) __builtin_trap();
         if (std::find(title->begin(), title->end(), '\0') != title->end()) __builtin_trap();
     }
 
     const auto source = quillo::memorySource(bytes);
-    const auto at = quillo::FindSystemHeader(*source);
+    const auto at = quillo::findSystemHeader(*source);
     // The scan goes window by window: a signature wholly inside a window is found before one
     // that straddles the seam with the window before it.
     constexpr std::array<std::uint8_t, 4> signature = {0x6C, 0x03, 0x15, 0x00};

@@ -93,6 +93,8 @@ public:
     /// Switches to the guide at `path` (all views closed, history emptied); false when it is
     /// not a guide, which has been reported.
     bool openGuide(const QString& path);
+    /// Warns, owned by `parent`, that the guide at `path` cannot be opened, and why.
+    void showOpenError(QWidget* parent, const QString& path, OpenError error);
     /// The guide at `path`, read with the code page remembered for it (437 when none is).
     NgFile readGuide(const QString& path) const;
 

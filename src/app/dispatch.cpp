@@ -14,14 +14,14 @@ void Application::Dispatch(int m, std::int32_t n, const QString& title, int pos)
         linkTarget(m_state.oNg->menuItemOffset(m, n)) == kNoEntry)
         return;
     PLEASEWAIT();
-    NgEntry entry = m == -1 ? m_state.oNg->Read(n) : m_state.oNg->GetEntry(m, n);
+    NgEntry entry = m == -1 ? m_state.oNg->entryAt(n) : m_state.oNg->menuItemEntry(m, n);
     PLEASEWAIT();
     if (!entry.isRecord()) {
         // A link into nowhere (beyond the end of a damaged guide) shows nothing.
         kit::beep();
         return;
     }
-    if (entry.lShort)
+    if (entry.isShort())
         SHOWSHORT(*this, pos, title, std::move(entry));
     else
         SHOWLONG(*this, pos, m == -1 ? QString() : title, std::move(entry));

@@ -13,11 +13,11 @@
 namespace quillo {
 
 void Application::GOUP(const NgEntry& entry) {
-    const std::int32_t parent = linkTarget(entry.nFrom);
+    const std::int32_t parent = linkTarget(entry.parent());
     if (parent == kNoEntry || !m_state.oNg) return;
     // The line the entry is reached from is current in a list; a text opens at its top.
-    const bool list = m_state.oNg->Read(parent).lShort;
-    Dispatch(-1, parent, QString(), list ? std::max(1, entry.nShort) : 0);
+    const bool list = m_state.oNg->entryAt(parent).isShort();
+    Dispatch(-1, parent, QString(), list ? std::max(1, entry.parentLine()) : 0);
 }
 
 const NgEntry* Application::activeEntry() const {
@@ -42,13 +42,13 @@ void Application::showFormatting() {
 void Application::showLocation() {
     if (!m_messageBar) return;
     const NgEntry* entry = activeEntry();
-    if (!entry || !m_state.oNg || !m_state.oNg->aMenus()) {
+    if (!entry || !m_state.oNg || !m_state.oNg->menus()) {
         m_messageBar->setLocation(QString());
         return;
     }
-    const QString title = QString::fromStdU16String(m_state.oNg->cTitle().value_or(u""));
+    const QString title = QString::fromStdU16String(m_state.oNg->title());
     m_messageBar->setLocation(
-        entryLocation(title, *m_state.oNg->aMenus(), entry->nTopMenu, entry->nSubMenu));
+        entryLocation(title, *m_state.oNg->menus(), entry->menu(), entry->menuItem()));
 }
 
 } // namespace quillo

@@ -6,6 +6,7 @@
 #include "kit/ui_services.h"
 #include "prefs/preferences_dialog.h"
 #include "settings/mru_list.h"
+#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 
 #include <QAction>
@@ -46,9 +47,8 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     addItem(main, open, "open", [this] { OPENFILE(); });
     addItem(main, prefs, "preferences", [this] { preferences(); });
     main->addSeparator();
-    addItem(main, title, "title", [this, title] {
-        kit::infoBox(frame(), title, fromU16(m_state.oNg->cTitle().value_or(u"")));
-    });
+    addItem(main, title, "title",
+            [this, title] { kit::infoBox(frame(), title, fromU16(m_state.oNg->title())); });
     addItem(main, about, "about", [this, about] { ABOUT(about); });
     main->addSeparator();
     addItem(main, setup, "printerSetup", [this] { m_print->printerSetup(frame()); });
@@ -67,7 +67,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
         a->setStatusTip(text(Text::OpenThisFile));
     }
 
-    const auto& menus = ng.aMenus();
+    const auto& menus = ng.menus();
     QMenu* last = main;
     for (std::size_t m = 0; menus && m < menus->size(); ++m) {
         const NgMenu& gm = (*menus)[m];
@@ -112,7 +112,7 @@ void Application::fillWindowMenu(QMenu* menu) {
 }
 
 void Application::preferences() {
-    const std::string path = m_state.oNg ? m_state.oNg->cFile() : std::string();
+    const std::string path = m_state.oNg ? m_state.oNg->path() : std::string();
     // The background and the formatting follow the settings' signal (see applySetting).
     PrefsContext ctx{m_settings, &m_texts, path, m_state.nCodePage,
                      [this, path] { openGuide(QString::fromStdString(path)); }};
@@ -128,13 +128,13 @@ void Application::applySetting(const QString& section, const QString& key, const
 }
 
 void Application::CHECKMENUS() {
-    if (m_state.oNg && m_state.oNg->aMenus() && m_state.oNg->aMenus()->empty())
+    if (m_state.oNg && m_state.oNg->menus() && m_state.oNg->menus()->empty())
         Dispatch(-1, kFirstRecord, QString());
 }
 
 void Application::ABOUT(const QString& caption) {
     QString credits;
-    for (const auto& line : m_state.oNg->aCredit())
+    for (const auto& line : m_state.oNg->credits())
         credits += fromU16(line) + QStringLiteral("\r\n");
     kit::infoBox(frame(), caption, credits);
 }
@@ -145,20 +145,13 @@ bool Application::openGuide(const QString& path) {
         return false;
     }
     NgFile probe = readGuide(path);
-    if (!probe.cTitle()) {
-        kit::warningBox(frame(), text(Text::Error),
-                        path + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
-        return false;
-    }
     // Opened before anything changes: a guide that cannot be read leaves everything as it was.
-    probe.Open();
-    if (!probe.aMenus()) {
-        kit::warningBox(frame(), text(Text::Error),
-                        path + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
+    if (probe.error() || !probe.open()) {
+        showOpenError(frame(), path, probe.error().value_or(OpenError::NotAGuide));
         return false;
     }
     if (!frame()->closeAll()) return false;
-    if (m_state.oNg) m_state.oNg->Close();
+    if (m_state.oNg) m_state.oNg->close();
     m_state.oNg = std::move(probe);
     m_state.nCodePage = m_settings.guideCodePage(path.toStdString());
     m_state.history.clear();

@@ -27,9 +27,9 @@ void Application::ShowHistory() {
 
 void Application::ChooseSeeAlso(const NgEntry& entry, const QString& title) {
     QStringList lines;
-    for (const auto& s : entry.aSeeAlso)
+    for (const auto& s : entry.seeAlso())
         lines.append(QString::fromStdU16String(s));
-    const auto offsets = entry.aSeeOff;
+    const auto offsets = entry.seeAlsoOffsets();
     kit::ChooseDialog dialog(frame(), text(Text::Choose), text(Text::SeeAlso), lines,
                              text(Text::Cancel));
     dialog.setObjectName("BOXLIST");
@@ -39,28 +39,28 @@ void Application::ChooseSeeAlso(const NgEntry& entry, const QString& title) {
 }
 
 NgEntry Application::GOTONEXT(const NgEntry& entry, QWidget* window) {
-    return step(entry, entry.nNext, window);
+    return step(entry, entry.next(), window);
 }
 
 NgEntry Application::GOTOPREV(const NgEntry& entry, QWidget* window) {
-    return step(entry, entry.nPrev, window);
+    return step(entry, entry.previous(), window);
 }
 
 NgEntry Application::step(const NgEntry& entry, std::int32_t neighbour, QWidget* window) {
     if (linkTarget(neighbour) == kNoEntry) return entry;
     kit::showWaitCursor();
     NgEntry next = entry;
-    next.Read(neighbour);
+    next.read(neighbour);
     NgEntry result = entry;
     if (!next.isRecord()) {
         kit::beep();
-    } else if (!next.lShort) {
+    } else if (!next.isShort()) {
         const QString title = shortTitle(QString::fromStdU16String(next.text()));
-        AddToHistory(title, next.nOffset);
+        AddToHistory(title, next.offset());
         if (window) window->setWindowTitle(title);
         result = std::move(next);
     } else {
-        Dispatch(-1, next.nOffset, QString());
+        Dispatch(-1, next.offset(), QString());
     }
     kit::showArrowCursor();
     return result;

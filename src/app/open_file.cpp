@@ -6,6 +6,7 @@
 #include "select/listing.h"
 #include "select/open_dialog.h"
 #include "settings/mru_list.h"
+#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 
 #include <QFileInfo>
@@ -14,7 +15,13 @@ namespace quillo {
 
 NgFile Application::readGuide(const QString& path) const {
     const std::string name = path.toStdString();
-    return NgFile::New(name, true, codePageTable(m_settings.guideCodePage(name)));
+    return NgFile::probe(name, codePageTable(m_settings.guideCodePage(name)));
+}
+
+void Application::showOpenError(QWidget* parent, const QString& path, OpenError error) {
+    kit::warningBox(parent, text(Text::Error),
+                    path + QStringLiteral("\r\n") +
+                        QString::fromStdString(openErrorText(m_texts, error)));
 }
 
 QString Application::OPENFILE(bool lStart, QString cFile) {
@@ -32,8 +39,8 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
         options.drives = &m_state.aDrives;
         // The current guide's folder, case kept; without a guide the dialog starts at home.
         const QString start =
-            m_state.oNg && !m_state.oNg->cFile().empty()
-                ? QFileInfo(QString::fromStdString(m_state.oNg->cFile())).absolutePath()
+            m_state.oNg && !m_state.oNg->path().empty()
+                ? QFileInfo(QString::fromStdString(m_state.oNg->path())).absolutePath()
                 : QString();
         const QString chosen = select::chooseFile(frame(), m_settings, start, options);
         if (chosen.isEmpty()) return {};
@@ -45,9 +52,8 @@ QString Application::OPENFILE(bool lStart, QString cFile) {
     }
     if (lStart) {
         // No frame yet: check and record the choice; start-up opens the guide itself.
-        if (!readGuide(cFile).cTitle()) {
-            kit::warningBox(nullptr, text(Text::Error),
-                            cFile + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
+        if (const auto error = readGuide(cFile).error()) {
+            showOpenError(nullptr, cFile, *error);
             return {};
         }
         m_settings.setText(kLastFileName, cFile.toStdString());

@@ -11,6 +11,7 @@
 #include "resources/icons.h"
 #include "search/search_length.h"
 #include "settings/language.h"
+#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 #include "settings/texts.h"
 
@@ -75,16 +76,15 @@ bool Application::START(const QStringList& argsIn) {
 
     if (!path.isEmpty()) {
         m_state.oNg = readGuide(path);
-        if (!m_state.oNg->cTitle()) path.clear();
+        if (m_state.oNg->error()) path.clear();
     }
     if (path.isEmpty()) path = OPENFILE(true);
     if (path.isEmpty()) return false;
 
     m_state.oNg = readGuide(path);
     m_state.nCodePage = m_settings.guideCodePage(path.toStdString());
-    if (!m_state.oNg->cTitle()) {
-        kit::warningBox(nullptr, text(Text::Error),
-                        path + QStringLiteral("\r\n") + text(Text::NotAValidGuide));
+    if (const auto error = m_state.oNg->error()) {
+        showOpenError(nullptr, path, *error);
         return false;
     }
     // The path is stored exactly as opened: an upper-cased copy names another file where
@@ -94,7 +94,7 @@ bool Application::START(const QStringList& argsIn) {
     m_frame = std::make_unique<kit::MdiFrame>();
     m_state.oWnd = m_frame.get();
     PLEASEWAIT();
-    m_state.oNg->Open();
+    m_state.oNg->open();
     m_state.history.clear();
     m_frame->setMenuBar(BUILDMENU(*m_state.oNg));
     PLEASEWAIT();
@@ -136,7 +136,7 @@ void Application::buildFrame(const QString& brush) {
 }
 
 void Application::installGuide() {
-    const QString title = QString::fromStdU16String(m_state.oNg->cTitle().value_or(u""));
+    const QString title = QString::fromStdU16String(m_state.oNg->title());
     m_frame->setWindowTitle(frameCaption(title));
     m_frame->setAccessibleName(frameCaption(title));
     m_messageBar->setDefaultText(title);
@@ -173,7 +173,7 @@ void Application::addButtons() {
 }
 
 void Application::finish() {
-    if (m_state.oNg) m_state.oNg->Close();
+    if (m_state.oNg) m_state.oNg->close();
     m_state.oWnd = nullptr;
     m_frame.reset();
     kit::restoreAllCursors();

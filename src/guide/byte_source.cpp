@@ -52,16 +52,36 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
+// Why open(2) failed, as far as the user is concerned.
+OpenError openErrorOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return OpenError::Missing;
+    case ENXIO:
+    case ENODEV:
+        return OpenError::NotRegularFile; // a socket, or a device without a driver
+    default:
+        // EACCES and EPERM; anything rarer (too many open files, an I/O error) keeps the file
+        // from being read just the same.
+        return OpenError::NoPermission;
+    }
+}
+
 } // namespace
 
-std::unique_ptr<ByteSource> openFileSource(const std::string& path) {
+OpenedSource openFileSource(const std::string& path) {
     // O_NONBLOCK so that a FIFO at the path cannot block the open; regular files ignore it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return openErrorOf(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    const int error = errno;
+    if (!known || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return nullptr;
+        return known ? OpenError::NotRegularFile : openErrorOf(error);
     }
     return std::make_unique<FileSource>(fd, static_cast<std::uint64_t>(st.st_size));
 }

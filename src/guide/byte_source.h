@@ -1,11 +1,14 @@
 // Where the reader's bytes come from: a file opened read-only, or bytes in memory.
 #pragma once
 
+#include "guide/open_error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace quillo {
@@ -24,8 +27,11 @@ public:
     virtual std::uint64_t size() const = 0;
 };
 
-/// Opens `path` read-only; nullptr when it is missing, not a regular file or cannot be opened.
-std::unique_ptr<ByteSource> openFileSource(const std::string& path);
+/// A file opened for reading (never null), or why it could not be opened.
+using OpenedSource = std::variant<std::unique_ptr<ByteSource>, OpenError>;
+
+/// Opens `path` read-only; the reason when it is missing, not a regular file or may not be read.
+OpenedSource openFileSource(const std::string& path);
 
 /// A source over bytes held in memory.
 std::unique_ptr<ByteSource> memorySource(std::vector<std::uint8_t> bytes);

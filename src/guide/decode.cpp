@@ -17,20 +17,20 @@ struct IdentityTable {
 
 } // namespace
 
-std::int16_t NG2WORD(Bytes stored) {
+std::int16_t readWord(Bytes stored) {
     const auto v =
         static_cast<std::uint16_t>(unscrambled(stored, 0) | (unscrambled(stored, 1) << 8));
     return static_cast<std::int16_t>(v);
 }
 
-std::int32_t NG2DWORD(Bytes stored) {
+std::int32_t readDword(Bytes stored) {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i)
         v |= std::uint32_t{unscrambled(stored, i)} << (8 * i);
     return static_cast<std::int32_t>(v);
 }
 
-std::size_t NGSTRLEN(Bytes stored) {
+std::size_t storedStringLength(Bytes stored) {
     if (stored.empty()) return 1;
     const void* end = std::memchr(stored.data(), kScramble, stored.size());
     const std::size_t p =
@@ -39,7 +39,7 @@ std::size_t NGSTRLEN(Bytes stored) {
     return p + 1;
 }
 
-std::string NG2STRING(Bytes stored, StringKind kind) {
+std::string decodeString(Bytes stored, StringKind kind) {
     std::string out;
     try {
         out.resize(decodedLength(stored, kind));

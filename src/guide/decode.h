@@ -16,18 +16,18 @@ inline constexpr std::uint8_t kScramble = 0x1A;
 enum class StringKind { Text, Menu };
 
 /// Signed 16-bit word from stored bytes 0 and 1; bytes missing from the span read as 0.
-std::int16_t NG2WORD(Bytes stored);
+std::int16_t readWord(Bytes stored);
 
 /// Signed 32-bit dword from stored bytes 0 to 3, little-endian; bytes missing read as 0.
-std::int32_t NG2DWORD(Bytes stored);
+std::int32_t readDword(Bytes stored);
 
 /// Stored length of the string at the start of `stored`, terminator included (size + 1 without
 /// one).
-std::size_t NGSTRLEN(Bytes stored);
+std::size_t storedStringLength(Bytes stored);
 
 /// Plain OEM text of the string at the start of `stored`: escapes dropped, blank runs expanded
 /// (decodeFormatted in formatted_string.h gives the same text with its style runs).
-std::string NG2STRING(Bytes stored, StringKind kind = StringKind::Text);
+std::string decodeString(Bytes stored, StringKind kind = StringKind::Text);
 
 namespace decode_detail {
 
@@ -70,7 +70,7 @@ std::size_t writePlainRun(const std::uint8_t* stored, std::size_t n, const Table
 // text makes both empty and the compiler drops them. Never looks at a byte at
 // or beyond stored.size(). Returns where it stopped: the index of the string's terminator, or
 // stored.size() when it has none. No escape or blank run ever skips a
-// terminator, so the next string of a list starts one byte later, as NGSTRLEN says.
+// terminator, so the next string of a list starts one byte later, as storedStringLength says.
 template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink& sink) {
     const std::uint8_t* const s = stored.data();
     const std::size_t n = stored.size();
@@ -166,7 +166,7 @@ struct CountSink {
 
 } // namespace decode_detail
 
-/// Number of characters NG2STRING gives for the string at the start of `stored`.
+/// Number of characters decodeString gives for the string at the start of `stored`.
 inline std::size_t decodedLength(Bytes stored, StringKind kind) {
     decode_detail::CountSink sink;
     decode_detail::walkString(stored, kind, sink);

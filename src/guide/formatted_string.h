@@ -1,4 +1,4 @@
-// One guide string with its formatting: the plain text NG2STRING gives and the style runs that
+// One guide string with its formatting: the plain text decodeString gives and the style runs that
 // the string's ^A, ^B, ^U, ^R and ^N escapes make over it.
 #pragma once
 
@@ -18,14 +18,14 @@ struct FormattedString {
     friend bool operator==(const FormattedString&, const FormattedString&) = default;
 };
 
-/// The string at the start of `stored`: `text` is NG2STRING(stored, kind) converted through
+/// The string at the start of `stored`: `text` is decodeString(stored, kind) converted through
 /// `table` (one unit per character, so offsets are the same in both), `runs` its formatting.
 /// The string starts normal and its formatting ends with it; escapes that are not valid style
-/// escapes stay text exactly as NG2STRING gives them.
+/// escapes stay text exactly as decodeString gives them.
 FormattedString decodeFormatted(Bytes stored, StringKind kind = StringKind::Text,
                                 const CodePageTable& table = cp437());
 
-/// Only the runs of decodeFormatted(), in character offsets of NG2STRING(stored, kind).
+/// Only the runs of decodeFormatted(), in character offsets of decodeString(stored, kind).
 StyleRuns decodeStyles(Bytes stored, StringKind kind = StringKind::Text);
 
 } // namespace quillo

@@ -12,7 +12,7 @@ bool isRecordOffset(const NgFile& ng, std::int32_t offset) {
 
 std::vector<std::int32_t> walkRoots(const NgFile& ng) {
     std::vector<std::int32_t> roots;
-    const auto& menus = ng.aMenus();
+    const auto& menus = ng.menus();
     if (!menus || menus->empty()) return {kFirstRecord};
     for (std::size_t m = 0; m < menus->size(); ++m)
         for (std::size_t j = 0; j < (*menus)[m].items.size(); ++j)
@@ -22,17 +22,17 @@ std::vector<std::int32_t> walkRoots(const NgFile& ng) {
 
 std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
     std::vector<std::int32_t> links;
-    links.reserve(entry.aOffset.size() + entry.aSeeOff.size() + 2);
+    links.reserve(entry.itemOffsets().size() + entry.seeAlsoOffsets().size() + 2);
     const auto add = [&](std::int32_t o) {
         if (o != kNoEntry) links.push_back(o);
     };
-    if (entry.lShort)
-        for (const auto o : entry.aOffset)
+    if (entry.isShort())
+        for (const auto o : entry.itemOffsets())
             add(o);
-    for (const auto o : entry.aSeeOff)
+    for (const auto o : entry.seeAlsoOffsets())
         add(o);
-    add(entry.nPrev);
-    add(entry.nNext);
+    add(entry.previous());
+    add(entry.next());
     return links;
 }
 
@@ -55,7 +55,7 @@ std::vector<std::int32_t> walkGuide(const NgFile& ng,
             unreadable.push_back(offset);
             continue;
         }
-        const NgEntry entry = ng.Read(offset);
+        const NgEntry entry = ng.entryAt(offset);
         visit(entry);
         const auto links = entryLinks(entry);
         for (auto it = links.rbegin(); it != links.rend(); ++it)

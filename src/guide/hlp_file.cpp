@@ -23,7 +23,7 @@ std::optional<std::size_t> find(std::span<const std::uint8_t> hay) {
 
 } // namespace
 
-std::optional<std::uint64_t> FindSystemHeader(const ByteSource& file) {
+std::optional<std::uint64_t> findSystemHeader(const ByteSource& file) {
     // `joined` holds the previous window's last bytes followed by the current window. The
     // window is searched first; only when it holds no signature is the seam looked at, which
     // finds a signature that begins in the previous window and ends in this one.
@@ -43,39 +43,42 @@ std::optional<std::uint64_t> FindSystemHeader(const ByteSource& file) {
     }
 }
 
-HlpFile HlpFile::New(std::string path) {
+HlpFile HlpFile::probe(std::string path) {
     HlpFile h;
-    h.m_file = std::move(path);
-    if (fileExists(h.m_file)) {
-        h.Open();
-        h.Close();
-    }
+    h.m_path = std::move(path);
+    OpenedSource opened = openFileSource(h.m_path);
+    if (const auto* error = std::get_if<OpenError>(&opened))
+        h.m_error = *error;
+    else
+        h.read(*std::get<std::unique_ptr<ByteSource>>(opened));
     return h;
 }
 
 HlpFile HlpFile::fromBytes(std::vector<std::uint8_t> bytes) {
     HlpFile h;
-    h.m_memory = std::move(bytes);
-    h.Open();
-    h.Close();
+    h.read(*memorySource(std::move(bytes)));
     return h;
 }
 
-HlpFile& HlpFile::Open() {
-    Close();
-    m_source = m_memory ? memorySource(*m_memory) : openFileSource(m_file);
-    if (!m_source) return *this;
+void HlpFile::read(const ByteSource& source) {
     std::array<std::uint8_t, 4> magic{};
-    if (m_source->readAt(0, magic) != magic.size() || magic != kHelpSignature) return *this;
-    const auto at = FindSystemHeader(*m_source);
-    if (!at) return *this;
+    if (source.readAt(0, magic) != magic.size()) {
+        m_error = OpenError::TooShort;
+        return;
+    }
+    if (magic != kHelpSignature) {
+        m_error = OpenError::NotAGuide;
+        return;
+    }
+    const auto at = findSystemHeader(source);
+    if (!at) return;
     std::array<std::uint8_t, kTitleSize> buffer;
     buffer.fill(' ');
-    m_source->readAt(*at + kTitleOffset, buffer);
+    source.readAt(*at + kTitleOffset, buffer);
     const auto nul = std::find(buffer.begin(), buffer.end(), 0);
     if (nul == buffer.end()) {
         m_title = std::string();
-        return *this;
+        return;
     }
     std::string title(buffer.begin(), nul);
     const auto first = title.find_first_not_of(' ');
@@ -83,12 +86,6 @@ HlpFile& HlpFile::Open() {
                 ? std::string()
                 : title.substr(first, title.find_last_not_of(' ') - first + 1);
     m_title = std::move(title);
-    return *this;
-}
-
-HlpFile& HlpFile::Close() {
-    m_source.reset();
-    return *this;
 }
 
 } // namespace quillo

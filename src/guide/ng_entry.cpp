@@ -114,84 +114,83 @@ private:
 
 } // namespace
 
-NgEntry::NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file, bool windows,
+NgEntry::NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
                  const CodePageTable* table)
-    : nHandle(std::move(file)), lWindows(windows), codePage(table) {
-    Read(offset);
+    : m_file(std::move(file)), m_table(table) {
+    read(offset);
 }
 
 const NgEntry::Items& NgEntry::items() const {
     static const Items none;
-    const auto* list = std::get_if<Items>(&aContainer);
+    const auto* list = std::get_if<Items>(&m_content);
     return list ? *list : none;
 }
 
 const std::u16string& NgEntry::text() const {
     static const std::u16string none;
-    const auto* t = std::get_if<std::u16string>(&aContainer);
+    const auto* t = std::get_if<std::u16string>(&m_content);
     return t ? *t : none;
 }
 
 const StyleRuns& NgEntry::itemStyles(std::size_t i) const {
     static const StyleRuns none;
-    return i < aItemStyles.size() ? aItemStyles[i] : none;
+    return i < m_itemStyles.size() ? m_itemStyles[i] : none;
 }
 
 const CodePageTable& NgEntry::table() const {
-    if (!lWindows) return latin1();
-    return codePage ? *codePage : cp437();
+    return m_table ? *m_table : cp437();
 }
 
-NgEntry& NgEntry::Read(std::int32_t offset) {
-    nOffset = offset;
-    lShort = false;
-    cHeader.clear();
-    aContainer = std::u16string();
-    aOffset = {};
-    aSeeAlso = {};
-    aSeeOff = {};
-    aStyles = {};
-    aItemStyles = {};
-    nTopMenu = nSubMenu = nShort = 0;
-    nFrom = nNext = nPrev = kNoEntry;
-    if (offset < kFirstRecord || !nHandle) return *this;
+NgEntry& NgEntry::read(std::int32_t offset) {
+    m_offset = offset;
+    m_isShort = false;
+    m_header.clear();
+    m_content = std::u16string();
+    m_itemOffsets = {};
+    m_seeAlso = {};
+    m_seeAlsoOffsets = {};
+    m_textStyles = {};
+    m_itemStyles = {};
+    m_menu = m_menuItem = m_parentLine = 0;
+    m_parent = m_next = m_previous = kNoEntry;
+    if (offset < kFirstRecord || !m_file) return *this;
 
     // The header and, for most records, the whole body come in one read; a longer body is
     // read on. Reads are sized by what the file holds, never by the stored length alone.
     constexpr std::size_t kFirstRead = 4096;
     static thread_local std::vector<std::uint8_t> record;
     const auto pos = static_cast<std::uint64_t>(offset);
-    const std::uint64_t fileSize = nHandle->size();
+    const std::uint64_t fileSize = m_file->size();
     const std::uint64_t left = fileSize > pos ? fileSize - pos : 0;
     if (left < kRecordHeaderSize) return *this;
     const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(kFirstRead, left));
     if (record.size() < first) record.resize(first);
-    const std::size_t got = nHandle->readAt(pos, std::span(record.data(), first));
+    const std::size_t got = m_file->readAt(pos, std::span(record.data(), first));
     if (got < kRecordHeaderSize) return *this;
-    cHeader.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
+    m_header.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
 
     const Bytes h(record.data(), kRecordHeaderSize);
-    lShort = NG2WORD(h.subspan(0, 2)) == 0;
-    const int bodyLength = NG2WORD(h.subspan(2, 2));
-    const int count = NG2WORD(h.subspan(4, 2));
-    const int seeAlsoPos = NG2WORD(h.subspan(6, 2));
-    nShort = NG2WORD(h.subspan(8, 2)) + 1;
-    nFrom = NG2DWORD(h.subspan(10, 4));
-    nTopMenu = NG2WORD(h.subspan(14, 2)) + 1;
-    nSubMenu = NG2WORD(h.subspan(16, 2)) + 1;
-    nPrev = NG2DWORD(h.subspan(18, 4));
-    nNext = NG2DWORD(h.subspan(22, 4));
+    m_isShort = readWord(h.subspan(0, 2)) == 0;
+    const int bodyLength = readWord(h.subspan(2, 2));
+    const int count = readWord(h.subspan(4, 2));
+    const int seeAlsoPos = readWord(h.subspan(6, 2));
+    m_parentLine = readWord(h.subspan(8, 2)) + 1;
+    m_parent = readDword(h.subspan(10, 4));
+    m_menu = readWord(h.subspan(14, 2)) + 1;
+    m_menuItem = readWord(h.subspan(16, 2)) + 1;
+    m_previous = readDword(h.subspan(18, 4));
+    m_next = readDword(h.subspan(22, 4));
 
     const std::size_t wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(kRecordHeaderSize + nonNegative(bodyLength), left));
     std::size_t have = std::min(got, wanted);
     if (have < wanted && got == first) {
         if (record.size() < wanted) record.resize(wanted);
-        have += nHandle->readAt(pos + have, std::span(record.data() + have, wanted - have));
+        have += m_file->readAt(pos + have, std::span(record.data() + have, wanted - have));
     }
     const Bytes body(record.data() + kRecordHeaderSize, have - kRecordHeaderSize);
 
-    if (lShort)
+    if (m_isShort)
         readShort(body, count);
     else
         readLong(body, count, seeAlsoPos);
@@ -202,21 +201,21 @@ void NgEntry::readShort(Bytes body, int count) {
     // Each item takes a 6-byte slot and at least the terminator of its text, so a count larger
     // than the body can hold is cut to what it holds; texts and offsets stay parallel.
     const std::size_t k = std::min(nonNegative(count), body.size() / 7);
-    aOffset.resize(k);
+    m_itemOffsets.resize(k);
     Items texts(k);
     for (std::size_t i = 0; i < k; ++i)
-        aOffset[i] = NG2DWORD(body.subspan(6 * i + 2, 4));
+        m_itemOffsets[i] = readDword(body.subspan(6 * i + 2, 4));
     Decoder decoder(body, table(), true);
     std::size_t q = 6 * k;
     for (std::size_t i = 0; i < k; ++i) {
         q = decoder.append(q);
         if (StyleRuns runs = decoder.takeStyles(); !runs.empty()) {
-            if (aItemStyles.empty()) aItemStyles.resize(k);
-            aItemStyles[i] = std::move(runs);
+            if (m_itemStyles.empty()) m_itemStyles.resize(k);
+            m_itemStyles[i] = std::move(runs);
         }
         texts[i] = decoder.take();
     }
-    aContainer = std::move(texts);
+    m_content = std::move(texts);
 }
 
 void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
@@ -227,25 +226,25 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
         q = decoder.append(q);
         decoder.lineBreak();
     }
-    aStyles = decoder.takeStyles();
-    aContainer = decoder.take();
+    m_textStyles = decoder.takeStyles();
+    m_content = decoder.take();
 
     if (seeAlsoPos <= 0) return;
     const std::size_t s = static_cast<std::size_t>(seeAlsoPos);
     if (s + 2 > body.size()) return;
     // As with list items: 4 bytes of offset and at least a terminator for every item.
     const Bytes block = body.subspan(s + 2);
-    const std::size_t items = std::min(nonNegative(NG2WORD(body.subspan(s, 2))), block.size() / 5);
+    const std::size_t items = std::min(nonNegative(readWord(body.subspan(s, 2))), block.size() / 5);
     if (items == 0) return;
-    aSeeOff.resize(items);
-    aSeeAlso.resize(items);
+    m_seeAlsoOffsets.resize(items);
+    m_seeAlso.resize(items);
     for (std::size_t i = 0; i < items; ++i)
-        aSeeOff[i] = NG2DWORD(block.subspan(4 * i, 4));
+        m_seeAlsoOffsets[i] = readDword(block.subspan(4 * i, 4));
     Decoder texts(block, table());
     std::size_t p = 4 * items;
     for (std::size_t i = 0; i < items; ++i) {
         p = texts.append(p);
-        aSeeAlso[i] = texts.take();
+        m_seeAlso[i] = texts.take();
     }
 }
 

@@ -9,6 +9,9 @@ namespace quillo {
 
 namespace {
 
+// The two bytes a guide starts with: "NG", or "EH".
+constexpr std::size_t kMagicSize = 2;
+
 // Leading and trailing blanks removed; other characters, tabs among them, are text and are
 // shown as the code page shows them.
 std::string_view trimmed(std::string_view s) {
@@ -27,74 +30,89 @@ bool isBlank(std::string_view s) {
 
 } // namespace
 
-NgFile NgFile::New(std::string path, bool windows, const CodePageTable* table) {
+NgFile NgFile::probe(std::string path, const CodePageTable* table) {
     NgFile ng;
-    ng.m_file = std::move(path);
-    ng.m_windows = windows;
+    ng.m_path = std::move(path);
     ng.m_codePage = table;
-    if (fileExists(ng.m_file)) {
-        ng.Open(false);
-        ng.Close();
-    }
+    ng.openAndReadHeader();
+    ng.close();
     return ng;
 }
 
-NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, bool windows,
-                         const CodePageTable* table) {
+NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table) {
     NgFile ng;
     ng.m_memory = std::move(bytes);
     ng.m_inMemory = true;
-    ng.m_windows = windows;
     ng.m_codePage = table;
-    ng.Open(false);
-    ng.Close();
+    ng.openAndReadHeader();
+    ng.close();
     return ng;
 }
 
 bool NgFile::openSource() {
-    Close();
-    auto source = m_inMemory ? memorySource(m_memory) : openFileSource(m_file);
-    if (!source) return false;
-    m_handle = std::make_shared<GuideHandle>(std::move(source));
+    close();
+    if (m_inMemory) {
+        m_handle = std::make_shared<GuideHandle>(memorySource(m_memory));
+        return true;
+    }
+    OpenedSource opened = openFileSource(m_path);
+    if (const auto* error = std::get_if<OpenError>(&opened)) {
+        m_error = *error;
+        return false;
+    }
+    m_handle =
+        std::make_shared<GuideHandle>(std::get<std::unique_ptr<ByteSource>>(std::move(opened)));
     return true;
 }
 
-std::u16string NgFile::convert(std::string_view oem) const {
-    if (!m_windows) return oemToUnicode(oem, latin1());
-    return oemToUnicode(oem, m_codePage ? *m_codePage : cp437());
+const CodePageTable& NgFile::table() const {
+    return m_codePage ? *m_codePage : cp437();
 }
 
-NgFile& NgFile::Open(bool menus) {
-    if (!openSource()) return *this;
+std::u16string NgFile::convert(std::string_view oem) const {
+    return oemToUnicode(oem, table());
+}
+
+bool NgFile::openAndReadHeader() {
+    if (!openSource()) return false;
     std::array<std::uint8_t, kFileHeaderSize> header;
     header.fill(' ');
-    m_handle->readAt(0, header);
+    // A header cut short by the end of the file reads as blanks after what is there.
+    if (m_handle->readAt(0, header) < kMagicSize) {
+        m_error = OpenError::TooShort;
+        close();
+        return false;
+    }
     const bool magic =
         (header[0] == 'N' && header[1] == 'G') || (header[0] == 'E' && header[1] == 'H');
     if (!magic) {
-        Close();
-        return *this;
+        m_error = OpenError::NotAGuide;
+        close();
+        return false;
     }
+    m_error.reset();
     m_header.assign(header.begin(), header.end());
     std::string title(m_header, 8, 40);
     std::replace(title.begin(), title.end(), '\0', ' ');
     m_title = convert(trimmed(title));
-    Credits();
-    if (menus) {
-        InitMenus();
-        GetMenus();
-    }
-    return *this;
+    readCredits();
+    return true;
 }
 
-NgFile& NgFile::Close() {
+bool NgFile::open() {
+    if (!openAndReadHeader()) return false;
+    readMenuRecords();
+    decodeMenus();
+    return true;
+}
+
+void NgFile::close() {
     if (m_handle) m_handle->close();
     m_handle.reset();
-    return *this;
 }
 
-void NgFile::Credits() {
-    m_credit.clear();
+void NgFile::readCredits() {
+    m_credits.clear();
     for (int i = 0; i < kCreditLines; ++i) {
         std::array<std::uint8_t, kCreditSize> field{};
         const std::size_t got =
@@ -102,7 +120,7 @@ void NgFile::Credits() {
         const auto end =
             std::find(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(got), 0);
         const std::string line(field.begin(), end);
-        if (!isBlank(line)) m_credit.push_back(convert(trimmed(line)));
+        if (!isBlank(line)) m_credits.push_back(convert(trimmed(line)));
     }
 }
 
@@ -110,14 +128,14 @@ int NgFile::menuCount() const {
     return m_header.size() == kFileHeaderSize ? static_cast<unsigned char>(m_header[6]) : 0;
 }
 
-void NgFile::InitMenus() {
-    m_mnuStruct.emplace();
+void NgFile::readMenuRecords() {
+    m_menuRecords.emplace();
     std::uint64_t p = kFirstRecord;
     const std::uint64_t size = m_handle->size();
     for (int i = 0; i < menuCount(); ++i) {
         std::array<std::uint8_t, kRecordHeaderSize> h{};
         if (m_handle->readAt(p, h) != h.size()) break; // a truncated guide has fewer menus
-        const int length = std::max<int>(0, NG2WORD(Bytes(h).subspan(2, 2)));
+        const int length = std::max<int>(0, readWord(Bytes(h).subspan(2, 2)));
         const std::uint64_t bodyPos = p + kRecordHeaderSize;
         const std::uint64_t available = size > bodyPos ? size - bodyPos : 0;
         std::string s(2 + static_cast<std::size_t>(std::min<std::uint64_t>(
@@ -128,32 +146,32 @@ void NgFile::InitMenus() {
         const std::size_t got = m_handle->readAt(
             bodyPos, std::span(reinterpret_cast<std::uint8_t*>(s.data()) + 2, s.size() - 2));
         s.resize(2 + got);
-        m_mnuStruct->push_back(std::move(s));
+        m_menuRecords->push_back(std::move(s));
         p = bodyPos + static_cast<std::uint64_t>(length);
     }
 }
 
-void NgFile::GetMenus() {
+void NgFile::decodeMenus() {
     m_menus.emplace();
-    const CodePageTable& table = !m_windows ? latin1() : m_codePage ? *m_codePage : cp437();
-    for (const std::string& raw : *m_mnuStruct) {
+    const CodePageTable& codePage = table();
+    for (const std::string& raw : *m_menuRecords) {
         const Bytes s(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size());
         // A damaged count (0 or negative) gives no items. Each item takes 12 bytes of the body
         // before the strings, so a count larger than the body can hold is cut to what it holds;
         // a count from the file never sizes the list on its own.
         const std::size_t stated =
-            static_cast<std::size_t>(std::max(0, NG2WORD(s.subspan(0, 2)) - 1));
+            static_cast<std::size_t>(std::max(0, readWord(s.subspan(0, 2)) - 1));
         const std::size_t body = s.size() - 2;
         const std::size_t items = std::min(stated, body >= 8 ? (body - 8) / 12 : 0);
         const auto decode = [&](std::size_t q) {
             if (q >= s.size()) return std::u16string();
             const Bytes rest = s.subspan(q);
             std::u16string out(decodedLength(rest, StringKind::Menu), u' ');
-            decodeInto(rest, StringKind::Menu, table, out.data());
+            decodeInto(rest, StringKind::Menu, codePage, out.data());
             return out;
         };
         const auto advance = [&](std::size_t q) {
-            return q >= s.size() ? q + 1 : q + NGSTRLEN(s.subspan(q));
+            return q >= s.size() ? q + 1 : q + storedStringLength(s.subspan(q));
         };
         std::size_t q = 2 + 12 * items + 8;
         NgMenu menu;
@@ -168,21 +186,21 @@ void NgFile::GetMenus() {
 }
 
 std::int32_t NgFile::menuItemOffset(int menu, int item) const {
-    if (!m_mnuStruct || !m_menus || menu < 1 || item < 1) return kNoEntry;
+    if (!m_menuRecords || !m_menus || menu < 1 || item < 1) return kNoEntry;
     const auto m = static_cast<std::size_t>(menu - 1);
     const auto j = static_cast<std::size_t>(item - 1);
     if (m >= m_menus->size() || j >= (*m_menus)[m].items.size()) return kNoEntry;
-    const std::string& s = (*m_mnuStruct)[m];
-    return NG2DWORD(
+    const std::string& s = (*m_menuRecords)[m];
+    return readDword(
         Bytes(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()).subspan(2 + 4 * j, 4));
 }
 
-NgEntry NgFile::GetEntry(int menu, int item) const {
-    return Read(menuCount() == 0 ? kFirstRecord : menuItemOffset(menu, item));
+NgEntry NgFile::menuItemEntry(int menu, int item) const {
+    return entryAt(menuCount() == 0 ? kFirstRecord : menuItemOffset(menu, item));
 }
 
-NgEntry NgFile::Read(std::int32_t offset) const {
-    return NgEntry(offset, m_handle, m_windows, m_codePage);
+NgEntry NgFile::entryAt(std::int32_t offset) const {
+    return NgEntry(offset, m_handle, m_codePage);
 }
 
 } // namespace quillo

@@ -4,6 +4,7 @@
 #include "guide/byte_source.h"
 #include "guide/ng_entry.h"
 #include "guide/oem.h"
+#include "guide/open_error.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,24 +25,26 @@ struct NgMenu {
     bool operator==(const NgMenu&) const = default;
 };
 
-/// A guide file. A title without a value marks a file that is not a guide; nothing here throws
-/// or reports, and the file is only ever opened for reading.
+/// A guide file, only ever opened for reading. Nothing here throws: a file that cannot be read
+/// as a guide says why in error().
 class NgFile final {
 public:
-    /// A guide on disk; reads the header, title and credits if the file exists, leaving it closed.
-    static NgFile New(std::string path, bool windows = true, const CodePageTable* table = nullptr);
-    /// A guide over bytes in memory (tests and fuzzing); `cFile` is empty.
-    static NgFile fromBytes(std::vector<std::uint8_t> bytes, bool windows = true,
-                            const CodePageTable* table = nullptr);
+    /// A guide on disk: reads the header, title and credits and closes the file again; error()
+    /// tells whether that worked. Its texts are read through `table`: code page 437 when null,
+    /// and latin1() keeps every byte as the character of the same value.
+    static NgFile probe(std::string path, const CodePageTable* table = nullptr);
+    /// A guide over bytes in memory (tests and fuzzing), probed the same way; `path` is empty.
+    static NgFile fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table = nullptr);
 
-    /// Opens the file and reads header, title, credits and, if `menus`, the menus afresh.
-    NgFile& Open(bool menus = true);
+    /// Opens the file and reads header, title, credits and menus afresh; false when the file
+    /// cannot be opened or is no longer a guide (error() says why; what was read before stays).
+    bool open();
     /// Closes the file; entries read from it afterwards come out empty.
-    NgFile& Close();
+    void close();
     /// The entry that item `item` of menu `menu` leads to (both 1-based); offset 378 without menus.
-    NgEntry GetEntry(int menu, int item) const;
+    NgEntry menuItemEntry(int menu, int item) const;
     /// The entry whose record starts at `offset`.
-    NgEntry Read(std::int32_t offset) const;
+    NgEntry entryAt(std::int32_t offset) const;
 
     /// The item's entry offset, or -1 when the numbers lie outside the menus.
     std::int32_t menuItemOffset(int menu, int item) const;
@@ -50,33 +53,42 @@ public:
     /// Size of the open file in bytes (0 when closed).
     std::uint64_t fileSize() const { return m_handle ? m_handle->size() : 0; }
 
-    const std::string& cFile() const { return m_file; }
-    /// -1 when no file is open, a positive number when open.
-    int nHandle() const { return m_handle && m_handle->isOpen() ? 1 : -1; }
-    const std::optional<std::u16string>& cTitle() const { return m_title; }
-    const std::vector<std::u16string>& aCredit() const { return m_credit; }
-    const std::string& cHeader() const { return m_header; }
-    const std::optional<std::vector<std::string>>& aMnuStruct() const { return m_mnuStruct; }
-    bool lWindows() const { return m_windows; }
-    const std::optional<std::vector<NgMenu>>& aMenus() const { return m_menus; }
+    /// Why the last probe or open failed; nothing when it succeeded.
+    const std::optional<OpenError>& error() const { return m_error; }
+    /// True while the file is open.
+    bool isOpen() const { return m_handle && m_handle->isOpen(); }
+    /// The path the guide was probed at.
+    const std::string& path() const { return m_path; }
+    /// The title from the header, blanks trimmed; empty until a probe or open succeeds.
+    const std::u16string& title() const { return m_title; }
+    /// The credit lines that hold more than white space, trimmed.
+    const std::vector<std::u16string>& credits() const { return m_credits; }
+    /// The file header as stored (48 bytes), empty until a probe or open succeeds.
+    const std::string& header() const { return m_header; }
+    /// The stored bytes of each menu record (its string count and body); nothing until opened.
+    const std::optional<std::vector<std::string>>& menuRecords() const { return m_menuRecords; }
+    /// The menus with their items; nothing until opened.
+    const std::optional<std::vector<NgMenu>>& menus() const { return m_menus; }
 
 private:
     NgFile() = default;
     bool openSource();
+    bool openAndReadHeader();
+    const CodePageTable& table() const;
     std::u16string convert(std::string_view oem) const;
-    void Credits();
-    void InitMenus();
-    void GetMenus();
+    void readCredits();
+    void readMenuRecords();
+    void decodeMenus();
 
-    std::string m_file;
+    std::string m_path;
     std::vector<std::uint8_t> m_memory; // the bytes of a guide made by fromBytes
     bool m_inMemory = false;
     std::shared_ptr<GuideHandle> m_handle;
-    std::optional<std::u16string> m_title;
-    std::vector<std::u16string> m_credit;
+    std::optional<OpenError> m_error;
+    std::u16string m_title;
+    std::vector<std::u16string> m_credits;
     std::string m_header;
-    std::optional<std::vector<std::string>> m_mnuStruct;
-    bool m_windows = true;
+    std::optional<std::vector<std::string>> m_menuRecords;
     const CodePageTable* m_codePage = nullptr;
     std::optional<std::vector<NgMenu>> m_menus;
 };

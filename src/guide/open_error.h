@@ -8,7 +8,7 @@ enum class OpenError {
     Missing,        ///< nothing exists at the path
     NotRegularFile, ///< a folder, a device, a FIFO or a socket
     NoPermission,   ///< it exists but may not be read
-    TooShort,       ///< shorter than the header of its kind of file
+    TooShort,       ///< too short to hold the magic its kind of file starts with
     NotAGuide,      ///< its first bytes are not the magic of its kind of file
 };
 

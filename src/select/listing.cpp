@@ -135,16 +135,14 @@ std::string describe(Settings& settings, const std::string& dir, const std::stri
                      bool identify) {
     const std::string path = folderPath(dir) + name;
     if (isHelpFile(name)) {
-        const std::optional<std::string> title = HlpFile::New(path).cTitle();
+        const std::optional<std::string> title = HlpFile::probe(path).title();
         // The title is the help file's own (Windows) bytes; Latin-1 is the nearest table.
         const std::string shown =
             title && !title->empty() ? toUtf8(oemToUnicode(*title, latin1())) : name;
         return (identify ? ">>" : "") + shown;
     }
     // The title as the guide reads when opened: in the code page chosen for it.
-    const std::optional<std::u16string> title =
-        NgFile::New(path, true, codePageTable(settings.guideCodePage(path))).cTitle();
-    return title ? toUtf8(*title) : std::string();
+    return toUtf8(NgFile::probe(path, codePageTable(settings.guideCodePage(path))).title());
 }
 
 std::vector<std::string> describeFiles(Settings& settings, const std::string& dir, bool winHelp,

@@ -72,7 +72,8 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
 kit::BrowseRow ListWindow::line(int row) const {
     const auto i = static_cast<std::size_t>(row - 1);
     if (row < 1 || i >= m_entry.items().size()) return {};
-    const bool leads = i < m_entry.aOffset.size() && linkTarget(m_entry.aOffset[i]) != kNoEntry;
+    const bool leads =
+        i < m_entry.itemOffsets().size() && linkTarget(m_entry.itemOffsets()[i]) != kNoEntry;
     kit::BrowseRow shown{
         leads ? m_link : m_empty, QString::fromStdU16String(m_entry.items()[i]), {}};
     if (i < m_formats.size()) shown.formats = m_formats[i];
@@ -82,8 +83,8 @@ kit::BrowseRow ListWindow::line(int row) const {
 void ListWindow::makeFormats() {
     m_formats.clear();
     if (!m_app.settings().logical(kFormatting)) return;
-    m_formats.reserve(m_entry.aItemStyles.size());
-    for (const StyleRuns& runs : m_entry.aItemStyles)
+    m_formats.reserve(m_entry.itemStyles().size());
+    for (const StyleRuns& runs : m_entry.itemStyles())
         m_formats.push_back(shownFormats(runs, m_browse->palette()));
 }
 
@@ -100,7 +101,8 @@ int ListWindow::skip(int rows) {
 
 void ListWindow::openCurrent() {
     const auto i = static_cast<std::size_t>(m_current - 1);
-    if (i < m_entry.aOffset.size()) m_app.Dispatch(-1, linkTarget(m_entry.aOffset[i]), QString());
+    if (i < m_entry.itemOffsets().size())
+        m_app.Dispatch(-1, linkTarget(m_entry.itemOffsets()[i]), QString());
 }
 
 int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
@@ -138,7 +140,7 @@ void ListWindow::closeWindow() {
 void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry) {
     if (title.isEmpty() && !entry.items().empty())
         title = shortTitle(QString::fromStdU16String(entry.items().front()));
-    app.AddToHistory(title, entry.nOffset);
+    app.AddToHistory(title, entry.offset());
     auto* window = new ListWindow(app, title, std::move(entry), pos);
     // Wide enough for the lines, as high as they need up to twenty rows.
     const int rows = std::min(20, std::max(6, static_cast<int>(window->entry().items().size())));

@@ -34,8 +34,8 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     bar->addButton(
         "PREV", quilloIcon("PREV"), prev, [this] { previous(); }, true);
     bar->addButton("NEXT", quilloIcon("NEXT"), next, [this] { this->next(); });
-    bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev, [this] { jump(m_entry.nPrev); });
-    bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next, [this] { jump(m_entry.nNext); });
+    bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev, [this] { jump(m_entry.previous()); });
+    bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next, [this] { jump(m_entry.next()); });
     bar->addButton(
         "SEEALSO", quilloIcon("SEEALSO"), m_app.text(Text::SeeAlso), [this] { seeAlso(); }, true);
     bar->addButton(
@@ -89,7 +89,7 @@ QWidget* TextWindow::subWindow() {
 }
 
 void TextWindow::show(NgEntry entry) {
-    const bool changed = entry.nOffset != m_entry.nOffset || entry.text() != m_entry.text();
+    const bool changed = entry.offset() != m_entry.offset() || entry.text() != m_entry.text();
     m_entry = std::move(entry);
     if (!changed) return;
     setViewText();
@@ -100,7 +100,7 @@ void TextWindow::show(NgEntry entry) {
 void TextWindow::setViewText() {
     m_view->setText(QString::fromStdU16String(m_entry.text()));
     if (m_app.settings().logical(kFormatting))
-        m_view->setFormats(shownFormats(m_entry.aStyles, m_view->palette()));
+        m_view->setFormats(shownFormats(m_entry.textStyles(), m_view->palette()));
 }
 
 void TextWindow::showText() {
@@ -140,7 +140,7 @@ void TextWindow::jump(std::int32_t offset) {
 }
 
 void TextWindow::seeAlso() {
-    if (!m_entry.aSeeAlso.empty()) m_app.ChooseSeeAlso(m_entry, m_title);
+    if (!m_entry.seeAlso().empty()) m_app.ChooseSeeAlso(m_entry, m_title);
 }
 
 std::optional<NgEntry> TextWindow::LONGKEY(int key, Qt::KeyboardModifiers modifiers) {
@@ -193,7 +193,7 @@ void TextWindow::closeWindow() {
 
 void SHOWLONG(Application& app, int pos, QString title, NgEntry entry) {
     if (title.isEmpty()) title = shortTitle(QString::fromStdU16String(entry.text()));
-    app.AddToHistory(title, entry.nOffset);
+    app.AddToHistory(title, entry.offset());
     auto* window = new TextWindow(app, title, std::move(entry));
     // Room for 80 columns of the text font and thirty lines.
     const QFontMetrics fm(window->view()->font());

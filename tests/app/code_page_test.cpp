@@ -121,7 +121,7 @@ private slots:
         TextWindow* text = textAt(app, 0);
         QVERIFY(text);
         QCOMPARE(text->view()->text(), QStringLiteral("Текст\r\n"));
-        QCOMPARE(text->entry().aSeeAlso, std::vector<std::u16string>{u"См. также"});
+        QCOMPARE(text->entry().seeAlso(), std::vector<std::u16string>{u"См. также"});
 
         // The list shows the choice the next time, and 437 chosen again reads as before.
         onCodePageList(app, [&](QComboBox* combo) {

@@ -103,16 +103,16 @@ private slots:
         QTest::keyClick(text->view(), Qt::Key_Backspace);
         ListWindow* list = listAt(*m_app, 0);
         QVERIFY(list);
-        QCOMPARE(list->entry().nOffset, m_guide.offset(m_guide.top));
+        QCOMPARE(list->entry().offset(), m_guide.offset(m_guide.top));
         QCOMPARE(list->current(), 2);
         QCOMPARE(viewWidgets(*m_app).size(), 2);
 
         // From a list, by its button: the line of the list above is current.
         m_app->Dispatch(-1, m_guide.offset(m_guide.sub), QString());
         ListWindow* sub = listAt(*m_app, 0);
-        QVERIFY(sub && sub->entry().nOffset == m_guide.offset(m_guide.sub));
+        QVERIFY(sub && sub->entry().offset() == m_guide.offset(m_guide.sub));
         sub->findChild<kit::ButtonBar*>()->button("UP")->click();
-        QCOMPARE(listAt(*m_app, 0)->entry().nOffset, m_guide.offset(m_guide.top));
+        QCOMPARE(listAt(*m_app, 0)->entry().offset(), m_guide.offset(m_guide.top));
         QCOMPARE(listAt(*m_app, 0)->current(), 3);
     }
 
@@ -121,7 +121,7 @@ private slots:
         textAt(*m_app, 0)->findChild<kit::ButtonBar*>()->button("UP")->click();
         TextWindow* parent = textAt(*m_app, 0);
         QVERIFY(parent);
-        QCOMPARE(parent->entry().nOffset, m_guide.offset(m_guide.first));
+        QCOMPARE(parent->entry().offset(), m_guide.offset(m_guide.first));
         QCOMPARE(parent->view()->caret(), 0);
     }
 
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(shownLocation(*m_app), QString("Up Guide \u00bb Menu One \u00bb The list"));
         // Stepping in place follows the entry shown.
         textAt(*m_app, 0)->next();
-        QCOMPARE(textAt(*m_app, 0)->entry().nOffset, m_guide.offset(m_guide.second));
+        QCOMPARE(textAt(*m_app, 0)->entry().offset(), m_guide.offset(m_guide.second));
         QCOMPARE(shownLocation(*m_app), QString("Up Guide \u00bb Menu Two \u00bb Second"));
         // An entry that records no menu shows the guide's title.
         m_app->Dispatch(-1, m_guide.offset(m_guide.orphan), QString());
@@ -172,7 +172,7 @@ private slots:
         QFETCH(int, menu);
         QFETCH(int, item);
         QFETCH(QString, expected);
-        QCOMPARE(quillo::entryLocation(QStringLiteral(" G "), *m_app->guide().aMenus(), menu, item),
+        QCOMPARE(quillo::entryLocation(QStringLiteral(" G "), *m_app->guide().menus(), menu, item),
                  expected);
     }
 

@@ -177,6 +177,9 @@ private slots:
         const QString bad = QString::fromStdString(m_fixture->write("bad.ng", {'X', 'Y'}));
         QVERIFY(app.OPENFILE(false, bad).isEmpty());
         QCOMPARE(m_fixture->messages.back().text, bad + "\r\nis not a valid NG file");
+        const QString tiny = QString::fromStdString(m_fixture->write("tiny.ng", {'N'}));
+        QVERIFY(app.OPENFILE(false, tiny).isEmpty());
+        QCOMPARE(m_fixture->messages.back().text, tiny + "\r\nis too short to be an NG file");
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Second]"));
         // During a global search opening only asks it to stop.
         app.state().lSearchRunning = true;
@@ -213,7 +216,7 @@ private slots:
         Application app;
         QVERIFY(app.START({}));
         QCOMPARE(app.frame()->geometry(), QRect(80, 80, 640, 400));
-        QCOMPARE(QString::fromStdString(app.guide().cFile()), m_guide);
+        QCOMPARE(QString::fromStdString(app.guide().path()), m_guide);
         shutDown(app);
     }
 

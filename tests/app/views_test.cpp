@@ -115,12 +115,12 @@ private slots:
         TextWindow* text = textAt(*m_app, 0);
         auto* bar = text->findChild<kit::ButtonBar*>();
         bar->button("NEXT")->click();
-        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.b));
+        QCOMPARE(text->entry().offset(), m_guide.offset(m_guide.b));
         QCOMPARE(text->parentWidget()->windowTitle(), QStringLiteral("Beta entry"));
         QCOMPARE(text->openingTitle(), QStringLiteral("&Functions > Alpha & Beta"));
         QCOMPARE(text->view()->text(), QStringLiteral("Beta entry\r\nmore of beta\r\n"));
         QTest::keyClick(text->view(), Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.c));
+        QCOMPARE(text->entry().offset(), m_guide.offset(m_guide.c));
         QCOMPARE(text->parentWidget()->windowTitle(), QStringLiteral("INDEX"));
         QCOMPARE(m_app->frame()->views().size(), 1);
         // The next of C is a list: a new list window, in front; the text window keeps its entry.
@@ -132,14 +132,14 @@ private slots:
         QVERIFY(listAt(*m_app, 0));
         QCOMPARE(m_app->frame()->mdiArea()->activeSubWindow(), m_app->frame()->views()[0]);
         QVERIFY(listAt(*m_app, 0)->isAncestorOf(QApplication::focusWidget()));
-        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.c));
+        QCOMPARE(text->entry().offset(), m_guide.offset(m_guide.c));
         QCOMPARE(text->parentWidget()->windowTitle(), QStringLiteral("INDEX"));
         QTest::keyClick(text->view(), Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.b));
+        QCOMPARE(text->entry().offset(), m_guide.offset(m_guide.b));
         // At the start of the chain previous does nothing.
         bar->button("PREV")->click();
         bar->button("PREV")->click();
-        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.a));
+        QCOMPARE(text->entry().offset(), m_guide.offset(m_guide.a));
         QCOMPARE(m_app->state().history.aHistTitle().first(), QStringLiteral("Alpha text"));
         QCOMPARE(m_app->state().history.aHistTitle().size(), 6);
     }
@@ -151,9 +151,9 @@ private slots:
         bar->button("JUMPNEXT")->click();
         bar->button("JUMPPREV")->click();
         QCOMPARE(m_app->frame()->views().size(), 3);
-        QCOMPARE(textAt(*m_app, 0)->entry().nOffset, m_guide.offset(m_guide.a));
-        QCOMPARE(textAt(*m_app, 1)->entry().nOffset, m_guide.offset(m_guide.c));
-        QCOMPARE(text->entry().nOffset, m_guide.offset(m_guide.b));
+        QCOMPARE(textAt(*m_app, 0)->entry().offset(), m_guide.offset(m_guide.a));
+        QCOMPARE(textAt(*m_app, 1)->entry().offset(), m_guide.offset(m_guide.c));
+        QCOMPARE(text->entry().offset(), m_guide.offset(m_guide.b));
         // A has no previous entry.
         textAt(*m_app, 0)->findChild<kit::ButtonBar*>()->button("JUMPPREV")->click();
         QCOMPARE(m_app->frame()->views().size(), 3);
@@ -353,7 +353,7 @@ private slots:
         auto* bar = t->findChild<kit::ButtonBar*>();
         for (const char* b : {"NEXT", "PREV", "JUMPNEXT", "JUMPPREV"})
             bar->button(b)->click();
-        QCOMPARE(t->entry().nOffset, w.offsetOf(text));
+        QCOMPARE(t->entry().offset(), w.offsetOf(text));
         QCOMPARE(m_app->frame()->views().size(), 3);
     }
 

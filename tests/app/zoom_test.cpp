@@ -82,7 +82,7 @@ private slots:
         QWidget* other = list ? static_cast<QWidget*>(m_text->view()) : m_list->browse();
         const QFont own = view->font(), otherFont = other->font();
         const QString settings = m_fixture->settingsText();
-        const auto offset = m_text->entry().nOffset;
+        const auto offset = m_text->entry().offset();
         m_app->frame()->mdiArea()->setActiveSubWindow(
             qobject_cast<QMdiSubWindow*>(window->parentWidget()));
         view->setFocus();
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(zoomSteps(window), steps);
         QCOMPARE(other->font(), otherFont);
         // The keypad keys zoom here; without Ctrl they step the text along its chain.
-        QCOMPARE(m_text->entry().nOffset, offset);
+        QCOMPARE(m_text->entry().offset(), offset);
         QCOMPARE(m_fixture->settingsText(), settings);
     }
 

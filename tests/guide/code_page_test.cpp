@@ -176,37 +176,37 @@ TEST(CodePages, EveryTextOfAGuideGoesThroughItsTable) {
     for (const int n : {866, 852, 437}) {
         SCOPED_TRACE(n);
         const CodePageTable& table = *codePageTable(n);
-        NgFile ng = NgFile::fromBytes(bytes, true, &table);
-        ng.Open();
-        ASSERT_TRUE(ng.cTitle());
-        EXPECT_EQ(*ng.cTitle(), through(table, title));
-        EXPECT_EQ(ng.aCredit(), std::vector<std::u16string>{through(table, credit)});
-        ASSERT_TRUE(ng.aMenus());
-        ASSERT_EQ(ng.aMenus()->size(), 1u);
-        EXPECT_EQ((*ng.aMenus())[0].title, through(table, menuTitle));
-        EXPECT_EQ((*ng.aMenus())[0].items, std::vector<std::u16string>{through(table, menuItem)});
-        const NgEntry shortEntry = ng.GetEntry(1, 1);
+        NgFile ng = NgFile::fromBytes(bytes, &table);
+        ng.open();
+        ASSERT_FALSE(ng.error());
+        EXPECT_EQ(ng.title(), through(table, title));
+        EXPECT_EQ(ng.credits(), std::vector<std::u16string>{through(table, credit)});
+        ASSERT_TRUE(ng.menus());
+        ASSERT_EQ(ng.menus()->size(), 1u);
+        EXPECT_EQ((*ng.menus())[0].title, through(table, menuTitle));
+        EXPECT_EQ((*ng.menus())[0].items, std::vector<std::u16string>{through(table, menuItem)});
+        const NgEntry shortEntry = ng.menuItemEntry(1, 1);
         EXPECT_EQ(shortEntry.items(), std::vector<std::u16string>{through(table, listItem)});
-        const NgEntry longEntry = ng.Read(w.offsetOf(text));
+        const NgEntry longEntry = ng.entryAt(w.offsetOf(text));
         EXPECT_EQ(longEntry.text(), through(table, line) + u"\r\nplain\r\n");
-        EXPECT_EQ(longEntry.aSeeAlso, std::vector<std::u16string>{through(table, seeAlso)});
+        EXPECT_EQ(longEntry.seeAlso(), std::vector<std::u16string>{through(table, seeAlso)});
         // An entry read again, as stepping does, keeps the guide's table.
         NgEntry again = shortEntry;
-        again.Read(w.offsetOf(text));
-        EXPECT_EQ(again.aSeeAlso, longEntry.aSeeAlso);
+        again.read(w.offsetOf(text));
+        EXPECT_EQ(again.seeAlso(), longEntry.seeAlso());
     }
     // The tables differ where it shows: Cyrillic in 866, Central European letters in 852.
-    NgFile russian = NgFile::fromBytes(bytes, true, codePageTable(866));
-    EXPECT_EQ(russian.cTitle()->substr(0, 3), u"АБВ");
-    NgFile polish = NgFile::fromBytes(bytes, true, codePageTable(852));
-    EXPECT_EQ(polish.aCredit().at(0).substr(4, 2), u"Ąą");
+    NgFile russian = NgFile::fromBytes(bytes, codePageTable(866));
+    EXPECT_EQ(russian.title().substr(0, 3), u"АБВ");
+    NgFile polish = NgFile::fromBytes(bytes, codePageTable(852));
+    EXPECT_EQ(polish.credits().at(0).substr(4, 2), u"Ąą");
 
-    // Without conversion the bytes stay as they are, whichever table was given.
-    NgFile raw = NgFile::fromBytes(bytes, false, codePageTable(866));
-    raw.Open();
-    EXPECT_EQ(*raw.cTitle(), through(latin1(), title));
-    EXPECT_EQ((*raw.aMenus())[0].items.at(0), through(latin1(), menuItem));
-    EXPECT_EQ(raw.Read(w.offsetOf(text)).aSeeAlso.at(0), through(latin1(), seeAlso));
+    // Read through latin1() every byte stays the character of the same value.
+    NgFile raw = NgFile::fromBytes(bytes, &latin1());
+    raw.open();
+    EXPECT_EQ(raw.title(), through(latin1(), title));
+    EXPECT_EQ((*raw.menus())[0].items.at(0), through(latin1(), menuItem));
+    EXPECT_EQ(raw.entryAt(w.offsetOf(text)).seeAlso().at(0), through(latin1(), seeAlso));
 }
 
 } // namespace

@@ -26,22 +26,22 @@ TEST(DecodeNumbers, WordsAndDwordsAreSignedLittleEndian) {
     };
     for (const Case& c : cases) {
         const auto stored = scramble(c.plain);
-        EXPECT_EQ(NG2WORD(stored), c.word);
-        EXPECT_EQ(NG2DWORD(stored), c.dword);
+        EXPECT_EQ(readWord(stored), c.word);
+        EXPECT_EQ(readDword(stored), c.dword);
     }
     // Stored E5 E5 is unscrambled FF FF.
     const std::uint8_t e5[] = {0xE5, 0xE5, 0xE5, 0xE5};
-    EXPECT_EQ(NG2WORD(e5), -1);
-    EXPECT_EQ(NG2DWORD(e5), -1);
+    EXPECT_EQ(readWord(e5), -1);
+    EXPECT_EQ(readDword(e5), -1);
 }
 
 TEST(DecodeNumbers, MissingBytesReadAsZero) {
     const auto stored = scramble("\x05");
-    EXPECT_EQ(NG2WORD(stored), 5);
-    EXPECT_EQ(NG2DWORD(Bytes(stored).first(0)), 0);
+    EXPECT_EQ(readWord(stored), 5);
+    EXPECT_EQ(readDword(Bytes(stored).first(0)), 0);
 }
 
-TEST(DecodeStrlen, CountsUpToAndWithTheTerminator) {
+TEST(DecodeStoredStringLength, CountsUpToAndWithTheTerminator) {
     struct Case {
         std::string plain;
         std::size_t length;
@@ -57,7 +57,7 @@ TEST(DecodeStrlen, CountsUpToAndWithTheTerminator) {
         {"", 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NGSTRLEN(scramble(c.plain)), c.length) << c.plain;
+        EXPECT_EQ(storedStringLength(scramble(c.plain)), c.length) << c.plain;
 }
 
 struct StringCase {
@@ -74,7 +74,7 @@ class DecodeString : public ::testing::TestWithParam<StringCase> {};
 
 TEST_P(DecodeString, GivesThePlainText) {
     const auto& c = GetParam();
-    EXPECT_EQ(NG2STRING(scramble(c.plain)), c.text);
+    EXPECT_EQ(decodeString(scramble(c.plain)), c.text);
 }
 
 using namespace std::string_literals;
@@ -109,15 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DecodeStringMenu, FFIsOneFixedBlank) {
-    EXPECT_EQ(NG2STRING(scramble("a\xFF\x05z\0"s), StringKind::Menu), "a \x05z");
-    EXPECT_EQ(NG2STRING(scramble("\xFF\xFF\xFFX\0"s), StringKind::Menu), "   X");
-    EXPECT_EQ(NG2STRING(scramble("^BMenu^N\0"s), StringKind::Menu), "Menu");
+    EXPECT_EQ(decodeString(scramble("a\xFF\x05z\0"s), StringKind::Menu), "a \x05z");
+    EXPECT_EQ(decodeString(scramble("\xFF\xFF\xFFX\0"s), StringKind::Menu), "   X");
+    EXPECT_EQ(decodeString(scramble("^BMenu^N\0"s), StringKind::Menu), "Menu");
 }
 
 // The decoder's walk stops at the terminator, so a list's next string starts right after it,
-// exactly where NGSTRLEN says; checked on every string of a table and on random bytes rich in
-// terminators, carets and blank runs.
-TEST(DecodeString, WalkStopsWhereNgstrlenSays) {
+// exactly where storedStringLength says; checked on every string of a table and on random bytes
+// rich in terminators, carets and blank runs.
+TEST(DecodeString, WalkStopsWhereStoredStringLengthSays) {
     std::vector<std::string> plains = {
         "^A1F^C5E\xFF\x03^^^B^x\xFF", "a\xFF\0b", "^\0", "^A\0", "^C4\0x", "\xFF"};
     std::uint32_t seed = 7;
@@ -137,8 +137,8 @@ TEST(DecodeString, WalkStopsWhereNgstrlenSays) {
         for (const auto kind : {StringKind::Text, StringKind::Menu}) {
             decode_detail::CountSink sink;
             const std::size_t stop = decode_detail::walkString(stored, kind, sink);
-            EXPECT_EQ(stop + 1, NGSTRLEN(stored)) << ::testing::PrintToString(plain);
-            EXPECT_EQ(sink.count, NG2STRING(stored, kind).size());
+            EXPECT_EQ(stop + 1, storedStringLength(stored)) << ::testing::PrintToString(plain);
+            EXPECT_EQ(sink.count, decodeString(stored, kind).size());
         }
     }
 }
@@ -150,7 +150,7 @@ TEST(DecodeString, NeverReadsPastTheBytesGiven) {
     for (std::size_t n = 0; n <= plain.size(); ++n) {
         const auto stored = scramble(plain.substr(0, n));
         std::vector<std::uint8_t> exact(stored.begin(), stored.end());
-        const auto text = NG2STRING(exact);
+        const auto text = decodeString(exact);
         EXPECT_EQ(text.size(), decodedLength(exact, StringKind::Text));
         EXPECT_LE(text.size(), 4 * n);
     }

@@ -50,7 +50,7 @@ TEST_P(DecodeFormatted, GivesThePlainTextAndItsRuns) {
     const auto stored = scramble(c.plain);
     const FormattedString f = decodeFormatted(stored, c.kind);
     EXPECT_EQ(f.text, c.text);
-    EXPECT_EQ(f.text, oemToUnicode(NG2STRING(stored, c.kind)));
+    EXPECT_EQ(f.text, oemToUnicode(decodeString(stored, c.kind)));
     EXPECT_EQ(f.runs, c.runs);
     EXPECT_EQ(decodeStyles(stored, c.kind), c.runs);
 }
@@ -127,7 +127,7 @@ TEST(DecodeFormatted, RandomBytesKeepThePlainTextAndValidRuns) {
         const auto stored = scramble(plain);
         for (const auto kind : {StringKind::Text, StringKind::Menu}) {
             const FormattedString f = decodeFormatted(stored, kind, latin1());
-            const std::string text = NG2STRING(stored, kind);
+            const std::string text = decodeString(stored, kind);
             ASSERT_EQ(f.text, oemToUnicode(text, latin1())) << ::testing::PrintToString(plain);
             ASSERT_TRUE(wellFormed(f.runs, f.text.size())) << ::testing::PrintToString(plain);
             ASSERT_EQ(decodeStyles(stored, kind), f.runs);

@@ -3,6 +3,7 @@
 #include "guide/guide_walk.h"
 #include "guide/hlp_file.h"
 #include "guide/ng_file.h"
+#include "guide_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 namespace quillo {
 namespace {
 
+using namespace testing;
 namespace fs = std::filesystem;
 
 std::vector<fs::path> dataFiles(const std::string& extension) {
@@ -25,31 +27,32 @@ std::vector<fs::path> dataFiles(const std::string& extension) {
 TEST(FuzzRegression, GuidesReadWithinTheirBytes) {
     for (const fs::path& path : dataFiles(".ng")) {
         SCOPED_TRACE(path.filename().string());
-        NgFile ng = NgFile::New(path.string());
-        ng.Open();
-        if (!ng.cTitle()) continue;
+        NgFile ng = NgFile::probe(path.string());
+        ng.open();
+        if (ng.error()) continue;
         walkGuide(ng, [&](const NgEntry& e) {
-            EXPECT_EQ(e.items().size(), e.aOffset.size());
-            EXPECT_EQ(e.aSeeAlso.size(), e.aSeeOff.size());
-            EXPECT_TRUE(wellFormed(e.aStyles, e.text().size()));
-            EXPECT_TRUE(e.aItemStyles.empty() || e.aItemStyles.size() == e.items().size());
-            for (std::size_t i = 0; i < e.aItemStyles.size(); ++i)
-                EXPECT_TRUE(wellFormed(e.aItemStyles[i], e.items()[i].size()));
+            EXPECT_EQ(e.items().size(), e.itemOffsets().size());
+            EXPECT_EQ(e.seeAlso().size(), e.seeAlsoOffsets().size());
+            EXPECT_TRUE(wellFormed(e.textStyles(), e.text().size()));
+            EXPECT_TRUE(e.itemStyles().empty() || e.itemStyles().size() == e.items().size());
+            for (std::size_t i = 0; i < e.itemStyles().size(); ++i)
+                EXPECT_TRUE(wellFormed(e.itemStyles()[i], e.items()[i].size()));
         });
-        for (std::size_t m = 0; ng.aMenus() && m < ng.aMenus()->size(); ++m)
-            for (std::size_t j = 0; j < (*ng.aMenus())[m].items.size(); ++j)
-                ng.GetEntry(static_cast<int>(m + 1), static_cast<int>(j + 1));
+        for (std::size_t m = 0; ng.menus() && m < ng.menus()->size(); ++m)
+            for (std::size_t j = 0; j < (*ng.menus())[m].items.size(); ++j)
+                ng.menuItemEntry(static_cast<int>(m + 1), static_cast<int>(j + 1));
     }
 }
 
 TEST(FuzzRegression, HelpFilesProbeWithinTheirBytes) {
     for (const fs::path& path : dataFiles(".hlp")) {
         SCOPED_TRACE(path.filename().string());
-        const HlpFile h = HlpFile::New(path.string());
-        if (h.cTitle()) {
-            EXPECT_LE(h.cTitle()->size(), 49u);
+        const int before = openDescriptors();
+        const HlpFile h = HlpFile::probe(path.string());
+        if (h.title()) {
+            EXPECT_LE(h.title()->size(), 49u);
         }
-        EXPECT_EQ(h.nHandle(), -1);
+        EXPECT_EQ(openDescriptors(), before) << "the file was left open";
     }
 }
 

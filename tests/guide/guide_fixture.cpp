@@ -1,11 +1,23 @@
 #include "guide_fixture.h"
 
+#include <dirent.h>
+
 namespace quillo::testing {
 
 NgFile openBytes(std::vector<std::uint8_t> bytes) {
     NgFile ng = NgFile::fromBytes(std::move(bytes));
-    ng.Open();
+    ng.open();
     return ng;
+}
+
+int openDescriptors() {
+    int n = 0;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (::readdir(d))
+            ++n;
+        ::closedir(d);
+    }
+    return n;
 }
 
 } // namespace quillo::testing
@@ -16,5 +28,26 @@ void PrintTo(const NgMenu& menu, std::ostream* os) {
     for (const auto& item : menu.items)
         *os << " \"" << toUtf8(item) << '"';
     *os << " }";
+}
+
+void PrintTo(OpenError error, std::ostream* os) {
+    switch (error) {
+    case OpenError::Missing:
+        *os << "Missing";
+        return;
+    case OpenError::NotRegularFile:
+        *os << "NotRegularFile";
+        return;
+    case OpenError::NoPermission:
+        *os << "NoPermission";
+        return;
+    case OpenError::TooShort:
+        *os << "TooShort";
+        return;
+    case OpenError::NotAGuide:
+        *os << "NotAGuide";
+        return;
+    }
+    *os << "OpenError(" << static_cast<int>(error) << ")";
 }
 } // namespace quillo

@@ -2,9 +2,15 @@
 #pragma once
 
 #include "guide/ng_file.h"
+#include "guide/open_error.h"
+#include "support/file_cases.h"
 #include "support/guide_writer.h"
 #include "support/temp_dir.h"
 
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,9 +19,40 @@ namespace quillo::testing {
 /// The guide in `bytes`, opened with its menus.
 NgFile openBytes(std::vector<std::uint8_t> bytes);
 
+/// How many file descriptors the process has open, to tell that a probe closed its file.
+int openDescriptors();
+
+/// A file to open and why opening it fails (nothing: it opens).
+struct OpenCase {
+    FileCase file;
+    std::optional<OpenError> error;
+};
+
+/// Every FileCase with the reason a guide or a help file gives for it.
+inline constexpr OpenCase kOpenCases[] = {
+    {FileCase::Missing, OpenError::Missing},
+    {FileCase::Folder, OpenError::NotRegularFile},
+    {FileCase::NoPermission, OpenError::NoPermission},
+    {FileCase::TooShort, OpenError::TooShort},
+    {FileCase::BadMagic, OpenError::NotAGuide},
+    {FileCase::Good, std::nullopt},
+};
+
+/// Readable test parameters.
+inline void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << fileCaseName(c.file);
+}
+
+/// Names the tests of kOpenCases after their files.
+inline std::string openCaseName(const ::testing::TestParamInfo<OpenCase>& info) {
+    return fileCaseName(info.param.file);
+}
+
 } // namespace quillo::testing
 
 namespace quillo {
 /// Readable failure messages for menus.
 void PrintTo(const NgMenu& menu, std::ostream* os);
+/// Readable failure messages for reasons.
+void PrintTo(OpenError error, std::ostream* os);
 } // namespace quillo

@@ -30,7 +30,7 @@ TEST(GuideWalk, ReachesEveryLinkOnceAndReportsUnreadableOffsets) {
     const NgFile ng = openBytes(w.build());
 
     std::map<std::int32_t, int> visits;
-    const auto unreadable = walkGuide(ng, [&](const NgEntry& e) { ++visits[e.nOffset]; });
+    const auto unreadable = walkGuide(ng, [&](const NgEntry& e) { ++visits[e.offset()]; });
     const std::map<std::int32_t, int> expected = {
         {w.offsetOf(a), 1}, {w.offsetOf(b), 1}, {w.offsetOf(list), 1}, {w.offsetOf(c), 1}};
     EXPECT_EQ(visits, expected);
@@ -46,21 +46,20 @@ TEST(GuideWalk, GuideWithoutMenusStartsAtTheFirstRecord) {
     const NgFile ng = openBytes(w.build());
     EXPECT_EQ(walkRoots(ng), (std::vector<std::int32_t>{kFirstRecord}));
     std::vector<std::int32_t> seen;
-    EXPECT_TRUE(walkGuide(ng, [&](const NgEntry& e) { seen.push_back(e.nOffset); }).empty());
+    EXPECT_TRUE(walkGuide(ng, [&](const NgEntry& e) { seen.push_back(e.offset()); }).empty());
     EXPECT_EQ(seen, (std::vector<std::int32_t>{w.offsetOf(a), w.offsetOf(b)}));
 }
 
 TEST(GuideWalk, LinksOfAnEntry) {
-    NgEntry list;
-    list.lShort = true;
-    list.aOffset = {500, -1, 600};
-    list.nPrev = -1;
-    list.nNext = 700;
-    EXPECT_EQ(entryLinks(list), (std::vector<std::int32_t>{500, 600, 700}));
-    NgEntry text;
-    text.aSeeOff = {800, -1};
-    text.nPrev = 400;
-    EXPECT_EQ(entryLinks(text), (std::vector<std::int32_t>{800, 400}));
+    GuideWriter w;
+    const int list =
+        w.addShort({{"one", Target::at(500)}, {"none", Target::none()}, {"two", Target::at(600)}});
+    w.entry(list).next = Target::at(700);
+    const int text = w.addLong({"t"}, {{"see", Target::at(800)}, {"none", Target::none()}});
+    w.entry(text).prev = Target::at(400);
+    const NgFile ng = openBytes(w.build());
+    EXPECT_EQ(entryLinks(ng.entryAt(w.offsetOf(list))), (std::vector<std::int32_t>{500, 600, 700}));
+    EXPECT_EQ(entryLinks(ng.entryAt(w.offsetOf(text))), (std::vector<std::int32_t>{800, 400}));
 }
 
 } // namespace

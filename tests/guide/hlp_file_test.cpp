@@ -14,6 +14,7 @@ TEST(HlpFile, Titles) {
         const char* name;
         HelpSpec recipe;
         std::optional<std::string> title;
+        std::optional<OpenError> error = std::nullopt;
     };
     const Case cases[] = {
         {"signature at 600", {8192, 600, "  My Help  ", true, true, 0x15}, "My Help"},
@@ -25,20 +26,33 @@ TEST(HlpFile, Titles) {
          "Second"},
         {"in a later window", {20000, 13000, "Late", true, true, 0x15}, "Late"},
         {"ending exactly at a window end", {8192, 8188, "", false, true, 0x15}, ""},
-        {"no help magic", {8192, 600, "Title", true, false, 0x15}, std::nullopt},
+        {"no help magic",
+         {8192, 600, "Title", true, false, 0x15},
+         std::nullopt,
+         OpenError::NotAGuide},
         {"other version", {8192, 600, "Title", true, true, 0x21}, std::nullopt},
         {"no system header", {8192, std::nullopt, "", true, true, 0x15}, std::nullopt},
         {"title without NUL in 50 bytes", {8192, 600, std::string(60, 'x'), true, true, 0x15}, ""},
         {"title cut by the end of the file", {640, 600, "Short", false, true, 0x15}, ""},
         {"file of four bytes", {4, std::nullopt, "", true, true, 0x15}, std::nullopt},
+        {"file of three bytes",
+         {3, std::nullopt, "", true, true, 0x15},
+         std::nullopt,
+         OpenError::TooShort},
+        {"empty file", {0, std::nullopt, "", true, true, 0x15}, std::nullopt, OpenError::TooShort},
     };
     TempDir dir;
     for (const Case& c : cases) {
         const auto bytes = makeHelpFile(c.recipe);
-        EXPECT_EQ(HlpFile::fromBytes(bytes).cTitle(), c.title) << c.name;
-        const HlpFile onDisk = HlpFile::New(dir.write("h.hlp", bytes));
-        EXPECT_EQ(onDisk.cTitle(), c.title) << c.name;
-        EXPECT_EQ(onDisk.nHandle(), -1) << c.name;
+        const HlpFile inMemory = HlpFile::fromBytes(bytes);
+        EXPECT_EQ(inMemory.title(), c.title) << c.name;
+        EXPECT_EQ(inMemory.error(), c.error) << c.name;
+        const std::string path = dir.write("h.hlp", bytes);
+        const int before = openDescriptors();
+        const HlpFile onDisk = HlpFile::probe(path);
+        EXPECT_EQ(openDescriptors(), before) << c.name << ": the file was left open";
+        EXPECT_EQ(onDisk.title(), c.title) << c.name;
+        EXPECT_EQ(onDisk.error(), c.error) << c.name;
     }
 }
 
@@ -47,11 +61,11 @@ TEST(HlpFile, FindSystemHeaderOfASingleSignature) {
          {std::size_t{4}, std::size_t{4093}, std::size_t{4094}, std::size_t{4095},
           std::size_t{4096}, std::size_t{8190}, std::size_t{12284}}) {
         const auto source = memorySource(makeHelpFile({12288, at, "T", true, true, 0x15}));
-        EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(at)) << at;
+        EXPECT_EQ(findSystemHeader(*source), std::optional<std::uint64_t>(at)) << at;
     }
     const auto none = memorySource(std::vector<std::uint8_t>(10000, 0x6C));
-    EXPECT_FALSE(FindSystemHeader(*none));
-    EXPECT_FALSE(FindSystemHeader(*memorySource({})));
+    EXPECT_FALSE(findSystemHeader(*none));
+    EXPECT_FALSE(findSystemHeader(*memorySource({})));
 }
 
 // With two signatures, each window is searched on its own before the seam it shares with the
@@ -74,23 +88,33 @@ TEST(HlpFile, FindSystemHeaderOfTwoSignatures) {
         auto bytes = makeHelpFile({12288, c.first, "T", true, true, 0x15});
         std::copy(sig, sig + 4, bytes.begin() + static_cast<long>(c.second));
         const auto source = memorySource(bytes);
-        EXPECT_EQ(FindSystemHeader(*source), std::optional<std::uint64_t>(c.found))
+        EXPECT_EQ(findSystemHeader(*source), std::optional<std::uint64_t>(c.found))
             << c.first << " " << c.second;
     }
     // The title comes from the signature found.
     auto bytes = makeHelpFile({12288, 4094, "Seam", true, true, 0x15});
     const auto inside = makeHelpFile({12288, 4400, "Inside", true, true, 0x15});
     std::copy(inside.begin() + 4400, inside.begin() + 4400 + 16 + 7, bytes.begin() + 4400);
-    EXPECT_EQ(HlpFile::fromBytes(bytes).cTitle(), std::optional<std::string>("Inside"));
+    EXPECT_EQ(HlpFile::fromBytes(bytes).title(), std::optional<std::string>("Inside"));
 }
 
-TEST(HlpFile, MissingFileHasNoTitle) {
+class HlpFileOpenError : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(HlpFileOpenError, ProbeSaysWhy) {
+    const OpenCase& c = GetParam();
+    if (c.file == FileCase::NoPermission && permissionsDoNotApply())
+        GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
-    const HlpFile h = HlpFile::New(dir.path("none.hlp"));
-    EXPECT_FALSE(h.cTitle());
-    EXPECT_EQ(h.nHandle(), -1);
-    EXPECT_EQ(h.cFile(), dir.path("none.hlp"));
+    const std::string path = makeFileCase(dir, c.file, makeHelpFile({}), 4);
+    const int before = openDescriptors();
+    const HlpFile h = HlpFile::probe(path);
+    EXPECT_EQ(openDescriptors(), before) << "a file was left open";
+    EXPECT_EQ(h.error(), c.error);
+    EXPECT_EQ(h.path(), path);
+    EXPECT_EQ(h.title(), c.error ? std::nullopt : std::optional<std::string>("Help Title"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, HlpFileOpenError, ::testing::ValuesIn(kOpenCases), openCaseName);
 
 } // namespace
 } // namespace quillo

@@ -25,21 +25,21 @@ TEST(NgEntry, ShortEntryHoldsItemsAndTargets) {
     list.menuItem = 3;
     const int id = w.addEntry(list);
     const NgFile ng = openBytes(w.build());
-    const NgEntry e = ng.Read(w.offsetOf(id));
+    const NgEntry e = ng.entryAt(w.offsetOf(id));
     EXPECT_TRUE(e.isRecord());
-    EXPECT_TRUE(e.lShort);
+    EXPECT_TRUE(e.isShort());
     EXPECT_EQ(e.items(), (NgEntry::Items{u"one", u"two  !", u""}));
-    EXPECT_EQ(e.aOffset, (Offsets{1000, -1, 2000}));
-    EXPECT_TRUE(e.aSeeAlso.empty());
+    EXPECT_EQ(e.itemOffsets(), (Offsets{1000, -1, 2000}));
+    EXPECT_TRUE(e.seeAlso().empty());
     EXPECT_TRUE(e.text().empty());
-    EXPECT_EQ(e.nOffset, w.offsetOf(id));
-    EXPECT_EQ(e.nFrom, 4242);
-    EXPECT_EQ(e.nShort, 7);
-    EXPECT_EQ(e.nTopMenu, 2);
-    EXPECT_EQ(e.nSubMenu, 4);
-    EXPECT_EQ(e.nPrev, -1);
-    EXPECT_EQ(e.nNext, -1);
-    EXPECT_EQ(e.cHeader.size(), 26u);
+    EXPECT_EQ(e.offset(), w.offsetOf(id));
+    EXPECT_EQ(e.parent(), 4242);
+    EXPECT_EQ(e.parentLine(), 7);
+    EXPECT_EQ(e.menu(), 2);
+    EXPECT_EQ(e.menuItem(), 4);
+    EXPECT_EQ(e.previous(), -1);
+    EXPECT_EQ(e.next(), -1);
+    EXPECT_EQ(e.header().size(), 26u);
 }
 
 TEST(NgEntry, LongEntryTextsAndSeeAlso) {
@@ -101,14 +101,14 @@ TEST(NgEntry, LongEntryTextsAndSeeAlso) {
         recipe.prev = Target::at(500);
         recipe.next = Target::at(600);
         const int id = w.addEntry(recipe);
-        const NgEntry e = openBytes(w.build()).Read(w.offsetOf(id));
-        EXPECT_FALSE(e.lShort) << c.name;
+        const NgEntry e = openBytes(w.build()).entryAt(w.offsetOf(id));
+        EXPECT_FALSE(e.isShort()) << c.name;
         EXPECT_EQ(e.text(), c.text) << c.name;
         EXPECT_TRUE(e.items().empty()) << c.name;
-        EXPECT_EQ(e.aSeeAlso, c.see) << c.name;
-        EXPECT_EQ(e.aSeeOff, c.seeOff) << c.name;
-        EXPECT_EQ(e.nPrev, 500);
-        EXPECT_EQ(e.nNext, 600);
+        EXPECT_EQ(e.seeAlso(), c.see) << c.name;
+        EXPECT_EQ(e.seeAlsoOffsets(), c.seeOff) << c.name;
+        EXPECT_EQ(e.previous(), 500);
+        EXPECT_EQ(e.next(), 600);
     }
 }
 
@@ -127,15 +127,15 @@ TEST(NgEntry, LongEntryStyleRunsInOffsetsOfTheWholeText) {
     GuideWriter w;
     const int id = w.addLong({"^Bab^B cd", "x^A1Ey", "plain", "^Uopen", "z", "^R" + blanks(3)},
                              {{"^Bsee^B", Target::at(900)}});
-    const NgEntry e = openBytes(w.build()).Read(w.offsetOf(id));
+    const NgEntry e = openBytes(w.build()).entryAt(w.offsetOf(id));
     ASSERT_EQ(e.text(), u"ab cd\r\nxy\r\nplain\r\nopen\r\nz\r\n   \r\n");
     const StyleRuns expected = {{0, 2, styled(true, false, false)},
                                 {8, 1, styled(false, false, false, 0x1E)},
                                 {18, 4, styled(false, true, false)},
                                 {27, 3, styled(false, false, true)}};
-    EXPECT_EQ(e.aStyles, expected);
-    EXPECT_EQ(e.aSeeAlso, (std::vector<std::u16string>{u"see"}));
-    EXPECT_TRUE(e.aItemStyles.empty());
+    EXPECT_EQ(e.textStyles(), expected);
+    EXPECT_EQ(e.seeAlso(), (std::vector<std::u16string>{u"see"}));
+    EXPECT_TRUE(e.itemStyles().empty());
 }
 
 TEST(NgEntry, ShortEntryStyleRunsPerItem) {
@@ -147,22 +147,22 @@ TEST(NgEntry, ShortEntryStyleRunsPerItem) {
     const int plainList = w.addShort({{"one", Target::none()}, {"two^^", Target::none()}});
     const int plainText = w.addLong({"no ^C41 formatting"});
     const NgFile ng = openBytes(w.build());
-    NgEntry e = ng.Read(w.offsetOf(styledList));
+    NgEntry e = ng.entryAt(w.offsetOf(styledList));
     ASSERT_EQ(e.items(), (NgEntry::Items{u"plain", u"a bold", u"open", u"after"}));
     const std::vector<StyleRuns> expected = {
         {}, {{2, 4, styled(true, false, false)}}, {{0, 4, styled(false, true, false)}}, {}};
-    EXPECT_EQ(e.aItemStyles, expected);
+    EXPECT_EQ(e.itemStyles(), expected);
     EXPECT_EQ(e.itemStyles(1), expected[1]);
     EXPECT_TRUE(e.itemStyles(4).empty());
-    EXPECT_TRUE(e.aStyles.empty());
+    EXPECT_TRUE(e.textStyles().empty());
 
     // Reading another entry into the same object leaves none of the runs behind.
-    e.Read(w.offsetOf(plainList));
-    EXPECT_TRUE(e.aItemStyles.empty());
+    e.read(w.offsetOf(plainList));
+    EXPECT_TRUE(e.itemStyles().empty());
     EXPECT_EQ(e.items(), (NgEntry::Items{u"one", u"two^"}));
-    e.Read(w.offsetOf(plainText));
-    EXPECT_TRUE(e.aStyles.empty());
-    EXPECT_TRUE(e.aItemStyles.empty());
+    e.read(w.offsetOf(plainText));
+    EXPECT_TRUE(e.textStyles().empty());
+    EXPECT_TRUE(e.itemStyles().empty());
 }
 
 TEST(NgEntry, CountsAreCutToTheItemsTheBodyHolds) {
@@ -178,12 +178,12 @@ TEST(NgEntry, CountsAreCutToTheItemsTheBodyHolds) {
     list.lineCount = 5;
     const int l = w.addEntry(list);
     const NgFile ng = openBytes(w.build());
-    const NgEntry e = ng.Read(w.offsetOf(t));
-    EXPECT_EQ(e.aSeeAlso, (std::vector<std::u16string>{u"A", u"B"}));
-    EXPECT_EQ(e.aSeeOff, (Offsets{900, 901}));
-    const NgEntry s = ng.Read(w.offsetOf(l));
+    const NgEntry e = ng.entryAt(w.offsetOf(t));
+    EXPECT_EQ(e.seeAlso(), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(e.seeAlsoOffsets(), (Offsets{900, 901}));
+    const NgEntry s = ng.entryAt(w.offsetOf(l));
     EXPECT_EQ(s.items(), (NgEntry::Items{u"x", u"y"}));
-    EXPECT_EQ(s.aOffset, (Offsets{800, 801}));
+    EXPECT_EQ(s.itemOffsets(), (Offsets{800, 801}));
 }
 
 TEST(NgEntry, AnyNonZeroKindIsALongEntry) {
@@ -193,8 +193,8 @@ TEST(NgEntry, AnyNonZeroKindIsALongEntry) {
         recipe.lines = {"line"};
         recipe.kindWord = static_cast<std::int16_t>(kind);
         const int id = w.addEntry(recipe);
-        const NgEntry e = openBytes(w.build()).Read(w.offsetOf(id));
-        EXPECT_FALSE(e.lShort) << kind;
+        const NgEntry e = openBytes(w.build()).entryAt(w.offsetOf(id));
+        EXPECT_FALSE(e.isShort()) << kind;
         EXPECT_EQ(e.text(), u"line\r\n");
     }
 }
@@ -203,9 +203,9 @@ TEST(NgEntry, AMenuRecordReadAsAnEntryIsALongEntry) {
     GuideWriter w;
     const int e = w.addLong({"x"});
     w.addMenu({"Menu", {{"item", Target::to(e)}}, {}, {}});
-    const NgEntry menu = openBytes(w.build()).Read(kFirstRecord);
+    const NgEntry menu = openBytes(w.build()).entryAt(kFirstRecord);
     EXPECT_TRUE(menu.isRecord());
-    EXPECT_FALSE(menu.lShort);
+    EXPECT_FALSE(menu.isShort());
 }
 
 TEST(NgEntry, ReadingACopyLeavesTheOriginalAlone) {
@@ -217,22 +217,22 @@ TEST(NgEntry, ReadingACopyLeavesTheOriginalAlone) {
     w.entry(b).next = Target::to(list);
     const NgFile ng = openBytes(w.build());
 
-    const NgEntry first = ng.Read(w.offsetOf(a));
+    const NgEntry first = ng.entryAt(w.offsetOf(a));
     NgEntry copy = first;
-    copy.Read(copy.nNext);
+    copy.read(copy.next());
     EXPECT_EQ(copy.text(), u"B text\r\n");
-    EXPECT_TRUE(copy.aSeeAlso.empty());
+    EXPECT_TRUE(copy.seeAlso().empty());
     EXPECT_EQ(first.text(), u"A text\r\n");
-    EXPECT_EQ(first.aSeeAlso, (std::vector<std::u16string>{u"see"}));
-    EXPECT_EQ(first.nNext, w.offsetOf(b));
+    EXPECT_EQ(first.seeAlso(), (std::vector<std::u16string>{u"see"}));
+    EXPECT_EQ(first.next(), w.offsetOf(b));
 
-    const NgEntry listEntry = ng.Read(w.offsetOf(list));
+    const NgEntry listEntry = ng.entryAt(w.offsetOf(list));
     NgEntry listCopy = listEntry;
-    listCopy.Read(w.offsetOf(b));
+    listCopy.read(w.offsetOf(b));
     EXPECT_EQ(listEntry.items(), (NgEntry::Items{u"item"}));
-    EXPECT_EQ(listEntry.aOffset, (Offsets{w.offsetOf(a)}));
-    copy.Read(copy.nNext);
-    EXPECT_TRUE(copy.lShort);
+    EXPECT_EQ(listEntry.itemOffsets(), (Offsets{w.offsetOf(a)}));
+    copy.read(copy.next());
+    EXPECT_TRUE(copy.isShort());
     EXPECT_EQ(copy.items(), listEntry.items());
 }
 
@@ -273,12 +273,12 @@ TEST(NgEntry, DamagedRecords) {
         const int id = w.addEntry(recipe);
         auto bytes = w.build();
         bytes.resize(bytes.size() - c.truncateBy);
-        const NgEntry e = openBytes(bytes).Read(w.offsetOf(id));
+        const NgEntry e = openBytes(bytes).entryAt(w.offsetOf(id));
         EXPECT_TRUE(e.isRecord()) << c.name;
         EXPECT_EQ(e.items().size(), c.items) << c.name;
-        EXPECT_EQ(e.aOffset.size(), e.items().size()) << c.name;
+        EXPECT_EQ(e.itemOffsets().size(), e.items().size()) << c.name;
         EXPECT_EQ(e.text(), c.text) << c.name;
-        EXPECT_TRUE(e.aStyles.empty()) << c.name;
+        EXPECT_TRUE(e.textStyles().empty()) << c.name;
     }
 }
 
@@ -336,18 +336,18 @@ TEST(NgEntry, OffsetsThatHoldNoRecordGiveAnEmptyEntry) {
     const auto size = static_cast<std::int32_t>(bytes.size());
     for (const std::int32_t offset :
          {-1, -378, 0, 100, 377, size - 25, size, size + 1, INT32_MAX}) {
-        const NgEntry e = ng.Read(offset);
+        const NgEntry e = ng.entryAt(offset);
         EXPECT_FALSE(e.isRecord()) << offset;
-        EXPECT_EQ(e.nOffset, offset);
-        EXPECT_FALSE(e.lShort);
+        EXPECT_EQ(e.offset(), offset);
+        EXPECT_FALSE(e.isShort());
         EXPECT_TRUE(e.text().empty());
-        EXPECT_EQ(e.nNext, -1);
-        EXPECT_EQ(e.nPrev, -1);
+        EXPECT_EQ(e.next(), -1);
+        EXPECT_EQ(e.previous(), -1);
     }
     // An offset into the middle of a record reads whatever lies there, within the file.
-    const NgEntry middle = ng.Read(w.offsetOf(id) + 3);
+    const NgEntry middle = ng.entryAt(w.offsetOf(id) + 3);
     EXPECT_TRUE(middle.isRecord());
-    EXPECT_EQ(middle.aOffset.size(), middle.items().size());
+    EXPECT_EQ(middle.itemOffsets().size(), middle.items().size());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace quillo {
@@ -12,16 +11,6 @@ namespace {
 
 using namespace testing;
 using namespace std::string_literals;
-
-int openDescriptors() {
-    int n = 0;
-    if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (::readdir(d))
-            ++n;
-        ::closedir(d);
-    }
-    return n;
-}
 
 GuideWriter twoMenuGuide() {
     GuideWriter w;
@@ -34,44 +23,77 @@ GuideWriter twoMenuGuide() {
     return w;
 }
 
-TEST(NgFileNew, MissingOrForeignFilesHaveNoTitle) {
+class NgFileOpenError : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(NgFileOpenError, ProbeAndOpenSayWhy) {
+    const OpenCase& c = GetParam();
+    if (c.file == FileCase::NoPermission && permissionsDoNotApply())
+        GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
-    const std::string foreign = dir.write("foreign.ng", {'M', 'Z', 0, 0, 1, 2, 3});
-    const std::string empty = dir.write("empty.ng", {});
-    const std::string oneByte = dir.write("one.ng", {'N'});
-    std::filesystem::create_directory(dir.path("folder.ng"));
-    for (const std::string& path :
-         {dir.path("missing.ng"), foreign, empty, oneByte, dir.path("folder.ng")}) {
+    const std::string path = makeFileCase(dir, c.file, twoMenuGuide().build(), 2);
+    const int before = openDescriptors();
+    NgFile ng = NgFile::probe(path);
+    EXPECT_EQ(openDescriptors(), before) << "a file was left open";
+    EXPECT_EQ(ng.error(), c.error);
+    EXPECT_FALSE(ng.isOpen());
+    EXPECT_EQ(ng.path(), path);
+    EXPECT_EQ(ng.title(), c.error ? u"" : u"Two Menus");
+    EXPECT_EQ(ng.header().empty(), c.error.has_value());
+    EXPECT_EQ(ng.open(), !c.error);
+    EXPECT_EQ(ng.error(), c.error);
+    EXPECT_EQ(ng.isOpen(), !c.error);
+    EXPECT_EQ(ng.menus().has_value(), !c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NgFileOpenError, ::testing::ValuesIn(kOpenCases), openCaseName);
+
+// The first two bytes decide: "NG" or "EH" is a guide however little follows.
+TEST(NgFileProbe, TheMagicDecides) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::optional<OpenError> error;
+    };
+    const Case cases[] = {
+        {{}, OpenError::TooShort},          {{'N'}, OpenError::TooShort},
+        {{'N', 'G'}, std::nullopt},         {{'E', 'H', 'x'}, std::nullopt},
+        {{'G', 'N'}, OpenError::NotAGuide}, {{'M', 'Z', 0, 0, 1, 2, 3}, OpenError::NotAGuide},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("g.ng", c.bytes);
         const int before = openDescriptors();
-        const NgFile ng = NgFile::New(path);
-        EXPECT_FALSE(ng.cTitle()) << path;
-        EXPECT_EQ(ng.nHandle(), -1);
-        EXPECT_EQ(ng.cFile(), path);
+        const NgFile onDisk = NgFile::probe(path);
         EXPECT_EQ(openDescriptors(), before) << "a file was left open";
+        const NgFile inMemory = NgFile::fromBytes(c.bytes);
+        for (const NgFile* ng : {&onDisk, &inMemory}) {
+            EXPECT_EQ(ng->error(), c.error) << c.bytes.size() << " bytes";
+            EXPECT_FALSE(ng->isOpen());
+            EXPECT_EQ(ng->header().size(), c.error ? 0u : kFileHeaderSize);
+        }
     }
 }
 
-TEST(NgFileNew, ReadsHeaderTitleAndCreditsAndClosesTheFile) {
+TEST(NgFileProbe, ReadsHeaderTitleAndCreditsAndClosesTheFile) {
     TempDir dir;
     GuideWriter w = twoMenuGuide();
     w.credits = {"  First credit  ", "", "Third", " \t \r\n", "\tFifth "};
     const std::string path = dir.write("guide.ng", w.build());
     const int before = openDescriptors();
-    const NgFile ng = NgFile::New(path);
+    const NgFile ng = NgFile::probe(path);
     EXPECT_EQ(openDescriptors(), before);
-    ASSERT_TRUE(ng.cTitle());
-    EXPECT_EQ(*ng.cTitle(), u"Two Menus");
+    ASSERT_FALSE(ng.error());
+    EXPECT_EQ(ng.title(), u"Two Menus");
     // A tab is a character of the code page like any other: only blanks are trimmed.
-    EXPECT_EQ(ng.aCredit(),
+    EXPECT_EQ(ng.credits(),
               (std::vector<std::u16string>{u"First credit", u"Third", u"\u25CBFifth"}));
-    EXPECT_EQ(ng.cHeader().size(), 48u);
-    EXPECT_EQ(ng.cHeader().substr(0, 2), "NG");
-    EXPECT_FALSE(ng.aMenus());
-    EXPECT_FALSE(ng.aMnuStruct());
-    EXPECT_EQ(ng.nHandle(), -1);
+    EXPECT_EQ(ng.header().size(), 48u);
+    EXPECT_EQ(ng.header().substr(0, 2), "NG");
+    EXPECT_FALSE(ng.menus());
+    EXPECT_FALSE(ng.menuRecords());
+    EXPECT_FALSE(ng.isOpen());
 }
 
-TEST(NgFileNew, TitleFieldVariants) {
+TEST(NgFileProbe, TitleFieldVariants) {
     struct Case {
         std::string field;
         std::u16string title;
@@ -88,16 +110,16 @@ TEST(NgFileNew, TitleFieldVariants) {
         GuideWriter w;
         w.title = c.field;
         const NgFile ng = NgFile::fromBytes(w.build());
-        ASSERT_TRUE(ng.cTitle());
-        EXPECT_EQ(*ng.cTitle(), c.title);
+        ASSERT_FALSE(ng.error());
+        EXPECT_EQ(ng.title(), c.title);
     }
 }
 
-TEST(NgFileNew, WithoutConversionTextsKeepTheirBytes) {
+TEST(NgFileProbe, WithoutConversionTextsKeepTheirBytes) {
     GuideWriter w;
     w.title = "\x1A\xAF";
-    const NgFile ng = NgFile::fromBytes(w.build(), false);
-    EXPECT_EQ(*ng.cTitle(), std::u16string(u"\u001A\u00AF"));
+    const NgFile ng = NgFile::fromBytes(w.build(), &latin1());
+    EXPECT_EQ(ng.title(), std::u16string(u"\u001A\u00AF"));
 }
 
 TEST(NgFileOpen, EhMagicReadsLikeNg) {
@@ -105,33 +127,33 @@ TEST(NgFileOpen, EhMagicReadsLikeNg) {
     const NgFile ng = openBytes(w.build());
     w.magic = "EH";
     const NgFile eh = openBytes(w.build());
-    ASSERT_TRUE(eh.cTitle());
-    EXPECT_EQ(eh.cTitle(), ng.cTitle());
-    EXPECT_EQ(eh.aMenus(), ng.aMenus());
-    EXPECT_EQ(eh.GetEntry(1, 1).text(), u"Alpha\r\n");
+    ASSERT_FALSE(eh.error());
+    EXPECT_EQ(eh.title(), ng.title());
+    EXPECT_EQ(eh.menus(), ng.menus());
+    EXPECT_EQ(eh.menuItemEntry(1, 1).text(), u"Alpha\r\n");
 }
 
 TEST(NgFileOpen, ReadsMenusAndTheirEntries) {
     TempDir dir;
     const GuideWriter w = twoMenuGuide();
-    NgFile ng = NgFile::New(dir.write("g.ng", w.build()));
-    ng.Open();
-    EXPECT_GT(ng.nHandle(), 0);
-    ASSERT_TRUE(ng.aMenus());
+    NgFile ng = NgFile::probe(dir.write("g.ng", w.build()));
+    ng.open();
+    EXPECT_TRUE(ng.isOpen());
+    ASSERT_TRUE(ng.menus());
     const std::vector<NgMenu> expected = {{u"&First", {u"Alpha text", u"The list"}},
                                           {u"Second", {u"Beta \u2665text"}}};
-    EXPECT_EQ(*ng.aMenus(), expected);
-    ASSERT_EQ(ng.aMnuStruct()->size(), 2u);
-    EXPECT_EQ(ng.GetEntry(1, 1).text(), u"Alpha\r\n");
-    EXPECT_EQ(ng.GetEntry(2, 1).text(), u"Beta\r\n");
-    const NgEntry list = ng.GetEntry(1, 2);
-    EXPECT_TRUE(list.lShort);
+    EXPECT_EQ(*ng.menus(), expected);
+    ASSERT_EQ(ng.menuRecords()->size(), 2u);
+    EXPECT_EQ(ng.menuItemEntry(1, 1).text(), u"Alpha\r\n");
+    EXPECT_EQ(ng.menuItemEntry(2, 1).text(), u"Beta\r\n");
+    const NgEntry list = ng.menuItemEntry(1, 2);
+    EXPECT_TRUE(list.isShort());
     EXPECT_EQ(list.items(), (NgEntry::Items{u"to alpha", u"to beta"}));
-    EXPECT_EQ(list.aOffset, (std::vector<std::int32_t>{w.offsetOf(0), w.offsetOf(1)}));
+    EXPECT_EQ(list.itemOffsets(), (std::vector<std::int32_t>{w.offsetOf(0), w.offsetOf(1)}));
     // Numbers outside the menus lead nowhere.
     for (const auto& [m, j] : {std::pair{0, 1}, {3, 1}, {1, 0}, {1, 3}, {2, 2}, {-1, -1}}) {
         EXPECT_EQ(ng.menuItemOffset(m, j), kNoEntry);
-        EXPECT_FALSE(ng.GetEntry(m, j).isRecord());
+        EXPECT_FALSE(ng.menuItemEntry(m, j).isRecord());
     }
 }
 
@@ -142,8 +164,8 @@ TEST(NgFileOpen, MenuFixedSpacesAndEscapes) {
     w.addMenu(
         {"^BMenu^N", {{"One\xFF\xFF\xFFTwo", Target::to(e)}, {"a^C41b", Target::to(e)}}, {}, {}});
     const NgFile ng = openBytes(w.build());
-    EXPECT_EQ((*ng.aMenus())[0].title, u"Menu");
-    EXPECT_EQ((*ng.aMenus())[0].items, (std::vector<std::u16string>{u"One   Two", u"aAb"}));
+    EXPECT_EQ((*ng.menus())[0].title, u"Menu");
+    EXPECT_EQ((*ng.menus())[0].items, (std::vector<std::u16string>{u"One   Two", u"aAb"}));
 }
 
 TEST(NgFileOpen, GuideWithoutMenusLeadsToTheFirstRecord) {
@@ -151,11 +173,11 @@ TEST(NgFileOpen, GuideWithoutMenusLeadsToTheFirstRecord) {
     w.addLong({"First entry"});
     w.addLong({"Second entry"});
     const NgFile ng = openBytes(w.build());
-    ASSERT_TRUE(ng.aMenus());
-    EXPECT_TRUE(ng.aMenus()->empty());
+    ASSERT_TRUE(ng.menus());
+    EXPECT_TRUE(ng.menus()->empty());
     for (const auto& [m, j] : {std::pair{1, 1}, {0, 0}, {7, 9}}) {
-        const NgEntry e = ng.GetEntry(m, j);
-        EXPECT_EQ(e.nOffset, kFirstRecord);
+        const NgEntry e = ng.menuItemEntry(m, j);
+        EXPECT_EQ(e.offset(), kFirstRecord);
         EXPECT_EQ(e.text(), u"First entry\r\n");
     }
 }
@@ -164,9 +186,9 @@ TEST(NgFileOpen, MenuWithOnlyATitleHasNoItems) {
     GuideWriter w;
     w.addMenu({"Lonely", {}, {}, {}});
     const NgFile ng = openBytes(w.build());
-    ASSERT_EQ(ng.aMenus()->size(), 1u);
-    EXPECT_EQ((*ng.aMenus())[0].title, u"Lonely");
-    EXPECT_TRUE((*ng.aMenus())[0].items.empty());
+    ASSERT_EQ(ng.menus()->size(), 1u);
+    EXPECT_EQ((*ng.menus())[0].title, u"Lonely");
+    EXPECT_TRUE((*ng.menus())[0].items.empty());
 }
 
 TEST(NgFileOpen, DamagedMenus) {
@@ -192,34 +214,34 @@ TEST(NgFileOpen, DamagedMenus) {
             {"M", {{"one", Target::to(e)}, {"two", Target::to(e)}}, c.stringCount, c.bodyLength});
         w.menuCount = c.menuCount;
         const NgFile ng = openBytes(w.build());
-        ASSERT_TRUE(ng.aMenus()) << c.name;
-        ASSERT_GE(ng.aMenus()->size(), c.menus) << c.name;
-        EXPECT_LE(ng.aMenus()->size(), 200u);
-        EXPECT_EQ((*ng.aMenus())[0].items.size(), c.firstItems) << c.name;
-        for (std::size_t m = 0; m < ng.aMenus()->size(); ++m)
-            for (std::size_t j = 0; j < (*ng.aMenus())[m].items.size(); ++j)
-                ng.GetEntry(static_cast<int>(m + 1), static_cast<int>(j + 1));
+        ASSERT_TRUE(ng.menus()) << c.name;
+        ASSERT_GE(ng.menus()->size(), c.menus) << c.name;
+        EXPECT_LE(ng.menus()->size(), 200u);
+        EXPECT_EQ((*ng.menus())[0].items.size(), c.firstItems) << c.name;
+        for (std::size_t m = 0; m < ng.menus()->size(); ++m)
+            for (std::size_t j = 0; j < (*ng.menus())[m].items.size(); ++j)
+                ng.menuItemEntry(static_cast<int>(m + 1), static_cast<int>(j + 1));
     }
 }
 
 TEST(NgFileOpen, OpenAgainRereadsAndCloseKeepsTexts) {
     NgFile ng = openBytes(twoMenuGuide().build());
-    const auto menus = ng.aMenus();
-    ng.Close();
-    EXPECT_EQ(ng.nHandle(), -1);
-    EXPECT_EQ(ng.aMenus(), menus);
-    EXPECT_TRUE(ng.cTitle());
-    ng.Open();
-    EXPECT_GT(ng.nHandle(), 0);
-    EXPECT_EQ(ng.aMenus(), menus);
+    const auto menus = ng.menus();
+    ng.close();
+    EXPECT_FALSE(ng.isOpen());
+    EXPECT_EQ(ng.menus(), menus);
+    EXPECT_EQ(ng.title(), u"Two Menus");
+    EXPECT_TRUE(ng.open());
+    EXPECT_TRUE(ng.isOpen());
+    EXPECT_EQ(ng.menus(), menus);
 }
 
 TEST(NgFileOpen, EntriesOfAClosedGuideComeOutEmpty) {
     NgFile ng = openBytes(twoMenuGuide().build());
-    NgEntry e = ng.GetEntry(1, 1);
+    NgEntry e = ng.menuItemEntry(1, 1);
     EXPECT_EQ(e.text(), u"Alpha\r\n");
-    ng.Close();
-    e.Read(e.nOffset);
+    ng.close();
+    e.read(e.offset());
     EXPECT_FALSE(e.isRecord());
     EXPECT_TRUE(e.text().empty());
 }
@@ -228,22 +250,23 @@ TEST(NgFileOpen, OpensReadOnlyFiles) {
     TempDir dir;
     const std::string path = dir.write("ro.ng", twoMenuGuide().build());
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    NgFile ng = NgFile::New(path);
-    ng.Open();
-    EXPECT_GT(ng.nHandle(), 0);
-    EXPECT_EQ(ng.GetEntry(2, 1).text(), u"Beta\r\n");
+    NgFile ng = NgFile::probe(path);
+    ng.open();
+    EXPECT_TRUE(ng.isOpen());
+    EXPECT_EQ(ng.menuItemEntry(2, 1).text(), u"Beta\r\n");
 }
 
 TEST(NgFileOpen, AGuideReplacedByAnotherFileIsNotOpened) {
     TempDir dir;
     const std::string path = dir.write("g.ng", twoMenuGuide().build());
-    NgFile ng = NgFile::New(path);
-    ASSERT_TRUE(ng.cTitle());
+    NgFile ng = NgFile::probe(path);
+    ASSERT_FALSE(ng.error());
     dir.write("g.ng", {'X', 'Y', 'Z'});
-    ng.Open();
-    EXPECT_EQ(ng.nHandle(), -1);
-    EXPECT_FALSE(ng.aMenus());
-    EXPECT_TRUE(ng.cTitle()); // kept from before
+    EXPECT_FALSE(ng.open());
+    EXPECT_EQ(ng.error(), OpenError::NotAGuide);
+    EXPECT_FALSE(ng.isOpen());
+    EXPECT_FALSE(ng.menus());
+    EXPECT_EQ(ng.title(), u"Two Menus"); // kept from before
 }
 
 } // namespace

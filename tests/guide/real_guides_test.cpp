@@ -46,37 +46,37 @@ TEST(RealGuides, EveryReachableEntryReads) {
         GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide test skipped";
     for (const fs::path& path : guides) {
         SCOPED_TRACE(path.filename().string());
-        NgFile ng = NgFile::New(path.string());
-        ASSERT_TRUE(ng.cTitle()) << "not recognised as a guide";
-        if (headerHoldsATitle(ng.cHeader())) {
-            EXPECT_FALSE(ng.cTitle()->empty());
+        NgFile ng = NgFile::probe(path.string());
+        ASSERT_FALSE(ng.error()) << "not recognised as a guide";
+        if (headerHoldsATitle(ng.header())) {
+            EXPECT_FALSE(ng.title().empty());
         }
-        ng.Open();
-        ASSERT_GT(ng.nHandle(), 0);
-        ASSERT_TRUE(ng.aMenus());
-        EXPECT_EQ(ng.aMenus()->size(), static_cast<std::size_t>(ng.menuCount()));
-        for (const NgMenu& m : *ng.aMenus())
+        ng.open();
+        ASSERT_TRUE(ng.isOpen());
+        ASSERT_TRUE(ng.menus());
+        EXPECT_EQ(ng.menus()->size(), static_cast<std::size_t>(ng.menuCount()));
+        for (const NgMenu& m : *ng.menus())
             EXPECT_FALSE(m.title.empty());
 
         std::set<std::int32_t> visited;
         std::size_t entries = 0;
         const auto unreadable = walkGuide(ng, [&](const NgEntry& e) {
             ++entries;
-            EXPECT_TRUE(visited.insert(e.nOffset).second) << "entry read twice at " << e.nOffset;
-            EXPECT_TRUE(e.isRecord()) << e.nOffset;
-            EXPECT_GE(e.nOffset, kFirstRecord);
-            EXPECT_LE(static_cast<std::uint64_t>(e.nOffset) + kRecordHeaderSize, ng.fileSize());
-            EXPECT_EQ(e.aSeeAlso.size(), e.aSeeOff.size()) << e.nOffset;
-            if (e.lShort) {
-                EXPECT_EQ(e.items().size(), e.aOffset.size()) << e.nOffset;
+            EXPECT_TRUE(visited.insert(e.offset()).second) << "entry read twice at " << e.offset();
+            EXPECT_TRUE(e.isRecord()) << e.offset();
+            EXPECT_GE(e.offset(), kFirstRecord);
+            EXPECT_LE(static_cast<std::uint64_t>(e.offset()) + kRecordHeaderSize, ng.fileSize());
+            EXPECT_EQ(e.seeAlso().size(), e.seeAlsoOffsets().size()) << e.offset();
+            if (e.isShort()) {
+                EXPECT_EQ(e.items().size(), e.itemOffsets().size()) << e.offset();
                 for (const auto& item : e.items())
-                    EXPECT_FALSE(holdsColourCode(item)) << e.nOffset;
+                    EXPECT_FALSE(holdsColourCode(item)) << e.offset();
             } else {
                 const auto& t = e.text();
                 if (!t.empty()) {
-                    EXPECT_EQ(t.substr(t.size() - 2), u"\r\n") << e.nOffset;
+                    EXPECT_EQ(t.substr(t.size() - 2), u"\r\n") << e.offset();
                 }
-                EXPECT_FALSE(holdsColourCode(t)) << e.nOffset;
+                EXPECT_FALSE(holdsColourCode(t)) << e.offset();
             }
         });
         EXPECT_GT(entries, 0u);

@@ -12,7 +12,7 @@ using testing::Target;
 
 NgFile open(const GuideWriter& w) {
     NgFile ng = NgFile::fromBytes(w.build());
-    ng.Open();
+    ng.open();
     return ng;
 }
 

@@ -1,4 +1,5 @@
 // quillo-dump as a user runs it: output, messages and exit codes.
+#include "support/file_cases.h"
 #include "support/guide_writer.h"
 #include "support/json_check.h"
 #include "support/run_process.h"
@@ -111,24 +112,61 @@ TEST(Dump, GuideWithoutMenusAndEhMagic) {
     EXPECT_NE(r.out.find("\"text\": \"second\\r\\n\""), std::string::npos);
 }
 
-TEST(Dump, RefusesWhatIsNotAGuide) {
+struct RefusalCase {
+    FileCase file;
+    const char* message; // after the path and ": "; empty when the guide dumps
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << fileCaseName(c.file);
+}
+
+class DumpRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(DumpRefusal, SaysWhyAndExitsWithOne) {
+    const RefusalCase& c = GetParam();
+    if (c.file == FileCase::NoPermission && permissionsDoNotApply())
+        GTEST_SKIP() << "permissions do not stop root";
+    GuideWriter w;
+    w.addLong({"text"});
     TempDir dir;
-    const std::string foreign = dir.write("readme.ng", {'h', 'e', 'l', 'l', 'o'});
-    struct Case {
-        std::string path;
-        std::string message;
-    };
-    const Case cases[] = {
-        {foreign, foreign + ": is not a valid NG file\n"},
-        {dir.path("missing.ng"), dir.path("missing.ng") + ": no such file\n"},
-        {dir.path(""), dir.path("") + ": is not a file\n"},
-    };
-    for (const Case& c : cases) {
-        const auto r = dump(c.path);
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, c.message);
+    const std::string path = makeFileCase(dir, c.file, w.build(), 2);
+    const auto r = dump(path);
+    if (*c.message == '\0') {
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(isJson(r.out));
+        return;
     }
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, path + ": " + c.message + "\n");
+}
+
+const RefusalCase kRefusals[] = {
+    {FileCase::Missing, "does not exist"},
+    {FileCase::Folder, "is not a regular file"},
+    {FileCase::NoPermission, "cannot be read: permission denied"},
+    {FileCase::TooShort, "is too short to be an NG file"},
+    {FileCase::BadMagic, "is not a valid NG file"},
+    {FileCase::Good, ""},
+};
+
+std::string refusalName(const ::testing::TestParamInfo<RefusalCase>& param) {
+    return fileCaseName(param.param.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DumpRefusal, ::testing::ValuesIn(kRefusals), refusalName);
+
+TEST(Dump, RefusesAFolderNamedWithItsSlash) {
+    TempDir dir;
+    const auto r = dump(dir.path(""));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, dir.path("") + ": is not a regular file\n");
+}
+
+TEST(Dump, UsageAndHelp) {
     EXPECT_EQ(runProcess(QUILLO_DUMP, {}).exitCode, 2);
     const auto help = runProcess(QUILLO_DUMP, {"--help"});
     EXPECT_EQ(help.exitCode, 0);

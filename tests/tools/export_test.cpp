@@ -22,10 +22,10 @@ ProcessResult dumpAs(const std::string& format, const std::string& path) {
 
 // The offsets of every entry the reader reaches in the guide at `path`.
 std::set<std::string> reachedIds(const std::string& path) {
-    NgFile ng = NgFile::New(path);
-    ng.Open();
+    NgFile ng = NgFile::probe(path);
+    ng.open();
     std::set<std::string> ids;
-    walkGuide(ng, [&](const NgEntry& e) { ids.insert("e" + std::to_string(e.nOffset)); });
+    walkGuide(ng, [&](const NgEntry& e) { ids.insert("e" + std::to_string(e.offset())); });
     return ids;
 }
 

@@ -24,11 +24,11 @@ TEST(SampleGuide, CommittedGuideMatchesItsSource) {
     const auto built = guide->build();
     EXPECT_EQ(readAll(QUILLO_SAMPLE_COMMITTED), std::string(built.begin(), built.end()))
         << "samples/quillo.ng is stale: rebuild it from samples/quillo-guide.txt";
-    NgFile ng = NgFile::New(QUILLO_SAMPLE_COMMITTED);
-    ng.Open();
-    ASSERT_TRUE(ng.cTitle());
-    EXPECT_EQ(*ng.cTitle(), u"Quillo - the Norton Guide viewer");
-    EXPECT_GE(ng.aMenus()->size(), 2u);
+    NgFile ng = NgFile::probe(QUILLO_SAMPLE_COMMITTED);
+    ng.open();
+    ASSERT_FALSE(ng.error());
+    EXPECT_EQ(ng.title(), u"Quillo - the Norton Guide viewer");
+    EXPECT_GE(ng.menus()->size(), 2u);
 }
 
 TEST(GuideSource, CompilesMenusListsTextsAndChains) {
@@ -40,16 +40,16 @@ TEST(GuideSource, CompilesMenusListsTextsAndChains) {
                                       &error);
     ASSERT_TRUE(w) << error;
     NgFile ng = NgFile::fromBytes(w->build());
-    ng.Open();
-    const NgEntry list = ng.GetEntry(1, 1);
+    ng.open();
+    const NgEntry list = ng.menuItemEntry(1, 1);
     EXPECT_EQ(list.items(), (NgEntry::Items{u"First", u"Plain line"}));
-    ASSERT_EQ(list.aOffset.size(), 2u);
-    EXPECT_EQ(list.aOffset[1], -1);
-    const NgEntry a = ng.Read(list.aOffset[0]);
+    ASSERT_EQ(list.itemOffsets().size(), 2u);
+    EXPECT_EQ(list.itemOffsets()[1], -1);
+    const NgEntry a = ng.entryAt(list.itemOffsets()[0]);
     EXPECT_EQ(a.text(), u"line one\r\n\r\n  line three\r\n");
-    EXPECT_EQ(a.aSeeAlso, (std::vector<std::u16string>{u"Back"}));
-    EXPECT_EQ(a.aSeeOff[0], list.nOffset);
-    EXPECT_EQ(ng.Read(a.nNext).text(), u"B\r\n");
+    EXPECT_EQ(a.seeAlso(), (std::vector<std::u16string>{u"Back"}));
+    EXPECT_EQ(a.seeAlsoOffsets()[0], list.offset());
+    EXPECT_EQ(ng.entryAt(a.next()).text(), u"B\r\n");
 }
 
 TEST(GuideSource, RecordsWhereEachEntryIsReachedFrom) {
@@ -62,36 +62,36 @@ TEST(GuideSource, RecordsWhereEachEntryIsReachedFrom) {
         &error);
     ASSERT_TRUE(w) << error;
     NgFile ng = NgFile::fromBytes(w->build());
-    ng.Open();
-    const NgEntry list = ng.GetEntry(2, 2);
-    const NgEntry sub = ng.Read(list.aOffset[3]);
+    ng.open();
+    const NgEntry list = ng.menuItemEntry(2, 2);
+    const NgEntry sub = ng.entryAt(list.itemOffsets()[3]);
     const struct {
         std::int32_t offset;
         int menu, item;
         std::int32_t from;
         int line;
     } cases[] = {
-        {list.nOffset, 2, 2, -1, 1},              // from a menu item
-        {list.aOffset[2], 1, 1, -1, 1},           // a menu reached it before the list did
-        {list.aOffset[1], 2, 2, list.nOffset, 2}, // second line of the list
-        {sub.nOffset, 2, 2, list.nOffset, 4},
-        {sub.aOffset[0], 2, 2, sub.nOffset, 1}, // a list below a list
+        {list.offset(), 2, 2, -1, 1},                    // from a menu item
+        {list.itemOffsets()[2], 1, 1, -1, 1},            // a menu reached it before the list did
+        {list.itemOffsets()[1], 2, 2, list.offset(), 2}, // second line of the list
+        {sub.offset(), 2, 2, list.offset(), 4},
+        {sub.itemOffsets()[0], 2, 2, sub.offset(), 1}, // a list below a list
     };
     for (const auto& c : cases) {
-        const NgEntry e = ng.Read(c.offset);
-        EXPECT_EQ(e.nTopMenu, c.menu) << c.offset;
-        EXPECT_EQ(e.nSubMenu, c.item) << c.offset;
-        EXPECT_EQ(e.nFrom, c.from) << c.offset;
+        const NgEntry e = ng.entryAt(c.offset);
+        EXPECT_EQ(e.menu(), c.menu) << c.offset;
+        EXPECT_EQ(e.menuItem(), c.item) << c.offset;
+        EXPECT_EQ(e.parent(), c.from) << c.offset;
         if (c.from != -1) {
-            EXPECT_EQ(e.nShort, c.line) << c.offset;
+            EXPECT_EQ(e.parentLine(), c.line) << c.offset;
         }
     }
     // An entry nothing leads to belongs nowhere (entries are laid out in the order written).
-    const NgEntry lone = ng.Read(w->offsetOf(6));
+    const NgEntry lone = ng.entryAt(w->offsetOf(6));
     ASSERT_EQ(lone.text(), u"L\r\n");
-    EXPECT_EQ(lone.nTopMenu, 0);
-    EXPECT_EQ(lone.nSubMenu, 0);
-    EXPECT_EQ(lone.nFrom, -1);
+    EXPECT_EQ(lone.menu(), 0);
+    EXPECT_EQ(lone.menuItem(), 0);
+    EXPECT_EQ(lone.parent(), -1);
 }
 
 TEST(GuideSource, ReportsMistakes) {

@@ -24,21 +24,21 @@ void links(JsonWriter& w, const std::vector<std::u16string>& texts,
 void entry(JsonWriter& w, const NgEntry& e) {
     w.beginObject();
     w.key("offset");
-    w.value(e.nOffset);
+    w.value(e.offset());
     w.key("kind");
-    w.value(e.lShort ? "short" : "long");
+    w.value(e.isShort() ? "short" : "long");
     w.key("prev");
-    w.value(e.nPrev);
+    w.value(e.previous());
     w.key("next");
-    w.value(e.nNext);
-    if (e.lShort) {
+    w.value(e.next());
+    if (e.isShort()) {
         w.key("items");
-        links(w, e.items(), e.aOffset);
+        links(w, e.items(), e.itemOffsets());
     } else {
         w.key("text");
         w.value(toUtf8(e.text()));
         w.key("see_also");
-        links(w, e.aSeeAlso, e.aSeeOff);
+        links(w, e.seeAlso(), e.seeAlsoOffsets());
     }
     w.endObject();
 }
@@ -47,7 +47,7 @@ void entry(JsonWriter& w, const NgEntry& e) {
 
 GuideEntries readEntries(const NgFile& ng) {
     GuideEntries all;
-    all.unreadable = walkGuide(ng, [&](const NgEntry& e) { all.entries.emplace(e.nOffset, e); });
+    all.unreadable = walkGuide(ng, [&](const NgEntry& e) { all.entries.emplace(e.offset(), e); });
     return all;
 }
 
@@ -55,18 +55,18 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     JsonWriter w(out);
     w.beginObject();
     w.key("magic");
-    w.value(ng.cHeader().substr(0, 2));
+    w.value(ng.header().substr(0, 2));
     w.key("title");
-    w.value(toUtf8(ng.cTitle().value_or(u"")));
+    w.value(toUtf8(ng.title()));
     w.key("credits");
     w.beginArray();
-    for (const auto& c : ng.aCredit())
+    for (const auto& c : ng.credits())
         w.value(toUtf8(c));
     w.endArray();
 
     w.key("menus");
     w.beginArray();
-    const auto& menus = ng.aMenus();
+    const auto& menus = ng.menus();
     for (std::size_t m = 0; menus && m < menus->size(); ++m) {
         w.beginObject();
         w.key("title");

@@ -33,7 +33,7 @@ public:
     }
 
     std::string contents(const NgFile& ng) const {
-        const auto& menus = ng.aMenus();
+        const auto& menus = ng.menus();
         if (!menus || menus->empty()) return {};
         std::string s = "<nav class=\"contents\">\n";
         for (std::size_t m = 0; m < menus->size(); ++m) {
@@ -49,36 +49,37 @@ public:
     }
 
     std::string section(const NgEntry& e) {
-        const std::string id = std::to_string(e.nOffset);
-        std::string s =
-            "<section id=\"e" + id + "\">\n<h2>" + (e.lShort ? "List " : "Text ") + id + "</h2>\n";
+        const std::string id = std::to_string(e.offset());
+        std::string s = "<section id=\"e" + id + "\">\n<h2>" + (e.isShort() ? "List " : "Text ") +
+                        id + "</h2>\n";
         std::string steps;
         const auto step = [&](std::int32_t offset, const char* label) {
             if (m_dumped.count(offset)) steps += link(offset, label);
         };
-        step(e.nFrom, "Up");
-        step(e.nPrev, "Previous");
-        step(e.nNext, "Next");
+        step(e.parent(), "Up");
+        step(e.previous(), "Previous");
+        step(e.next(), "Next");
         if (!steps.empty()) s += "<nav class=\"steps\">" + steps + "</nav>\n";
         s += "<pre>";
-        if (e.lShort) {
+        if (e.isShort()) {
             const auto& items = e.items();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i > 0) s += '\n';
                 const std::string line = styledHtml(items[i], e.itemStyles(i), m_classes);
-                s += i < e.aOffset.size() ? link(e.aOffset[i], line) : line;
+                s += i < e.itemOffsets().size() ? link(e.itemOffsets()[i], line) : line;
             }
         } else {
-            std::string text = styledHtml(e.text(), e.aStyles, m_classes);
+            std::string text = styledHtml(e.text(), e.textStyles(), m_classes);
             if (!text.empty() && text.back() == '\n') text.pop_back(); // the last line's end
             s += text;
         }
         s += "</pre>\n";
-        if (!e.aSeeAlso.empty()) {
+        if (!e.seeAlso().empty()) {
             s += "<p class=\"see\">See also:";
-            for (std::size_t i = 0; i < e.aSeeAlso.size(); ++i) {
-                const std::string title = htmlEscaped(e.aSeeAlso[i]);
-                s += " " + (i < e.aSeeOff.size() ? link(e.aSeeOff[i], title) : title);
+            for (std::size_t i = 0; i < e.seeAlso().size(); ++i) {
+                const std::string title = htmlEscaped(e.seeAlso()[i]);
+                s += " " +
+                     (i < e.seeAlsoOffsets().size() ? link(e.seeAlsoOffsets()[i], title) : title);
             }
             s += "</p>\n";
         }
@@ -97,15 +98,15 @@ private:
 void dumpGuideHtml(const NgFile& ng, std::ostream& out) {
     const GuideEntries all = readEntries(ng);
     Page page(all);
-    const std::u16string title = ng.cTitle().value_or(u"");
+    const std::u16string title = ng.title();
     const std::string heading = title.empty() ? "Norton Guide" : htmlEscaped(title);
 
     std::string body = "<header>\n<h1>" + heading + "</h1>\n";
-    if (!ng.aCredit().empty()) {
+    if (!ng.credits().empty()) {
         body += "<pre class=\"credits\">";
-        for (std::size_t i = 0; i < ng.aCredit().size(); ++i) {
+        for (std::size_t i = 0; i < ng.credits().size(); ++i) {
             if (i > 0) body += '\n';
-            body += htmlEscaped(ng.aCredit()[i]);
+            body += htmlEscaped(ng.credits()[i]);
         }
         body += "</pre>\n";
     }

@@ -1,12 +1,12 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
-#include "guide/byte_source.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
 #include "quillo-dump/guide_dump.h"
+#include "settings/open_error_text.h"
+#include "settings/texts.h"
 
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -96,27 +96,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string& path = args->path;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        std::cerr << path << ": no such file\n";
-        return 1;
-    }
-    if (!quillo::fileExists(path)) {
-        std::cerr << path << ": is not a file\n";
-        return 1;
-    }
-    if (!quillo::openFileSource(path)) {
-        std::cerr << path << ": cannot be read\n";
-        return 1;
-    }
-    quillo::NgFile ng = quillo::NgFile::New(path, true, args->table);
-    if (!ng.cTitle()) {
-        std::cerr << path << ": is not a valid NG file\n";
-        return 1;
-    }
-    ng.Open();
-    if (ng.nHandle() < 0) {
-        std::cerr << path << ": cannot be read\n";
+    quillo::NgFile ng = quillo::NgFile::probe(path, args->table);
+    if (!ng.error()) ng.open();
+    if (const auto& error = ng.error()) {
+        std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return 1;
     }
     std::ostringstream out;
@@ -131,7 +114,7 @@ int main(int argc, char** argv) {
         quillo::dumpGuideHtml(ng, out);
         break;
     }
-    ng.Close();
+    ng.close();
     std::cout << out.str();
     std::cout.flush();
     return std::cout ? 0 : 1;

@@ -22,22 +22,22 @@ std::string lines(std::u16string_view text) {
 } // namespace
 
 void dumpGuideText(const NgFile& ng, std::ostream& out) {
-    std::string s = "==== guide: " + toUtf8(ng.cTitle().value_or(u"")) + " ====\n";
-    for (const auto& credit : ng.aCredit())
+    std::string s = "==== guide: " + toUtf8(ng.title()) + " ====\n";
+    for (const auto& credit : ng.credits())
         s += toUtf8(credit) + "\n";
     const GuideEntries all = readEntries(ng);
     for (const auto& [offset, e] : all.entries) {
-        s += "\n==== entry " + std::to_string(offset) + (e.lShort ? " (list)" : " (text)") +
+        s += "\n==== entry " + std::to_string(offset) + (e.isShort() ? " (list)" : " (text)") +
              " ====\n";
-        if (e.lShort) {
+        if (e.isShort()) {
             for (const auto& item : e.items())
                 s += toUtf8(item) + "\n";
             continue;
         }
         s += lines(e.text());
-        if (e.aSeeAlso.empty()) continue;
+        if (e.seeAlso().empty()) continue;
         s += "---- see also ----\n";
-        for (const auto& see : e.aSeeAlso)
+        for (const auto& see : e.seeAlso())
             s += toUtf8(see) + "\n";
     }
     if (!all.unreadable.empty()) {
