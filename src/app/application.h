@@ -1,31 +1,42 @@
-// The application: start-up, the frame, menus and dispatch, navigation, history and exit.
+// The application: start-up, the frame, its commands and menus, the views it opens and connects,
+// navigation, history and exit.
 #pragma once
 
-#include "app/app_state.h"
-#include "guide/ng_entry.h"
+#include "app/history.h"
+#include "app/search_run.h"
+#include "guide/ng_file.h"
+#include "kit/mdi_frame.h"
 #include "kit/message_bar.h"
 #include "kit/settings_signals.h"
 #include "print/printing.h"
 #include "search/search.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
+#include "views/view_context.h"
 
+#include <QClipboard>
 #include <QMenuBar>
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quillo {
 
 namespace kit {
 class ButtonBar;
 }
+class ListWindow;
+class TextWindow;
 
-/// Entry offsets below the first record hold no entry; real guides store 0 there for "none".
-inline std::int32_t linkTarget(std::int32_t offset) {
-    return offset < kFirstRecord ? kNoEntry : offset;
-}
+/// The text searched for and where its last match was, shared by every search of the run.
+struct SearchMemory {
+    QString text; // kept padded to kSearchTextLength characters
+    int position = 0;
+};
 
 class Application final : public QObject {
     Q_OBJECT
@@ -34,13 +45,15 @@ public:
     ~Application() override;
 
     /// Starts from the command-line arguments (up to four); false when no guide could be opened.
-    bool START(const QStringList& args);
+    bool start(const QStringList& args);
     /// Closes the guide and releases the frame after the event loop has ended.
     void finish();
 
-    AppState& state() { return m_state; }
-    kit::MdiFrame* frame() const { return m_state.oWnd; }
-    NgFile& guide() { return *m_state.oNg; }
+    kit::MdiFrame* frame() const { return m_frame.get(); }
+    /// The open guide (there is one once start() succeeded).
+    NgFile& guide() { return *m_guide; }
+    /// The code page the open guide is read with.
+    int codePage() const { return m_codePage; }
     /// The texts in the language of the run, chosen from the locale at start.
     const Texts& texts() const { return m_texts; }
     /// `text` in the language of the run.
@@ -49,74 +62,97 @@ public:
     Settings& settings() { return m_settings; }
     /// The settings' changes as a signal.
     kit::SettingsSignals& settingsSignals() { return m_settingsSignals; }
-
-    void PLEASEWAIT();
-    QMenuBar* BUILDMENU(const NgFile& ng);
-    void CHECKMENUS();
-    /// The preferences dialog; its changes take effect at once. Another code page for the
-    /// open guide is stored for it, and the guide is opened again with it as switching to
-    /// it would: the views close, the history empties, the menus are built anew.
-    void preferences();
-    void ABOUT(const QString& caption);
-    /// Opens an entry: menu m (1-based) item n, or with m = -1 the entry at offset n.
-    void Dispatch(int m, std::int32_t n, const QString& title, int pos = 1);
-
-    void AddToHistory(const QString& title, std::int32_t offset);
-    void ShowHistory();
-    void ChooseSeeAlso(const NgEntry& entry, const QString& title);
-    /// The entry a text window shows after stepping to the next (or previous) entry.
-    NgEntry GOTONEXT(const NgEntry& entry, QWidget* window);
-    NgEntry GOTOPREV(const NgEntry& entry, QWidget* window);
-
-    /// Opens the entry `entry` is reached from, with the line it is reached by current; does
-    /// nothing when the entry records no such entry.
-    void GOUP(const NgEntry& entry);
-    /// Shows in the message bar where the active window's entry belongs (the guide's title when
-    /// it records no menu); views call it when the entry they show changes.
-    void showLocation();
-    /// Shows every open window's text again, formatted or plain as the setting now says.
-    void showFormatting();
-
-    bool QueryExit();
-    /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
-    /// ends the program) when nothing is found.
-    void RunGlobalSearch(const QString& cSeek);
-    /// The shared search state, for searchEntry() in the window `parent`.
-    SearchContext searchContext(QWidget* parent);
+    /// The entries visited in this guide, newest first.
+    const History& history() const { return m_history; }
+    SearchMemory& searchMemory() { return m_searchMemory; }
+    SearchRun& searchRun() { return m_searchRun; }
+    /// Whether the look-up given at start ends the program when it finds nothing.
+    bool quitsIfNotFound() const { return m_quitIfNotFound; }
     /// The printer chosen for the run, and printing.
     print::PrintService& printing() { return *m_print; }
-    /// Ends the program on its own decision (a look-up that found nothing): no question.
-    void quitWithoutAsking();
-    /// Opens another guide: `cFile`, or the one chosen in the open-guide dialog. At start
-    /// (`lStart`) it only checks and records the choice. The guide's path, or "" when none.
-    QString OPENFILE(bool lStart = false, QString cFile = QString());
+
+    /// Opens the entry of item `item` of guide menu `menu` (both 1-based) in a window of its
+    /// own; a list titled `title`.
+    void openMenuItem(int menu, int item, const QString& title);
+    /// Opens the entry at `offset` in a window of its own: a list titled `title` (from its first
+    /// item when empty) with item `line` current, or a text with the caret at `line`.
+    void openEntryAt(std::int32_t offset, const QString& title = QString(), int line = 1);
+    /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
+    /// ends the program) when nothing is found.
+    void searchWholeGuide(const QString& text);
+    /// The shared search state, for searchEntry() in the window `parent`.
+    SearchContext searchContext(QWidget* parent);
+
+    /// The Open command: the guide chosen in the open-guide dialog. Its path, or "" when none.
+    QString chooseAndOpenGuide();
+    /// Opens the guide `file` (dropped, or chosen among the recent ones); the open-guide dialog
+    /// when it is no file. The guide's path, or "" when none was opened.
+    QString openGuideFile(const QString& file);
     /// Switches to the guide at `path` (all views closed, history emptied); false when it is
     /// not a guide, which has been reported.
     bool openGuide(const QString& path);
-    /// Warns, owned by `parent`, that the guide at `path` cannot be opened, and why.
-    void showOpenError(QWidget* parent, const QString& path, OpenError error);
     /// The guide at `path`, read with the code page remembered for it (437 when none is).
     NgFile readGuide(const QString& path) const;
 
+    /// The preferences dialog; its changes take effect at once. Another code page for the
+    /// open guide is stored for it, and the guide is opened again with it as switching to
+    /// it would: the views close, the history empties, the menus are built anew.
+    void showPreferences();
+    /// Asks whether to end (when the settings say so), remembers the frame's place; false while a
+    /// search runs, which is asked to stop instead.
+    bool confirmExit();
+    /// Ends the program on its own decision (a look-up that found nothing): no question.
+    void quitWithoutAsking();
+
 private:
+    struct Actions;
+
+    QString chooseGuideFile();
+    QString chooseStartGuide();
+    void showOpenError(QWidget* parent, const QString& path, OpenError error);
+    ViewContext viewContext();
+    void showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);
+    void showList(NgEntry entry, QString title, int current);
+    void showText(NgEntry entry, QString title, int caret);
+    void connectList(ListWindow* window);
+    void connectText(TextWindow* window);
+    void stepInPlace(TextWindow* window, std::int32_t neighbour);
+    void openParentOf(const NgEntry& entry);
+    void searchList(ListWindow* window, bool again);
+    void searchText(TextWindow* window, bool again);
+    void chooseSeeAlso(const NgEntry& entry, const QString& title);
+    void addToHistory(const QString& title, std::int32_t offset);
+    void showHistory();
+    void showAbout();
+    void showTitle();
     const NgEntry* activeEntry() const;
-    NgEntry step(const NgEntry& entry, std::int32_t neighbour, QWidget* window);
+    void showLocation();
+    void openFirstEntryWithoutMenus();
+    void createActions();
+    QMenuBar* buildMenuBar(const NgFile& guide);
     void buildFrame(const QString& brush);
     void addButtons();
     void installGuide();
     void fillWindowMenu(QMenu* menu);
-    /// Shows what a change of the settings changes: the frame's background, the guide text
-    /// formatted or plain.
+    /// Shows what a change of the settings changes for the frame: its background.
     void applySetting(const QString& section, const QString& key, const QString& value);
 
     Settings m_settings;
     kit::SettingsSignals m_settingsSignals;
-    AppState m_state;
     Texts m_texts;
     std::unique_ptr<kit::MdiFrame> m_frame;
+    std::optional<NgFile> m_guide;
+    int m_codePage = kDefaultCodePage;
+    QClipboard* m_clipboard = nullptr;
+    History m_history;
+    SearchMemory m_searchMemory;
+    SearchRun m_searchRun;
+    bool m_quitIfNotFound = false;
+    bool m_quitting = false;
+    std::vector<std::string> m_drives;
+    std::unique_ptr<Actions> m_actions;
     kit::MessageBar* m_messageBar = nullptr;
     kit::ButtonBar* m_buttons = nullptr;
-    bool m_quitting = false;
     std::unique_ptr<print::PrintService> m_print;
 };
 

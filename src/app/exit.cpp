@@ -8,7 +8,7 @@
 
 namespace quillo {
 
-bool Application::QueryExit() {
+bool Application::confirmExit() {
     bool result = true;
     // A look-up that found nothing ends the program by itself; there is nobody to ask.
     if (!m_quitting && m_settings.logical(kConfirmExit))
@@ -22,9 +22,9 @@ bool Application::QueryExit() {
         m_settings.setInteger(kPositionBottom, (r.top() + r.height()) / kCellHeight);
         m_settings.setInteger(kPositionRight, (r.left() + r.width()) / kCellWidth);
     }
-    if (m_state.lSearchRunning) {
+    if (m_searchRun.isRunning()) {
         result = false;
-        m_state.lStopSearch = true;
+        m_searchRun.requestStop();
     }
     return result;
 }

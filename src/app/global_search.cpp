@@ -1,9 +1,14 @@
-// The search through the whole guide, and the search context the views hand to searchEntry().
+// The searches the views ask for, the search through the whole guide, and the search context
+// the views' searches share.
 #include "app/application.h"
 
+#include "app/wait_cursor.h"
 #include "kit/ui_services.h"
 #include "search/global_find.h"
 #include "search/searching_dialog.h"
+#include "settings/settings_keys.h"
+#include "views/list_window.h"
+#include "views/text_window.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -13,56 +18,70 @@ namespace quillo {
 SearchContext Application::searchContext(QWidget* parent) {
     SearchContext ctx;
     ctx.parent = parent;
-    ctx.searchText = &m_state.cSearch;
-    ctx.searchPosition = &m_state.nSearchPos;
+    ctx.searchText = &m_searchMemory.text;
+    ctx.searchPosition = &m_searchMemory.position;
     ctx.texts = &m_texts;
     // The walk lets events through, so the window that asked for it may be closed meanwhile:
     // it starts once that window's handler has returned.
     ctx.runGlobal = [this](const QString& seek) {
         QMetaObject::invokeMethod(
-            frame(), [this, seek] { RunGlobalSearch(seek); }, Qt::QueuedConnection);
+            frame(), [this, seek] { searchWholeGuide(seek); }, Qt::QueuedConnection);
     };
     ctx.beep = [] { kit::beep(); };
     return ctx;
 }
 
-void Application::RunGlobalSearch(const QString& cSeek) {
+void Application::searchList(ListWindow* window, bool again) {
+    const SearchContext ctx = searchContext(window);
+    const auto& items = window->entry().items();
+    window->setCurrent(again ? searchEntryAgain(ctx, items, window->current())
+                             : searchEntry(ctx, items, window->current()));
+}
+
+void Application::searchText(TextWindow* window, bool again) {
+    const SearchContext ctx = searchContext(window);
+    const std::u16string& text = window->entry().text();
+    const int caret = window->view()->caret();
+    window->moveCaretTo(again ? searchEntryAgain(ctx, text, caret) : searchEntry(ctx, text, caret));
+}
+
+void Application::searchWholeGuide(const QString& text) {
     // One walk at a time: the windows stay usable while it runs, but a second one waits.
-    if (m_state.lSearchRunning || !m_state.oNg) {
+    if (!m_guide || !m_searchRun.begin()) {
         kit::beep();
         return;
     }
-    m_state.lStopSearch = false;
-    m_state.lSearchRunning = true;
     // Held weakly: Cancel closes the dialog at once, and it may be gone when the walk ends.
     QPointer<SearchingDialog> progress = new SearchingDialog(
-        frame(), text(Text::Search), text(Text::PleaseWait) + QStringLiteral("..."),
-        text(Text::Cancel), [this] { m_state.lStopSearch = true; });
+        frame(), this->text(Text::Search), this->text(Text::PleaseWait) + QStringLiteral("..."),
+        this->text(Text::Cancel), [this] { m_searchRun.requestStop(); });
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->show();
 
-    PLEASEWAIT();
-    const Needle seek(cSeek);
-    GlobalFind walk(*m_state.oNg, seek, m_settings.logical(kGlobalShort), [this] {
-        QCoreApplication::processEvents();
-        return m_state.lStopSearch;
-    });
-    const SearchResult r = walk.searchAllMenus();
-    PLEASEWAIT();
+    SearchResult found;
+    {
+        const WaitCursor wait;
+        const Needle needle(text);
+        GlobalFind walk(*m_guide, needle, m_settings.logical(kGlobalShort), [this] {
+            QCoreApplication::processEvents();
+            return m_searchRun.stopRequested();
+        });
+        found = walk.searchAllMenus();
+    }
 
-    if (r.found()) {
+    if (found.found()) {
         frame()->showNormal();
         frame()->activateWindow();
-        Dispatch(-1, r.offset, QString(), r.position);
+        openEntryAt(found.offset, QString(), found.position);
         if (progress) progress->finish();
-        m_state.lSearchRunning = false;
+        m_searchRun.end();
         return;
     }
-    m_state.lStopSearch = false;
+    m_searchRun.clearStop();
     if (progress) progress->finish();
-    m_state.lSearchRunning = false;
+    m_searchRun.end();
     kit::beep();
-    if (m_state.lQuitIfNotFound) quitWithoutAsking();
+    if (m_quitIfNotFound) quitWithoutAsking();
 }
 
 void Application::quitWithoutAsking() {

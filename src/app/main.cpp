@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
     // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a
     // global search that may be running.
     quillo::kit::onTermination([&app] {
-        app.state().lStopSearch = true;
+        app.searchRun().requestStop();
         QApplication::exit(0);
     });
-    if (!app.START(args)) return 1;
+    if (!app.start(args)) return 1;
     QApplication::exec();
     app.finish();
     return 0;

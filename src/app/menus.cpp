@@ -1,13 +1,12 @@
-// The menu bar of a guide, the about box and the switch to another guide.
-#include "app/application.h"
+// The menu bar of a guide, the window list, the preferences, the title and about boxes.
+#include "app/actions.h"
 
-#include "app/titles.h"
 #include "kit/brushes.h"
 #include "kit/ui_services.h"
 #include "prefs/preferences_dialog.h"
 #include "settings/mru_list.h"
-#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
+#include "views/titles.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -31,11 +30,7 @@ QAction* addItem(QMenu* menu, const QString& label, const QString& name,
 
 } // namespace
 
-QMenuBar* Application::BUILDMENU(const NgFile& ng) {
-    const QString dots = QStringLiteral("...");
-    const QString open = text(Text::Open) + dots, prefs = text(Text::Preferences) + dots,
-                  title = text(Text::Title) + dots, about = text(Text::About) + dots,
-                  setup = text(Text::PrinterSetup) + dots, exit = text(Text::Exit) + dots;
+QMenuBar* Application::buildMenuBar(const NgFile& guide) {
     // The flags are read where they are used; the file lists them from the first guide on.
     m_settings.writeMissingDefaults({kConfirmExit, kAddClipboard, kWinHelp, kGlobalShort});
 
@@ -44,17 +39,15 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
     QMenu* main = bar->addMenu(QStringLiteral("?"));
     main->setObjectName("menu?");
     main->setAccessibleName(QStringLiteral("?"));
-    addItem(main, open, "open", [this] { OPENFILE(); });
-    addItem(main, prefs, "preferences", [this] { preferences(); });
+    const Actions& commands = *m_actions;
+    main->addAction(commands.open);
+    main->addAction(commands.preferences);
     main->addSeparator();
-    addItem(main, title, "title",
-            [this, title] { kit::infoBox(frame(), title, fromU16(m_state.oNg->title())); });
-    addItem(main, about, "about", [this, about] { ABOUT(about); });
+    main->addAction(commands.title);
+    main->addAction(commands.about);
     main->addSeparator();
-    addItem(main, setup, "printerSetup", [this] { m_print->printerSetup(frame()); });
-    addItem(main, exit, "exit", [this] {
-        if (frame()) frame()->close();
-    });
+    main->addAction(commands.printerSetup);
+    main->addAction(commands.exit);
 
     MruList mru(m_settings);
     const auto recent = mru.items();
@@ -63,11 +56,11 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
         const QString path = QString::fromStdString(recent[i]);
         QAction* a =
             addItem(main, QStringLiteral("&%1 %2").arg(i + 1).arg(path),
-                    QStringLiteral("recent%1").arg(i + 1), [this, path] { OPENFILE(false, path); });
+                    QStringLiteral("recent%1").arg(i + 1), [this, path] { openGuideFile(path); });
         a->setStatusTip(text(Text::OpenThisFile));
     }
 
-    const auto& menus = ng.menus();
+    const auto& menus = guide.menus();
     QMenu* last = main;
     for (std::size_t m = 0; menus && m < menus->size(); ++m) {
         const NgMenu& gm = (*menus)[m];
@@ -80,7 +73,7 @@ QMenuBar* Application::BUILDMENU(const NgFile& ng) {
             const int mi = static_cast<int>(m + 1), ji = static_cast<int>(j + 1);
             QAction* a =
                 addItem(menu, menuItemLabel(item), QStringLiteral("item%1_%2").arg(mi).arg(ji),
-                        [this, mi, ji, windowTitle] { Dispatch(mi, ji, windowTitle); });
+                        [this, mi, ji, windowTitle] { openMenuItem(mi, ji, windowTitle); });
             a->setIconVisibleInMenu(false);
         }
         last = menu;
@@ -111,56 +104,33 @@ void Application::fillWindowMenu(QMenu* menu) {
     }
 }
 
-void Application::preferences() {
-    const std::string path = m_state.oNg ? m_state.oNg->path() : std::string();
-    // The background and the formatting follow the settings' signal (see applySetting).
-    PrefsContext ctx{m_settings, &m_texts, path, m_state.nCodePage,
+void Application::showPreferences() {
+    const std::string path = m_guide ? m_guide->path() : std::string();
+    // The background and the formatting follow the settings' signal (see applySetting and the
+    // views).
+    PrefsContext ctx{m_settings, &m_texts, path, m_codePage,
                      [this, path] { openGuide(QString::fromStdString(path)); }};
     quillo::showPreferences(frame(), ctx);
 }
 
 void Application::applySetting(const QString& section, const QString& key, const QString& value) {
-    if (kit::isSetting(kBrush, section, key)) {
-        if (frame()) frame()->setBackground(kit::makeBrush(value));
-    } else if (kit::isSetting(kFormatting, section, key)) {
-        showFormatting();
-    }
+    if (kit::isSetting(kBrush, section, key) && frame())
+        frame()->setBackground(kit::makeBrush(value));
 }
 
-void Application::CHECKMENUS() {
-    if (m_state.oNg && m_state.oNg->menus() && m_state.oNg->menus()->empty())
-        Dispatch(-1, kFirstRecord, QString());
+void Application::openFirstEntryWithoutMenus() {
+    if (m_guide && m_guide->menus() && m_guide->menus()->empty()) openEntryAt(kFirstRecord);
 }
 
-void Application::ABOUT(const QString& caption) {
+void Application::showTitle() {
+    kit::infoBox(frame(), m_actions->title->text(), fromU16(m_guide->title()));
+}
+
+void Application::showAbout() {
     QString credits;
-    for (const auto& line : m_state.oNg->credits())
+    for (const auto& line : m_guide->credits())
         credits += fromU16(line) + QStringLiteral("\r\n");
-    kit::infoBox(frame(), caption, credits);
-}
-
-bool Application::openGuide(const QString& path) {
-    if (m_state.lSearchRunning) {
-        m_state.lStopSearch = true;
-        return false;
-    }
-    NgFile probe = readGuide(path);
-    // Opened before anything changes: a guide that cannot be read leaves everything as it was.
-    if (probe.error() || !probe.open()) {
-        showOpenError(frame(), path, probe.error().value_or(OpenError::NotAGuide));
-        return false;
-    }
-    if (!frame()->closeAll()) return false;
-    if (m_state.oNg) m_state.oNg->close();
-    m_state.oNg = std::move(probe);
-    m_state.nCodePage = m_settings.guideCodePage(path.toStdString());
-    m_state.history.clear();
-    m_settings.setText(kLastFileName, path.toStdString());
-    MruList(m_settings).add(path.toStdString());
-    frame()->setMenuBar(BUILDMENU(*m_state.oNg));
-    installGuide();
-    CHECKMENUS();
-    return true;
+    kit::infoBox(frame(), text(Text::About), credits);
 }
 
 } // namespace quillo

@@ -1,31 +1,34 @@
-// History, the see-also choice and stepping along the chain of entries.
+// History, the see-also choice, stepping along the chain of entries and the way up.
 #include "app/application.h"
 
-#include "app/titles.h"
 #include "kit/choose_dialog.h"
 #include "kit/ui_services.h"
+#include "views/text_window.h"
+#include "views/titles.h"
+
+#include <algorithm>
 
 namespace quillo {
 
-void Application::AddToHistory(const QString& title, std::int32_t offset) {
-    m_state.history.add(title, offset);
-    m_state.nSearchPos = 0;
+void Application::addToHistory(const QString& title, std::int32_t offset) {
+    m_history.add(title, offset);
+    m_searchMemory.position = 0;
 }
 
-void Application::ShowHistory() {
-    if (m_state.history.isEmpty()) return;
-    // Copies: the dispatch below adds to the history.
-    const QStringList titles = m_state.history.aHistTitle();
-    const auto offsets = m_state.history.aHistOffset();
+void Application::showHistory() {
+    if (m_history.isEmpty()) return;
+    // Copies: opening an entry adds to the history.
+    const QStringList titles = m_history.titles();
+    const auto offsets = m_history.offsets();
     kit::ChooseDialog dialog(frame(), text(Text::Choose), text(Text::History), titles,
                              text(Text::Cancel));
     dialog.setObjectName("BOXLIST");
     const int n = dialog.choose();
     if (n >= 0 && static_cast<std::size_t>(n) < offsets.size())
-        Dispatch(-1, offsets[static_cast<std::size_t>(n)], titles[n]);
+        openEntryAt(offsets[static_cast<std::size_t>(n)], titles[n]);
 }
 
-void Application::ChooseSeeAlso(const NgEntry& entry, const QString& title) {
+void Application::chooseSeeAlso(const NgEntry& entry, const QString& title) {
     QStringList lines;
     for (const auto& s : entry.seeAlso())
         lines.append(QString::fromStdU16String(s));
@@ -35,35 +38,33 @@ void Application::ChooseSeeAlso(const NgEntry& entry, const QString& title) {
     dialog.setObjectName("BOXLIST");
     const int n = dialog.choose();
     if (n >= 0 && static_cast<std::size_t>(n) < offsets.size())
-        Dispatch(-1, offsets[static_cast<std::size_t>(n)], title);
+        openEntryAt(offsets[static_cast<std::size_t>(n)], title);
 }
 
-NgEntry Application::GOTONEXT(const NgEntry& entry, QWidget* window) {
-    return step(entry, entry.next(), window);
-}
-
-NgEntry Application::GOTOPREV(const NgEntry& entry, QWidget* window) {
-    return step(entry, entry.previous(), window);
-}
-
-NgEntry Application::step(const NgEntry& entry, std::int32_t neighbour, QWidget* window) {
-    if (linkTarget(neighbour) == kNoEntry) return entry;
+void Application::stepInPlace(TextWindow* window, std::int32_t neighbour) {
+    if (linkTarget(neighbour) == kNoEntry) return;
     kit::showWaitCursor();
-    NgEntry next = entry;
+    NgEntry next = window->entry();
     next.read(neighbour);
-    NgEntry result = entry;
     if (!next.isRecord()) {
         kit::beep();
     } else if (!next.isShort()) {
         const QString title = shortTitle(QString::fromStdU16String(next.text()));
-        AddToHistory(title, next.offset());
-        if (window) window->setWindowTitle(title);
-        result = std::move(next);
+        addToHistory(title, next.offset());
+        window->showEntry(std::move(next), title);
     } else {
-        Dispatch(-1, next.offset(), QString());
+        // A list opens in a window of its own.
+        openEntryAt(next.offset());
     }
     kit::showArrowCursor();
-    return result;
+}
+
+void Application::openParentOf(const NgEntry& entry) {
+    const std::int32_t parent = linkTarget(entry.parent());
+    if (parent == kNoEntry || !m_guide) return;
+    // The line the entry is reached from is current in a list; a text opens at its top.
+    const bool list = m_guide->entryAt(parent).isShort();
+    openEntryAt(parent, QString(), list ? std::max(1, entry.parentLine()) : 0);
 }
 
 } // namespace quillo

@@ -1,4 +1,5 @@
-// Choosing another guide: the open-guide dialog, help files handed to the desktop.
+// Choosing another guide: the open-guide dialog, help files handed to the desktop, and the
+// switch to another guide.
 #include "app/application.h"
 
 #include "kit/ui_services.h"
@@ -24,43 +25,81 @@ void Application::showOpenError(QWidget* parent, const QString& path, OpenError 
                         QString::fromStdString(openErrorText(m_texts, error)));
 }
 
-QString Application::OPENFILE(bool lStart, QString cFile) {
-    if (m_state.lSearchRunning) {
-        m_state.lStopSearch = true;
+QString Application::chooseGuideFile() {
+    select::SelectOptions options;
+    options.winHelp = m_settings.logical(kWinHelp);
+    options.alphaSort = m_settings.logical(kAlphaSort);
+    options.identify = m_settings.logical(kIdentify);
+    options.texts = &m_texts;
+    options.drives = &m_drives;
+    // The current guide's folder, case kept; without a guide the dialog starts at home.
+    const QString start = m_guide && !m_guide->path().empty()
+                              ? QFileInfo(QString::fromStdString(m_guide->path())).absolutePath()
+                              : QString();
+    const QString chosen = select::chooseFile(frame(), m_settings, start, options);
+    if (chosen.isEmpty()) return {};
+    // A help file is shown by the desktop's viewer, not opened here.
+    if (select::isHelpFile(chosen.toStdString())) {
+        select::openHelpFile(frame(), chosen, m_texts);
         return {};
     }
-    if (!cFile.isEmpty() && !QFileInfo(cFile).isFile()) cFile.clear();
-    if (cFile.isEmpty()) {
-        select::SelectOptions options;
-        options.winHelp = m_settings.logical(kWinHelp);
-        options.alphaSort = m_settings.logical(kAlphaSort);
-        options.identify = m_settings.logical(kIdentify);
-        options.texts = &m_texts;
-        options.drives = &m_state.aDrives;
-        // The current guide's folder, case kept; without a guide the dialog starts at home.
-        const QString start =
-            m_state.oNg && !m_state.oNg->path().empty()
-                ? QFileInfo(QString::fromStdString(m_state.oNg->path())).absolutePath()
-                : QString();
-        const QString chosen = select::chooseFile(frame(), m_settings, start, options);
-        if (chosen.isEmpty()) return {};
-        if (select::isHelpFile(chosen.toStdString())) {
-            select::openHelpFile(frame(), chosen, m_texts);
-            return {};
-        }
-        cFile = chosen;
+    return chosen;
+}
+
+QString Application::chooseStartGuide() {
+    // No frame yet: check and record the choice; start-up opens the guide itself.
+    const QString file = chooseGuideFile();
+    if (file.isEmpty()) return {};
+    if (const auto error = readGuide(file).error()) {
+        showOpenError(nullptr, file, *error);
+        return {};
     }
-    if (lStart) {
-        // No frame yet: check and record the choice; start-up opens the guide itself.
-        if (const auto error = readGuide(cFile).error()) {
-            showOpenError(nullptr, cFile, *error);
-            return {};
-        }
-        m_settings.setText(kLastFileName, cFile.toStdString());
-        MruList(m_settings).add(cFile.toStdString());
-        return cFile;
+    m_settings.setText(kLastFileName, file.toStdString());
+    MruList(m_settings).add(file.toStdString());
+    return file;
+}
+
+QString Application::chooseAndOpenGuide() {
+    if (m_searchRun.isRunning()) {
+        m_searchRun.requestStop();
+        return {};
     }
-    return openGuide(cFile) ? cFile : QString();
+    const QString file = chooseGuideFile();
+    if (file.isEmpty()) return {};
+    return openGuide(file) ? file : QString();
+}
+
+QString Application::openGuideFile(const QString& file) {
+    if (m_searchRun.isRunning()) {
+        m_searchRun.requestStop();
+        return {};
+    }
+    if (!QFileInfo(file).isFile()) return chooseAndOpenGuide();
+    return openGuide(file) ? file : QString();
+}
+
+bool Application::openGuide(const QString& path) {
+    if (m_searchRun.isRunning()) {
+        m_searchRun.requestStop();
+        return false;
+    }
+    NgFile probe = readGuide(path);
+    // Opened before anything changes: a guide that cannot be read leaves everything as it was.
+    if (probe.error() || !probe.open()) {
+        showOpenError(frame(), path, probe.error().value_or(OpenError::NotAGuide));
+        return false;
+    }
+    if (!frame()->closeAll()) return false;
+    if (m_guide) m_guide->close();
+    m_guide = std::move(probe);
+    m_codePage = m_settings.guideCodePage(path.toStdString());
+    m_history.clear();
+    m_settings.setText(kLastFileName, path.toStdString());
+    MruList(m_settings).add(path.toStdString());
+    frame()->setMenuBar(buildMenuBar(*m_guide));
+    installGuide();
+    openFirstEntryWithoutMenus();
+    return true;
 }
 
 } // namespace quillo

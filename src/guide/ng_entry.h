@@ -18,6 +18,12 @@ inline constexpr std::int32_t kNoEntry = -1;
 inline constexpr std::int32_t kFirstRecord = 378;
 inline constexpr std::size_t kRecordHeaderSize = 26;
 
+/// The entry a stored link leads to: offsets below the first record hold no entry (real guides
+/// store 0 there for "none"), so they give kNoEntry.
+inline std::int32_t linkTarget(std::int32_t offset) {
+    return offset < kFirstRecord ? kNoEntry : offset;
+}
+
 /// A decoded entry. A plain value: copies share nothing, so reading a copy leaves the original as
 /// it was. A record that cannot be read (an offset below the first record, or a header that does
 /// not lie wholly inside the file) gives an empty long entry with an empty `header()`.

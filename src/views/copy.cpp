@@ -14,7 +14,7 @@
 
 namespace quillo {
 
-QString CHOOSETEXT(kit::TextView* view, QString caption, const Texts& texts) {
+QString chooseText(kit::TextView* view, QString caption, const Texts& texts) {
     if (caption.isEmpty()) caption = kit::uiText(texts, Text::Choose);
     const QString selection = view->selectedText();
     const QString whole = view->text();
@@ -61,16 +61,16 @@ QString CHOOSETEXT(kit::TextView* view, QString caption, const Texts& texts) {
     return selected->isChecked() ? selection : whole;
 }
 
-void COPY(const QString& cText, bool append, QClipboard* clipboard) {
-    if (!clipboard || std::all_of(cText.begin(), cText.end(), [](QChar ch) { return ch == u' '; }))
+void copyToClipboard(const QString& text, bool append, QClipboard* clipboard) {
+    if (!clipboard || std::all_of(text.begin(), text.end(), [](QChar ch) { return ch == u' '; }))
         return;
     if (!append) {
-        clipboard->setText(cText);
+        clipboard->setText(text);
         return;
     }
     // Read, then write: two separate uses of the clipboard, which other programs share.
     const QString current = clipboard->text();
-    clipboard->setText(current + QStringLiteral("\r\n") + cText);
+    clipboard->setText(current + QStringLiteral("\r\n") + text);
 }
 
 } // namespace quillo

@@ -12,10 +12,10 @@ namespace quillo {
 /// Asks whether the whole text or the selection is meant (the selection only when there is
 /// one), in the language of `texts`; the chosen text, or the empty text when cancelled.
 /// Controls: group 909, radio buttons 907 and 908, OK 1, Cancel 2.
-QString CHOOSETEXT(kit::TextView* view, QString caption, const Texts& texts);
+QString chooseText(kit::TextView* view, QString caption, const Texts& texts);
 
-/// Puts `cText` on the clipboard in place of its text, or after it and a CR LF when `append`;
+/// Puts `text` on the clipboard in place of its text, or after it and a CR LF when `append`;
 /// an empty or blank text changes nothing.
-void COPY(const QString& cText, bool append, QClipboard* clipboard);
+void copyToClipboard(const QString& text, bool append, QClipboard* clipboard);
 
 } // namespace quillo

@@ -1,65 +1,58 @@
 #include "views/list_window.h"
 
-#include "app/application.h"
-#include "app/titles.h"
 #include "kit/button_bar.h"
 #include "kit/fonts.h"
+#include "kit/ui_texts.h"
 #include "resources/icons.h"
 #include "settings/settings_keys.h"
 #include "views/formatted_text.h"
 
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace quillo {
 
-ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, int current)
-    : m_app(app), m_entry(std::move(entry)), m_link(quilloIcon("LINK")),
+ListWindow::ListWindow(const ViewContext& context, const QString& title, NgEntry entry, int current)
+    : m_entry(std::move(entry)), m_settings(context.settings), m_link(quilloIcon("LINK")),
       m_empty(quilloIcon("EMPTY")) {
     setObjectName("listWindow");
     setWindowTitle(title);
     setAccessibleName(title);
     m_current = std::clamp(current, 1, std::max(1, count()));
 
-    const FontSetting f = m_app.settings().font(kShortFontSection);
+    const FontSetting f = m_settings.font(kShortFontSection);
+    const Texts& texts = context.texts;
 
     auto* bar = new kit::ButtonBar(this);
-    bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(Text::Close),
-                   [this] { closeWindow(); });
-    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(Text::Search),
-                   [this] { search(false); });
+    bar->addButton("CLOSE", quilloIcon("CLOSE"), kit::uiText(texts, Text::Close),
+                   [this] { emit closeRequested(); });
+    bar->addButton("SEARCH", quilloIcon("SEARCH"), kit::uiText(texts, Text::Search), [this] {
+        emit searchRequested();
+        m_browse->setFocus();
+    });
     bar->addButton(
-        "UP", quilloIcon("UP"), m_app.text(Text::Up), [this] { m_app.GOUP(m_entry); }, true);
+        "UP", quilloIcon("UP"), kit::uiText(texts, Text::Up), [this] { emit upRequested(); }, true);
 
     kit::BrowseCallbacks cb;
-    cb.row = [this](int row) { return line(row); };
+    cb.row = [this](int number) { return row(number); };
     cb.rowCount = [this] { return count(); };
     cb.goTop = [this] { m_current = 1; };
     cb.goBottom = [this] { m_current = std::max(1, count()); };
     cb.skip = [this](int rows) { return skip(rows); };
-    cb.activated = [this] { openCurrent(); };
-    cb.rightClicked = [this](QPoint) { search(false); };
-    cb.keyPressed = [this](int key, Qt::KeyboardModifiers mods) {
-        if (key == Qt::Key_Escape) {
-            closeWindow();
-            return;
-        }
-        if (key == Qt::Key_Backspace && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-            m_app.GOUP(m_entry);
-            return;
-        }
-        if (const int moved = SHORTKEY(key, mods); moved > 0) {
-            m_current = moved;
-            m_browse->setCurrentRow(m_current);
-        }
+    cb.activated = [this] { chooseCurrent(); };
+    cb.rightClicked = [this](QPoint) {
+        emit searchRequested();
+        m_browse->setFocus();
     };
+    cb.keyPressed = [this](int key, Qt::KeyboardModifiers mods) { handleKey(key, mods); };
     m_browse = new kit::Browse(std::move(cb), m_current, this);
     m_browse->setObjectName("browse");
     m_browse->setAccessibleName(title);
     m_browse->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
     showRows();
+    connect(&context.settingsSignals, &kit::SettingsSignals::settingChanged, this,
+            [this](const QString& section, const QString& key) { followSetting(section, key); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,9 +62,20 @@ ListWindow::ListWindow(Application& app, const QString& title, NgEntry entry, in
     setFocusProxy(m_browse);
 }
 
-kit::BrowseRow ListWindow::line(int row) const {
-    const auto i = static_cast<std::size_t>(row - 1);
-    if (row < 1 || i >= m_entry.items().size()) return {};
+void ListWindow::setCurrent(int item) {
+    m_current = std::clamp(item, 1, std::max(1, count()));
+    m_browse->setCurrentRow(m_current);
+}
+
+QSize ListWindow::preferredSize() const {
+    const int rows = std::min(20, std::max(6, count()));
+    const int rowHeight = m_browse->fontMetrics().height() + 2;
+    return {m_browse->contentWidth() + 60, rows * rowHeight + 90};
+}
+
+kit::BrowseRow ListWindow::row(int number) const {
+    const auto i = static_cast<std::size_t>(number - 1);
+    if (number < 1 || i >= m_entry.items().size()) return {};
     const bool leads =
         i < m_entry.itemOffsets().size() && linkTarget(m_entry.itemOffsets()[i]) != kNoEntry;
     kit::BrowseRow shown{
@@ -82,7 +86,7 @@ kit::BrowseRow ListWindow::line(int row) const {
 
 void ListWindow::makeFormats() {
     m_formats.clear();
-    if (!m_app.settings().logical(kFormatting)) return;
+    if (!m_settings.logical(kFormatting)) return;
     m_formats.reserve(m_entry.itemStyles().size());
     for (const StyleRuns& runs : m_entry.itemStyles())
         m_formats.push_back(shownFormats(runs, m_browse->palette()));
@@ -93,61 +97,42 @@ void ListWindow::showRows() {
     m_browse->refresh();
 }
 
+void ListWindow::followSetting(const QString& section, const QString& key) {
+    if (kit::isSetting(kFormatting, section, key)) showRows();
+}
+
 int ListWindow::skip(int rows) {
     const int old = m_current;
     m_current = std::min(std::max(m_current + rows, 1), std::max(1, count()));
     return m_current - old;
 }
 
-void ListWindow::openCurrent() {
+void ListWindow::chooseCurrent() {
     const auto i = static_cast<std::size_t>(m_current - 1);
-    if (i < m_entry.itemOffsets().size())
-        m_app.Dispatch(-1, linkTarget(m_entry.itemOffsets()[i]), QString());
+    if (i < m_entry.itemOffsets().size()) emit entryRequested(linkTarget(m_entry.itemOffsets()[i]));
 }
 
-int ListWindow::SHORTKEY(int key, Qt::KeyboardModifiers) {
+void ListWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     switch (key) {
+    case Qt::Key_Escape:
+        emit closeRequested();
+        return;
+    case Qt::Key_Backspace:
+        if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier))) emit upRequested();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        openCurrent();
-        return 0;
+        chooseCurrent();
+        return;
     case Qt::Key_Space:
-    case Qt::Key_F4: {
-        const int found =
-            key == Qt::Key_F4
-                ? searchEntryAgain(m_app.searchContext(this), m_entry.items(), m_current)
-                : searchEntry(m_app.searchContext(this), m_entry.items(), m_current);
-        return found != m_current ? found : 0;
-    }
+        emit searchRequested();
+        return;
+    case Qt::Key_F4:
+        emit searchAgainRequested();
+        return;
     default:
-        return 0;
+        return;
     }
-}
-
-void ListWindow::search(bool again) {
-    m_current =
-        std::clamp(again ? searchEntryAgain(m_app.searchContext(this), m_entry.items(), m_current)
-                         : searchEntry(m_app.searchContext(this), m_entry.items(), m_current),
-                   1, std::max(1, count()));
-    m_browse->setCurrentRow(m_current);
-    m_browse->setFocus();
-}
-
-void ListWindow::closeWindow() {
-    kit::closeView(this);
-}
-
-void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry) {
-    if (title.isEmpty() && !entry.items().empty())
-        title = shortTitle(QString::fromStdU16String(entry.items().front()));
-    app.AddToHistory(title, entry.offset());
-    auto* window = new ListWindow(app, title, std::move(entry), pos);
-    // Wide enough for the lines, as high as they need up to twenty rows.
-    const int rows = std::min(20, std::max(6, static_cast<int>(window->entry().items().size())));
-    const int rowHeight = window->browse()->fontMetrics().height() + 2;
-    app.frame()->showView(window, quilloIcon("List"),
-                          QSize(window->browse()->contentWidth() + 60, rows * rowHeight + 90));
-    window->browse()->setFocus();
 }
 
 } // namespace quillo

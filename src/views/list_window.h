@@ -3,46 +3,60 @@
 
 #include "guide/ng_entry.h"
 #include "kit/browse.h"
+#include "views/view_context.h"
 
+#include <QSize>
 #include <QWidget>
 
 namespace quillo {
 
-class Application;
-
+/// Shows a list; what its items lead to, the way up and searching are for whoever made it, told
+/// through the signals.
 class ListWindow final : public QWidget {
     Q_OBJECT
 public:
-    ListWindow(Application& app, const QString& title, NgEntry entry, int current);
+    /// Item `current` (1-based, clamped to the items) is current at first.
+    ListWindow(const ViewContext& context, const QString& title, NgEntry entry, int current);
 
     const NgEntry& entry() const { return m_entry; }
     /// The current item, 1-based.
     int current() const { return m_current; }
+    /// Makes item `item` current, clamped to the items.
+    void setCurrent(int item);
     kit::Browse* browse() const { return m_browse; }
-    /// The window's key handler: the new current item when a search moved it, else 0.
-    int SHORTKEY(int key, Qt::KeyboardModifiers modifiers);
-    /// Shows the rows again, formatted or plain as the setting says.
-    void showRows();
+    /// The size the window asks for: wide enough for its lines, as high as they need up to
+    /// twenty rows.
+    QSize preferredSize() const;
+
+signals:
+    /// The current item was chosen (Enter, a double click): the entry it leads to, or kNoEntry.
+    void entryRequested(std::int32_t offset);
+    /// The list this one is reached from is asked for (Up, Backspace).
+    void upRequested();
+    /// A search of the items from the current one is asked for, with the search dialog.
+    void searchRequested();
+    /// The last search is asked for again, without the dialog (F4).
+    void searchAgainRequested();
+    /// The window is to be closed (Close, Esc).
+    void closeRequested();
 
 private:
     int count() const { return static_cast<int>(m_entry.items().size()); }
-    kit::BrowseRow line(int row) const;
+    kit::BrowseRow row(int number) const;
     void makeFormats();
+    void showRows();
     int skip(int rows);
-    void openCurrent();
-    void search(bool again);
-    void closeWindow();
+    void chooseCurrent();
+    void handleKey(int key, Qt::KeyboardModifiers modifiers);
+    void followSetting(const QString& section, const QString& key);
 
-    Application& m_app;
     NgEntry m_entry;
     int m_current = 1;
+    Settings& m_settings;
     QIcon m_link, m_empty;
     kit::Browse* m_browse = nullptr;
     // The items' formats in the browse's colours, made once: rows are asked for on every paint.
     std::vector<QList<QTextLayout::FormatRange>> m_formats;
 };
-
-/// Opens a short entry in a new list window with item `pos` current.
-void SHOWSHORT(Application& app, int pos, QString title, NgEntry entry);
 
 } // namespace quillo

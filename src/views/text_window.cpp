@@ -1,50 +1,61 @@
 #include "views/text_window.h"
 
-#include "app/application.h"
-#include "app/titles.h"
 #include "kit/button_bar.h"
 #include "kit/fonts.h"
+#include "kit/ui_texts.h"
 #include "resources/icons.h"
 #include "settings/settings_keys.h"
 #include "views/copy.h"
 #include "views/formatted_text.h"
 #include "views/save_text.h"
+#include "views/titles.h"
 
 #include <QFontMetrics>
+#include <QMdiArea>
 #include <QMdiSubWindow>
-
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace quillo {
 
-TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
-    : m_app(app), m_entry(std::move(entry)), m_title(title) {
+TextWindow::TextWindow(const ViewContext& context, const QString& title, NgEntry entry)
+    : m_entry(std::move(entry)), m_title(title), m_texts(context.texts),
+      m_settings(context.settings) {
     setObjectName("textWindow");
     setWindowTitle(title);
     setAccessibleName(title);
-    const FontSetting f = m_app.settings().font(kLongFontSection);
+    const FontSetting f = m_settings.font(kLongFontSection);
 
     auto* bar = new kit::ButtonBar(this);
-    const QString next = m_app.text(Text::Next), prev = m_app.text(Text::Previous);
-    bar->addButton("CLOSE", quilloIcon("CLOSE"), m_app.text(Text::Close),
-                   [this] { closeWindow(); });
-    bar->addButton("SEARCH", quilloIcon("SEARCH"), m_app.text(Text::Search),
-                   [this] { search(false); });
+    const QString next = kit::uiText(m_texts, Text::Next);
+    const QString prev = kit::uiText(m_texts, Text::Previous);
+    bar->addButton("CLOSE", quilloIcon("CLOSE"), kit::uiText(m_texts, Text::Close),
+                   [this] { emit closeRequested(); });
+    bar->addButton("SEARCH", quilloIcon("SEARCH"), kit::uiText(m_texts, Text::Search), [this] {
+        emit searchRequested();
+        m_view->setFocus();
+    });
     bar->addButton(
         "PREV", quilloIcon("PREV"), prev, [this] { previous(); }, true);
     bar->addButton("NEXT", quilloIcon("NEXT"), next, [this] { this->next(); });
-    bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev, [this] { jump(m_entry.previous()); });
-    bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next, [this] { jump(m_entry.next()); });
+    bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev,
+                   [this] { emit entryRequested(linkTarget(m_entry.previous())); });
+    bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next,
+                   [this] { emit entryRequested(linkTarget(m_entry.next())); });
     bar->addButton(
-        "SEEALSO", quilloIcon("SEEALSO"), m_app.text(Text::SeeAlso), [this] { seeAlso(); }, true);
+        "SEEALSO", quilloIcon("SEEALSO"), kit::uiText(m_texts, Text::SeeAlso),
+        [this] {
+            if (!m_entry.seeAlso().empty()) emit seeAlsoRequested();
+        },
+        true);
     bar->addButton(
-        "COPY", quilloIcon("COPY"), m_app.text(Text::Copy), [this] { copy(); }, true);
-    bar->addButton("PRINT", quilloIcon("PRINT"), m_app.text(Text::Print),
+        "COPY", quilloIcon("COPY"), kit::uiText(m_texts, Text::Copy), [this] { copy(); }, true);
+    bar->addButton("PRINT", quilloIcon("PRINT"), kit::uiText(m_texts, Text::Print),
                    [this] { print(m_title); });
-    bar->addButton("SAVEAS", quilloIcon("SAVEAS"), m_app.text(Text::SaveAs), [this] { saveAs(); });
+    bar->addButton("SAVEAS", quilloIcon("SAVEAS"), kit::uiText(m_texts, Text::SaveAs),
+                   [this] { saveAs(); });
     bar->addButton(
-        "UP", quilloIcon("UP"), m_app.text(Text::Up), [this] { up(); }, true);
+        "UP", quilloIcon("UP"), kit::uiText(m_texts, Text::Up), [this] { emit upRequested(); },
+        true);
 
     m_view = new kit::TextView(this);
     m_view->setObjectName("text");
@@ -52,28 +63,18 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     m_view->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
     setViewText();
     m_view->keyPressed = [this](int key, Qt::KeyboardModifiers mods) {
-        if (key == Qt::Key_Escape) {
-            closeWindow();
-            return true;
-        }
-        if (key == Qt::Key_Backspace && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-            up();
-            return true;
-        }
-        if (auto shown = LONGKEY(key, mods)) {
-            show(std::move(*shown));
-            refocus();
-            return true;
-        }
-        const bool handled = LONGKEY2(key, mods);
-        m_view->setFocus();
-        return handled;
+        return handleKey(key, mods);
     };
-    m_view->rightClicked = [this](QPoint) { search(false); };
+    m_view->rightClicked = [this](QPoint) {
+        emit searchRequested();
+        m_view->setFocus();
+    };
     // The guide's colours are chosen for the view's background: a new theme chooses again.
     connect(m_view, &kit::TextView::paletteChanged, this, [this] {
-        if (m_app.settings().logical(kFormatting)) showText();
+        if (m_settings.logical(kFormatting)) showText();
     });
+    connect(&context.settingsSignals, &kit::SettingsSignals::settingChanged, this,
+            [this](const QString& section, const QString& key) { followSetting(section, key); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,23 +84,34 @@ TextWindow::TextWindow(Application& app, const QString& title, NgEntry entry)
     setFocusProxy(m_view);
 }
 
+QSize TextWindow::preferredSize() const {
+    const QFontMetrics fm(m_view->font());
+    return {fm.horizontalAdvance(QString(82, u'M')) + 60, fm.lineSpacing() * 30 + 100};
+}
+
 QWidget* TextWindow::subWindow() {
     QWidget* sub = parentWidget();
     return qobject_cast<QMdiSubWindow*>(sub) ? sub : this;
 }
 
-void TextWindow::show(NgEntry entry) {
+void TextWindow::showEntry(NgEntry entry, const QString& caption) {
+    subWindow()->setWindowTitle(caption);
     const bool changed = entry.offset() != m_entry.offset() || entry.text() != m_entry.text();
     m_entry = std::move(entry);
     if (!changed) return;
     setViewText();
     m_view->setCaret(0);
-    m_app.showLocation();
+    emit entryChanged();
+}
+
+void TextWindow::moveCaretTo(int position) {
+    m_view->setFocus();
+    m_view->setCaret(position);
 }
 
 void TextWindow::setViewText() {
     m_view->setText(QString::fromStdU16String(m_entry.text()));
-    if (m_app.settings().logical(kFormatting))
+    if (m_settings.logical(kFormatting))
         m_view->setFormats(shownFormats(m_entry.textStyles(), m_view->palette()));
 }
 
@@ -109,23 +121,20 @@ void TextWindow::showText() {
     m_view->setCaret(pos);
 }
 
-void TextWindow::up() {
-    m_app.GOUP(m_entry);
-}
-
-void TextWindow::saveAs() {
-    saveEntryText(this, m_app.texts(), shortTitle(QString::fromStdU16String(m_entry.text())),
-                  m_view->text());
-    m_view->setFocus();
+void TextWindow::followSetting(const QString& section, const QString& key) {
+    if (kit::isSetting(kFormatting, section, key)) showText();
 }
 
 void TextWindow::previous() {
-    show(m_app.GOTOPREV(m_entry, subWindow()));
-    refocus();
+    step(m_entry.previous());
 }
 
 void TextWindow::next() {
-    show(m_app.GOTONEXT(m_entry, subWindow()));
+    step(m_entry.next());
+}
+
+void TextWindow::step(std::int32_t offset) {
+    emit stepRequested(offset);
     refocus();
 }
 
@@ -135,73 +144,60 @@ void TextWindow::refocus() {
     if (!sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub) m_view->setFocus();
 }
 
-void TextWindow::jump(std::int32_t offset) {
-    m_app.Dispatch(-1, linkTarget(offset), QString());
-}
-
-void TextWindow::seeAlso() {
-    if (!m_entry.seeAlso().empty()) m_app.ChooseSeeAlso(m_entry, m_title);
-}
-
-std::optional<NgEntry> TextWindow::LONGKEY(int key, Qt::KeyboardModifiers modifiers) {
-    if (!(modifiers & Qt::KeypadModifier)) return std::nullopt;
-    if (key == Qt::Key_Plus) return m_app.GOTONEXT(m_entry, subWindow());
-    if (key == Qt::Key_Minus) return m_app.GOTOPREV(m_entry, subWindow());
-    return std::nullopt;
-}
-
-bool TextWindow::LONGKEY2(int key, Qt::KeyboardModifiers) {
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_F4:
-        search(key == Qt::Key_F4);
-        return true;
-    case Qt::Key_F7:
-        copy();
-        return true;
-    case Qt::Key_F8:
-        print(shortTitle(QString::fromStdU16String(m_entry.text())));
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TextWindow::search(bool again) {
-    const int p = again
-                      ? searchEntryAgain(m_app.searchContext(this), m_entry.text(), m_view->caret())
-                      : searchEntry(m_app.searchContext(this), m_entry.text(), m_view->caret());
+void TextWindow::saveAs() {
+    saveEntryText(this, m_texts, shortTitle(QString::fromStdU16String(m_entry.text())),
+                  m_view->text());
     m_view->setFocus();
-    m_view->setCaret(p);
 }
 
 void TextWindow::print(const QString& title) {
-    m_app.printing().printText(CHOOSETEXT(m_view, m_app.text(Text::Print), m_app.texts()), title,
-                               this);
+    emit printRequested(chooseText(m_view, kit::uiText(m_texts, Text::Print), m_texts), title);
     m_view->setFocus();
 }
 
 void TextWindow::copy() {
-    COPY(CHOOSETEXT(m_view, m_app.text(Text::Copy), m_app.texts()),
-         m_app.settings().logical(kAddClipboard), m_app.state().oClip);
+    emit copyRequested(chooseText(m_view, kit::uiText(m_texts, Text::Copy), m_texts));
     m_view->setFocus();
 }
 
-void TextWindow::closeWindow() {
-    kit::closeView(this);
-}
-
-void SHOWLONG(Application& app, int pos, QString title, NgEntry entry) {
-    if (title.isEmpty()) title = shortTitle(QString::fromStdU16String(entry.text()));
-    app.AddToHistory(title, entry.offset());
-    auto* window = new TextWindow(app, title, std::move(entry));
-    // Room for 80 columns of the text font and thirty lines.
-    const QFontMetrics fm(window->view()->font());
-    app.frame()->showView(
-        window, quilloIcon("Text"),
-        QSize(fm.horizontalAdvance(QString(82, u'M')) + 60, fm.lineSpacing() * 30 + 100));
-    window->view()->setFocus();
-    window->view()->setCaret(pos);
+bool TextWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Escape) {
+        emit closeRequested();
+        return true;
+    }
+    if (key == Qt::Key_Backspace && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+        emit upRequested();
+        return true;
+    }
+    if (modifiers & Qt::KeypadModifier) {
+        if (key == Qt::Key_Plus) {
+            step(m_entry.next());
+            return true;
+        }
+        if (key == Qt::Key_Minus) {
+            step(m_entry.previous());
+            return true;
+        }
+    }
+    switch (key) {
+    case Qt::Key_Space:
+        emit searchRequested();
+        break;
+    case Qt::Key_F4:
+        emit searchAgainRequested();
+        break;
+    case Qt::Key_F7:
+        copy();
+        break;
+    case Qt::Key_F8:
+        print(shortTitle(QString::fromStdU16String(m_entry.text())));
+        break;
+    default:
+        m_view->setFocus();
+        return false;
+    }
+    m_view->setFocus();
+    return true;
 }
 
 } // namespace quillo

@@ -1,8 +1,11 @@
 #include "app_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace quillo::testing {
@@ -73,6 +76,15 @@ ListWindow* listAt(Application& app, int i) {
 }
 TextWindow* textAt(Application& app, int i) {
     return qobject_cast<TextWindow*>(viewWidgets(app).value(i));
+}
+
+QAction* menuAction(Application& app, const QString& name) {
+    for (QAction* top : app.frame()->menuBar()->actions()) {
+        if (!top->menu()) continue;
+        for (QAction* a : top->menu()->actions())
+            if (a->objectName() == name) return a;
+    }
+    return nullptr;
 }
 
 void shutDown(Application& app) {

@@ -62,6 +62,10 @@ QList<QWidget*> viewWidgets(Application& app);
 ListWindow* listAt(Application& app, int i);
 TextWindow* textAt(Application& app, int i);
 
+/// The action named `name` in the frame's menus (a command, a recent guide or a guide's item),
+/// or null.
+QAction* menuAction(Application& app, const QString& name);
+
 /// Closes the frame without questions and releases the application.
 void shutDown(Application& app);
 

@@ -61,7 +61,7 @@ void onCodePageList(Application& app, const std::function<void(QComboBox*)>& ins
         inside(combo);
         dialog->findChild<QPushButton*>("1")->click();
     });
-    app.frame()->menuBar()->findChild<QAction*>("preferences")->trigger();
+    menuAction(app, "preferences")->trigger();
     QVERIFY(shown);
 }
 
@@ -80,9 +80,9 @@ private slots:
 
     void choosingACodePageRereadsTheGuideWithIt() {
         Application app;
-        QVERIFY(app.START({m_guide}));
+        QVERIFY(app.start({m_guide}));
         QCOMPARE(menuTitles(app), QStringList({"?", in437(kMenu)}));
-        app.frame()->menuBar()->findChild<QAction*>("item1_1")->trigger();
+        menuAction(app, "item1_1")->trigger();
         QCOMPARE(app.frame()->views().size(), 1);
 
         QStringList offered;
@@ -108,11 +108,11 @@ private slots:
         QVERIFY(m_fixture->settingsText().contains("[Code pages]\n" + m_guide + "=866\n"));
         // Opened again as switching guides opens it: the views closed, the history emptied.
         QVERIFY(app.frame()->views().isEmpty());
-        QVERIFY(app.state().history.aHistTitle().isEmpty());
+        QVERIFY(app.history().titles().isEmpty());
         QVERIFY(m_fixture->messages.empty());
 
         // Windows opened now show the guide's text in its code page.
-        app.frame()->menuBar()->findChild<QAction*>("item1_1")->trigger();
+        menuAction(app, "item1_1")->trigger();
         ListWindow* list = listAt(app, 0);
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("Меню > Список"));
@@ -137,18 +137,18 @@ private slots:
 
     void eachGuideKeepsItsOwnCodePage() {
         Application app;
-        QVERIFY(app.START({m_guide}));
+        QVERIFY(app.start({m_guide}));
         onCodePageList(app, [](QComboBox* combo) { combo->setCurrentIndex(combo->findData(866)); });
         QCOMPARE(app.frame()->windowTitle(), caption(QStringLiteral("Привет")));
 
-        QCOMPARE(app.OPENFILE(false, m_other), m_other);
+        QCOMPARE(app.openGuideFile(m_other), m_other);
         QCOMPARE(app.frame()->windowTitle(), caption(in437(kPrivet)));
         QCOMPARE(menuTitles(app), QStringList({"?", in437(kMenu)}));
         QString current;
         onCodePageList(app, [&](QComboBox* combo) { current = combo->currentText(); });
         QCOMPARE(current, QStringLiteral("437 (United States)"));
 
-        QCOMPARE(app.OPENFILE(false, m_guide), m_guide);
+        QCOMPARE(app.openGuideFile(m_guide), m_guide);
         QCOMPARE(menuTitles(app), QStringList({"?", "Меню"}));
         QVERIFY(!m_fixture->settingsText().contains("other.ng="));
         shutDown(app);
@@ -164,7 +164,7 @@ private slots:
         m_fixture->writeSettings("[LastFile]\nName=" + m_guide + "\n[Code pages]\n" + m_guide +
                                  "=866\n" + m_other + "=852\n");
         Application app;
-        QVERIFY(app.START(fromArgument ? QStringList{m_guide} : QStringList{}));
+        QVERIFY(app.start(fromArgument ? QStringList{m_guide} : QStringList{}));
         QCOMPARE(app.frame()->windowTitle(), caption(QStringLiteral("Привет")));
         QCOMPARE(menuTitles(app), QStringList({"?", "Меню"}));
         QString current;
@@ -176,8 +176,8 @@ private slots:
     void withoutAChoiceTheSettingsFileHasNoCodePages() {
         {
             Application app;
-            QVERIFY(app.START({m_guide}));
-            QCOMPARE(app.OPENFILE(false, m_other), m_other);
+            QVERIFY(app.start({m_guide}));
+            QCOMPARE(app.openGuideFile(m_other), m_other);
             onCodePageList(app, [](QComboBox*) {});
             shutDown(app);
         }

@@ -54,7 +54,7 @@ private slots:
         m_third = QString::fromStdString(m_fixture->write("third.ng", w.build()));
         m_bad = QString::fromStdString(m_fixture->write("notes.ng", {'N', 'O', 'T', 'E'}));
         m_app = std::make_unique<Application>();
-        QVERIFY(m_app->START({m_first}));
+        QVERIFY(m_app->start({m_first}));
     }
     void cleanup() {
         shutDown(*m_app);
@@ -110,8 +110,7 @@ private slots:
             // list.
             const QString path = title == "Dropped" ? m_dropped : m_third;
             QVERIFY(ini.contains("Name=" + path));
-            QCOMPARE(m_app->frame()->menuBar()->findChild<QAction*>("recent1")->text(),
-                     "&1 " + path);
+            QCOMPARE(menuAction(*m_app, "recent1")->text(), "&1 " + path);
         }
         if (message.isEmpty()) {
             QVERIFY(m_fixture->messages.empty());
@@ -124,7 +123,7 @@ private slots:
     }
 
     void aDropOnAViewReachesTheFrame() {
-        m_app->frame()->menuBar()->findChild<QAction*>("item1_1")->trigger();
+        menuAction(*m_app, "item1_1")->trigger();
         QPointer<TextWindow> text = qobject_cast<TextWindow*>(viewWidgets(*m_app).value(0));
         QVERIFY(text);
         QVERIFY(dragAndDrop(text->view()->viewport(), {QUrl::fromLocalFile(m_dropped)}));
@@ -134,11 +133,11 @@ private slots:
     }
 
     void aDropDuringAGlobalSearchStopsIt() {
-        m_app->state().lSearchRunning = true;
+        m_app->searchRun().begin();
         QVERIFY(dragAndDrop(m_app->frame(), {QUrl::fromLocalFile(m_dropped)}));
-        QVERIFY(m_app->state().lStopSearch);
+        QVERIFY(m_app->searchRun().stopRequested());
         QCOMPARE(m_app->frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Fixture Guide]"));
-        m_app->state().lSearchRunning = false;
+        m_app->searchRun().end();
     }
 
     void droppedFileNamesOnlyLocalFiles() {

@@ -70,7 +70,7 @@ private slots:
 
     void plainByDefaultFormattedWhenTheSettingIsOn() {
         start(QString());
-        m_app->Dispatch(-1, m_guide.w.offsetOf(m_guide.text), QString());
+        m_app->openEntryAt(m_guide.w.offsetOf(m_guide.text));
         TextWindow* text = textAt(*m_app, 0);
         const QString shown = text->view()->text();
         QCOMPARE(shown, QStringLiteral("plain bold and yellow\r\ndark done under\r\nreversed\r\n"));
@@ -101,7 +101,7 @@ private slots:
     void theSettingIsReadAtStartAndListsAreFormatted() {
         start(QStringLiteral("[Misc.]\nFormatting=.T.\n"));
         QVERIFY(m_app->settings().logical(kFormatting));
-        m_app->Dispatch(-1, m_guide.w.offsetOf(m_guide.list), QString());
+        m_app->openEntryAt(m_guide.w.offsetOf(m_guide.list));
         ListWindow* list = listAt(*m_app, 0);
         QVERIFY(list);
         QAbstractItemModel* model = list->browse()->model();
@@ -119,7 +119,7 @@ private slots:
 
     void aDarkWindowGetsColoursReadableOnIt() {
         start(QStringLiteral("[Misc.]\nFormatting=.T.\n"));
-        m_app->Dispatch(-1, m_guide.w.offsetOf(m_guide.text), QString());
+        m_app->openEntryAt(m_guide.w.offsetOf(m_guide.text));
         TextWindow* text = textAt(*m_app, 0);
         QPalette dark = text->view()->palette();
         dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
@@ -140,7 +140,7 @@ private:
     void start(const QString& settings) {
         if (!settings.isEmpty()) m_fixture->writeSettings(settings);
         m_app = std::make_unique<Application>();
-        QVERIFY(m_app->START({m_path}));
+        QVERIFY(m_app->start({m_path}));
     }
 
     std::unique_ptr<AppFixture> m_fixture;

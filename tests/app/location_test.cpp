@@ -1,11 +1,11 @@
 // The way up from an entry, where the active entry belongs, and saving a text.
-#include "app/titles.h"
 #include "app_fixture.h"
 #include "kit/button_bar.h"
 #include "kit/message_bar.h"
 #include "views/list_window.h"
 #include "views/save_text.h"
 #include "views/text_window.h"
+#include "views/titles.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +88,7 @@ private slots:
         m_guide = upGuide();
         m_app = std::make_unique<Application>();
         QVERIFY(
-            m_app->START({QString::fromStdString(m_fixture->write("up.ng", m_guide.w.build()))}));
+            m_app->start({QString::fromStdString(m_fixture->write("up.ng", m_guide.w.build()))}));
     }
     void cleanup() {
         shutDown(*m_app);
@@ -97,7 +97,7 @@ private slots:
     }
 
     void upOpensTheParentWithTheLineCurrent() {
-        m_app->Dispatch(-1, m_guide.offset(m_guide.second), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.second));
         TextWindow* text = textAt(*m_app, 0);
         QVERIFY(text);
         QTest::keyClick(text->view(), Qt::Key_Backspace);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(viewWidgets(*m_app).size(), 2);
 
         // From a list, by its button: the line of the list above is current.
-        m_app->Dispatch(-1, m_guide.offset(m_guide.sub), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.sub));
         ListWindow* sub = listAt(*m_app, 0);
         QVERIFY(sub && sub->entry().offset() == m_guide.offset(m_guide.sub));
         sub->findChild<kit::ButtonBar*>()->button("UP")->click();
@@ -117,7 +117,7 @@ private slots:
     }
 
     void upToATextOpensItAtItsTop() {
-        m_app->Dispatch(-1, m_guide.offset(m_guide.child), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.child));
         textAt(*m_app, 0)->findChild<kit::ButtonBar*>()->button("UP")->click();
         TextWindow* parent = textAt(*m_app, 0);
         QVERIFY(parent);
@@ -126,27 +126,27 @@ private slots:
     }
 
     void upWithoutAParentDoesNothing() {
-        m_app->Dispatch(-1, m_guide.offset(m_guide.orphan), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.orphan));
         const int beeps = kit::beepCount();
         QTest::keyClick(textAt(*m_app, 0)->view(), Qt::Key_Backspace);
         QCOMPARE(viewWidgets(*m_app).size(), 1);
         QCOMPARE(kit::beepCount(), beeps);
         // Backspace with Ctrl is not Up.
-        m_app->Dispatch(-1, m_guide.offset(m_guide.second), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.second));
         QTest::keyClick(textAt(*m_app, 0)->view(), Qt::Key_Backspace, Qt::ControlModifier);
         QCOMPARE(viewWidgets(*m_app).size(), 2);
     }
 
     void theMessageBarShowsWhereTheActiveEntryBelongs() {
         QCOMPARE(shownLocation(*m_app), QStringLiteral("Up Guide"));
-        m_app->Dispatch(-1, m_guide.offset(m_guide.first), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.first));
         QCOMPARE(shownLocation(*m_app), QString("Up Guide \u00bb Menu One \u00bb The list"));
         // Stepping in place follows the entry shown.
         textAt(*m_app, 0)->next();
         QCOMPARE(textAt(*m_app, 0)->entry().offset(), m_guide.offset(m_guide.second));
         QCOMPARE(shownLocation(*m_app), QString("Up Guide \u00bb Menu Two \u00bb Second"));
         // An entry that records no menu shows the guide's title.
-        m_app->Dispatch(-1, m_guide.offset(m_guide.orphan), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.orphan));
         QCOMPARE(shownLocation(*m_app), QStringLiteral("Up Guide"));
         // Activating another window shows its entry's place.
         QMdiSubWindow* older = m_app->frame()->views().value(1);
@@ -177,7 +177,7 @@ private slots:
     }
 
     void saveAsWritesTheTextWithUnixLineEnds() {
-        m_app->Dispatch(-1, m_guide.offset(m_guide.first), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.first));
         const QString target = QString::fromStdString(m_fixture->path("saved.txt"));
         QString suggested;
         answerModal([&](QWidget* dialog) {
@@ -196,7 +196,7 @@ private slots:
     }
 
     void saveAsReportsAFileThatCannotBeWritten() {
-        m_app->Dispatch(-1, m_guide.offset(m_guide.first), QString());
+        m_app->openEntryAt(m_guide.offset(m_guide.first));
         const QString target = QString::fromStdString(m_fixture->path("no-such-folder/saved.txt"));
         answerModal([&](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);

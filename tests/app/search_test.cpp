@@ -53,7 +53,7 @@ GuideWriter searchGuide() {
 }
 
 QAction* item(Application& app, const char* name) {
-    return app.frame()->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    return menuAction(app, QString::fromLatin1(name));
 }
 
 } // namespace
@@ -66,7 +66,7 @@ private slots:
         m_fixture = std::make_unique<AppFixture>();
         m_guidePath = QString::fromStdString(m_fixture->write("search.ng", searchGuide().build()));
         m_app = std::make_unique<Application>();
-        QVERIFY(m_app->START({m_guidePath}));
+        QVERIFY(m_app->start({m_guidePath}));
     }
     void cleanup() {
         shutDown(*m_app);
@@ -80,7 +80,7 @@ private slots:
         answerSearch("ALPHA", 916);
         QTest::keyClick(list->browse(), Qt::Key_Space);
         QCOMPARE(list->current(), 1);
-        QCOMPARE(m_app->state().cSearch, QStringLiteral("ALPHA").leftJustified(40, u' '));
+        QCOMPARE(m_app->searchMemory().text, QStringLiteral("ALPHA").leftJustified(40, u' '));
         QTest::keyClick(list->browse(), Qt::Key_F4);
         QCOMPARE(list->current(), 3);
         const int beeps = kit::beepCount();
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(list->current(), 1);
         QTest::keyClick(list->browse(), Qt::Key_F4);
         QCOMPARE(list->current(), 1);
-        QCOMPARE(m_app->state().nSearchPos, 1);
+        QCOMPARE(m_app->searchMemory().position, 1);
         // A change of case or blanks does not restart; the search goes on to item 3.
         answerSearch("  alpha ", 916);
         list->findChild<kit::ButtonBar*>()->button("SEARCH")->click();
@@ -109,24 +109,24 @@ private slots:
         // A cursor key first keeps the old text for editing: "beta" + "x" finds nothing.
         answerSearch("x", 916, true);
         QTest::keyClick(list->browse(), Qt::Key_Space);
-        QCOMPARE(m_app->state().cSearch.trimmed(), QStringLiteral("betax"));
+        QCOMPARE(m_app->searchMemory().text.trimmed(), QStringLiteral("betax"));
         // Typing straight away replaces it; Cancel then keeps the text from before the dialog.
         answerSearch("other", 2);
         QTest::keyClick(list->browse(), Qt::Key_Space);
-        QCOMPARE(m_app->state().cSearch.trimmed(), QStringLiteral("betax"));
+        QCOMPARE(m_app->searchMemory().text.trimmed(), QStringLiteral("betax"));
         // A cleared field searches nothing and keeps the previous text.
         answerModal([](QWidget* dialog) {
             dialog->findChild<QLineEdit*>("905")->clear();
             dialog->findChild<QPushButton*>("916")->click();
         });
         QTest::keyClick(list->browse(), Qt::Key_Space);
-        QCOMPARE(m_app->state().cSearch.trimmed(), QStringLiteral("betax"));
+        QCOMPARE(m_app->searchMemory().text.trimmed(), QStringLiteral("betax"));
         // Esc is Cancel.
         answerModal([](QWidget* dialog) {
             QTest::keyClick(dialog->findChild<QLineEdit*>("905"), Qt::Key_Escape);
         });
         QTest::keyClick(list->browse(), Qt::Key_Space);
-        QCOMPARE(m_app->state().cSearch.trimmed(), QStringLiteral("betax"));
+        QCOMPARE(m_app->searchMemory().text.trimmed(), QStringLiteral("betax"));
     }
 
     // Whether the first key typed into the field replaces the previous text.
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, typed);
         QFETCH(QString, result);
-        m_app->state().cSearch = paddedSearch(QStringLiteral("alpha"));
+        m_app->searchMemory().text = paddedSearch(QStringLiteral("alpha"));
         item(*m_app, "item1_1")->trigger();
         auto* list = qobject_cast<ListWindow*>(viewWidgets(*m_app)[0]);
         answerModal([&](QWidget* dialog) {
@@ -180,7 +180,7 @@ private slots:
             dialog->findChild<QPushButton*>("916")->click();
         });
         QTest::keyClick(list->browse(), Qt::Key_Space);
-        QCOMPARE(m_app->state().cSearch, paddedSearch(result));
+        QCOMPARE(m_app->searchMemory().text, paddedSearch(result));
     }
 
     void textSearchMovesTheCaret() {
@@ -198,9 +198,9 @@ private slots:
         QTest::keyClick(text->view(), Qt::Key_F4);
         QCOMPARE(text->view()->caret(), 9);
         // A position left beyond the end of a shorter list restarts there.
-        m_app->state().nSearchPos = 40;
+        m_app->searchMemory().position = 40;
         item(*m_app, "item1_1")->trigger();
-        QCOMPARE(m_app->state().nSearchPos, 0);
+        QCOMPARE(m_app->searchMemory().position, 0);
     }
 
     void globalSearchOpensTheHit_data() {
@@ -221,20 +221,20 @@ private slots:
         m_app->settings().setLogical(kGlobalShort, shortOnly);
         m_app->frame()->showMaximized();
         item(*m_app, "item1_2")->trigger();
-        m_app->state().nSearchPos = 5;
+        m_app->searchMemory().position = 5;
         const int beeps = kit::beepCount();
         answerSearch(seek, 917);
         QTest::keyClick(qobject_cast<ListWindow*>(viewWidgets(*m_app)[0])->browse(), Qt::Key_Space);
         QTRY_VERIFY(kit::beepCount() > beeps || m_app->frame()->views().size() > 1);
-        QVERIFY(!m_app->state().lSearchRunning);
+        QVERIFY(!m_app->searchRun().isRunning());
         if (position < 0) {
             // The walk keeps its own positions: the shared one is as it was.
-            QCOMPARE(m_app->state().nSearchPos, 5);
+            QCOMPARE(m_app->searchMemory().position, 5);
             QCOMPARE(kit::beepCount(), beeps + 1);
             QCOMPARE(m_app->frame()->views().size(), 1);
             return;
         }
-        QCOMPARE(m_app->state().nSearchPos,
+        QCOMPARE(m_app->searchMemory().position,
                  0); // the window of the hit starts local searches afresh
         QCOMPARE(m_app->frame()->views().size(), 2);
         QVERIFY(!m_app->frame()->isMaximized());
@@ -271,10 +271,10 @@ private slots:
             QVERIFY(!progress->isVisible());
         });
         const int beeps = kit::beepCount();
-        m_app->RunGlobalSearch(QStringLiteral("no such text anywhere"));
+        m_app->searchWholeGuide(QStringLiteral("no such text anywhere"));
         QCOMPARE(kit::beepCount(), beeps + 1);
-        QVERIFY(!m_app->state().lSearchRunning);
-        QVERIFY(!m_app->state().lStopSearch);
+        QVERIFY(!m_app->searchRun().isRunning());
+        QVERIFY(!m_app->searchRun().stopRequested());
         QVERIFY(m_app->frame()->isVisible());
         QVERIFY(m_app->frame()->views().isEmpty());
     }
@@ -304,7 +304,7 @@ private slots:
         QTimer closer;
         bool closed = false;
         connect(&closer, &QTimer::timeout, this, [&] {
-            if (!m_app->state().lSearchRunning || closed) return;
+            if (!m_app->searchRun().isRunning() || closed) return;
             closed = true;
             startSub->close();
         });
@@ -317,7 +317,7 @@ private slots:
             QTest::keyClick(qobject_cast<ListWindow*>(start)->browse(), Qt::Key_Space);
         QTRY_COMPARE(kit::beepCount(), beeps + 1);
         QVERIFY(closed);
-        QVERIFY(!m_app->state().lSearchRunning);
+        QVERIFY(!m_app->searchRun().isRunning());
         QTRY_VERIFY(!startSub);
         QVERIFY(m_app->frame()->views().isEmpty());
     }
@@ -373,7 +373,7 @@ private slots:
         answerModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("2")->click(); });
         text->findChild<kit::ButtonBar*>()->button("COPY")->click();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("x\r\nmatch\r\nmatch"));
-        COPY(QStringLiteral("   "), false, QApplication::clipboard());
+        copyToClipboard(QStringLiteral("   "), false, QApplication::clipboard());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("x\r\nmatch\r\nmatch"));
     }
 

@@ -40,7 +40,7 @@ private slots:
 
     void captionButtonsMenusAndMessageBar() {
         Application app;
-        QVERIFY(app.START({m_guide}));
+        QVERIFY(app.start({m_guide}));
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Fixture Guide]"));
         QCOMPARE(app.frame()->statusBar()->findChild<QLabel*>("messageText")->text(),
                  QStringLiteral("Fixture Guide"));
@@ -85,7 +85,7 @@ private slots:
     void firstRunWritesTheSettings() {
         {
             Application app;
-            QVERIFY(app.START({m_guide}));
+            QVERIFY(app.start({m_guide}));
             QCOMPARE(app.frame()->geometry(), QRect(16, 32, 544, 288));
             shutDown(app);
         }
@@ -115,7 +115,7 @@ private slots:
             dialog->findChild<QPushButton*>("2")->click();
         });
         Application app;
-        QVERIFY(!app.START(arg.isEmpty() ? QStringList() : QStringList{arg}));
+        QVERIFY(!app.start(arg.isEmpty() ? QStringList() : QStringList{arg}));
         QCOMPARE(caption, QStringLiteral("Open"));
         QVERIFY(!app.frame());
         const QString ini = m_fixture->settingsText();
@@ -136,7 +136,7 @@ private slots:
         });
         m_fixture->writeSettings("[LastFile]\nName=" + dir + "/gone.ng\n");
         Application app;
-        QVERIFY(app.START({}));
+        QVERIFY(app.start({}));
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Fixture Guide]"));
         const QString ini = m_fixture->settingsText();
         QVERIFY(ini.contains("Name=" + m_guide));
@@ -150,48 +150,48 @@ private slots:
         w.addLong({"second guide text"});
         const QString second = QString::fromStdString(m_fixture->write("second.ng", w.build()));
         Application app;
-        QVERIFY(app.START({m_guide}));
-        app.frame()->menuBar()->findChild<QAction*>("item1_2")->trigger();
+        QVERIFY(app.start({m_guide}));
+        menuAction(app, "item1_2")->trigger();
         QCOMPARE(app.frame()->views().size(), 1);
-        QVERIFY(app.OPENFILE(false, second) == second);
+        QVERIFY(app.openGuideFile(second) == second);
         // Views closed, history emptied, the guide without menus opened its first entry.
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Second]"));
         QCOMPARE(app.frame()->views().size(), 1);
-        QCOMPARE(app.state().history.aHistTitle(), QStringList({"second guide"}));
+        QCOMPARE(app.history().titles(), QStringList({"second guide"}));
         QStringList menus;
         for (QAction* a : app.frame()->menuBar()->actions())
             menus << a->text();
         QCOMPARE(menus, QStringList({"?"}));
         // The recently used list holds the guides opened, newest first, each once.
-        QVERIFY(app.OPENFILE(false, m_guide) == m_guide);
-        QVERIFY(app.OPENFILE(false, second) == second);
-        QVERIFY(app.OPENFILE(false, m_guide) == m_guide);
+        QVERIFY(app.openGuideFile(m_guide) == m_guide);
+        QVERIFY(app.openGuideFile(second) == second);
+        QVERIFY(app.openGuideFile(m_guide) == m_guide);
         QVERIFY(app.frame()->views().isEmpty());
-        QAction* recent = app.frame()->menuBar()->findChild<QAction*>("recent1");
+        QAction* recent = menuAction(app, "recent1");
         QVERIFY(recent);
         QCOMPARE(recent->text(), "&1 " + m_guide);
-        QVERIFY(!app.frame()->menuBar()->findChild<QAction*>("recent3"));
-        app.frame()->menuBar()->findChild<QAction*>("recent2")->trigger();
+        QVERIFY(!menuAction(app, "recent3"));
+        menuAction(app, "recent2")->trigger();
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Second]"));
         // A guide that is not one is refused with the message, and nothing changes.
         const QString bad = QString::fromStdString(m_fixture->write("bad.ng", {'X', 'Y'}));
-        QVERIFY(app.OPENFILE(false, bad).isEmpty());
+        QVERIFY(app.openGuideFile(bad).isEmpty());
         QCOMPARE(m_fixture->messages.back().text, bad + "\r\nis not a valid NG file");
         const QString tiny = QString::fromStdString(m_fixture->write("tiny.ng", {'N'}));
-        QVERIFY(app.OPENFILE(false, tiny).isEmpty());
+        QVERIFY(app.openGuideFile(tiny).isEmpty());
         QCOMPARE(m_fixture->messages.back().text, tiny + "\r\nis too short to be an NG file");
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Second]"));
         // During a global search opening only asks it to stop.
-        app.state().lSearchRunning = true;
-        QVERIFY(app.OPENFILE(false, second).isEmpty());
-        QVERIFY(app.state().lStopSearch);
-        app.state().lSearchRunning = false;
+        app.searchRun().begin();
+        QVERIFY(app.openGuideFile(second).isEmpty());
+        QVERIFY(app.searchRun().stopRequested());
+        app.searchRun().end();
         shutDown(app);
     }
 
     void preferencesChangeTheRunningProgram() {
         Application app;
-        QVERIFY(app.START({m_guide}));
+        QVERIFY(app.start({m_guide}));
         QVERIFY(app.settings().logical(kConfirmExit));
         answerModal([](QWidget* dialog) {
             QWidget* misc = dialog->findChild<QWidget*>("MISC");
@@ -200,7 +200,7 @@ private slots:
             dialog->findChild<QComboBox*>("907")->setCurrentIndex(4);
             dialog->findChild<QPushButton*>("1")->click();
         });
-        app.frame()->menuBar()->findChild<QAction*>("preferences")->trigger();
+        menuAction(app, "preferences")->trigger();
         QVERIFY(!app.settings().logical(kConfirmExit));
         QVERIFY(m_fixture->settingsText().contains("ConfirmExit=.F."));
         QVERIFY(m_fixture->settingsText().contains("Brush=Horizontal"));
@@ -214,7 +214,7 @@ private slots:
         m_fixture->writeSettings("[LastFile]\nName=" + m_guide +
                                  "\n[Position]\nTop=5\nLeft=10\nBottom=30\nRight=90\n");
         Application app;
-        QVERIFY(app.START({}));
+        QVERIFY(app.start({}));
         QCOMPARE(app.frame()->geometry(), QRect(80, 80, 640, 400));
         QCOMPARE(QString::fromStdString(app.guide().path()), m_guide);
         shutDown(app);
@@ -229,7 +229,7 @@ private slots:
         }()));
         m_fixture->writeSettings("[LastFile]\nName=" + m_guide + "\n");
         Application app;
-        QVERIFY(app.START({other}));
+        QVERIFY(app.start({other}));
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Other]"));
         shutDown(app);
     }
@@ -260,9 +260,9 @@ private slots:
         QFETCH(bool, minimised);
         QFETCH(bool, quit);
         Application app;
-        QVERIFY(app.START({m_guide, "", third, fourth}));
+        QVERIFY(app.start({m_guide, "", third, fourth}));
         QCOMPARE(app.frame()->isMinimized(), minimised);
-        QCOMPARE(app.state().lQuitIfNotFound, quit);
+        QCOMPARE(app.quitsIfNotFound(), quit);
         shutDown(app);
     }
 
@@ -291,12 +291,11 @@ private slots:
         QFETCH(QString, exitItem);
         qputenv("LC_ALL", locale);
         Application app;
-        QVERIFY(app.START({m_guide}));
+        QVERIFY(app.start({m_guide}));
         const auto* bar = app.frame()->findChild<kit::ButtonBar*>("buttonBar");
         QCOMPARE(bar->button("EXIT")->toolTip(), exitTip);
         QCOMPARE(bar->button("HIST")->toolTip(), historyTip);
-        QCOMPARE(app.frame()->menuBar()->actions()[0]->menu()->findChild<QAction*>("exit")->text(),
-                 exitItem);
+        QCOMPARE(menuAction(app, "exit")->text(), exitItem);
         m_fixture->questionAnswer = false;
         app.frame()->close();
         QVERIFY(app.frame()->isVisible());
@@ -310,7 +309,7 @@ private slots:
         w.addLong({"First entry text", "line two"});
         const QString path = QString::fromStdString(m_fixture->write("nomenu.ng", w.build()));
         Application app;
-        QVERIFY(app.START({path}));
+        QVERIFY(app.start({path}));
         QTRY_COMPARE(app.frame()->views().size(), 1);
         QCOMPARE(app.frame()->views()[0]->windowTitle(), QStringLiteral("First entry"));
         QStringList menus;
@@ -322,8 +321,8 @@ private slots:
 
     void titleAndAboutBoxes() {
         Application app;
-        QVERIFY(app.START({m_guide}));
-        app.frame()->menuBar()->actions()[0]->menu()->findChild<QAction*>("title")->trigger();
+        QVERIFY(app.start({m_guide}));
+        menuAction(app, "title")->trigger();
         app.frame()->findChild<kit::ButtonBar*>("buttonBar")->button("INFO")->click();
         QCOMPARE(m_fixture->messages.size(), 2u);
         QCOMPARE(m_fixture->messages[0].caption, QStringLiteral("Title..."));

@@ -1,11 +1,11 @@
-// Dispatch, the list and text windows, navigation, history, window commands and exit.
-#include "app/titles.h"
+// Opening entries, the list and text windows, navigation, history, window commands and exit.
 #include "app_fixture.h"
 #include "kit/button_bar.h"
 #include "kit/choose_dialog.h"
 #include "kit/ui_services.h"
 #include "views/list_window.h"
 #include "views/text_window.h"
+#include "views/titles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ using namespace quillo::testing;
 namespace {
 
 QAction* menuItem(Application& app, const char* name) {
-    return app.frame()->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    return menuAction(app, QString::fromLatin1(name));
 }
 
 void chooseLine(int row) {
@@ -46,7 +46,7 @@ private slots:
         m_fixture = std::make_unique<AppFixture>();
         m_guide = fixtureGuide();
         m_app = std::make_unique<Application>();
-        QVERIFY(m_app->START(
+        QVERIFY(m_app->start(
             {QString::fromStdString(m_fixture->write("guide.ng", m_guide.writer.build()))}));
     }
     void cleanup() {
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(text->view()->caret(), 1);
         menuItem(*m_app, "item1_3")->trigger();
         QCOMPARE(textAt(*m_app, 0)->windowTitle(), QStringLiteral("&Functions > Say  hi "));
-        QCOMPARE(m_app->state().history.aHistTitle(),
+        QCOMPARE(m_app->history().titles(),
                  QStringList({"&Functions > Say  hi ", "&Functions > Alpha & Beta",
                               "&Functions > The list"}));
     }
@@ -140,8 +140,8 @@ private slots:
         bar->button("PREV")->click();
         bar->button("PREV")->click();
         QCOMPARE(text->entry().offset(), m_guide.offset(m_guide.a));
-        QCOMPARE(m_app->state().history.aHistTitle().first(), QStringLiteral("Alpha text"));
-        QCOMPARE(m_app->state().history.aHistTitle().size(), 6);
+        QCOMPARE(m_app->history().titles().first(), QStringLiteral("Alpha text"));
+        QCOMPARE(m_app->history().titles().size(), 6);
     }
 
     void jumpButtonsOpenNewWindows() {
@@ -187,7 +187,7 @@ private slots:
         m_app->frame()->findChild<kit::ButtonBar*>("buttonBar")->button("HIST")->click();
         QCOMPARE(m_app->frame()->views().size(), 4);
         QCOMPARE(listAt(*m_app, 0)->windowTitle(), QStringLiteral("&Functions > The list"));
-        QCOMPARE(m_app->state().history.aHistTitle(),
+        QCOMPARE(m_app->history().titles(),
                  QStringList({"&Functions > The list", "Commands > Only",
                               "&Functions > Alpha & Beta", "&Functions > The list"}));
         // A long entry opened from the history is titled from its own first line.
@@ -200,11 +200,11 @@ private slots:
         History h;
         for (int i = 1; i <= 1005; ++i)
             h.add(QString::number(i), i);
-        QCOMPARE(h.aHistTitle().size(), 1001);
-        QCOMPARE(h.aHistOffset().size(), std::size_t{1001});
-        QCOMPARE(h.aHistTitle().first(), QStringLiteral("1005"));
-        QCOMPARE(h.aHistTitle().last(), QStringLiteral("5"));
-        QCOMPARE(h.aHistOffset().back(), 5);
+        QCOMPARE(h.titles().size(), 1001);
+        QCOMPARE(h.offsets().size(), std::size_t{1001});
+        QCOMPARE(h.titles().first(), QStringLiteral("1005"));
+        QCOMPARE(h.titles().last(), QStringLiteral("5"));
+        QCOMPARE(h.offsets().back(), 5);
     }
 
     void newWindowsFollowTheMaximisedState() {
@@ -270,11 +270,11 @@ private slots:
 
     void exitDuringAGlobalSearchOnlyStopsIt() {
         m_app->settings().setLogical(kConfirmExit, false);
-        m_app->state().lSearchRunning = true;
+        m_app->searchRun().begin();
         m_app->frame()->close();
         QVERIFY(m_app->frame()->isVisible());
-        QVERIFY(m_app->state().lStopSearch);
-        m_app->state().lSearchRunning = false;
+        QVERIFY(m_app->searchRun().stopRequested());
+        m_app->searchRun().end();
     }
 
     void windowListInTheLastMenu() {

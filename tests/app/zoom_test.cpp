@@ -39,10 +39,10 @@ private slots:
     void init() {
         m_fixture = std::make_unique<AppFixture>();
         m_app = std::make_unique<Application>();
-        QVERIFY(m_app->START(
+        QVERIFY(m_app->start(
             {QString::fromStdString(m_fixture->write("guide.ng", fixtureGuide().writer.build()))}));
-        m_app->frame()->menuBar()->findChild<QAction*>("item1_2")->trigger();
-        m_app->frame()->menuBar()->findChild<QAction*>("item1_1")->trigger();
+        menuAction(*m_app, "item1_2")->trigger();
+        menuAction(*m_app, "item1_1")->trigger();
         m_list = qobject_cast<ListWindow*>(viewWidgets(*m_app).value(1));
         m_text = qobject_cast<TextWindow*>(viewWidgets(*m_app).value(0));
         QVERIFY(m_list && m_text);
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(isZoomed(m_list->browse()->font(), m_listFont, -1));
         QVERIFY(isZoomed(m_text->view()->font(), m_textFont, 1));
         // A window opened now has the font of the settings.
-        m_app->frame()->menuBar()->findChild<QAction*>("item1_3")->trigger();
+        menuAction(*m_app, "item1_3")->trigger();
         auto* fresh = qobject_cast<TextWindow*>(viewWidgets(*m_app).value(0));
         QVERIFY(fresh && fresh != m_text);
         QCOMPARE(fresh->view()->font(), m_textFont);

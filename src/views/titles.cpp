@@ -1,4 +1,4 @@
-#include "app/titles.h"
+#include "views/titles.h"
 
 #include "settings/version.h"
 
@@ -45,17 +45,17 @@ bool isContiguousPart(const QString& arg, const QString& of) {
     return !arg.isEmpty() && of.contains(arg);
 }
 
-QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int nTopMenu,
-                      int nSubMenu) {
-    if (nTopMenu < 1 || static_cast<std::size_t>(nTopMenu) > menus.size()) return {};
-    const NgMenu& menu = menus[static_cast<std::size_t>(nTopMenu - 1)];
+QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int menuNumber,
+                      int itemNumber) {
+    if (menuNumber < 1 || static_cast<std::size_t>(menuNumber) > menus.size()) return {};
+    const NgMenu& menu = menus[static_cast<std::size_t>(menuNumber - 1)];
     const auto shown = [](const std::u16string& s) {
         return menuItemLabel(QString::fromStdU16String(s)).trimmed();
     };
     QString location = guideTitle.trimmed() + QStringLiteral(" \u00bb ") + shown(menu.title);
-    if (nSubMenu >= 1 && static_cast<std::size_t>(nSubMenu) <= menu.items.size())
-        location +=
-            QStringLiteral(" \u00bb ") + shown(menu.items[static_cast<std::size_t>(nSubMenu - 1)]);
+    if (itemNumber >= 1 && static_cast<std::size_t>(itemNumber) <= menu.items.size())
+        location += QStringLiteral(" \u00bb ") +
+                    shown(menu.items[static_cast<std::size_t>(itemNumber - 1)]);
     return location;
 }
 

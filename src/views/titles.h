@@ -26,8 +26,8 @@ QString frameCaption(const QString& title);
 /// Where an entry belongs, "guide » menu » item", from its 1-based menu and item numbers; the
 /// item is left out when the menu has no such item, and the result is "" when the guide has no
 /// such menu (the entry records none). Texts are shown without their "&" and outer blanks.
-QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int nTopMenu,
-                      int nSubMenu);
+QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int menuNumber,
+                      int itemNumber);
 
 /// True when `arg` is a contiguous part of `of` (an empty argument is not).
 bool isContiguousPart(const QString& arg, const QString& of);

@@ -1,0 +1,112 @@
+// Opening an entry in a view window of its own, and connecting the window to the run.
+#include "app/application.h"
+
+#include "app/wait_cursor.h"
+#include "kit/ui_services.h"
+#include "resources/icons.h"
+#include "settings/settings_keys.h"
+#include "views/copy.h"
+#include "views/list_window.h"
+#include "views/save_text.h"
+#include "views/text_window.h"
+#include "views/titles.h"
+
+namespace quillo {
+
+void Application::openMenuItem(int menu, int item, const QString& title) {
+    if (!m_guide) return;
+    if (m_guide->menuCount() > 0 && linkTarget(m_guide->menuItemOffset(menu, item)) == kNoEntry)
+        return;
+    std::optional<NgEntry> entry;
+    {
+        const WaitCursor wait;
+        entry = m_guide->menuItemEntry(menu, item);
+    }
+    showEntry(std::move(*entry), title, title, 1);
+}
+
+void Application::openEntryAt(std::int32_t offset, const QString& title, int line) {
+    if (!m_guide || linkTarget(offset) == kNoEntry) return;
+    std::optional<NgEntry> entry;
+    {
+        const WaitCursor wait;
+        entry = m_guide->entryAt(offset);
+    }
+    // A text reached by a link is titled by its own first words.
+    showEntry(std::move(*entry), title, QString(), line);
+}
+
+void Application::showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle,
+                            int line) {
+    if (!entry.isRecord()) {
+        // A link into nowhere (beyond the end of a damaged guide) shows nothing.
+        kit::beep();
+        return;
+    }
+    if (entry.isShort())
+        showList(std::move(entry), listTitle, line);
+    else
+        showText(std::move(entry), textTitle, line);
+}
+
+ViewContext Application::viewContext() {
+    return {m_texts, m_settings, m_settingsSignals};
+}
+
+void Application::showList(NgEntry entry, QString title, int current) {
+    if (title.isEmpty() && !entry.items().empty())
+        title = shortTitle(QString::fromStdU16String(entry.items().front()));
+    addToHistory(title, entry.offset());
+    auto* window = new ListWindow(viewContext(), title, std::move(entry), current);
+    connectList(window);
+    frame()->showView(window, quilloIcon("List"), window->preferredSize());
+    window->browse()->setFocus();
+}
+
+void Application::showText(NgEntry entry, QString title, int caret) {
+    if (title.isEmpty()) title = shortTitle(QString::fromStdU16String(entry.text()));
+    addToHistory(title, entry.offset());
+    auto* window = new TextWindow(viewContext(), title, std::move(entry));
+    connectText(window);
+    frame()->showView(window, quilloIcon("Text"), window->preferredSize());
+    window->view()->setFocus();
+    window->view()->setCaret(caret);
+}
+
+void Application::connectList(ListWindow* window) {
+    connect(window, &ListWindow::entryRequested, this,
+            [this](std::int32_t offset) { openEntryAt(offset); });
+    connect(window, &ListWindow::upRequested, this,
+            [this, window] { openParentOf(window->entry()); });
+    connect(window, &ListWindow::searchRequested, this,
+            [this, window] { searchList(window, false); });
+    connect(window, &ListWindow::searchAgainRequested, this,
+            [this, window] { searchList(window, true); });
+    connect(window, &ListWindow::closeRequested, this, [window] { kit::closeView(window); });
+}
+
+void Application::connectText(TextWindow* window) {
+    connect(window, &TextWindow::entryRequested, this,
+            [this](std::int32_t offset) { openEntryAt(offset); });
+    connect(window, &TextWindow::stepRequested, this,
+            [this, window](std::int32_t offset) { stepInPlace(window, offset); });
+    connect(window, &TextWindow::upRequested, this,
+            [this, window] { openParentOf(window->entry()); });
+    connect(window, &TextWindow::seeAlsoRequested, this,
+            [this, window] { chooseSeeAlso(window->entry(), window->openingTitle()); });
+    connect(window, &TextWindow::searchRequested, this,
+            [this, window] { searchText(window, false); });
+    connect(window, &TextWindow::searchAgainRequested, this,
+            [this, window] { searchText(window, true); });
+    connect(window, &TextWindow::copyRequested, this, [this](const QString& text) {
+        copyToClipboard(text, m_settings.logical(kAddClipboard), m_clipboard);
+    });
+    connect(window, &TextWindow::printRequested, this,
+            [this, window](const QString& text, const QString& title) {
+                m_print->printText(text, title, window);
+            });
+    connect(window, &TextWindow::closeRequested, this, [window] { kit::closeView(window); });
+    connect(window, &TextWindow::entryChanged, this, [this] { showLocation(); });
+}
+
+} // namespace quillo
