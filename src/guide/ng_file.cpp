@@ -77,16 +77,18 @@ bool NgFile::openAndReadHeader() {
     if (!openSource()) return false;
     std::array<std::uint8_t, kFileHeaderSize> header;
     header.fill(' ');
-    // A header cut short by the end of the file reads as blanks after what is there.
-    if (m_handle->readAt(0, header) < kMagicSize) {
-        m_error = OpenError::TooShort;
+    const std::size_t got = m_handle->readAt(0, header);
+    const bool magic = got >= kMagicSize && ((header[0] == 'N' && header[1] == 'G') ||
+                                             (header[0] == 'E' && header[1] == 'H'));
+    // Foreign first bytes say more than the length; a guide's magic without the whole header
+    // after it is a guide cut short.
+    if (got >= kMagicSize && !magic) {
+        m_error = OpenError::NotAGuide;
         close();
         return false;
     }
-    const bool magic =
-        (header[0] == 'N' && header[1] == 'G') || (header[0] == 'E' && header[1] == 'H');
-    if (!magic) {
-        m_error = OpenError::NotAGuide;
+    if (got < kFileHeaderSize) {
+        m_error = OpenError::TooShort;
         close();
         return false;
     }

@@ -8,7 +8,7 @@ enum class OpenError {
     Missing,        ///< nothing exists at the path
     NotRegularFile, ///< a folder, a device, a FIFO or a socket
     NoPermission,   ///< it exists but may not be read
-    TooShort,       ///< too short to hold the magic its kind of file starts with
+    TooShort,       ///< too short to hold the header its kind of file starts with
     NotAGuide,      ///< its first bytes are not the magic of its kind of file
 };
 

@@ -48,15 +48,28 @@ TEST_P(NgFileOpenError, ProbeAndOpenSayWhy) {
 INSTANTIATE_TEST_SUITE_P(Files, NgFileOpenError, ::testing::ValuesIn(kOpenCases), openCaseName);
 
 // The first two bytes decide: "NG" or "EH" is a guide however little follows.
-TEST(NgFileProbe, TheMagicDecides) {
+// The magic, then the length of the header, decide whether a file is a guide.
+TEST(NgFileProbe, TheMagicAndTheHeaderDecide) {
     struct Case {
         std::vector<std::uint8_t> bytes;
         std::optional<OpenError> error;
     };
+    const auto magicAnd = [](std::uint8_t first, std::uint8_t second, std::size_t size) {
+        std::vector<std::uint8_t> bytes(size, ' ');
+        bytes[0] = first;
+        bytes[1] = second;
+        return bytes;
+    };
     const Case cases[] = {
-        {{}, OpenError::TooShort},          {{'N'}, OpenError::TooShort},
-        {{'N', 'G'}, std::nullopt},         {{'E', 'H', 'x'}, std::nullopt},
-        {{'G', 'N'}, OpenError::NotAGuide}, {{'M', 'Z', 0, 0, 1, 2, 3}, OpenError::NotAGuide},
+        {{}, OpenError::TooShort},
+        {{'N'}, OpenError::TooShort},
+        {{'N', 'G'}, OpenError::TooShort},
+        {{'E', 'H', 'x'}, OpenError::TooShort},
+        {magicAnd('N', 'G', kFileHeaderSize - 1), OpenError::TooShort},
+        {magicAnd('N', 'G', kFileHeaderSize), std::nullopt},
+        {magicAnd('E', 'H', kFileHeaderSize + 1), std::nullopt},
+        {{'G', 'N'}, OpenError::NotAGuide},
+        {{'M', 'Z', 0, 0, 1, 2, 3}, OpenError::NotAGuide},
     };
     TempDir dir;
     for (const Case& c : cases) {
