@@ -109,6 +109,8 @@ private:
 
     QString chooseGuideFile();
     QString chooseStartGuide();
+    /// For a look-up at start: true when `path` is a guide; else says why on standard error.
+    bool reportLookUpGuide(const QString& path);
     void showOpenError(QWidget* parent, const QString& path, OpenError error);
     ViewContext viewContext();
     void showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <iostream>
+
 namespace quillo {
 
 namespace {
@@ -47,8 +49,13 @@ bool Application::start(const QStringList& argsIn) {
 
     m_quitIfNotFound = isContiguousPart(args[3], kQuitYes);
 
+    const bool lookUp = !args[1].isEmpty();
     QString path = QString::fromStdString(m_settings.text(kLastFileName));
-    if (!args[0].isEmpty() && fileExists(args[0].toStdString())) path = args[0];
+    // A look-up searches the guide it names or none: another guide would give a wrong answer.
+    if (lookUp && !args[0].isEmpty())
+        path = args[0];
+    else if (!args[0].isEmpty() && fileExists(args[0].toStdString()))
+        path = args[0];
 
     const int top = m_settings.integer(kPositionTop);
     const int left = m_settings.integer(kPositionLeft);
@@ -63,7 +70,10 @@ bool Application::start(const QStringList& argsIn) {
     m_print = std::make_unique<print::PrintService>(m_settings, m_texts);
     createActions();
 
-    if (!path.isEmpty()) {
+    if (lookUp) {
+        // A look-up serves another program: nobody may be there to answer a dialog.
+        if (!reportLookUpGuide(path)) return false;
+    } else if (!path.isEmpty()) {
         m_guide = readGuide(path);
         if (m_guide->error()) path.clear();
     }
@@ -114,6 +124,19 @@ bool Application::start(const QStringList& argsIn) {
         m_frame->showMinimized();
     else
         m_frame->show();
+    return true;
+}
+
+bool Application::reportLookUpGuide(const QString& path) {
+    if (path.isEmpty()) {
+        std::cerr << "quillo: no guide to search\n";
+        return false;
+    }
+    if (const auto error = readGuide(path).error()) {
+        std::cerr << "quillo: " << path.toStdString() << ": " << openErrorText(m_texts, *error)
+                  << '\n';
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -362,6 +364,44 @@ private slots:
         ::waitpid(pid, &status, 0);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // A look-up whose guide cannot be opened says why on standard error and ends with status 1,
+    // without a dialog to answer and without searching the last guide instead.
+    void lookUpOfAGuideThatCannotBeOpened() {
+        const std::string fifo = m_fixture->path("pipe.ng");
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        const struct {
+            QString guide;
+            QString reason;
+        } cases[] = {
+            {QString::fromStdString(m_fixture->path("missing.ng")), "does not exist"},
+            {QString::fromStdString(m_fixture->write("empty.ng", {})), "too short"},
+            {QString::fromStdString(m_fixture->write("ng.ng", {'N', 'G'})), "too short"},
+            {QString::fromStdString(m_fixture->write("mz.ng", {'M', 'Z', 1, 2})), "not a valid"},
+            {QString::fromStdString(m_fixture->path("")), "not a regular file"},
+            {"/dev/null", "not a regular file"},
+            {QString::fromStdString(fifo), "not a regular file"},
+        };
+        // The last guide is a good one: it must not be searched instead.
+        m_fixture->writeSettings("[LastFile]\nName=" + m_guide + "\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LANG", "C");
+        env.remove("LC_ALL");
+        env.remove("LC_MESSAGES");
+        for (const auto& c : cases) {
+            QProcess quillo;
+            quillo.setProcessEnvironment(env);
+            quillo.start(QUILLO_BIN, {c.guide, "alpha", "T", "T"});
+            // A dialog would wait for an answer: the program must end by itself.
+            QVERIFY2(quillo.waitForFinished(20000), qPrintable(c.guide));
+            QCOMPARE(quillo.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(quillo.exitCode(), 1);
+            const QString err = QString::fromLocal8Bit(quillo.readAllStandardError());
+            QVERIFY2(err.contains(c.guide) && err.contains(c.reason), qPrintable(err));
+        }
+        QVERIFY(m_fixture->settingsText().contains("Name=" + m_guide));
     }
 
 private:
