@@ -1,5 +1,6 @@
 // quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]
 #include "app/application.h"
+#include "kit/file_names.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
 #include "settings/version.h"
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(quillo::shownVersion()));
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
 
-    const QStringList args = QApplication::arguments().mid(1);
+    // Qt has taken its own options out of argv. The guide's name is kept byte for byte: a file
+    // name need not be UTF-8.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(i == 1 ? quillo::kit::fileNameText(argv[i]) : QString::fromLocal8Bit(argv[i]));
     quillo::kit::installQtTranslations(quillo::languageFromEnvironment());
     quillo::Application app;
     // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a

@@ -2,6 +2,7 @@
 #include "app/actions.h"
 
 #include "kit/brushes.h"
+#include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "prefs/preferences_dialog.h"
 #include "settings/mru_list.h"
@@ -53,7 +54,7 @@ QMenuBar* Application::buildMenuBar(const NgFile& guide) {
     const auto recent = mru.items();
     if (!recent.empty()) main->addSeparator();
     for (std::size_t i = 0; i < recent.size(); ++i) {
-        const QString path = QString::fromStdString(recent[i]);
+        const QString path = kit::fileNameText(recent[i]);
         QAction* a =
             addItem(main, QStringLiteral("&%1 %2").arg(i + 1).arg(path),
                     QStringLiteral("recent%1").arg(i + 1), [this, path] { openGuideFile(path); });
@@ -109,7 +110,7 @@ void Application::showPreferences() {
     // The background and the formatting follow the settings' signal (see applySetting and the
     // views).
     PrefsContext ctx{m_settings, &m_texts, path, m_codePage,
-                     [this, path] { openGuide(QString::fromStdString(path)); }};
+                     [this, path] { openGuide(kit::fileNameText(path)); }};
     quillo::showPreferences(frame(), ctx);
 }
 

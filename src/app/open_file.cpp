@@ -2,6 +2,7 @@
 // switch to another guide.
 #include "app/application.h"
 
+#include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "select/help_viewer.h"
 #include "select/listing.h"
@@ -10,12 +11,12 @@
 #include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 
-#include <QFileInfo>
+#include <filesystem>
 
 namespace quillo {
 
 NgFile Application::readGuide(const QString& path) const {
-    const std::string name = path.toStdString();
+    const std::string name = kit::fileNameBytes(path);
     return NgFile::probe(name, codePageTable(m_settings.guideCodePage(name)));
 }
 
@@ -34,12 +35,15 @@ QString Application::chooseGuideFile() {
     options.drives = &m_drives;
     // The current guide's folder, case kept; without a guide the dialog starts at home.
     const QString start = m_guide && !m_guide->path().empty()
-                              ? QFileInfo(QString::fromStdString(m_guide->path())).absolutePath()
+                              ? kit::fileNameText(std::filesystem::absolute(m_guide->path())
+                                                      .lexically_normal()
+                                                      .parent_path()
+                                                      .string())
                               : QString();
     const QString chosen = select::chooseFile(frame(), m_settings, start, options);
     if (chosen.isEmpty()) return {};
     // A help file is shown by the desktop's viewer, not opened here.
-    if (select::isHelpFile(chosen.toStdString())) {
+    if (select::isHelpFile(kit::fileNameBytes(chosen))) {
         select::openHelpFile(frame(), chosen, m_texts);
         return {};
     }
@@ -54,8 +58,8 @@ QString Application::chooseStartGuide() {
         showOpenError(nullptr, file, *error);
         return {};
     }
-    m_settings.setText(kLastFileName, file.toStdString());
-    MruList(m_settings).add(file.toStdString());
+    m_settings.setText(kLastFileName, kit::fileNameBytes(file));
+    MruList(m_settings).add(kit::fileNameBytes(file));
     return file;
 }
 
@@ -74,7 +78,7 @@ QString Application::openGuideFile(const QString& file) {
         m_searchRun.requestStop();
         return {};
     }
-    if (!QFileInfo(file).isFile()) return chooseAndOpenGuide();
+    if (!fileExists(kit::fileNameBytes(file))) return chooseAndOpenGuide();
     return openGuide(file) ? file : QString();
 }
 
@@ -92,10 +96,10 @@ bool Application::openGuide(const QString& path) {
     if (!frame()->closeAll()) return false;
     if (m_guide) m_guide->close();
     m_guide = std::move(probe);
-    m_codePage = m_settings.guideCodePage(path.toStdString());
+    m_codePage = m_settings.guideCodePage(kit::fileNameBytes(path));
     m_history.clear();
-    m_settings.setText(kLastFileName, path.toStdString());
-    MruList(m_settings).add(path.toStdString());
+    m_settings.setText(kLastFileName, kit::fileNameBytes(path));
+    MruList(m_settings).add(kit::fileNameBytes(path));
     frame()->setMenuBar(buildMenuBar(*m_guide));
     installGuide();
     openFirstEntryWithoutMenus();

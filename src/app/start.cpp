@@ -5,6 +5,7 @@
 #include "app/wait_cursor.h"
 #include "app/zoom.h"
 #include "kit/brushes.h"
+#include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
 #include "resources/icons.h"
@@ -50,11 +51,11 @@ bool Application::start(const QStringList& argsIn) {
     m_quitIfNotFound = isContiguousPart(args[3], kQuitYes);
 
     const bool lookUp = !args[1].isEmpty();
-    QString path = QString::fromStdString(m_settings.text(kLastFileName));
+    QString path = kit::fileNameText(m_settings.text(kLastFileName));
     // A look-up searches the guide it names or none: another guide would give a wrong answer.
     if (lookUp && !args[0].isEmpty())
         path = args[0];
-    else if (!args[0].isEmpty() && fileExists(args[0].toStdString()))
+    else if (!args[0].isEmpty() && fileExists(kit::fileNameBytes(args[0])))
         path = args[0];
 
     const int top = m_settings.integer(kPositionTop);
@@ -81,14 +82,14 @@ bool Application::start(const QStringList& argsIn) {
     if (path.isEmpty()) return false;
 
     m_guide = readGuide(path);
-    m_codePage = m_settings.guideCodePage(path.toStdString());
+    m_codePage = m_settings.guideCodePage(kit::fileNameBytes(path));
     if (const auto error = m_guide->error()) {
         showOpenError(nullptr, path, *error);
         return false;
     }
     // The path is stored exactly as opened: an upper-cased copy names another file where
     // the file system tells case apart.
-    m_settings.setText(kLastFileName, path.toStdString());
+    m_settings.setText(kLastFileName, kit::fileNameBytes(path));
 
     m_frame = std::make_unique<kit::MdiFrame>();
     {
@@ -133,8 +134,8 @@ bool Application::reportLookUpGuide(const QString& path) {
         return false;
     }
     if (const auto error = readGuide(path).error()) {
-        std::cerr << "quillo: " << path.toStdString() << ": " << openErrorText(m_texts, *error)
-                  << '\n';
+        std::cerr << "quillo: " << kit::fileNameBytes(path) << ": "
+                  << openErrorText(m_texts, *error) << '\n';
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Start-up: arguments, the settings file, the frame, its buttons and menus, the language.
 #include "app_fixture.h"
 #include "kit/button_bar.h"
+#include "kit/file_names.h"
 #include "support/run_process.h"
 #include "views/list_window.h"
 #include "views/text_window.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -368,6 +370,22 @@ private slots:
 
     // A look-up whose guide cannot be opened says why on standard error and ends with status 1,
     // without a dialog to answer and without searching the last guide instead.
+    // A guide whose name is not UTF-8 is opened and remembered byte for byte.
+    void aFileNameThatIsNotUtf8() {
+        const std::string raw = m_fixture->path("bad-\xff.ng");
+        QFile::copy(m_guide, QString::fromStdString(m_fixture->path("copy.ng")));
+        QCOMPARE(::rename(m_fixture->path("copy.ng").c_str(), raw.c_str()), 0);
+        Application app;
+        QVERIFY(app.start({kit::fileNameText(raw)}));
+        QCOMPARE(app.guide().path(), raw);
+        QFile settings(QString::fromStdString(m_fixture->path("config/quillo/QUILLO.INI")));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray stored = settings.readAll();
+        QVERIFY(stored.contains(QByteArray::fromStdString("Name=" + raw + "\n")) ||
+                stored.contains(QByteArray::fromStdString("Name=" + raw + "\r\n")));
+        shutDown(app);
+    }
+
     void lookUpOfAGuideThatCannotBeOpened() {
         const std::string fifo = m_fixture->path("pipe.ng");
         QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
