@@ -1,6 +1,7 @@
 #include "select/open_dialog.h"
 
 #include "kit/dialog_items.h"
+#include "kit/plain_text.h"
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
 
@@ -23,6 +24,7 @@ namespace {
 class PathLabel final : public QLabel {
 public:
     explicit PathLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
 
@@ -81,9 +83,9 @@ QString OpenDialog::text(Text text) const {
 }
 
 void OpenDialog::buildLayout() {
-    auto* filesLabel = new QLabel(this);
+    auto* filesLabel = kit::plainLabel(QString(), this);
     filesLabel->setObjectName(QStringLiteral("903"));
-    auto* foldersLabel = new QLabel(this);
+    auto* foldersLabel = kit::plainLabel(QString(), this);
     foldersLabel->setObjectName(QStringLiteral("904"));
     filesLabel->setBuddy(m_files);
     foldersLabel->setBuddy(m_folders);
@@ -135,7 +137,7 @@ void OpenDialog::enter(const std::string& dir) {
     m_folders->setCurrentRow(0);
     const QString folder = QString::fromStdString(m_listing.dir);
     m_folder->setText(QDir::toNativeSeparators(folder));
-    m_folder->setToolTip(QDir::toNativeSeparators(folder));
+    m_folder->setToolTip(kit::literalToolTip(QDir::toNativeSeparators(folder)));
     kit::showArrowCursor();
     // A folder that cannot be read shows no files and only the ways out of it.
     if (!m_listing.readable) kit::beep();

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace quillo;
 using namespace quillo::select;
@@ -40,6 +41,15 @@ void doubleClick(QListWidget* l, int row) {
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The characters a tooltip of `tip` shows: a tooltip takes the text for rich text when
+// Qt::mightBeRichText() says so.
+QString shownToolTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 QString q(const std::string& s) {
@@ -244,6 +254,33 @@ private slots:
         QCOMPARE(folder, q(point + "/"));
         QCOMPARE(shown, QStringList{"On the drive"});
         QCOMPARE(drives, std::vector<std::string>{"[-" + point + "-]"});
+    }
+
+    void folderNamesShownAsWritten_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("heading") << "<h1><font color=red>BIG<font><h1>";
+        QTest::newRow("picture") << "<img src=x.png>";
+        QTest::newRow("plain, with an ampersand") << "Guides & more";
+    }
+    void folderNamesShownAsWritten() {
+        QFETCH(QString, name);
+        TempDir tmp;
+        const std::string dir = makeFolder(tmp, name.toStdString());
+        SelectOptions o; // English texts
+        o.drives = &m_drives;
+        QList<Qt::TextFormat> formats;
+        QString shown, tip;
+        answerModal([&](QWidget* d) {
+            for (const int id : {902, 903, 904})
+                formats << d->findChild<QLabel*>(QString::number(id))->textFormat();
+            shown = label(d, 902);
+            tip = shownToolTip(d->findChild<QLabel*>(QStringLiteral("902"))->toolTip());
+            button(d, 2)->click();
+        });
+        chooseFile(nullptr, m_settings, q(dir), o);
+        QCOMPARE(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText, Qt::PlainText}));
+        QCOMPARE(shown, q(dir));
+        QCOMPARE(tip, q(dir));
     }
 
     void startFolder_data() {
