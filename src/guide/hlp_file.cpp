@@ -31,7 +31,8 @@ std::optional<std::uint64_t> findSystemHeader(const ByteSource& file) {
     std::vector<std::uint8_t> joined(carry + kWindow);
     std::size_t kept = 0; // bytes of the previous window at the front of `joined`
     std::uint64_t p = 0;
-    for (;;) {
+    static_assert(kSystemHeaderReach % kWindow == 0, "the reach is a whole number of windows");
+    while (p < kSystemHeaderReach) {
         const std::size_t r = file.readAt(p, std::span(joined).subspan(kept, kWindow));
         if (const auto at = find(std::span(joined).subspan(kept, r))) return p + *at;
         if (const auto at = find(std::span(joined).first(kept + r))) return p - kept + *at;
@@ -41,6 +42,7 @@ std::optional<std::uint64_t> findSystemHeader(const ByteSource& file) {
                   joined.begin() + static_cast<std::ptrdiff_t>(kept + r), joined.begin());
         kept = carry;
     }
+    return std::nullopt;
 }
 
 HlpFile HlpFile::probe(std::string path) {

@@ -11,9 +11,16 @@
 
 namespace quillo {
 
-/// Finds the help file's system header signature (6C 03 15 00) with a scan that holds at most
-/// two 4096-byte windows, each searched before the seam with the window before it; returns its
-/// file offset, or nothing when the file has none.
+/// How far into a help file its system header is looked for. The help compiler writes the
+/// system header among the first of the file's internal files, within its first kilobytes; 4 MB
+/// leaves a thousandfold margin and is read in a few milliseconds, where a scan of a file of
+/// many gigabytes would keep the open dialog waiting for as many seconds.
+inline constexpr std::uint64_t kSystemHeaderReach = 4 * 1024 * 1024;
+
+/// Finds the help file's system header signature (6C 03 15 00) within its first
+/// kSystemHeaderReach bytes, with a scan that holds at most two 4096-byte windows, each searched
+/// before the seam with the window before it; returns its file offset, or nothing when those
+/// bytes hold none. Reads no byte beyond the reach.
 std::optional<std::uint64_t> findSystemHeader(const ByteSource& file);
 
 /// A Windows Help file probed for its title; the title is the file's own bytes, unconverted.

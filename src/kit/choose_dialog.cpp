@@ -1,6 +1,7 @@
 #include "kit/choose_dialog.h"
 
 #include "kit/dialog_items.h"
+#include "kit/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ ChooseDialog::ChooseDialog(QWidget* parent, const QString& caption, const QStrin
     setWindowTitle(caption);
     setAccessibleName(caption);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto* text = new QLabel(label, this);
+    auto* text = plainLabel(label, this);
     text->setObjectName("902");
     m_list->setObjectName("900");
     m_list->setAccessibleName(label);

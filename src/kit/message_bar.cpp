@@ -1,11 +1,13 @@
 #include "kit/message_bar.h"
 
+#include "kit/plain_text.h"
+
 #include <QTime>
 
 namespace quillo::kit {
 
 MessageBar::MessageBar(QWidget* parent)
-    : QStatusBar(parent), m_text(new QLabel(this)), m_clock(new QLabel(this)) {
+    : QStatusBar(parent), m_text(plainLabel(QString(), this)), m_clock(new QLabel(this)) {
     setSizeGripEnabled(true);
     m_text->setObjectName("messageText");
     m_clock->setObjectName("clock");

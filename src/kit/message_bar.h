@@ -1,4 +1,5 @@
-// The message bar: a default text and a clock.
+// The message bar: a default text and a clock. Its texts (a guide's title, menu and item) are
+// shown as plain text.
 #pragma once
 
 #include <QLabel>

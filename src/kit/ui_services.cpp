@@ -17,6 +17,17 @@ int& beeps() {
     return n;
 }
 
+/// A message box that shows `text` as plain text: it may hold a guide's title or credits, or a
+/// file name, which must not be read as markup.
+QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                    const QString& text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 MessageHandler setMessageHandler(MessageHandler h) {
@@ -30,7 +41,7 @@ void warningBox(QWidget* parent, const QString& caption, const QString& text) {
         handler()(MessageKind::Warning, caption, text);
         return;
     }
-    QMessageBox::warning(parent, caption, text);
+    showBox(parent, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void infoBox(QWidget* parent, const QString& caption, const QString& text) {
@@ -38,13 +49,13 @@ void infoBox(QWidget* parent, const QString& caption, const QString& text) {
         handler()(MessageKind::Information, caption, text);
         return;
     }
-    QMessageBox::information(parent, caption, text);
+    showBox(parent, QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool questionBox(QWidget* parent, const QString& caption, const QString& text) {
     if (handler()) return handler()(MessageKind::Question, caption, text);
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return showBox(parent, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void beep() {

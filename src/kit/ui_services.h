@@ -16,6 +16,7 @@ using MessageHandler =
 /// Replaces the real message boxes (an empty handler restores them); returns the previous one.
 MessageHandler setMessageHandler(MessageHandler handler);
 
+/// The message boxes show `text` as plain text, never as markup.
 void warningBox(QWidget* parent, const QString& caption, const QString& text);
 void infoBox(QWidget* parent, const QString& caption, const QString& text);
 /// A yes/no question; true for Yes.

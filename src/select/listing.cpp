@@ -122,8 +122,8 @@ std::vector<std::string> subfolderEntries(const std::string& dir) {
 std::vector<std::string> folderAndDriveEntries(const std::string& dir,
                                                std::vector<std::string>& drives) {
     std::vector<std::string> out = subfolderEntries(dir);
-    const std::vector<std::string>& d = cachedDriveEntries(drives);
-    out.insert(out.end(), d.begin(), d.end());
+    for (const Drive& d : cachedDrives(drives))
+        out.push_back(driveEntry(d));
     return out;
 }
 
@@ -171,6 +171,11 @@ std::string FolderListing::chosenPath(int line) const {
     return dir + files[static_cast<std::size_t>(file)];
 }
 
+std::string FolderListing::folderAt(int line) const {
+    if (line < 0 || static_cast<std::size_t>(line) >= folderTargets.size()) return dir;
+    return folderTargets[static_cast<std::size_t>(line)];
+}
+
 FolderListing listFolder(Settings& settings, const std::string& dir, const ListOptions& options,
                          std::vector<std::string>& drives) {
     FolderListing l;
@@ -178,8 +183,12 @@ FolderListing listFolder(Settings& settings, const std::string& dir, const ListO
     const Scan s = scan(l.dir);
     l.readable = s.readable;
     l.folders = folderEntries(l.dir, s.folders);
-    const std::vector<std::string>& d = cachedDriveEntries(drives);
-    l.folders.insert(l.folders.end(), d.begin(), d.end());
+    for (const std::string& entry : l.folders)
+        l.folderTargets.push_back(movedFolder(l.dir, entry));
+    for (const Drive& d : cachedDrives(drives)) {
+        l.folders.push_back(driveEntry(d));
+        l.folderTargets.push_back(folderPath(d.folder));
+    }
     l.files = fileNames(s, options.winHelp);
     l.descriptions = describeAll(settings, l.dir, l.files, options.identify, options.noneText);
     if (l.files.empty()) {

@@ -25,7 +25,8 @@ bool isHelpFile(std::string_view path);
 /// has no subfolders.
 std::vector<std::string> subfolderEntries(const std::string& dir);
 
-/// subfolderEntries(dir) followed by the drive entries, built into `drives` on first use.
+/// subfolderEntries(dir) followed by the drive entries, the drives read into `drives` (as
+/// cachedDrives() keeps them) on first use.
 std::vector<std::string> folderAndDriveEntries(const std::string& dir,
                                                std::vector<std::string>& drives);
 
@@ -44,9 +45,10 @@ std::string describe(Settings& settings, const std::string& dir, const std::stri
 std::vector<std::string> describeFiles(Settings& settings, const std::string& dir, bool winHelp,
                                        bool identify, const std::string& noneText);
 
-/// Where the folder list's `entry` leads from `dir`: "[..]" to the parent, "[-" + mount point
-/// + "-]" to the mount point, "[name]" into the subfolder; anything else stays in `dir`.
-/// Names keep their case.
+/// Where the folder list's `entry` leads from `dir`: "[..]" to the parent, "[-" + folder + "-]"
+/// (the root's drive entry "[-/-]") to the folder, "[name]" into the subfolder; anything else
+/// stays in `dir`. Names keep their case. A drive named otherwise leads where
+/// FolderListing::folderAt() says.
 std::string movedFolder(const std::string& dir, std::string_view entry);
 
 /// How a folder is listed.
@@ -59,16 +61,19 @@ struct ListOptions {
 
 /// Everything the open dialog shows for one folder.
 struct FolderListing {
-    std::string dir;                       // the folder, ending with the separator
-    bool readable = true;                  // false when the folder could not be read
-    std::vector<std::string> files;        // listedFiles()
-    std::vector<std::string> descriptions; // describeFiles(), one line per file (or the none line)
-    std::vector<std::string> shown;        // the lines of list 900
-    std::vector<int> shownFile;            // per shown line its index in files, -1 for none
-    std::vector<std::string> folders;      // folderAndDriveEntries()
+    std::string dir;                        // the folder, ending with the separator
+    bool readable = true;                   // false when the folder could not be read
+    std::vector<std::string> files;         // listedFiles()
+    std::vector<std::string> descriptions;  // describeFiles(), one line per file (or the none line)
+    std::vector<std::string> shown;         // the lines of list 900
+    std::vector<int> shownFile;             // per shown line its index in files, -1 for none
+    std::vector<std::string> folders;       // folderAndDriveEntries(): the lines of list 901
+    std::vector<std::string> folderTargets; // per line of `folders` the folder it leads to
 
     /// The full path of the file of shown line `line` (0-based), or "" when it has none.
     std::string chosenPath(int line) const;
+    /// The folder that line `line` (0-based) of `folders` leads to, or `dir` when it has none.
+    std::string folderAt(int line) const;
 };
 
 /// Lists `dir` (a folder path as folderPath() gives it). With `alphaSort` the shown lines are

@@ -1,6 +1,7 @@
 #include "select/open_dialog.h"
 
 #include "kit/dialog_items.h"
+#include "kit/plain_text.h"
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
 
@@ -11,18 +12,49 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quillo::select {
 
+/// A list that asks the layout for the size its contents need, not the one size every item view
+/// asks for.
+class FittedList final : public QListWidget {
+public:
+    explicit FittedList(QWidget* parent) : QListWidget(parent) {}
+
+    /// Room for lines `width` pixels wide, `rows` of them, beside the scroll bar.
+    void fit(int width, int rows) {
+        const int frame = 2 * frameWidth();
+        m_wanted = QSize(width + verticalScrollBar()->sizeHint().width() + frame,
+                         rows * fontMetrics().lineSpacing() + frame);
+        setMinimumSize(m_wanted);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return m_wanted.isValid() ? m_wanted : minimumSize(); }
+
+private:
+    QSize m_wanted;
+};
+
 namespace {
+
+// A guide's title holds at most 40 characters; a help file's has ">>" before it.
+constexpr int kFileColumns = 42;
+constexpr int kFileRows = 14;
+// The drive entries set the width of the folder list, within these bounds.
+constexpr int kFolderColumns = 16;
+constexpr int kMostFolderColumns = 22;
+constexpr int kFolderRows = 8;
 
 /// The current folder, cut at the left when it is wider than the label; text() stays whole.
 class PathLabel final : public QLabel {
 public:
     explicit PathLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
 
@@ -50,8 +82,8 @@ QStringList toQt(const std::vector<std::string>& lines) {
     return out;
 }
 
-QListWidget* makeList(QWidget* parent, const char* id) {
-    auto* list = new QListWidget(parent);
+FittedList* makeList(QWidget* parent, const char* id) {
+    auto* list = new FittedList(parent);
     list->setObjectName(QString::fromLatin1(id));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
@@ -74,6 +106,7 @@ OpenDialog::OpenDialog(QWidget* parent, Settings& settings, const std::string& d
     kit::onPaint(this, [this] { relabel(); });
     relabel();
     enter(dir);
+    fitLists();
 }
 
 QString OpenDialog::text(Text text) const {
@@ -81,9 +114,9 @@ QString OpenDialog::text(Text text) const {
 }
 
 void OpenDialog::buildLayout() {
-    auto* filesLabel = new QLabel(this);
+    auto* filesLabel = kit::plainLabel(QString(), this);
     filesLabel->setObjectName(QStringLiteral("903"));
-    auto* foldersLabel = new QLabel(this);
+    auto* foldersLabel = kit::plainLabel(QString(), this);
     foldersLabel->setObjectName(QStringLiteral("904"));
     filesLabel->setBuddy(m_files);
     foldersLabel->setBuddy(m_folders);
@@ -95,8 +128,6 @@ void OpenDialog::buildLayout() {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_files->setMinimumSize(340, 280);
-    m_folders->setMinimumSize(200, 200);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -113,6 +144,20 @@ void OpenDialog::buildLayout() {
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(2, 1);
+}
+
+void OpenDialog::fitLists() {
+    const int charWidth = m_files->fontMetrics().averageCharWidth();
+    m_files->fit(kFileColumns * charWidth, kFileRows);
+    const QFontMetrics metrics = m_folders->fontMetrics();
+    int widest = 0;
+    for (const std::string& entry : m_listing.folders)
+        if (entry.starts_with("[-"))
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(entry)));
+    const int margin = 2 * metrics.averageCharWidth();
+    m_folders->fit(std::clamp(widest + margin, kFolderColumns * metrics.averageCharWidth(),
+                              kMostFolderColumns * metrics.averageCharWidth()),
+                   kFolderRows);
 }
 
 void OpenDialog::relabel() {
@@ -135,16 +180,16 @@ void OpenDialog::enter(const std::string& dir) {
     m_folders->setCurrentRow(0);
     const QString folder = QString::fromStdString(m_listing.dir);
     m_folder->setText(QDir::toNativeSeparators(folder));
-    m_folder->setToolTip(QDir::toNativeSeparators(folder));
+    m_folder->setToolTip(kit::literalToolTip(QDir::toNativeSeparators(folder)));
     kit::showArrowCursor();
     // A folder that cannot be read shows no files and only the ways out of it.
     if (!m_listing.readable) kit::beep();
 }
 
 void OpenDialog::enterMarkedFolder() {
-    const QListWidgetItem* item = m_folders->currentItem();
-    if (!item) return;
-    enter(movedFolder(m_listing.dir, item->text().toStdString()));
+    const int line = m_folders->currentRow();
+    if (line < 0) return;
+    enter(m_listing.folderAt(line));
 }
 
 bool OpenDialog::eventFilter(QObject* watched, QEvent* event) {

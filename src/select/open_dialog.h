@@ -15,6 +15,8 @@ class QListWidget;
 
 namespace quillo::select {
 
+class FittedList;
+
 /// How the dialog lists a folder, its texts and the drive list it shares with the run.
 struct SelectOptions {
     bool winHelp = false;
@@ -22,8 +24,8 @@ struct SelectOptions {
     bool identify = true;
     /// The texts the dialog is labelled with; they must outlive it.
     const Texts* texts = &kTextsInEnglish;
-    /// The run's drive list, built on first use and kept; the dialog keeps one of its own
-    /// when this is null.
+    /// The run's drive list (as cachedDrives() keeps it), built on first use and kept; the
+    /// dialog keeps one of its own when this is null.
     std::vector<std::string>* drives = nullptr;
 };
 
@@ -34,7 +36,8 @@ QString chooseFile(QWidget* parent, Settings& settings, const QString& startDir,
                    const SelectOptions& options);
 
 /// Controls (object names): descriptions 900, folders and drives 901, current folder 902,
-/// labels 903 and 904, OK 1, Cancel 2.
+/// labels 903 and 904, OK 1, Cancel 2. As large as a guide's title and the drives' names need,
+/// and centred on its parent.
 class OpenDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -50,6 +53,8 @@ protected:
 private:
     QString text(Text text) const;
     void buildLayout();
+    /// Sizes the lists for a guide's title and for the widest drive entry.
+    void fitLists();
     void relabel();
     /// Lists `dir` into both lists and label 902, with the wait cursor meanwhile.
     void enter(const std::string& dir);
@@ -60,8 +65,8 @@ private:
     SelectOptions m_options;
     std::vector<std::string> m_ownDrives;
     FolderListing m_listing;
-    QListWidget* m_files;
-    QListWidget* m_folders;
+    FittedList* m_files;
+    FittedList* m_folders;
     QLabel* m_folder;
 };
 

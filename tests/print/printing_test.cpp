@@ -309,6 +309,10 @@ private slots:
                                  << "No printer is available: nothing was printed.";
         QTest::newRow("German") << Language::German << "Drucken"
                                 << "Kein Drucker verfügbar: Es wurde nichts gedruckt.";
+        QTest::newRow("French") << Language::French << "Imprimer"
+                                << "Aucune imprimante n'est disponible : rien n'a été imprimé.";
+        QTest::newRow("Spanish") << Language::Spanish << "Imprimir"
+                                 << "No hay ninguna impresora disponible: no se ha impreso nada.";
     }
     void noPrinterSaysSo() {
         QFETCH(Language, language);
@@ -323,13 +327,29 @@ private slots:
         QCOMPARE(m_messages[0].text, message);
     }
 
+    void unwritableFileSaysSoAndTheNextPrintWorks_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << Language::English
+                                 << "The printer could not be opened: nothing was printed.";
+        QTest::newRow("French") << Language::French
+                                << "L'imprimante n'a pas pu être ouverte : rien n'a été imprimé.";
+        QTest::newRow("German")
+            << Language::German
+            << "Der Drucker konnte nicht geöffnet werden: Es wurde nichts gedruckt.";
+        QTest::newRow("Spanish") << Language::Spanish
+                                 << "No se ha podido abrir la impresora: no se ha impreso nada.";
+    }
     void unwritableFileSaysSoAndTheNextPrintWorks() {
+        QFETCH(Language, language);
+        QFETCH(QString, message);
         REQUIRE_PDF_TOOLS();
-        PrintService service(*m_settings);
+        const Texts texts(language);
+        PrintService service(*m_settings, texts);
         service.printToPdf(path("no such folder/out.pdf"));
         service.printText("text\r\n", "T", nullptr);
         QCOMPARE(m_messages.size(), std::size_t{1});
-        QVERIFY(m_messages[0].text.contains(QStringLiteral("could not be opened")));
+        QCOMPARE(m_messages[0].text, message);
         const QString pdf = path("after.pdf");
         service.printToPdf(pdf);
         service.printText("text\r\n", "T", nullptr);

@@ -178,11 +178,21 @@ TEST(Folders, ParentFirstThenSubfoldersSortedWithTheirCase) {
 
     const Lines folders{"[..]", "[-minus]", "[Alpha]", "[beta]", "[gamma]", "[link]", "[Zeta]"};
     EXPECT_EQ(subfolderEntries(dir), folders);
-    std::vector<std::string> drives{"[-/-]", "[-/mnt/usb-]"};
+    std::vector<std::string> drives{keptDrive({"/", "/"}), keptDrive({"USB", "/mnt/usb"})};
     Lines withDrives = folders;
-    withDrives.insert(withDrives.end(), drives.begin(), drives.end());
+    withDrives.insert(withDrives.end(), {"[-/-]", "[-USB-]"});
     EXPECT_EQ(folderAndDriveEntries(dir, drives), withDrives);
-    EXPECT_EQ(listFolder(settings, dir, {}, drives).folders, withDrives);
+    const FolderListing l = listFolder(settings, dir, {}, drives);
+    EXPECT_EQ(l.folders, withDrives);
+    // Each line leads where its entry says; a drive to its folder, whatever its name.
+    Lines targets;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        targets.push_back(movedFolder(dir, folders[i]));
+    targets.insert(targets.end(), {"/", "/mnt/usb/"});
+    for (std::size_t i = 0; i < withDrives.size(); ++i)
+        EXPECT_EQ(l.folderAt(static_cast<int>(i)), targets[i]) << withDrives[i];
+    EXPECT_EQ(l.folderAt(-1), dir);
+    EXPECT_EQ(l.folderAt(static_cast<int>(withDrives.size())), dir);
 
     // Every folder entry leads to a folder that exists, under the name it has on disk.
     for (std::size_t i = 1; i < folders.size(); ++i) {
@@ -266,7 +276,7 @@ TEST_P(UnreadableFolder, ListsNothingButTheWaysOut) {
     } else {
         fs::remove_all(dir);
     }
-    std::vector<std::string> drives{"[-/-]"};
+    std::vector<std::string> drives{keptDrive({"/", "/"})};
     const FolderListing l = listFolder(settings, dir, {true, true, true, "  None"}, drives);
     if (permissions) fs::permissions(dir, fs::perms::owner_all);
     EXPECT_FALSE(l.readable);

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace quillo;
 using namespace quillo::select;
@@ -42,6 +43,15 @@ void doubleClick(QListWidget* l, int row) {
     QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The characters a tooltip of `tip` shows: a tooltip takes the text for rich text when
+// Qt::mightBeRichText() says so.
+QString shownToolTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -52,7 +62,7 @@ class OpenDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_drives = {"[-/-]"}; }
+    void init() { m_drives = {keptDrive({"/", "/"})}; }
 
     void textsFollowTheLanguage_data() {
         QTest::addColumn<Language>("language");
@@ -228,22 +238,84 @@ private slots:
         mounted.write("m.ng", guideTitled("On the drive"));
         std::string point = mounted.path("");
         point.pop_back();
-        std::vector<std::string> drives{"[-" + point + "-]"};
+        std::vector<std::string> drives{keptDrive({"Stick", point})};
         SelectOptions o; // English texts
         o.drives = &drives;
-        QString folder;
+        QString folder, entry;
         QStringList shown;
         answerModal([&](QWidget* d) {
             QListWidget* folders = list(d, 901);
+            entry = folders->item(folders->count() - 1)->text();
             doubleClick(folders, folders->count() - 1);
             folder = label(d, 902);
             shown = lines(list(d, 900));
             button(d, 2)->click();
         });
         chooseFile(nullptr, m_settings, q(start.path("")), o);
+        QCOMPARE(entry, QStringLiteral("[-Stick-]"));
         QCOMPARE(folder, q(point + "/"));
         QCOMPARE(shown, QStringList{"On the drive"});
-        QCOMPARE(drives, std::vector<std::string>{"[-" + point + "-]"});
+        QCOMPARE(drives, std::vector<std::string>{keptDrive({"Stick", point})});
+    }
+
+    void folderNamesShownAsWritten_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("heading") << "<h1><font color=red>BIG<font><h1>";
+        QTest::newRow("picture") << "<img src=x.png>";
+        QTest::newRow("plain, with an ampersand") << "Guides & more";
+    }
+    void folderNamesShownAsWritten() {
+        QFETCH(QString, name);
+        TempDir tmp;
+        const std::string dir = makeFolder(tmp, name.toStdString());
+        SelectOptions o; // English texts
+        o.drives = &m_drives;
+        QList<Qt::TextFormat> formats;
+        QString shown, tip;
+        answerModal([&](QWidget* d) {
+            for (const int id : {902, 903, 904})
+                formats << d->findChild<QLabel*>(QString::number(id))->textFormat();
+            shown = label(d, 902);
+            tip = shownToolTip(d->findChild<QLabel*>(QStringLiteral("902"))->toolTip());
+            button(d, 2)->click();
+        });
+        chooseFile(nullptr, m_settings, q(dir), o);
+        QCOMPARE(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText, Qt::PlainText}));
+        QCOMPARE(shown, q(dir));
+        QCOMPARE(tip, q(dir));
+    }
+
+    void centredOnItsParentAndAsWideAsNeeded() {
+        // The frame where a first run puts it: near the screen's corner, 544 x 288.
+        QWidget frame;
+        frame.setGeometry(16, 32, 544, 288);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        TempDir tmp, drive;
+        const QString title = QStringLiteral("Norton Guide to the Clipper 5.2 Language");
+        tmp.write("long.ng", guideTitled(title.toStdString()));
+        std::vector<std::string> drives{keptDrive({"/", "/"}),
+                                        keptDrive({"Backup 2TB", drive.path("")})};
+        SelectOptions o; // English texts
+        o.drives = &drives;
+        QRect dialog, files, folders;
+        int titleWidth = 0, driveWidth = 0;
+        answerModal([&](QWidget* d) {
+            dialog = d->frameGeometry();
+            files = list(d, 900)->viewport()->geometry();
+            folders = list(d, 901)->viewport()->geometry();
+            titleWidth = list(d, 900)->fontMetrics().horizontalAdvance(title);
+            driveWidth = list(d, 901)->fontMetrics().horizontalAdvance("[-Backup 2TB-]");
+            button(d, 2)->click();
+        });
+        chooseFile(&frame, m_settings, q(tmp.path("")), o);
+        const QPoint offset = dialog.center() - frame.frameGeometry().center();
+        QVERIFY2(std::abs(offset.x()) <= 10 && std::abs(offset.y()) <= 10,
+                 qPrintable(QStringLiteral("%1 off the frame's centre").arg(offset.x())));
+        QVERIFY2(dialog.width() <= frame.frameGeometry().width(),
+                 qPrintable(QString::number(dialog.width())));
+        QVERIFY(files.width() >= titleWidth);
+        QVERIFY(folders.width() >= driveWidth);
     }
 
     void startFolder_data() {
