@@ -10,6 +10,7 @@
 #include "kit/settings_signals.h"
 #include "print/printing.h"
 #include "search/search.h"
+#include "select/drives.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 #include "views/view_context.h"
@@ -151,7 +152,7 @@ private:
     SearchRun m_searchRun;
     bool m_quitIfNotFound = false;
     bool m_quitting = false;
-    std::vector<std::string> m_drives;
+    std::vector<select::Drive> m_drives;
     std::unique_ptr<Actions> m_actions;
     kit::MessageBar* m_messageBar = nullptr;
     kit::ButtonBar* m_buttons = nullptr;

@@ -244,25 +244,9 @@ std::vector<Drive> mountedDrives() {
     return userDrives(mounts, QDir::homePath().toStdString(), labelsByDevice());
 }
 
-std::string keptDrive(const Drive& drive) {
-    return drive.name + '\0' + drive.folder;
-}
-
-Drive driveOf(std::string_view kept) {
-    const auto cut = kept.find('\0');
-    if (cut == std::string_view::npos) return {std::string(kept), std::string(kept)};
-    return {std::string(kept.substr(0, cut)), std::string(kept.substr(cut + 1))};
-}
-
-std::vector<Drive> cachedDrives(std::vector<std::string>& cache) {
-    if (cache.empty())
-        for (const Drive& d : mountedDrives())
-            cache.push_back(keptDrive(d));
-    std::vector<Drive> drives;
-    drives.reserve(cache.size());
-    for (const std::string& kept : cache)
-        drives.push_back(driveOf(kept));
-    return drives;
+const std::vector<Drive>& cachedDrives(std::vector<Drive>& cache) {
+    if (cache.empty()) cache = mountedDrives();
+    return cache;
 }
 
 } // namespace quillo::select

@@ -52,14 +52,8 @@ std::string driveEntry(const Drive& drive);
 /// The drives of this machine, read from /proc/self/mountinfo and /dev/disk/by-label.
 std::vector<Drive> mountedDrives();
 
-/// A drive as the run's drive list keeps it: its name and folder joined by a NUL, which neither
-/// can hold.
-std::string keptDrive(const Drive& drive);
-/// The drive that keptDrive() made `kept` from.
-Drive driveOf(std::string_view kept);
-
-/// The drives: read with mountedDrives() into `cache` (as keptDrive() lines) when it is empty,
-/// afterwards `cache` as it stands, so that the list stays the same for the rest of the run.
-std::vector<Drive> cachedDrives(std::vector<std::string>& cache);
+/// The drives: read with mountedDrives() into `cache` when it is empty, afterwards `cache` as it
+/// stands, so that the list stays the same for the rest of the run.
+const std::vector<Drive>& cachedDrives(std::vector<Drive>& cache);
 
 } // namespace quillo::select

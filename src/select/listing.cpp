@@ -119,8 +119,7 @@ std::vector<std::string> subfolderEntries(const std::string& dir) {
     return folderEntries(d, scan(d).folders);
 }
 
-std::vector<std::string> folderAndDriveEntries(const std::string& dir,
-                                               std::vector<std::string>& drives) {
+std::vector<std::string> folderAndDriveEntries(const std::string& dir, std::vector<Drive>& drives) {
     std::vector<std::string> out = subfolderEntries(dir);
     for (const Drive& d : cachedDrives(drives))
         out.push_back(driveEntry(d));
@@ -177,7 +176,7 @@ std::string FolderListing::folderAt(int line) const {
 }
 
 FolderListing listFolder(Settings& settings, const std::string& dir, const ListOptions& options,
-                         std::vector<std::string>& drives) {
+                         std::vector<Drive>& drives) {
     FolderListing l;
     l.dir = folderPath(dir);
     const Scan s = scan(l.dir);

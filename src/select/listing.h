@@ -27,8 +27,7 @@ std::vector<std::string> subfolderEntries(const std::string& dir);
 
 /// subfolderEntries(dir) followed by the drive entries, the drives read into `drives` (as
 /// cachedDrives() keeps them) on first use.
-std::vector<std::string> folderAndDriveEntries(const std::string& dir,
-                                               std::vector<std::string>& drives);
+std::vector<std::string> folderAndDriveEntries(const std::string& dir, std::vector<Drive>& drives);
 
 /// The names of the guides ("*.NG") of `dir`, then with `winHelp` its help files ("*.HLP"),
 /// matched without regard to case, each group by name. Hidden files are left out.
@@ -79,6 +78,6 @@ struct FolderListing {
 /// Lists `dir` (a folder path as folderPath() gives it). With `alphaSort` the shown lines are
 /// in ascending order, lines of equal text in folder order; each keeps its own file.
 FolderListing listFolder(Settings& settings, const std::string& dir, const ListOptions& options,
-                         std::vector<std::string>& drives);
+                         std::vector<Drive>& drives);
 
 } // namespace quillo::select

@@ -24,9 +24,9 @@ struct SelectOptions {
     bool identify = true;
     /// The texts the dialog is labelled with; they must outlive it.
     const Texts* texts = &kTextsInEnglish;
-    /// The run's drive list (as cachedDrives() keeps it), built on first use and kept; the
+    /// The run's drive list (see cachedDrives()), built on first use and kept; the
     /// dialog keeps one of its own when this is null.
-    std::vector<std::string>* drives = nullptr;
+    std::vector<Drive>* drives = nullptr;
 };
 
 /// Runs the dialog in `startDir` (the home folder when that is no folder), reading each guide in
@@ -63,7 +63,7 @@ private:
 
     Settings& m_settings;
     SelectOptions m_options;
-    std::vector<std::string> m_ownDrives;
+    std::vector<Drive> m_ownDrives;
     FolderListing m_listing;
     FittedList* m_files;
     FittedList* m_folders;

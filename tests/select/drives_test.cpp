@@ -169,7 +169,7 @@ TEST(Drives, LabelsDecoded) {
 }
 
 TEST(Drives, BuiltOnceIntoTheCallersCacheAndKept) {
-    std::vector<std::string> cache;
+    std::vector<Drive> cache;
     const std::vector<Drive> first = cachedDrives(cache);
     EXPECT_EQ(first, mountedDrives());
     ASSERT_EQ(cache.size(), first.size());
@@ -181,11 +181,10 @@ TEST(Drives, BuiltOnceIntoTheCallersCacheAndKept) {
 
     // Once built, the list is not looked at again, whatever is mounted meanwhile.
     const Drive gone{"Gone", "/mnt/gone"};
-    std::vector<std::string> kept{keptDrive(gone)};
+    std::vector<Drive> kept{gone};
     EXPECT_EQ(cachedDrives(kept), std::vector<Drive>{gone});
     EXPECT_EQ(cachedDrives(kept), std::vector<Drive>{gone});
-    EXPECT_EQ(kept, Lines{keptDrive(gone)});
-    EXPECT_EQ(driveOf(keptDrive({"a b", "/x y"})), (Drive{"a b", "/x y"}));
+    EXPECT_EQ(kept, std::vector<Drive>{gone});
 }
 
 } // namespace

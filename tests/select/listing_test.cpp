@@ -100,7 +100,7 @@ TEST(Descriptions, NoneLineWhenThereIsNoFileToShow) {
         SCOPED_TRACE(c.dir + (c.winHelp ? " with help files" : ""));
         EXPECT_EQ(listedFiles(c.dir, c.winHelp), c.files);
         EXPECT_EQ(describeFiles(settings, c.dir, c.winHelp, true, "  None"), c.lines);
-        std::vector<std::string> drives{"[-/-]"};
+        std::vector<Drive> drives{Drive{"[-/-]", "[-/-]"}};
         const FolderListing l =
             listFolder(settings, c.dir, {c.winHelp, true, true, "  None"}, drives);
         EXPECT_EQ(l.shown, c.lines);
@@ -135,7 +135,7 @@ TEST(Listing, ShownOrderAndEachLineLeadsToItsOwnFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alphaSort ? "sorted" : "folder order");
-        std::vector<std::string> drives{"[-/-]"};
+        std::vector<Drive> drives{Drive{"[-/-]", "[-/-]"}};
         const FolderListing l =
             listFolder(settings, dir, {true, c.alphaSort, true, "  None"}, drives);
         EXPECT_EQ(l.dir, dir);
@@ -158,7 +158,7 @@ TEST(Listing, ReadsGuidesWithoutChangingThem) {
     const std::string path = tmp.write("g/kept.ng", bytes);
     const auto help = tmp.write("g/kept.hlp", helpTitled("Kept Help"));
     const auto before = fs::last_write_time(path), helpBefore = fs::last_write_time(help);
-    std::vector<std::string> drives{"[-/-]"};
+    std::vector<Drive> drives{Drive{"[-/-]", "[-/-]"}};
     for (int i = 0; i < 2; ++i)
         listFolder(settings, dir, {true, true, true, "  None"}, drives);
     EXPECT_EQ(fs::last_write_time(path), before);
@@ -178,7 +178,7 @@ TEST(Folders, ParentFirstThenSubfoldersSortedWithTheirCase) {
 
     const Lines folders{"[..]", "[-minus]", "[Alpha]", "[beta]", "[gamma]", "[link]", "[Zeta]"};
     EXPECT_EQ(subfolderEntries(dir), folders);
-    std::vector<std::string> drives{keptDrive({"/", "/"}), keptDrive({"USB", "/mnt/usb"})};
+    std::vector<Drive> drives{Drive{"/", "/"}, Drive{"USB", "/mnt/usb"}};
     Lines withDrives = folders;
     withDrives.insert(withDrives.end(), {"[-/-]", "[-USB-]"});
     EXPECT_EQ(folderAndDriveEntries(dir, drives), withDrives);
@@ -276,7 +276,7 @@ TEST_P(UnreadableFolder, ListsNothingButTheWaysOut) {
     } else {
         fs::remove_all(dir);
     }
-    std::vector<std::string> drives{keptDrive({"/", "/"})};
+    std::vector<Drive> drives{Drive{"/", "/"}};
     const FolderListing l = listFolder(settings, dir, {true, true, true, "  None"}, drives);
     if (permissions) fs::permissions(dir, fs::perms::owner_all);
     EXPECT_FALSE(l.readable);

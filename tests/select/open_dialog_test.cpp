@@ -62,7 +62,7 @@ class OpenDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_drives = {keptDrive({"/", "/"})}; }
+    void init() { m_drives = {Drive{"/", "/"}}; }
 
     void textsFollowTheLanguage_data() {
         QTest::addColumn<Language>("language");
@@ -238,7 +238,7 @@ private slots:
         mounted.write("m.ng", guideTitled("On the drive"));
         std::string point = mounted.path("");
         point.pop_back();
-        std::vector<std::string> drives{keptDrive({"Stick", point})};
+        std::vector<Drive> drives{Drive{"Stick", point}};
         SelectOptions o; // English texts
         o.drives = &drives;
         QString folder, entry;
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(entry, QStringLiteral("[-Stick-]"));
         QCOMPARE(folder, q(point + "/"));
         QCOMPARE(shown, QStringList{"On the drive"});
-        QCOMPARE(drives, std::vector<std::string>{keptDrive({"Stick", point})});
+        QCOMPARE(drives, (std::vector<Drive>{Drive{"Stick", point}}));
     }
 
     void folderNamesShownAsWritten_data() {
@@ -294,8 +294,7 @@ private slots:
         TempDir tmp, drive;
         const QString title = QStringLiteral("Norton Guide to the Clipper 5.2 Language");
         tmp.write("long.ng", guideTitled(title.toStdString()));
-        std::vector<std::string> drives{keptDrive({"/", "/"}),
-                                        keptDrive({"Backup 2TB", drive.path("")})};
+        std::vector<Drive> drives{Drive{"/", "/"}, Drive{"Backup 2TB", drive.path("")}};
         SelectOptions o; // English texts
         o.drives = &drives;
         QRect dialog, files, folders;
@@ -381,7 +380,7 @@ private slots:
     }
 
 private:
-    std::vector<std::string> m_drives;
+    std::vector<Drive> m_drives;
     // A settings file of the test's own: the dialog looks up each guide's code page in it.
     TempDir m_settingsDir;
     Settings m_settings{m_settingsDir.path("QUILLO.INI")};
