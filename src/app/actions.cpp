@@ -36,24 +36,24 @@ void Application::createActions() {
         if (frame()) frame()->close();
     });
     a.history = make("history", Text::History, QString(), "HIST", [this] { showHistory(); });
-    a.cascade = make("cascade", Text::Cascade, QString(), "CASCADE", [this] {
-        if (frame()) frame()->cascade();
-    });
-    a.tileHorizontal = make("tileHorizontal", Text::TileHorizontal, QString(), "HORTILE", [this] {
-        if (frame()) frame()->tileHorizontal();
-    });
-    a.tileVertical = make("tileVertical", Text::TileVertical, QString(), "VERTILE", [this] {
-        if (frame()) frame()->tileVertical();
-    });
-    a.iconizeAll = make("iconizeAll", Text::IconizeAll, QString(), "ICONIZE", [this] {
-        if (frame()) frame()->iconizeAll();
-    });
-    a.restoreAll = make("restoreAll", Text::RestoreAll, QString(), "MAXIMIZE", [this] {
-        if (frame()) frame()->restoreAll();
-    });
-    a.closeAll = make("closeAll", Text::CloseAll, QString(), "CLOSEW", [this] {
-        if (frame()) frame()->closeAll();
-    });
+    // The window commands act on the frame, once there is one.
+    const auto onFrame = [this](auto command) {
+        return [this, command] {
+            if (frame()) (frame()->*command)();
+        };
+    };
+    a.cascade =
+        make("cascade", Text::Cascade, QString(), "CASCADE", onFrame(&kit::MdiFrame::cascade));
+    a.tileHorizontal = make("tileHorizontal", Text::TileHorizontal, QString(), "HORTILE",
+                            onFrame(&kit::MdiFrame::tileHorizontal));
+    a.tileVertical = make("tileVertical", Text::TileVertical, QString(), "VERTILE",
+                          onFrame(&kit::MdiFrame::tileVertical));
+    a.iconizeAll = make("iconizeAll", Text::IconizeAll, QString(), "ICONIZE",
+                        onFrame(&kit::MdiFrame::iconizeAll));
+    a.restoreAll = make("restoreAll", Text::RestoreAll, QString(), "MAXIMIZE",
+                        onFrame(&kit::MdiFrame::restoreAll));
+    a.closeAll =
+        make("closeAll", Text::CloseAll, QString(), "CLOSEW", onFrame(&kit::MdiFrame::closeAll));
 }
 
 void Application::addButtons() {
