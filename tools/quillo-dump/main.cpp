@@ -8,8 +8,8 @@
 #include <charconv>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 namespace {
@@ -83,6 +83,31 @@ std::optional<Arguments> parse(int argc, char** argv) {
     return a;
 }
 
+// Dumps the guide the arguments name on standard output, as it is read; the exit status.
+int dump(const Arguments& args) {
+    const std::string& path = args.path;
+    quillo::NgFile ng = quillo::NgFile::probe(path, args.table);
+    if (!ng.error()) ng.open();
+    if (const auto& error = ng.error()) {
+        std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
+        return 1;
+    }
+    switch (args.format) {
+    case Format::Json:
+        quillo::dumpGuide(ng, std::cout);
+        break;
+    case Format::Text:
+        quillo::dumpGuideText(ng, std::cout);
+        break;
+    case Format::Html:
+        quillo::dumpGuideHtml(ng, std::cout);
+        break;
+    }
+    ng.close();
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,32 +115,24 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    const auto args = parse(argc, argv);
-    if (!args) {
-        std::cerr << kUsage;
-        return 2;
-    }
-    const std::string& path = args->path;
-    quillo::NgFile ng = quillo::NgFile::probe(path, args->table);
-    if (!ng.error()) ng.open();
-    if (const auto& error = ng.error()) {
-        std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
+    try {
+        const auto args = parse(argc, argv);
+        if (!args) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        // Made before the dump starts, so that saying the memory ran out needs none.
+        const std::string outOfMemory =
+            args->path + ": " + quillo::kTextsInEnglish.get(quillo::Text::OutOfMemory) + '\n';
+        try {
+            return dump(*args);
+        } catch (const std::bad_alloc&) {
+            std::cout.flush();
+            std::cerr << outOfMemory;
+            return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quillo-dump: out of memory\n";
         return 1;
     }
-    std::ostringstream out;
-    switch (args->format) {
-    case Format::Json:
-        quillo::dumpGuide(ng, out);
-        break;
-    case Format::Text:
-        quillo::dumpGuideText(ng, out);
-        break;
-    case Format::Html:
-        quillo::dumpGuideHtml(ng, out);
-        break;
-    }
-    ng.close();
-    std::cout << out.str();
-    std::cout.flush();
-    return std::cout ? 0 : 1;
 }
