@@ -15,13 +15,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE\n"
+    "usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE\n"
     "Prints the guide's header, menus and every entry its menus lead to on standard output:\n"
     "  json  one JSON object (the default)\n"
     "  text  every entry as plain text, each after a line naming its offset and kind\n"
     "  html  one self-contained HTML page, the menus as its contents and the links kept\n"
     "--code-page reads the guide's texts in DOS code page N: 437 (the default), 850, 852, 857,\n"
     "860, 863, 865 or 866. --format=FORMAT and --code-page=N work too.\n"
+    "-- ends the options: the argument after it is the guide, even when it starts with -.\n"
     "-h, --help prints this text.\n";
 
 enum class Format { Json, Text, Html };
@@ -43,8 +44,20 @@ struct Arguments {
 std::optional<Arguments> parse(int argc, char** argv) {
     Arguments a;
     bool havePath = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        // After "--" every argument is the guide's name, whatever it starts with.
+        if (optionsEnded) {
+            if (havePath) return std::nullopt;
+            a.path = arg;
+            havePath = true;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         std::optional<std::string_view> name;
         std::optional<std::string_view> codePage;
         if (arg == "--code-page") {
