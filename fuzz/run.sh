@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang in build-fuzz/, writes the seed corpora and runs both targets
-# side by side for SECONDS seconds each, then prints how many inputs each one ran.
+# Builds the fuzz targets with clang in build-fuzz/, writes the seed corpora and runs the targets
+# for SECONDS seconds each, two side by side, then prints how many inputs each one ran.
 #
-#   fuzz/run.sh SECONDS
+#   fuzz/run.sh SECONDS [TARGET...]
 #
-# Corpora grow in build-fuzz/corpus-<target>/, crashing inputs land in build-fuzz/artifacts/ and
-# each target's output in build-fuzz/<target>.log. Set FUZZ_JOBS=1 to run the targets one after
-# the other instead.
+# TARGET is fuzz_guide, fuzz_help or fuzz_dump (all three when none is named). Corpora grow in
+# build-fuzz/corpus-<target>/, crashing inputs land in build-fuzz/artifacts/ and each target's
+# output in build-fuzz/<target>.log. Set FUZZ_JOBS=1 to run the targets one after the other.
 set -euo pipefail
 
 seconds=${1:-}
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [[ "$seconds" -eq 0 ]]; then
-  echo "usage: $0 SECONDS" >&2
+  echo "usage: $0 SECONDS [TARGET...]" >&2
   exit 2
 fi
+shift
+targets=("$@")
+if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_guide fuzz_help fuzz_dump); fi
+
+# The seeds, dictionary and longest input of each target: the dump reads guides too.
+declare -A seeds=([fuzz_guide]=guide [fuzz_help]=help [fuzz_dump]=guide)
+declare -A dicts=([fuzz_guide]=guide.dict [fuzz_help]=help.dict [fuzz_dump]=guide.dict)
+declare -A max_lens=([fuzz_guide]=8192 [fuzz_help]=20000 [fuzz_dump]=8192)
+for target in "${targets[@]}"; do
+  if [[ -z "${seeds[$target]:-}" ]]; then
+    echo "$0: no fuzz target named $target" >&2
+    exit 2
+  fi
+done
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build-fuzz"
@@ -23,33 +37,39 @@ if [[ ! -f "$out/CMakeCache.txt" ]] && command -v ninja >/dev/null; then generat
 CC=clang CXX=clang++ cmake -S "$root" -B "$out" "${generator[@]}" \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLO_FUZZ=ON -DQUILLO_TESTS=OFF -DQUILLO_BENCH=OFF >/dev/null
-cmake --build "$out" --target fuzz_guide fuzz_help make_seeds
+cmake --build "$out" --target "${targets[@]}" make_seeds
 
 rm -rf "$out/seeds"
 "$out/fuzz/make_seeds" "$out/seeds"
-mkdir -p "$out/artifacts" "$out/corpus-fuzz_guide" "$out/corpus-fuzz_help"
+mkdir -p "$out/artifacts"
 
 # Leak checking stays on; a slow input (a walk that takes over 10 s) counts as a failure.
 run() {
-  local target=$1 seeds=$2 dict=$3 max_len=$4
+  local target=$1
+  mkdir -p "$out/corpus-$target"
   "$out/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
-    -max_len="$max_len" -dict="$root/fuzz/$dict" -artifact_prefix="$out/artifacts/$target-" \
-    "$out/corpus-$target" "$seeds" >"$out/$target.log" 2>&1
+    -max_len="${max_lens[$target]}" -dict="$root/fuzz/${dicts[$target]}" \
+    -artifact_prefix="$out/artifacts/$target-" \
+    "$out/corpus-$target" "$out/seeds/${seeds[$target]}" >"$out/$target.log" 2>&1
 }
 
 declare -A status
-if [[ "${FUZZ_JOBS:-2}" -ge 2 ]]; then
-  run fuzz_guide "$out/seeds/guide" guide.dict 8192 & guide_pid=$!
-  run fuzz_help "$out/seeds/help" help.dict 20000 & help_pid=$!
-  wait "$guide_pid" && status[fuzz_guide]=0 || status[fuzz_guide]=$?
-  wait "$help_pid" && status[fuzz_help]=0 || status[fuzz_help]=$?
-else
-  run fuzz_guide "$out/seeds/guide" guide.dict 8192 && status[fuzz_guide]=0 || status[fuzz_guide]=$?
-  run fuzz_help "$out/seeds/help" help.dict 20000 && status[fuzz_help]=0 || status[fuzz_help]=$?
-fi
+jobs=${FUZZ_JOBS:-2}
+if [[ "$jobs" -lt 1 ]]; then jobs=1; fi
+if [[ "$jobs" -gt 2 ]]; then jobs=2; fi
+for ((first = 0; first < ${#targets[@]}; first += jobs)); do
+  declare -A pids=()
+  for target in "${targets[@]:first:jobs}"; do
+    run "$target" & pids[$target]=$!
+  done
+  for target in "${!pids[@]}"; do
+    wait "${pids[$target]}" && status[$target]=0 || status[$target]=$?
+  done
+  unset pids
+done
 
 failed=0
-for target in fuzz_guide fuzz_help; do
+for target in "${targets[@]}"; do
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$target.log" | grep -o '[0-9]*$' | tail -1)
   corpus=$(find "$out/corpus-$target" -type f | wc -l)
   if [[ ${status[$target]} -eq 0 ]]; then

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace quillo {
 
@@ -117,7 +118,7 @@ private:
 NgEntry::NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
                  const CodePageTable* table)
     : m_file(std::move(file)), m_table(table) {
-    read(offset);
+    readRecord(offset);
 }
 
 const NgEntry::Items& NgEntry::items() const {
@@ -141,19 +142,22 @@ const CodePageTable& NgEntry::table() const {
     return m_table ? *m_table : cp437();
 }
 
+static_assert(std::is_nothrow_move_assignable_v<NgEntry>, "read() moves a whole entry in");
+
 NgEntry& NgEntry::read(std::int32_t offset) {
+    // Read into a fresh entry, then moved in whole (moves allocate nothing): when the memory
+    // runs out half way, std::bad_alloc leaves this entry as it was, never half read.
+    NgEntry fresh;
+    fresh.m_file = m_file;
+    fresh.m_table = m_table;
+    fresh.readRecord(offset);
+    *this = std::move(fresh);
+    return *this;
+}
+
+void NgEntry::readRecord(std::int32_t offset) {
     m_offset = offset;
-    m_isShort = false;
-    m_header.clear();
-    m_content = std::u16string();
-    m_itemOffsets = {};
-    m_seeAlso = {};
-    m_seeAlsoOffsets = {};
-    m_textStyles = {};
-    m_itemStyles = {};
-    m_menu = m_menuItem = m_parentLine = 0;
-    m_parent = m_next = m_previous = kNoEntry;
-    if (offset < kFirstRecord || !m_file) return *this;
+    if (offset < kFirstRecord || !m_file) return;
 
     // The header and, for most records, the whole body come in one read; a longer body is
     // read on. Reads are sized by what the file holds, never by the stored length alone.
@@ -162,11 +166,11 @@ NgEntry& NgEntry::read(std::int32_t offset) {
     const auto pos = static_cast<std::uint64_t>(offset);
     const std::uint64_t fileSize = m_file->size();
     const std::uint64_t left = fileSize > pos ? fileSize - pos : 0;
-    if (left < kRecordHeaderSize) return *this;
+    if (left < kRecordHeaderSize) return;
     const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(kFirstRead, left));
     if (record.size() < first) record.resize(first);
     const std::size_t got = m_file->readAt(pos, std::span(record.data(), first));
-    if (got < kRecordHeaderSize) return *this;
+    if (got < kRecordHeaderSize) return;
     m_header.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
 
     const Bytes h(record.data(), kRecordHeaderSize);
@@ -194,7 +198,6 @@ NgEntry& NgEntry::read(std::int32_t offset) {
         readShort(body, count);
     else
         readLong(body, count, seeAlsoPos);
-    return *this;
 }
 
 void NgEntry::readShort(Bytes body, int count) {

@@ -37,7 +37,8 @@ public:
     NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
             const CodePageTable* table = nullptr);
 
-    /// Replaces everything the record at `offset` sets; returns the object.
+    /// Replaces everything the record at `offset` sets; returns the object. Running out of memory
+    /// (std::bad_alloc, the one exception the reader lets through) leaves the entry as it was.
     NgEntry& read(std::int32_t offset);
 
     /// True when a record header was read in full.
@@ -82,6 +83,8 @@ public:
 
 private:
     const CodePageTable& table() const;
+    // Reads the record at `offset` into a default entry.
+    void readRecord(std::int32_t offset);
     void readShort(Bytes body, int count);
     void readLong(Bytes body, int count, int seeAlsoPos);
 

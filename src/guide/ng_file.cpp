@@ -92,19 +92,26 @@ bool NgFile::openAndReadHeader() {
         close();
         return false;
     }
-    m_error.reset();
-    m_header.assign(header.begin(), header.end());
-    std::string title(m_header, 8, 40);
+    // Everything is read before any of it is kept, so that running out of memory half way
+    // leaves the guide's texts as they were.
+    std::string stored(header.begin(), header.end());
+    std::string title(stored, 8, 40);
     std::replace(title.begin(), title.end(), '\0', ' ');
-    m_title = convert(trimmed(title));
-    readCredits();
+    std::u16string shownTitle = convert(trimmed(title));
+    std::vector<std::u16string> credits = readCredits();
+    m_error.reset();
+    m_header = std::move(stored);
+    m_title = std::move(shownTitle);
+    m_credits = std::move(credits);
     return true;
 }
 
 bool NgFile::open() {
     if (!openAndReadHeader()) return false;
-    readMenuRecords();
-    decodeMenus();
+    std::vector<std::string> records = readMenuRecords();
+    std::vector<NgMenu> menus = decodeMenus(records);
+    m_menuRecords = std::move(records);
+    m_menus = std::move(menus);
     return true;
 }
 
@@ -113,8 +120,8 @@ void NgFile::close() {
     m_handle.reset();
 }
 
-void NgFile::readCredits() {
-    m_credits.clear();
+std::vector<std::u16string> NgFile::readCredits() const {
+    std::vector<std::u16string> credits;
     for (int i = 0; i < kCreditLines; ++i) {
         std::array<std::uint8_t, kCreditSize> field{};
         const std::size_t got =
@@ -122,16 +129,17 @@ void NgFile::readCredits() {
         const auto end =
             std::find(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(got), 0);
         const std::string line(field.begin(), end);
-        if (!isBlank(line)) m_credits.push_back(convert(trimmed(line)));
+        if (!isBlank(line)) credits.push_back(convert(trimmed(line)));
     }
+    return credits;
 }
 
 int NgFile::menuCount() const {
     return m_header.size() == kFileHeaderSize ? static_cast<unsigned char>(m_header[6]) : 0;
 }
 
-void NgFile::readMenuRecords() {
-    m_menuRecords.emplace();
+std::vector<std::string> NgFile::readMenuRecords() const {
+    std::vector<std::string> records;
     std::uint64_t p = kFirstRecord;
     const std::uint64_t size = m_handle->size();
     for (int i = 0; i < menuCount(); ++i) {
@@ -148,15 +156,16 @@ void NgFile::readMenuRecords() {
         const std::size_t got = m_handle->readAt(
             bodyPos, std::span(reinterpret_cast<std::uint8_t*>(s.data()) + 2, s.size() - 2));
         s.resize(2 + got);
-        m_menuRecords->push_back(std::move(s));
+        records.push_back(std::move(s));
         p = bodyPos + static_cast<std::uint64_t>(length);
     }
+    return records;
 }
 
-void NgFile::decodeMenus() {
-    m_menus.emplace();
+std::vector<NgMenu> NgFile::decodeMenus(const std::vector<std::string>& records) const {
+    std::vector<NgMenu> menus;
     const CodePageTable& codePage = table();
-    for (const std::string& raw : *m_menuRecords) {
+    for (const std::string& raw : records) {
         const Bytes s(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size());
         // A damaged count (0 or negative) gives no items. Each item takes 12 bytes of the body
         // before the strings, so a count larger than the body can hold is cut to what it holds;
@@ -183,8 +192,9 @@ void NgFile::decodeMenus() {
             q = advance(q);
             menu.items[j] = decode(q);
         }
-        m_menus->push_back(std::move(menu));
+        menus.push_back(std::move(menu));
     }
+    return menus;
 }
 
 std::int32_t NgFile::menuItemOffset(int menu, int item) const {

@@ -25,8 +25,9 @@ struct NgMenu {
     bool operator==(const NgMenu&) const = default;
 };
 
-/// A guide file, only ever opened for reading. Nothing here throws: a file that cannot be read
-/// as a guide says why in error().
+/// A guide file, only ever opened for reading. Nothing here throws for a bad file: a file that
+/// cannot be read as a guide says why in error(). Running out of memory throws std::bad_alloc,
+/// and leaves the guide's header, texts and menus as they were before the call.
 class NgFile final {
 public:
     /// A guide on disk: reads the header, title and credits and closes the file again; error()
@@ -76,9 +77,9 @@ private:
     bool openAndReadHeader();
     const CodePageTable& table() const;
     std::u16string convert(std::string_view oem) const;
-    void readCredits();
-    void readMenuRecords();
-    void decodeMenus();
+    std::vector<std::u16string> readCredits() const;
+    std::vector<std::string> readMenuRecords() const;
+    std::vector<NgMenu> decodeMenus(const std::vector<std::string>& records) const;
 
     std::string m_path;
     std::vector<std::uint8_t> m_memory; // the bytes of a guide made by fromBytes

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 namespace quillo {
 
@@ -34,6 +35,14 @@ public:
     std::size_t visited() const { return m_visited.size(); }
 
 private:
+    // A list whose items the walk is following: the entries they lead to, and the next one.
+    struct PendingList {
+        std::vector<std::int32_t> targets;
+        std::size_t next = 0;
+    };
+    // Searches `entry` alone; a list searched without a hit is added to `lists` for its items.
+    SearchResult searchEntry(const NgEntry& entry, std::vector<PendingList>& lists);
+
     const NgFile& m_ng;
     const Needle& m_needle;
     bool m_shortOnly;

@@ -102,6 +102,9 @@ constexpr TextEntry kTexts[] = {
      "No se ha podido abrir la impresora: no se ha impreso nada."},
     {690, "Text", "Texte", "Text", "Texto"},
     {700, "All files", "Tous les fichiers", "Alle Dateien", "Todos los archivos"},
+    // Why quillo-dump stopped, after the guide's name.
+    {710, "out of memory", "mémoire insuffisante", "nicht genug Arbeitsspeicher",
+     "memoria insuficiente"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

@@ -73,6 +73,7 @@ enum class Text {
     PrinterNotOpened = 680,     ///< "The printer could not be opened: nothing was printed."
     TextFiles = 690,            ///< "Text": the file type of "*.txt" in the save dialog
     AllFiles = 700,             ///< the file type of "*" in the save dialog
+    OutOfMemory = 710,          ///< "out of memory", after the file's name
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

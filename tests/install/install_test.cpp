@@ -110,7 +110,7 @@ private slots:
         QTest::newRow("quillo-dump")
             << "quillo-dump"
             << "--help"
-            << "usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE";
+            << "usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE";
     }
     void programsAreInstalledAndRun() {
         QFETCH(QString, program);

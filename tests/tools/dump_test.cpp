@@ -170,8 +170,57 @@ TEST(Dump, UsageAndHelp) {
     EXPECT_EQ(runProcess(QUILLO_DUMP, {}).exitCode, 2);
     const auto help = runProcess(QUILLO_DUMP, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE"),
-              std::string::npos);
+    EXPECT_NE(
+        help.out.find("usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE"),
+        std::string::npos);
+}
+
+// After "--" the next argument is the guide's name, even one that reads as an option; the
+// options before it still count, and a second name after it is one too many. The guides are
+// named relative to the folder they are in, which the dump runs in.
+TEST(Dump, DoubleDashEndsTheOptions) {
+    GuideWriter w;
+    w.addLong({"dashed"});
+    w.addMenu({"M", {{"I", Target::to(0)}}, {}, {}});
+    TempDir dir;
+    for (const char* name : {"-dash.ng", "--format", "--", "-h", "plain.ng"})
+        dir.write(name, w.build());
+    const std::string json = "\"text\": \"dashed\\r\\n\"";
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string expected; // in the output
+    } cases[] = {
+        {{"--", "-dash.ng"}, 0, json},
+        {{"--", "--format"}, 0, json},
+        {{"--", "--"}, 0, json},
+        {{"--", "-h"}, 0, json},
+        {{"--", "plain.ng"}, 0, json},
+        {{"--format", "text", "--code-page=850", "--", "-dash.ng"}, 0, "==== entry"},
+        {{"-dash.ng"}, 2, ""},
+        {{"--"}, 2, ""},
+        {{"--format", "--"}, 2, ""},
+        {{"--", "-dash.ng", "plain.ng"}, 2, ""},
+        {{"plain.ng", "--", "-dash.ng"}, 2, ""},
+        {{"--", "-dash.ng", "--format", "text"}, 2, ""},
+    };
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path(""));
+    for (const auto& c : cases) {
+        const auto r = runProcess(QUILLO_DUMP, c.args);
+        std::string label;
+        for (const auto& a : c.args)
+            label += a + " ";
+        EXPECT_EQ(r.exitCode, c.exitCode) << label << r.err;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(r.err, "") << label;
+            EXPECT_NE(r.out.find(c.expected), std::string::npos) << label << r.out;
+        } else {
+            EXPECT_EQ(r.out, "") << label;
+            EXPECT_TRUE(r.err.starts_with("usage: quillo-dump")) << label << r.err;
+        }
+    }
+    std::filesystem::current_path(before);
 }
 
 TEST(Dump, ReadsTheGuideInTheCodePageAsked) {

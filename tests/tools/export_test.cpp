@@ -195,7 +195,8 @@ TEST(Export, FormatOption) {
         EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(
-            r.err.rfind("usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE\n", 0),
+            r.err.rfind("usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE\n",
+                        0),
             0u)
             << r.err;
     }

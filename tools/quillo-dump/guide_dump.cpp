@@ -3,6 +3,8 @@
 #include "guide/guide_walk.h"
 #include "quillo-dump/json_writer.h"
 
+#include <algorithm>
+
 namespace quillo {
 
 namespace {
@@ -45,10 +47,19 @@ void entry(JsonWriter& w, const NgEntry& e) {
 
 } // namespace
 
-GuideEntries readEntries(const NgFile& ng) {
-    GuideEntries all;
-    all.unreadable = walkGuide(ng, [&](const NgEntry& e) { all.entries.emplace(e.offset(), e); });
-    return all;
+bool ReachedOffsets::reaches(std::int32_t offset) const {
+    return std::binary_search(entries.begin(), entries.end(), offset);
+}
+
+ReachedOffsets reachedOffsets(const NgFile& ng, const std::function<void(const NgEntry&)>& visit) {
+    ReachedOffsets reached;
+    reached.unreadable = walkGuide(ng, [&](const NgEntry& e) {
+        reached.entries.push_back(e.offset());
+        if (visit) visit(e);
+    });
+    // The walk reaches each offset once, so sorting leaves no two alike.
+    std::sort(reached.entries.begin(), reached.entries.end());
+    return reached;
 }
 
 void dumpGuide(const NgFile& ng, std::ostream& out) {
@@ -86,15 +97,15 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     }
     w.endArray();
 
-    const GuideEntries all = readEntries(ng);
+    const ReachedOffsets reached = reachedOffsets(ng);
     w.key("entries");
     w.beginArray();
-    for (const auto& [offset, e] : all.entries)
-        entry(w, e);
+    for (const auto offset : reached.entries)
+        entry(w, ng.entryAt(offset));
     w.endArray();
     w.key("unreadable");
     w.beginArray();
-    for (const auto o : all.unreadable)
+    for (const auto o : reached.unreadable)
         w.value(o);
     w.endArray();
     w.endObject();

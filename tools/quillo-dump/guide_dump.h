@@ -1,24 +1,31 @@
 // A guide dumped whole: header, menus and every entry reachable from the menus, as JSON, as
-// plain text or as one HTML page.
+// plain text or as one HTML page. The dumps keep offsets, not entries: each entry is read again
+// when it is written and written as soon as it is read, so a dump holds one entry at a time
+// however large its output grows.
 #pragma once
 
 #include "guide/ng_entry.h"
 #include "guide/ng_file.h"
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <ostream>
 #include <vector>
 
 namespace quillo {
 
-/// Every entry the menus of an open guide lead to, by offset (the order all dumps use), and the
-/// reached offsets that hold no record, ascending.
-struct GuideEntries {
-    std::map<std::int32_t, NgEntry> entries;
+/// The offsets of every entry the menus of an open guide lead to, ascending (the order all
+/// dumps use), and the reached offsets that hold no record, ascending.
+struct ReachedOffsets {
+    std::vector<std::int32_t> entries;
     std::vector<std::int32_t> unreadable;
+    /// True when the entry at `offset` is among `entries`.
+    bool reaches(std::int32_t offset) const;
 };
-GuideEntries readEntries(const NgFile& ng);
+
+/// Walks the open guide `ng` and calls `visit` for every entry reached, each once.
+ReachedOffsets reachedOffsets(const NgFile& ng,
+                              const std::function<void(const NgEntry&)>& visit = {});
 
 /// Writes the open guide `ng` as one JSON object (UTF-8) to `out`.
 void dumpGuide(const NgFile& ng, std::ostream& out);

@@ -3,7 +3,6 @@
 #include "quillo-dump/guide_dump.h"
 #include "quillo-dump/html_text.h"
 
-#include <set>
 #include <string>
 
 namespace quillo {
@@ -21,14 +20,16 @@ a { color: #0645ad; }
 
 class Page final {
 public:
-    explicit Page(const GuideEntries& all) {
-        for (const auto& [offset, e] : all.entries)
-            m_dumped.insert(offset);
-    }
+    /// Walks the guide, noting the offsets of the sections and the style classes they use:
+    /// the classes are written in the page's head, before any section.
+    explicit Page(const NgFile& ng)
+        : m_reached(reachedOffsets(ng, [this](const NgEntry& e) { noteClasses(e); })) {}
+
+    const ReachedOffsets& reached() const { return m_reached; }
 
     /// `inner` as a link to the entry at `offset`, or as it is when that entry is not dumped.
     std::string link(std::int32_t offset, const std::string& inner) const {
-        if (!m_dumped.count(offset)) return inner;
+        if (!m_reached.reaches(offset)) return inner;
         return "<a href=\"#e" + std::to_string(offset) + "\">" + inner + "</a>";
     }
 
@@ -54,7 +55,7 @@ public:
                         id + "</h2>\n";
         std::string steps;
         const auto step = [&](std::int32_t offset, const char* label) {
-            if (m_dumped.count(offset)) steps += link(offset, label);
+            if (m_reached.reaches(offset)) steps += link(offset, label);
         };
         step(e.parent(), "Up");
         step(e.previous(), "Previous");
@@ -89,44 +90,51 @@ public:
     std::string css() const { return m_classes.css(); }
 
 private:
-    std::set<std::int32_t> m_dumped;
-    StyleClasses m_classes;
+    // The classes section() gives the entry's text or items.
+    void noteClasses(const NgEntry& e) {
+        if (e.isShort()) {
+            for (std::size_t i = 0; i < e.items().size(); ++i)
+                noteStyleClasses(e.items()[i], e.itemStyles(i), m_classes);
+        } else {
+            noteStyleClasses(e.text(), e.textStyles(), m_classes);
+        }
+    }
+
+    StyleClasses m_classes; // before m_reached: the walk that makes m_reached fills it
+    ReachedOffsets m_reached;
 };
 
 } // namespace
 
 void dumpGuideHtml(const NgFile& ng, std::ostream& out) {
-    const GuideEntries all = readEntries(ng);
-    Page page(all);
+    Page page(ng);
     const std::u16string title = ng.title();
     const std::string heading = title.empty() ? "Norton Guide" : htmlEscaped(title);
 
-    std::string body = "<header>\n<h1>" + heading + "</h1>\n";
-    if (!ng.credits().empty()) {
-        body += "<pre class=\"credits\">";
-        for (std::size_t i = 0; i < ng.credits().size(); ++i) {
-            if (i > 0) body += '\n';
-            body += htmlEscaped(ng.credits()[i]);
-        }
-        body += "</pre>\n";
-    }
-    body += "</header>\n" + page.contents(ng) + "<main>\n";
-    for (const auto& [offset, e] : all.entries)
-        body += page.section(e);
-    body += "</main>\n";
-    if (!all.unreadable.empty()) {
-        body += "<footer><p>Links to offsets that hold no entry:";
-        for (const auto o : all.unreadable) {
-            body += ' ';
-            body += std::to_string(o);
-        }
-        body += "</p></footer>\n";
-    }
-
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << heading
         << "</title>\n<style>\n"
-        << kPageStyle << page.css() << "</style>\n</head>\n<body>\n"
-        << body << "</body>\n</html>\n";
+        << kPageStyle << page.css() << "</style>\n</head>\n<body>\n";
+    out << "<header>\n<h1>" << heading << "</h1>\n";
+    if (!ng.credits().empty()) {
+        out << "<pre class=\"credits\">";
+        for (std::size_t i = 0; i < ng.credits().size(); ++i) {
+            if (i > 0) out << '\n';
+            out << htmlEscaped(ng.credits()[i]);
+        }
+        out << "</pre>\n";
+    }
+    out << "</header>\n" << page.contents(ng) << "<main>\n";
+    for (const auto offset : page.reached().entries)
+        out << page.section(ng.entryAt(offset));
+    out << "</main>\n";
+    const auto& unreadable = page.reached().unreadable;
+    if (!unreadable.empty()) {
+        out << "<footer><p>Links to offsets that hold no entry:";
+        for (const auto o : unreadable)
+            out << ' ' << o;
+        out << "</p></footer>\n";
+    }
+    out << "</body>\n</html>\n";
 }
 
 } // namespace quillo

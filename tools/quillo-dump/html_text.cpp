@@ -17,6 +17,21 @@ std::string cssColour(Rgb c) {
     return s;
 }
 
+// Calls `shown(run, styled)` for each run of `runs` that styledHtml() writes as a span, with the
+// part of `text` it covers, and returns where the last one ends: runs are taken in order while
+// each starts inside the text and after the one before.
+template <class Shown>
+std::size_t forEachShownRun(std::u16string_view text, const StyleRuns& runs, Shown shown) {
+    std::size_t at = 0;
+    for (const StyleRun& run : runs) {
+        if (run.start < at || run.start >= text.size()) break; // runs keep to their text
+        const std::u16string_view styled = text.substr(run.start, run.length);
+        shown(run, styled);
+        at = run.start + styled.size();
+    }
+    return at;
+}
+
 } // namespace
 
 std::string htmlEscaped(std::u16string_view text) {
@@ -94,16 +109,20 @@ std::string StyleClasses::css() const {
 std::string styledHtml(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes) {
     std::string out;
     std::size_t at = 0;
-    for (const StyleRun& run : runs) {
-        if (run.start < at || run.start >= text.size()) break; // runs keep to their text
+    at = forEachShownRun(text, runs, [&](const StyleRun& run, std::u16string_view styled) {
         out += htmlEscaped(text.substr(at, run.start - at));
-        const std::u16string_view styled = text.substr(run.start, run.length);
         out += "<span class=\"" + classes.classesOf(run.style) + "\">" + htmlEscaped(styled) +
                "</span>";
         at = run.start + styled.size();
-    }
+    });
     if (at < text.size()) out += htmlEscaped(text.substr(at));
     return out;
+}
+
+void noteStyleClasses(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes) {
+    forEachShownRun(text, runs, [&](const StyleRun& run, std::u16string_view) {
+        classes.classesOf(run.style);
+    });
 }
 
 } // namespace quillo

@@ -31,4 +31,7 @@ private:
 /// `text` escaped, with each run of `runs` (offsets of `text`) as a span of its classes.
 std::string styledHtml(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes);
 
+/// Notes in `classes` what styledHtml() would note for `text` and `runs`, writing nothing.
+void noteStyleClasses(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes);
+
 } // namespace quillo

@@ -8,20 +8,21 @@
 #include <charconv>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillo-dump [--format json|text|html] [--code-page N] GUIDE\n"
+    "usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE\n"
     "Prints the guide's header, menus and every entry its menus lead to on standard output:\n"
     "  json  one JSON object (the default)\n"
     "  text  every entry as plain text, each after a line naming its offset and kind\n"
     "  html  one self-contained HTML page, the menus as its contents and the links kept\n"
     "--code-page reads the guide's texts in DOS code page N: 437 (the default), 850, 852, 857,\n"
     "860, 863, 865 or 866. --format=FORMAT and --code-page=N work too.\n"
+    "-- ends the options: the argument after it is the guide, even when it starts with -.\n"
     "-h, --help prints this text.\n";
 
 enum class Format { Json, Text, Html };
@@ -43,8 +44,20 @@ struct Arguments {
 std::optional<Arguments> parse(int argc, char** argv) {
     Arguments a;
     bool havePath = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        // After "--" every argument is the guide's name, whatever it starts with.
+        if (optionsEnded) {
+            if (havePath) return std::nullopt;
+            a.path = arg;
+            havePath = true;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         std::optional<std::string_view> name;
         std::optional<std::string_view> codePage;
         if (arg == "--code-page") {
@@ -83,6 +96,31 @@ std::optional<Arguments> parse(int argc, char** argv) {
     return a;
 }
 
+// Dumps the guide the arguments name on standard output, as it is read; the exit status.
+int dump(const Arguments& args) {
+    const std::string& path = args.path;
+    quillo::NgFile ng = quillo::NgFile::probe(path, args.table);
+    if (!ng.error()) ng.open();
+    if (const auto& error = ng.error()) {
+        std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
+        return 1;
+    }
+    switch (args.format) {
+    case Format::Json:
+        quillo::dumpGuide(ng, std::cout);
+        break;
+    case Format::Text:
+        quillo::dumpGuideText(ng, std::cout);
+        break;
+    case Format::Html:
+        quillo::dumpGuideHtml(ng, std::cout);
+        break;
+    }
+    ng.close();
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,32 +128,24 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    const auto args = parse(argc, argv);
-    if (!args) {
-        std::cerr << kUsage;
-        return 2;
-    }
-    const std::string& path = args->path;
-    quillo::NgFile ng = quillo::NgFile::probe(path, args->table);
-    if (!ng.error()) ng.open();
-    if (const auto& error = ng.error()) {
-        std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
+    try {
+        const auto args = parse(argc, argv);
+        if (!args) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        // Made before the dump starts, so that saying the memory ran out needs none.
+        const std::string outOfMemory =
+            args->path + ": " + quillo::kTextsInEnglish.get(quillo::Text::OutOfMemory) + '\n';
+        try {
+            return dump(*args);
+        } catch (const std::bad_alloc&) {
+            std::cout.flush();
+            std::cerr << outOfMemory;
+            return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quillo-dump: out of memory\n";
         return 1;
     }
-    std::ostringstream out;
-    switch (args->format) {
-    case Format::Json:
-        quillo::dumpGuide(ng, out);
-        break;
-    case Format::Text:
-        quillo::dumpGuideText(ng, out);
-        break;
-    case Format::Html:
-        quillo::dumpGuideHtml(ng, out);
-        break;
-    }
-    ng.close();
-    std::cout << out.str();
-    std::cout.flush();
-    return std::cout ? 0 : 1;
 }

@@ -22,30 +22,29 @@ std::string lines(std::u16string_view text) {
 } // namespace
 
 void dumpGuideText(const NgFile& ng, std::ostream& out) {
-    std::string s = "==== guide: " + toUtf8(ng.title()) + " ====\n";
+    out << "==== guide: " << toUtf8(ng.title()) << " ====\n";
     for (const auto& credit : ng.credits())
-        s += toUtf8(credit) + "\n";
-    const GuideEntries all = readEntries(ng);
-    for (const auto& [offset, e] : all.entries) {
-        s += "\n==== entry " + std::to_string(offset) + (e.isShort() ? " (list)" : " (text)") +
-             " ====\n";
+        out << toUtf8(credit) << '\n';
+    const ReachedOffsets reached = reachedOffsets(ng);
+    for (const auto offset : reached.entries) {
+        const NgEntry e = ng.entryAt(offset);
+        out << "\n==== entry " << offset << (e.isShort() ? " (list)" : " (text)") << " ====\n";
         if (e.isShort()) {
             for (const auto& item : e.items())
-                s += toUtf8(item) + "\n";
+                out << toUtf8(item) << '\n';
             continue;
         }
-        s += lines(e.text());
+        out << lines(e.text());
         if (e.seeAlso().empty()) continue;
-        s += "---- see also ----\n";
+        out << "---- see also ----\n";
         for (const auto& see : e.seeAlso())
-            s += toUtf8(see) + "\n";
+            out << toUtf8(see) << '\n';
     }
-    if (!all.unreadable.empty()) {
-        s += "\n==== unreadable offsets ====\n";
-        for (const auto o : all.unreadable)
-            s += std::to_string(o) + "\n";
+    if (!reached.unreadable.empty()) {
+        out << "\n==== unreadable offsets ====\n";
+        for (const auto o : reached.unreadable)
+            out << o << '\n';
     }
-    out << s;
 }
 
 } // namespace quillo
