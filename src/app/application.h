@@ -119,8 +119,6 @@ private:
     void openParentOf(const NgEntry& entry);
     /// The shared search state, for searchEntry() in the window `parent`.
     SearchContext searchContext(QWidget* parent);
-    void searchList(ListWindow* window, bool again);
-    void searchText(TextWindow* window, bool again);
     void chooseSeeAlso(const NgEntry& entry, const QString& title);
     void addToHistory(const QString& title, std::int32_t offset);
     void showHistory();
