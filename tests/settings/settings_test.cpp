@@ -1,5 +1,6 @@
 // The settings object: every write told to its listeners with the setting written, subscribing
-// and unsubscribing, and the file read afresh so that changes made by others are seen.
+// and unsubscribing, changes made by others seen at the next read, and values whose write failed
+// kept for the run.
 #include "settings/settings.h"
 
 #include "guide/oem.h"
