@@ -4,7 +4,7 @@
 #
 #   fuzz/run.sh SECONDS [TARGET...]
 #
-# TARGET is fuzz_guide, fuzz_help or fuzz_dump (all three when none is named). Corpora grow in
+# TARGET is fuzz_guide, fuzz_help, fuzz_dump or fuzz_settings (all four when none is named). Corpora grow in
 # build-fuzz/corpus-<target>/, crashing inputs land in build-fuzz/artifacts/ and each target's
 # output in build-fuzz/<target>.log. Set FUZZ_JOBS=1 to run the targets one after the other.
 set -euo pipefail
@@ -16,12 +16,13 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [[ "$seconds" -eq 0 ]]; then
 fi
 shift
 targets=("$@")
-if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_guide fuzz_help fuzz_dump); fi
+if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_guide fuzz_help fuzz_dump fuzz_settings); fi
 
 # The seeds, dictionary and longest input of each target: the dump reads guides too.
-declare -A seeds=([fuzz_guide]=guide [fuzz_help]=help [fuzz_dump]=guide)
-declare -A dicts=([fuzz_guide]=guide.dict [fuzz_help]=help.dict [fuzz_dump]=guide.dict)
-declare -A max_lens=([fuzz_guide]=8192 [fuzz_help]=20000 [fuzz_dump]=8192)
+# Seeds: a folder that make_seeds writes, or (with a leading /) one of the project.
+declare -A seeds=([fuzz_guide]=guide [fuzz_help]=help [fuzz_dump]=guide [fuzz_settings]=/fuzz/settings-seeds)
+declare -A dicts=([fuzz_guide]=guide.dict [fuzz_help]=help.dict [fuzz_dump]=guide.dict [fuzz_settings]=settings.dict)
+declare -A max_lens=([fuzz_guide]=8192 [fuzz_help]=20000 [fuzz_dump]=8192 [fuzz_settings]=4096)
 for target in "${targets[@]}"; do
   if [[ -z "${seeds[$target]:-}" ]]; then
     echo "$0: no fuzz target named $target" >&2
@@ -47,10 +48,12 @@ mkdir -p "$out/artifacts"
 run() {
   local target=$1
   mkdir -p "$out/corpus-$target"
+  local seed_dir="$out/seeds/${seeds[$target]}"
+  if [[ "${seeds[$target]}" == /* ]]; then seed_dir="$root${seeds[$target]}"; fi
   "$out/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
     -max_len="${max_lens[$target]}" -dict="$root/fuzz/${dicts[$target]}" \
     -artifact_prefix="$out/artifacts/$target-" \
-    "$out/corpus-$target" "$out/seeds/${seeds[$target]}" >"$out/$target.log" 2>&1
+    "$out/corpus-$target" "$seed_dir" >"$out/$target.log" 2>&1
 }
 
 declare -A status

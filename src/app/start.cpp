@@ -87,8 +87,8 @@ bool Application::start(const QStringList& argsIn) {
         showOpenError(nullptr, path, *error);
         return false;
     }
-    // The path is stored exactly as opened: an upper-cased copy names another file where
-    // the file system tells case apart.
+    // The path is stored with its case as opened (an upper-cased copy names another file where
+    // the file system tells case apart), made absolute by the settings.
     m_settings.setText(kLastFileName, kit::fileNameBytes(path));
 
     m_frame = std::make_unique<kit::MdiFrame>();
