@@ -21,7 +21,7 @@ void Application::showHistory() {
     const QStringList titles = m_history.titles();
     const auto offsets = m_history.offsets();
     kit::ChooseDialog dialog(frame(), text(Text::Choose), text(Text::History), titles,
-                             text(Text::Cancel));
+                             text(Text::Ok), text(Text::Cancel));
     dialog.setObjectName("BOXLIST");
     const int n = dialog.choose();
     if (n >= 0 && static_cast<std::size_t>(n) < offsets.size())
@@ -34,7 +34,7 @@ void Application::chooseSeeAlso(const NgEntry& entry, const QString& title) {
         lines.append(QString::fromStdU16String(s));
     const auto offsets = entry.seeAlsoOffsets();
     kit::ChooseDialog dialog(frame(), text(Text::Choose), text(Text::SeeAlso), lines,
-                             text(Text::Cancel));
+                             text(Text::Ok), text(Text::Cancel));
     dialog.setObjectName("BOXLIST");
     const int n = dialog.choose();
     if (n >= 0 && static_cast<std::size_t>(n) < offsets.size())

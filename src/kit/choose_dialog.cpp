@@ -11,7 +11,8 @@
 namespace quillo::kit {
 
 ChooseDialog::ChooseDialog(QWidget* parent, const QString& caption, const QString& label,
-                           const QStringList& lines, const QString& cancelText)
+                           const QStringList& lines, const QString& okText,
+                           const QString& cancelText)
     : QDialog(parent), m_list(new QListWidget(this)) {
     setWindowTitle(caption);
     setAccessibleName(caption);
@@ -23,7 +24,7 @@ ChooseDialog::ChooseDialog(QWidget* parent, const QString& caption, const QStrin
     m_list->addItems(lines);
     m_list->setCurrentRow(0);
     m_list->setMinimumSize(260, 200);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* ok = new QPushButton(okText, this);
     ok->setObjectName("1");
     ok->setDefault(true);
     auto* cancel = new QPushButton(cancelText, this);

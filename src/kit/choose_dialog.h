@@ -12,7 +12,7 @@ class ChooseDialog final : public QDialog {
 public:
     /// Controls: list 900, label 902, OK 1, Cancel 2 (their object names).
     ChooseDialog(QWidget* parent, const QString& caption, const QString& label,
-                 const QStringList& lines, const QString& cancelText);
+                 const QStringList& lines, const QString& okText, const QString& cancelText);
     /// Shows the dialog; the chosen line (0-based), or -1 when cancelled.
     int choose();
 

@@ -1,5 +1,6 @@
 #include "prefs/preferences_dialog.h"
 
+#include "kit/ui_texts.h"
 #include "prefs/preferences_pages.h"
 
 #include <QDialog>
@@ -28,7 +29,7 @@ void showPreferences(QWidget* parent, PrefsContext& ctx) {
     folder->addTab(makeMiscPage(ctx, texts), texts.miscTab);
     folder->addTab(makeFilesPage(ctx, texts), texts.filesTab);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), &dialog);
+    auto* ok = new QPushButton(kit::uiText(*ctx.texts, Text::Ok), &dialog);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
     ok->setMinimumWidth(80);

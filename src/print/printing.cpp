@@ -76,7 +76,7 @@ void PrintService::printerSetup(QWidget* parent) {
     // A set-up dialog: its button chooses the printer, it does not print.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("&OK"));
+            ok->setText(kit::uiText(*m_texts, Text::Ok));
     if (dialog.exec() == QDialog::Accepted) m_printer = std::move(candidate);
 }
 

@@ -120,7 +120,7 @@ void OpenDialog::buildLayout() {
     foldersLabel->setObjectName(QStringLiteral("904"));
     filesLabel->setBuddy(m_files);
     foldersLabel->setBuddy(m_folders);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* ok = new QPushButton(text(Text::Ok), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(this);

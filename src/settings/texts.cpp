@@ -105,6 +105,8 @@ constexpr TextEntry kTexts[] = {
     // Why quillo-dump stopped, after the guide's name.
     {710, "out of memory", "mémoire insuffisante", "nicht genug Arbeitsspeicher",
      "memoria insuficiente"},
+    // The button that accepts a dialog.
+    {720, "&OK", "&OK", "&OK", "&Aceptar"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

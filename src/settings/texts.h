@@ -74,6 +74,7 @@ enum class Text {
     TextFiles = 690,            ///< "Text": the file type of "*.txt" in the save dialog
     AllFiles = 700,             ///< the file type of "*" in the save dialog
     OutOfMemory = 710,          ///< "out of memory", after the file's name
+    Ok = 720,                   ///< "&OK": the button that accepts a dialog
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

@@ -32,7 +32,7 @@ QString chooseText(kit::TextView* view, QString caption, const Texts& texts) {
     auto* selected = new QRadioButton(kit::uiText(texts, Text::SelectedText), group);
     selected->setObjectName("908");
     selected->setEnabled(!selection.isEmpty());
-    auto* ok = new QPushButton(QStringLiteral("&OK"), &dialog);
+    auto* ok = new QPushButton(kit::uiText(texts, Text::Ok), &dialog);
     ok->setObjectName("1");
     ok->setDefault(true);
     auto* cancel = new QPushButton(kit::uiText(texts, Text::Cancel), &dialog);

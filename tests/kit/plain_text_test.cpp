@@ -85,7 +85,7 @@ private slots:
                 bar.setLocation(text);
             shown = shownBy(bar.findChild<QLabel*>(QStringLiteral("messageText")));
         } else if (place == "chooser label") {
-            ChooseDialog dialog(nullptr, "Choose", text, {"one"}, "Cancel");
+            ChooseDialog dialog(nullptr, "Choose", text, {"one"}, "&OK", "Cancel");
             shown = shownBy(dialog.findChild<QLabel*>(QStringLiteral("902")));
         } else if (place == "warning box") {
             shown = shownInBox([&text] { warningBox(nullptr, "Error", text); });

@@ -59,7 +59,7 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
         190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
         410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
-        570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710};
+        570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -142,6 +142,7 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::TextFiles, "Text"},
         {Text::AllFiles, "All files"},
         {Text::OutOfMemory, "out of memory"},
+        {Text::Ok, "&OK"},
     };
     const Texts english(Language::English);
     std::vector<int> named;
@@ -185,6 +186,8 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::French, Text::OutOfMemory, "mémoire insuffisante"},
         {Language::German, Text::OutOfMemory, "nicht genug Arbeitsspeicher"},
         {Language::Spanish, Text::OutOfMemory, "memoria insuficiente"},
+        {Language::Spanish, Text::Ok, "&Aceptar"},
+        {Language::German, Text::Ok, "&OK"},
     };
     for (const auto& c : cases) {
         const Texts texts(c.language);
