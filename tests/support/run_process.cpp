@@ -2,16 +2,27 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace quillo::testing {
 
-ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args) {
-    ProcessResult result;
+ChildEnd runChild(const std::string& program, const std::vector<std::string>& args,
+                  std::optional<std::uint64_t> addressSpaceBytes, const ChildOutput& output) {
+    ChildEnd end;
+    // Everything the child needs is made before the fork: after it, the child only calls
+    // functions that are safe there.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const rlimit limit{addressSpaceBytes.value_or(RLIM_INFINITY),
+                       addressSpaceBytes.value_or(RLIM_INFINITY)};
     int out[2], err[2];
-    if (::pipe(out) != 0) return result;
-    if (::pipe(err) != 0) return result;
+    if (::pipe(out) != 0) return end;
+    if (::pipe(err) != 0) return end;
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int devnull = ::open("/dev/null", O_RDONLY);
@@ -20,26 +31,21 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         ::dup2(err[1], 2);
         ::close(out[0]);
         ::close(err[0]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
+        if (addressSpaceBytes && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(out[1]);
     ::close(err[1]);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
-    char buf[65536];
+    std::vector<char> buf(1 << 16);
     while (open > 0 && ::poll(fds, 2, -1) > 0) {
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            const ssize_t n = ::read(fds[i].fd, buf.data(), buf.size());
             if (n > 0) {
-                sinks[i]->append(buf, static_cast<std::size_t>(n));
+                output(i + 1, buf.data(), static_cast<std::size_t>(n));
             } else {
                 ::close(fds[i].fd);
                 fds[i].fd = -1;
@@ -48,8 +54,21 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         }
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+    end.peakKilobytes = static_cast<std::uint64_t>(usage.ru_maxrss);
+    return end;
+}
+
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args) {
+    ProcessResult result;
+    const ChildEnd end = runChild(program, args, std::nullopt,
+                                  [&result](int stream, const char* bytes, std::size_t size) {
+                                      (stream == 1 ? result.out : result.err).append(bytes, size);
+                                  });
+    result.exitCode = end.exitCode;
     return result;
 }
 
