@@ -10,13 +10,6 @@ namespace {
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view trimBlanks(std::string_view s) {
-    const auto b = s.find_first_not_of(kBlanks);
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(kBlanks);
-    return s.substr(b, e - b + 1);
-}
-
 char upperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -50,21 +43,28 @@ LineInfo describe(std::string_view text, bool firstLine) {
     if (text[at] == '[') {
         const auto close = text.find(']', at + 1);
         if (close == std::string_view::npos) return {};
-        const std::string_view name = trimBlanks(text.substr(at + 1, close - at - 1));
+        const std::string_view name = trimIniBlanks(text.substr(at + 1, close - at - 1));
         // An empty name views nothing in particular: it starts where the brackets do.
         return {LineKind::Section, name.empty() ? at : offsetOf(name), name.size(), 0};
     }
     const auto eq = text.find('=', at);
     if (eq == std::string_view::npos) return {};
-    const std::string_view key = trimBlanks(text.substr(at, eq - at));
+    const std::string_view key = trimIniBlanks(text.substr(at, eq - at));
     if (key.empty()) return {};
     return {LineKind::Key, offsetOf(key), key.size(), eq + 1};
 }
 
 } // namespace
 
+std::string_view trimIniBlanks(std::string_view s) {
+    const auto b = s.find_first_not_of(kBlanks);
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(kBlanks);
+    return s.substr(b, e - b + 1);
+}
+
 bool sameIniName(std::string_view a, std::string_view b) {
-    return sameName(trimBlanks(a), trimBlanks(b));
+    return sameName(trimIniBlanks(a), trimIniBlanks(b));
 }
 
 IniDocument::IniDocument(std::string bytes, bool writable)
@@ -121,7 +121,7 @@ bool IniDocument::assign(std::string_view section, std::string_view key, std::st
         added = m_bytes.substr(from);
         if (!ended) added += eol;
         // A blank line between the sections, unless the file ends with one.
-        if (!trimBlanks(last).empty()) added += eol;
+        if (!trimIniBlanks(last).empty()) added += eol;
     }
     added += "[" + std::string(section) + "]" + eol + line;
     replaceLines(from, m_bytes.size(), added);

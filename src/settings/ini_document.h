@@ -13,6 +13,9 @@ namespace quillo {
 /// do not count) or spelt exactly, for keys named after files.
 enum class KeyMatch { AnyCase, Exact };
 
+/// `s` without the blanks and tabs around it, as names and values are read.
+std::string_view trimIniBlanks(std::string_view s);
+
 /// True when `a` and `b` name the same section or key of an INI file: blanks around them and
 /// ASCII case do not count.
 bool sameIniName(std::string_view a, std::string_view b);

@@ -21,15 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view trimBlanks(std::string_view s) {
-    const auto b = s.find_first_not_of(kBlanks);
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(kBlanks);
-    return s.substr(b, e - b + 1);
-}
-
 /// A name the file can hold so that it reads back as the same name.
 bool usableName(std::string_view name, bool isKey) {
     if (name.empty() || name.find_first_of("\r\n") != std::string_view::npos) return false;
@@ -235,15 +226,15 @@ std::string IniFile::readBack(std::string_view section, std::string_view key,
 }
 
 std::string IniFile::text(std::string_view section, std::string_view key, std::string_view def) {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
+    section = trimIniBlanks(section);
+    key = trimIniBlanks(key);
     if (!usableNames(section, key)) return cut(def);
     return readBack(section, key, [def](Stored found) { return cut(found ? *found : def); });
 }
 
 int IniFile::integer(std::string_view section, std::string_view key, int def) {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
+    section = trimIniBlanks(section);
+    key = trimIniBlanks(key);
     if (!usableNames(section, key)) return def;
     return iniInteger(readBack(section, key, [def](Stored found) {
         return std::to_string(found ? iniInteger(cut(*found)) : def);
@@ -251,16 +242,16 @@ int IniFile::integer(std::string_view section, std::string_view key, int def) {
 }
 
 bool IniFile::logical(std::string_view section, std::string_view key, bool def) {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
+    section = trimIniBlanks(section);
+    key = trimIniBlanks(key);
     if (!usableNames(section, key)) return def;
     return iniLogical(readBack(
         section, key, [def](Stored found) { return found ? cut(*found) : logicalText(def); }));
 }
 
 bool IniFile::peekLogical(std::string_view section, std::string_view key, bool def) const {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
+    section = trimIniBlanks(section);
+    key = trimIniBlanks(key);
     if (!usableNames(section, key)) return def;
     const auto found = current().find(section, key, KeyMatch::AnyCase);
     return found ? iniLogical(cut(*found)) : def;
@@ -281,8 +272,8 @@ bool IniFile::setLogical(std::string_view section, std::string_view key, bool va
 bool IniFile::setValues(const std::vector<IniValue>& values) {
     std::vector<IniValue> usable;
     for (const IniValue& value : values) {
-        const std::string_view section = trimBlanks(value.section);
-        const std::string_view key = trimBlanks(value.key);
+        const std::string_view section = trimIniBlanks(value.section);
+        const std::string_view key = trimIniBlanks(value.key);
         if (usableNames(section, key))
             usable.push_back({std::string(section), std::string(key),
                               std::string(oneLine(value.value)), value.match});
@@ -299,8 +290,8 @@ bool IniFile::setValues(const std::vector<IniValue>& values) {
 
 std::optional<std::string> IniFile::findExact(std::string_view section,
                                               std::string_view key) const {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
+    section = trimIniBlanks(section);
+    key = trimIniBlanks(key);
     if (!usableNames(section, key)) return std::nullopt;
     const auto found = current().find(section, key, KeyMatch::Exact);
     if (!found) return std::nullopt;
