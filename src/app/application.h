@@ -53,8 +53,6 @@ public:
     kit::MdiFrame* frame() const { return m_frame.get(); }
     /// The open guide (there is one once start() succeeded).
     NgFile& guide() { return *m_guide; }
-    /// The code page the open guide is read with.
-    int codePage() const { return m_codePage; }
     /// The texts in the language of the run, chosen from the locale at start.
     const Texts& texts() const { return m_texts; }
     /// `text` in the language of the run.
@@ -81,8 +79,6 @@ public:
     /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
     /// ends the program) when nothing is found.
     void searchWholeGuide(const QString& text);
-    /// The shared search state, for searchEntry() in the window `parent`.
-    SearchContext searchContext(QWidget* parent);
 
     /// The Open command: the guide chosen in the open-guide dialog. Its path, or "" when none.
     QString chooseAndOpenGuide();
@@ -121,8 +117,8 @@ private:
     void connectText(TextWindow* window);
     void stepInPlace(TextWindow* window, std::int32_t neighbour);
     void openParentOf(const NgEntry& entry);
-    void searchList(ListWindow* window, bool again);
-    void searchText(TextWindow* window, bool again);
+    /// The shared search state, for searchEntry() in the window `parent`.
+    SearchContext searchContext(QWidget* parent);
     void chooseSeeAlso(const NgEntry& entry, const QString& title);
     void addToHistory(const QString& title, std::int32_t offset);
     void showHistory();

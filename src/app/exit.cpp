@@ -17,10 +17,10 @@ bool Application::confirmExit() {
                                       QString::fromStdString(nameAndVersion()));
     if (result && frame() && !frame()->isMinimized() && !frame()->isMaximized()) {
         const QRect r = frame()->geometry();
-        m_settings.setInteger(kPositionTop, r.top() / kCellHeight);
-        m_settings.setInteger(kPositionLeft, r.left() / kCellWidth);
-        m_settings.setInteger(kPositionBottom, (r.top() + r.height()) / kCellHeight);
-        m_settings.setInteger(kPositionRight, (r.left() + r.width()) / kCellWidth);
+        m_settings.setIntegers({{kPositionTop, r.top() / kCellHeight},
+                                {kPositionLeft, r.left() / kCellWidth},
+                                {kPositionBottom, (r.top() + r.height()) / kCellHeight},
+                                {kPositionRight, (r.left() + r.width()) / kCellWidth}});
     }
     if (m_searchRun.isRunning()) {
         result = false;

@@ -1,5 +1,4 @@
-// The searches the views ask for, the search through the whole guide, and the search context
-// the views' searches share.
+// The search through the whole guide, and the search context the views' searches share.
 #include "app/application.h"
 
 #include "app/wait_cursor.h"
@@ -7,8 +6,6 @@
 #include "search/global_find.h"
 #include "search/searching_dialog.h"
 #include "settings/settings_keys.h"
-#include "views/list_window.h"
-#include "views/text_window.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -29,20 +26,6 @@ SearchContext Application::searchContext(QWidget* parent) {
     };
     ctx.beep = [] { kit::beep(); };
     return ctx;
-}
-
-void Application::searchList(ListWindow* window, bool again) {
-    const SearchContext ctx = searchContext(window);
-    const auto& items = window->entry().items();
-    window->setCurrent(again ? searchEntryAgain(ctx, items, window->current())
-                             : searchEntry(ctx, items, window->current()));
-}
-
-void Application::searchText(TextWindow* window, bool again) {
-    const SearchContext ctx = searchContext(window);
-    const std::u16string& text = window->entry().text();
-    const int caret = window->view()->caret();
-    window->moveCaretTo(again ? searchEntryAgain(ctx, text, caret) : searchEntry(ctx, text, caret));
 }
 
 void Application::searchWholeGuide(const QString& text) {

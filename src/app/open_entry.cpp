@@ -78,10 +78,15 @@ void Application::connectList(ListWindow* window) {
             [this](std::int32_t offset) { openEntryAt(offset); });
     connect(window, &ListWindow::upRequested, this,
             [this, window] { openParentOf(window->entry()); });
-    connect(window, &ListWindow::searchRequested, this,
-            [this, window] { searchList(window, false); });
-    connect(window, &ListWindow::searchAgainRequested, this,
-            [this, window] { searchList(window, true); });
+    // A search makes its match current: the line found, or the first when there is none.
+    connect(window, &ListWindow::searchRequested, this, [this, window] {
+        window->setCurrent(
+            searchEntry(searchContext(window), window->entry().items(), window->current()));
+    });
+    connect(window, &ListWindow::searchAgainRequested, this, [this, window] {
+        window->setCurrent(
+            searchEntryAgain(searchContext(window), window->entry().items(), window->current()));
+    });
     connect(window, &ListWindow::closeRequested, this, [window] { kit::closeView(window); });
 }
 
@@ -94,10 +99,15 @@ void Application::connectText(TextWindow* window) {
             [this, window] { openParentOf(window->entry()); });
     connect(window, &TextWindow::seeAlsoRequested, this,
             [this, window] { chooseSeeAlso(window->entry(), window->openingTitle()); });
-    connect(window, &TextWindow::searchRequested, this,
-            [this, window] { searchText(window, false); });
-    connect(window, &TextWindow::searchAgainRequested, this,
-            [this, window] { searchText(window, true); });
+    // A search puts the caret at its match.
+    connect(window, &TextWindow::searchRequested, this, [this, window] {
+        window->moveCaretTo(
+            searchEntry(searchContext(window), window->entry().text(), window->view()->caret()));
+    });
+    connect(window, &TextWindow::searchAgainRequested, this, [this, window] {
+        window->moveCaretTo(searchEntryAgain(searchContext(window), window->entry().text(),
+                                             window->view()->caret()));
+    });
     connect(window, &TextWindow::copyRequested, this, [this](const QString& text) {
         copyToClipboard(text, m_settings.logical(kAddClipboard), m_clipboard);
     });

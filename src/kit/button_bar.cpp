@@ -32,14 +32,13 @@ void ButtonBar::startGroup() {
 }
 
 QToolButton* ButtonBar::addButton(const QString& name, const QIcon& icon, const QString& tooltip,
-                                  std::function<void()> run, bool group) {
+                                  std::function<void()> run) {
     auto* action = new QAction(icon, QString(), this);
     action->setObjectName(name);
     action->setToolTip(tooltip);
     connect(action, &QAction::triggered, this, [run = std::move(run)] {
         if (run) run();
     });
-    if (group) startGroup();
     return addButton(action);
 }
 

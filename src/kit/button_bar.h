@@ -22,10 +22,10 @@ public:
     QToolButton* addButton(QAction* action);
     /// The next button added begins a new group: a gap is put before it, unless it is the first.
     void startGroup();
-    /// Adds a button named `name` (its object name) that runs `run`; `group` puts a gap before
-    /// it. For commands that are not actions yet.
+    /// Adds a button named `name` (its object name) that runs `run`: for a window's own commands,
+    /// which no menu shares.
     QToolButton* addButton(const QString& name, const QIcon& icon, const QString& tooltip,
-                           std::function<void()> run, bool group = false);
+                           std::function<void()> run);
 
     /// The button named `name`, or null.
     QToolButton* button(const QString& name) const;

@@ -7,12 +7,20 @@
 
 namespace quillo::kit {
 
+namespace {
+
+/// The largest height and width a font is made with, in pixels.
+constexpr int kMaxFontPixels = 400;
+
+} // namespace
+
 QFont makeFont(const QString& name, int width, int height) {
     if (name.isEmpty() || name.compare(QLatin1String("FixedSys"), Qt::CaseInsensitive) == 0)
         return QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QFont font(name);
     font.setStyleHint(QFont::TypeWriter);
-    const int h = std::clamp(height, -400, 400);
+    // Sizes come from the settings file: whatever is stored, the arithmetic below stays small.
+    const int h = std::clamp(height, -kMaxFontPixels, kMaxFontPixels);
     if (h < 0) {
         font.setPixelSize(-h);
     } else if (h > 0) {
@@ -23,7 +31,8 @@ QFont makeFont(const QString& name, int width, int height) {
     }
     if (width > 0) {
         const int natural = QFontMetrics(font).averageCharWidth();
-        if (natural > 0) font.setStretch(std::clamp(100 * width / natural, 1, 4000));
+        const int w = std::min(width, kMaxFontPixels);
+        if (natural > 0) font.setStretch(std::clamp(100 * w / natural, 1, 4000));
     }
     return font;
 }

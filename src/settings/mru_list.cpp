@@ -1,5 +1,7 @@
 #include "settings/mru_list.h"
 
+#include "settings/absolute_path.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -9,7 +11,7 @@ MruList::MruList(Settings& settings, std::string section, int max)
     : m_settings(settings), m_section(std::move(section)), m_max(std::max(max, 0)) {}
 
 SettingKey MruList::placeKey(const std::string& name) const {
-    return {m_section, name, SettingKind::Text, ""};
+    return {m_section, name, SettingKind::Path, ""};
 }
 
 std::vector<std::string> MruList::items() {
@@ -24,15 +26,19 @@ std::vector<std::string> MruList::items() {
 
 void MruList::add(const std::string& path) {
     if (path.empty() || m_max == 0) return;
+    const std::string full = absolutePath(path);
     std::vector<std::string> list = items();
-    list.erase(std::remove(list.begin(), list.end(), path), list.end());
-    list.insert(list.begin(), path);
-    list.resize(std::min(list.size(), static_cast<std::size_t>(m_max)));
-    for (int i = 1; i <= m_max; ++i) {
-        const auto at = static_cast<std::size_t>(i - 1);
-        m_settings.setText(placeKey(std::to_string(i)),
-                           at < list.size() ? list[at] : std::string());
-    }
+    list.erase(std::remove(list.begin(), list.end(), full), list.end());
+    list.insert(list.begin(), full);
+    list.resize(static_cast<std::size_t>(m_max));
+    // The keys name the TextSettings' keys, so they live as long as the write.
+    std::vector<std::string> names;
+    for (int i = 1; i <= m_max; ++i)
+        names.push_back(std::to_string(i));
+    std::vector<TextSetting> places;
+    for (std::size_t at = 0; at < names.size(); ++at)
+        places.push_back({placeKey(names[at]), list[at]});
+    m_settings.setTexts(places);
 }
 
 } // namespace quillo

@@ -8,7 +8,8 @@
 
 namespace quillo {
 
-/// The most recently used files, newest first, stored under keys "1" to "max" of a section.
+/// The most recently used files, newest first, stored under keys "1" to "max" of a section as
+/// absolute, normalised paths.
 class MruList final {
 public:
     explicit MruList(Settings& settings, std::string section = "Files", int max = 6);
@@ -16,8 +17,9 @@ public:
     /// The stored paths in key order, trailing blanks removed, empty ones left out. Reading
     /// creates the keys that are missing, with empty text.
     std::vector<std::string> items();
-    /// Puts `path` first, drops an earlier copy of it (compared exactly) and anything beyond
-    /// `max`, and writes every key, empty text for the unused ones. An empty path is ignored.
+    /// Puts absolutePath(`path`) first, drops an earlier copy of it (compared exactly) and
+    /// anything beyond `max`, and writes every key in one write, empty text for the unused ones.
+    /// An empty path is ignored.
     void add(const std::string& path);
 
     const std::string& section() const { return m_section; }

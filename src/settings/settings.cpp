@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "guide/oem.h"
+#include "settings/absolute_path.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,16 +13,53 @@ namespace {
 
 // The three keys of a font section differ from the short list font only in their section.
 SettingKey inSection(const SettingKey& key, std::string_view section) {
-    return {section, key.key, key.kind, key.defaultText};
+    SettingKey moved = key;
+    moved.section = section;
+    return moved;
 }
 
 /// A value is one line of the file: what is stored of `value`, and so what listeners are told.
-std::string_view storedLine(std::string_view value) {
-    return value.substr(0, value.find_first_of("\r\n"));
+std::string storedText(const SettingKey& key, std::string_view value) {
+    const std::string line(value.substr(0, value.find_first_of("\r\n")));
+    return key.kind == SettingKind::Path ? absolutePath(line) : line;
 }
 
-std::string_view logicalText(bool value) {
+IniValue iniValue(const SettingKey& key, std::string text) {
+    return {std::string(key.section), std::string(key.key), std::move(text)};
+}
+
+std::string logicalText(bool value) {
     return value ? ".T." : ".F.";
+}
+
+/// What a read of the file gives for the stored text `value`.
+std::string asRead(const std::string& value) {
+    return value.substr(0, kMaxIniValueLength);
+}
+
+std::string_view trimmed(std::string_view s) {
+    const std::size_t start = std::min(s.find_first_not_of(" \t"), s.size());
+    const std::size_t end = s.find_last_not_of(" \t");
+    return end == std::string_view::npos ? std::string_view() : s.substr(start, end + 1 - start);
+}
+
+/// True when `value` is stored under `key` of `section`, as the file matches the two.
+bool storedUnder(const IniValue& value, std::string_view section, std::string_view key,
+                 KeyMatch match) {
+    if (!sameIniName(value.section, section)) return false;
+    if (match == KeyMatch::Exact || value.match == KeyMatch::Exact)
+        return trimmed(value.key) == trimmed(key);
+    return sameIniName(value.key, key);
+}
+
+/// The code page a stored text names, kDefaultCodePage when it names none that is supported.
+int codePageFrom(const std::string& stored) {
+    const std::size_t start = std::min(stored.find_first_not_of(" \t"), stored.size());
+    int number = 0;
+    const char* end = stored.data() + stored.size();
+    const auto [rest, error] = std::from_chars(stored.data() + start, end, number);
+    if (error != std::errc() || rest == stored.data() + start) return kDefaultCodePage;
+    return codePageTable(number) ? number : kDefaultCodePage;
 }
 
 } // namespace
@@ -33,18 +71,27 @@ bool SettingChange::is(const SettingKey& setting) const {
 Settings::Settings(std::string path) : m_file(std::move(path)) {}
 
 std::string Settings::text(const SettingKey& key) {
+    if (const IniValue* kept = unsaved(key.section, key.key, KeyMatch::AnyCase))
+        return asRead(kept->value);
     return m_file.text(key.section, key.key, key.defaultText);
 }
 
 int Settings::integer(const SettingKey& key) {
-    return m_file.integer(key.section, key.key, defaultInteger(key));
+    const IniValue* kept = unsaved(key.section, key.key, KeyMatch::AnyCase);
+    const int stored = kept ? iniInteger(asRead(kept->value))
+                            : m_file.integer(key.section, key.key, defaultInteger(key));
+    return std::clamp(stored, key.minimum, key.maximum);
 }
 
 bool Settings::logical(const SettingKey& key) {
+    if (const IniValue* kept = unsaved(key.section, key.key, KeyMatch::AnyCase))
+        return iniLogical(asRead(kept->value));
     return m_file.logical(key.section, key.key, defaultLogical(key));
 }
 
 bool Settings::peekLogical(const SettingKey& key) const {
+    if (const IniValue* kept = unsaved(key.section, key.key, KeyMatch::AnyCase))
+        return iniLogical(asRead(kept->value));
     return m_file.peekLogical(key.section, key.key, defaultLogical(key));
 }
 
@@ -52,6 +99,7 @@ void Settings::writeMissingDefaults(std::initializer_list<SettingKey> keys) {
     for (const SettingKey& key : keys) {
         switch (key.kind) {
         case SettingKind::Text:
+        case SettingKind::Path:
             text(key);
             break;
         case SettingKind::Integer:
@@ -65,18 +113,29 @@ void Settings::writeMissingDefaults(std::initializer_list<SettingKey> keys) {
 }
 
 void Settings::setText(const SettingKey& key, std::string_view value) {
-    m_file.setText(key.section, key.key, value);
-    notify(key.section, key.key, storedLine(value));
+    write({iniValue(key, storedText(key, value))});
 }
 
 void Settings::setInteger(const SettingKey& key, int value) {
-    m_file.setInteger(key.section, key.key, value);
-    notify(key.section, key.key, std::to_string(value));
+    write({iniValue(key, std::to_string(value))});
 }
 
 void Settings::setLogical(const SettingKey& key, bool value) {
-    m_file.setLogical(key.section, key.key, value);
-    notify(key.section, key.key, logicalText(value));
+    write({iniValue(key, logicalText(value))});
+}
+
+void Settings::setIntegers(const std::vector<IntegerSetting>& values) {
+    std::vector<IniValue> written;
+    for (const IntegerSetting& setting : values)
+        written.push_back(iniValue(setting.key, std::to_string(setting.value)));
+    write(std::move(written));
+}
+
+void Settings::setTexts(const std::vector<TextSetting>& values) {
+    std::vector<IniValue> written;
+    for (const TextSetting& setting : values)
+        written.push_back(iniValue(setting.key, storedText(setting.key, setting.value)));
+    write(std::move(written));
 }
 
 FontSetting Settings::font(std::string_view section) {
@@ -88,30 +147,49 @@ FontSetting Settings::font(std::string_view section) {
 }
 
 void Settings::setFont(std::string_view section, const FontSetting& font) {
-    setText(inSection(kShortFontName, section), font.name);
-    setInteger(inSection(kShortFontWidth, section), font.width);
-    setInteger(inSection(kShortFontHeight, section), font.height);
+    const SettingKey name = inSection(kShortFontName, section);
+    write({iniValue(name, storedText(name, font.name)),
+           iniValue(inSection(kShortFontWidth, section), std::to_string(font.width)),
+           iniValue(inSection(kShortFontHeight, section), std::to_string(font.height))});
 }
 
 int Settings::guideCodePage(const std::string& path) const {
     const std::string key = codePageKey(path);
     if (key.empty()) return kDefaultCodePage;
+    if (const IniValue* kept = unsaved(kCodePagesSection, key, KeyMatch::Exact))
+        return codePageFrom(asRead(kept->value));
     const std::optional<std::string> stored = m_file.findExact(kCodePagesSection, key);
-    if (!stored) return kDefaultCodePage;
-    const std::size_t start = std::min(stored->find_first_not_of(" \t"), stored->size());
-    int number = 0;
-    const char* end = stored->data() + stored->size();
-    const auto [rest, error] = std::from_chars(stored->data() + start, end, number);
-    if (error != std::errc() || rest == stored->data() + start) return kDefaultCodePage;
-    return codePageTable(number) ? number : kDefaultCodePage;
+    return stored ? codePageFrom(*stored) : kDefaultCodePage;
 }
 
 void Settings::setGuideCodePage(const std::string& path, int codePage) {
     const std::string key = codePageKey(path);
     if (key.empty() || !codePageTable(codePage)) return;
-    const std::string value = std::to_string(codePage);
-    m_file.setExact(kCodePagesSection, key, value);
-    notify(kCodePagesSection, key, value);
+    write({{std::string(kCodePagesSection), key, std::to_string(codePage), KeyMatch::Exact}});
+}
+
+void Settings::write(std::vector<IniValue> values) {
+    std::vector<IniValue> all;
+    for (const IniValue& kept : m_unsaved) {
+        const bool replaced = std::any_of(values.begin(), values.end(), [&](const IniValue& v) {
+            return storedUnder(kept, v.section, v.key, v.match);
+        });
+        if (!replaced) all.push_back(kept);
+    }
+    all.insert(all.end(), values.begin(), values.end());
+    if (m_file.setValues(all))
+        m_unsaved.clear();
+    else
+        m_unsaved = std::move(all);
+    for (const IniValue& value : values)
+        notify(value.section, value.key, value.value);
+}
+
+const IniValue* Settings::unsaved(std::string_view section, std::string_view key,
+                                  KeyMatch match) const {
+    for (const IniValue& kept : m_unsaved)
+        if (storedUnder(kept, section, key, match)) return &kept;
+    return nullptr;
 }
 
 Settings::ListenerId Settings::subscribe(Listener listener) {

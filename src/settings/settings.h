@@ -25,15 +25,31 @@ struct SettingChange {
     bool is(const SettingKey& setting) const;
 };
 
+/// A number to store under an Integer key, in a write of several keys at once.
+struct IntegerSetting {
+    SettingKey key;
+    int value;
+};
+
+/// A text to store under a Text or Path key, in a write of several keys at once.
+struct TextSetting {
+    SettingKey key;
+    std::string value;
+};
+
 /// The settings file of the run, made once and handed to whoever reads or writes a setting.
 ///
-/// Nothing is cached: every read reads the file afresh, so a value another program stored is
-/// seen at the next read, and every write replaces the file atomically at once (see IniFile,
-/// whose rules for reading, writing back and bad files hold here too). A read of a missing key
-/// stores its default.
+/// Every read sees the file as it is now, so a value another program stored is seen at the
+/// next read, and every write replaces the file atomically at once (see IniFile, whose rules
+/// for reading, writing back, locking and bad files hold here too). A read of a missing key
+/// stores its default. Keys that belong together are written together (setIntegers(),
+/// setFont(), setTexts()), so no reader sees some of them changed and others not.
 ///
-/// Every write tells the listeners which setting it wrote, after the file was written, and also
-/// when the file could not be written: what the run asked for takes effect all the same.
+/// A value whose write failed (the file or its folder cannot be written) is kept for the run:
+/// reads give it instead of what the file holds, and every later write tries to store it again
+/// until one succeeds. Every write tells the listeners which setting it wrote, after the file
+/// was written, and also when the file could not be written: what the run asked for takes
+/// effect all the same.
 class Settings final {
 public:
     using Listener = std::function<void(const SettingChange& change)>;
@@ -50,6 +66,7 @@ public:
     /// The stored value of `key`, or its default when it is missing. The kind is not checked:
     /// integer() of a Text key reads its text as a number.
     std::string text(const SettingKey& key);
+    /// The stored number, brought within the key's minimum and maximum.
     int integer(const SettingKey& key);
     bool logical(const SettingKey& key);
     /// What logical() gives, without storing the default of a missing key.
@@ -57,19 +74,25 @@ public:
     /// Reads each of `keys` as its kind, which stores the defaults of those that are missing.
     void writeMissingDefaults(std::initializer_list<SettingKey> keys);
 
+    /// Stores `value` up to its first line break; for a Path key, as absolutePath() makes it.
     void setText(const SettingKey& key, std::string_view value);
     void setInteger(const SettingKey& key, int value);
     void setLogical(const SettingKey& key, bool value);
+    /// Stores all of `values` in one write, told to the listeners in their order.
+    void setIntegers(const std::vector<IntegerSetting>& values);
+    /// Stores all of `values` in one write, each as setText() stores it, told in their order.
+    void setTexts(const std::vector<TextSetting>& values);
 
     /// Name, Width and Height of the font section `section` (kShortFontSection and the like),
     /// read in that order with the font keys' defaults.
     FontSetting font(std::string_view section);
-    /// Stores the three keys of `section`, each write told to the listeners.
+    /// Stores the three keys of `section` in one write, each told to the listeners.
     void setFont(std::string_view section, const FontSetting& font);
 
     /// The code page remembered for the guide at `path` (as the file system names it: paths
-    /// that differ only in case are other guides); kDefaultCodePage when none is remembered or
-    /// the stored one is not supported. Looking up writes nothing.
+    /// that differ only in case are other guides; a relative path is taken from the current
+    /// folder); kDefaultCodePage when none is remembered or the stored one is not supported.
+    /// Looking up writes nothing.
     int guideCodePage(const std::string& path) const;
     /// Remembers `codePage` for the guide at `path` under codePageKey(path) in
     /// kCodePagesSection; an unsupported number or an empty path is not stored (nor told).
@@ -82,6 +105,11 @@ public:
     void unsubscribe(ListenerId id);
 
 private:
+    /// Writes `values` (stored lines already) with the values kept from writes that failed,
+    /// and tells the listeners of `values`.
+    void write(std::vector<IniValue> values);
+    /// The value a write that failed left for the key, if any.
+    const IniValue* unsaved(std::string_view section, std::string_view key, KeyMatch match) const;
     void notify(std::string_view section, std::string_view key, std::string_view value);
 
     struct Subscription {
@@ -90,6 +118,7 @@ private:
     };
 
     IniFile m_file;
+    std::vector<IniValue> m_unsaved; // values whose write failed, oldest first
     std::vector<Subscription> m_subscriptions;
     ListenerId m_lastId = 0;
 };

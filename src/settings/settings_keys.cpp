@@ -1,6 +1,6 @@
 #include "settings/settings_keys.h"
 
-#include <filesystem>
+#include "settings/absolute_path.h"
 
 namespace quillo {
 
@@ -16,9 +16,7 @@ bool escapedInKey(unsigned char c, std::size_t at, std::size_t size) {
 
 std::string codePageKey(const std::string& path) {
     if (path.empty()) return {};
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    const std::string name = ec ? path : full.lexically_normal().string();
+    const std::string name = absolutePath(path);
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string key;
     for (std::size_t i = 0; i < name.size(); ++i) {

@@ -2,28 +2,48 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace quillo {
 
-enum class SettingKind { Text, Integer, Logical };
+/// What a key holds. A Path is a text naming a file, stored as an absolute, normalised path
+/// (see absolutePath()) so that it names the same file from any folder.
+enum class SettingKind { Text, Integer, Logical, Path };
 
 /// A key of the settings file. `defaultText` is the default as the file stores it: decimal
-/// digits for an Integer, ".T." or ".F." for a Logical.
+/// digits for an Integer, ".T." or ".F." for a Logical. A read of an Integer key gives a number
+/// from `minimum` to `maximum`: a stored number beyond them reads as the nearer of the two, so
+/// whatever the file holds, arithmetic on what is read stays within what the key is for.
 struct SettingKey {
     std::string_view section;
     std::string_view key;
     SettingKind kind;
     std::string_view defaultText;
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
 };
 
-inline constexpr SettingKey kLastFileName{"LastFile", "Name", SettingKind::Text, ""};
+/// Where the frame stands, in cells of 8 x 16 pixels: the window system places windows at
+/// 16-bit signed coordinates (-32768 to 32767), and 2047 rows of 16 pixels and 4095 columns of
+/// 8 pixels are the most that fits, on either side of the first screen's corner.
+inline constexpr int kMaxPositionRow = 2047;
+inline constexpr int kMaxPositionColumn = 4095;
+/// A font's width and height in pixels, as the font keys store them (a negative height is the
+/// character's size): no screen or printer font comes near 1000.
+inline constexpr int kMaxFontSize = 1000;
 
-inline constexpr SettingKey kPositionTop{"Position", "Top", SettingKind::Integer, "2"};
-inline constexpr SettingKey kPositionLeft{"Position", "Left", SettingKind::Integer, "2"};
-inline constexpr SettingKey kPositionBottom{"Position", "Bottom", SettingKind::Integer, "20"};
-inline constexpr SettingKey kPositionRight{"Position", "Right", SettingKind::Integer, "70"};
+inline constexpr SettingKey kLastFileName{"LastFile", "Name", SettingKind::Path, ""};
+
+inline constexpr SettingKey kPositionTop{
+    "Position", "Top", SettingKind::Integer, "2", -kMaxPositionRow, kMaxPositionRow};
+inline constexpr SettingKey kPositionLeft{
+    "Position", "Left", SettingKind::Integer, "2", -kMaxPositionColumn, kMaxPositionColumn};
+inline constexpr SettingKey kPositionBottom{"Position", "Bottom",         SettingKind::Integer,
+                                            "20",       -kMaxPositionRow, kMaxPositionRow};
+inline constexpr SettingKey kPositionRight{
+    "Position", "Right", SettingKind::Integer, "70", -kMaxPositionColumn, kMaxPositionColumn};
 
 inline constexpr SettingKey kConfirmExit{"Misc.", "ConfirmExit", SettingKind::Logical, ".T."};
 inline constexpr SettingKey kAddClipboard{"Misc.", "AddClipBoard", SettingKind::Logical, ".F."};
@@ -41,17 +61,21 @@ inline constexpr std::string_view kPrintFontSection = "PrintFont";
 
 inline constexpr SettingKey kShortFontName{kShortFontSection, "Name", SettingKind::Text,
                                            "FixedSys"};
-inline constexpr SettingKey kShortFontWidth{kShortFontSection, "Width", SettingKind::Integer, "0"};
-inline constexpr SettingKey kShortFontHeight{kShortFontSection, "Height", SettingKind::Integer,
-                                             "-8"};
+inline constexpr SettingKey kShortFontWidth{
+    kShortFontSection, "Width", SettingKind::Integer, "0", -kMaxFontSize, kMaxFontSize};
+inline constexpr SettingKey kShortFontHeight{
+    kShortFontSection, "Height", SettingKind::Integer, "-8", -kMaxFontSize, kMaxFontSize};
 inline constexpr SettingKey kLongFontName{kLongFontSection, "Name", SettingKind::Text, "FixedSys"};
-inline constexpr SettingKey kLongFontWidth{kLongFontSection, "Width", SettingKind::Integer, "0"};
-inline constexpr SettingKey kLongFontHeight{kLongFontSection, "Height", SettingKind::Integer, "-8"};
+inline constexpr SettingKey kLongFontWidth{kLongFontSection, "Width",     SettingKind::Integer, "0",
+                                           -kMaxFontSize,    kMaxFontSize};
+inline constexpr SettingKey kLongFontHeight{
+    kLongFontSection, "Height", SettingKind::Integer, "-8", -kMaxFontSize, kMaxFontSize};
 inline constexpr SettingKey kPrintFontName{kPrintFontSection, "Name", SettingKind::Text,
                                            "FixedSys"};
-inline constexpr SettingKey kPrintFontWidth{kPrintFontSection, "Width", SettingKind::Integer, "0"};
-inline constexpr SettingKey kPrintFontHeight{kPrintFontSection, "Height", SettingKind::Integer,
-                                             "-8"};
+inline constexpr SettingKey kPrintFontWidth{
+    kPrintFontSection, "Width", SettingKind::Integer, "0", -kMaxFontSize, kMaxFontSize};
+inline constexpr SettingKey kPrintFontHeight{
+    kPrintFontSection, "Height", SettingKind::Integer, "-8", -kMaxFontSize, kMaxFontSize};
 
 /// Every key above, in the order the settings dialog and the file list them.
 inline constexpr std::array kAllSettingKeys{

@@ -31,8 +31,9 @@ ListWindow::ListWindow(const ViewContext& context, const QString& title, NgEntry
         emit searchRequested();
         m_browse->setFocus();
     });
-    bar->addButton(
-        "UP", quilloIcon("UP"), kit::uiText(texts, Text::Up), [this] { emit upRequested(); }, true);
+    bar->startGroup();
+    bar->addButton("UP", quilloIcon("UP"), kit::uiText(texts, Text::Up),
+                   [this] { emit upRequested(); });
 
     kit::BrowseCallbacks cb;
     cb.row = [this](int number) { return row(number); };

@@ -34,28 +34,27 @@ TextWindow::TextWindow(const ViewContext& context, const QString& title, NgEntry
         emit searchRequested();
         m_view->setFocus();
     });
-    bar->addButton(
-        "PREV", quilloIcon("PREV"), prev, [this] { previous(); }, true);
+    bar->startGroup();
+    bar->addButton("PREV", quilloIcon("PREV"), prev, [this] { previous(); });
     bar->addButton("NEXT", quilloIcon("NEXT"), next, [this] { this->next(); });
     bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev,
                    [this] { emit entryRequested(linkTarget(m_entry.previous())); });
     bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next,
                    [this] { emit entryRequested(linkTarget(m_entry.next())); });
-    bar->addButton(
-        "SEEALSO", quilloIcon("SEEALSO"), kit::uiText(m_texts, Text::SeeAlso),
-        [this] {
-            if (!m_entry.seeAlso().empty()) emit seeAlsoRequested();
-        },
-        true);
-    bar->addButton(
-        "COPY", quilloIcon("COPY"), kit::uiText(m_texts, Text::Copy), [this] { copy(); }, true);
+    bar->startGroup();
+    bar->addButton("SEEALSO", quilloIcon("SEEALSO"), kit::uiText(m_texts, Text::SeeAlso), [this] {
+        if (!m_entry.seeAlso().empty()) emit seeAlsoRequested();
+    });
+    bar->startGroup();
+    bar->addButton("COPY", quilloIcon("COPY"), kit::uiText(m_texts, Text::Copy),
+                   [this] { copy(); });
     bar->addButton("PRINT", quilloIcon("PRINT"), kit::uiText(m_texts, Text::Print),
                    [this] { print(m_title); });
     bar->addButton("SAVEAS", quilloIcon("SAVEAS"), kit::uiText(m_texts, Text::SaveAs),
                    [this] { saveAs(); });
-    bar->addButton(
-        "UP", quilloIcon("UP"), kit::uiText(m_texts, Text::Up), [this] { emit upRequested(); },
-        true);
+    bar->startGroup();
+    bar->addButton("UP", quilloIcon("UP"), kit::uiText(m_texts, Text::Up),
+                   [this] { emit upRequested(); });
 
     m_view = new kit::TextView(this);
     m_view->setObjectName("text");

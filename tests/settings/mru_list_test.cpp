@@ -39,20 +39,20 @@ TEST(MruList, AddPutsThePathFirstWithoutCopiesAndKeepsSix) {
         List added;
         List items;
     } cases[] = {
-        {"newest first", {"a", "b", "c"}, {"c", "b", "a"}},
-        {"an earlier copy moves up", {"a", "b", "c", "a"}, {"a", "c", "b"}},
-        {"the first again changes nothing", {"a", "b", "b"}, {"b", "a"}},
-        {"exact comparison",
-         {"/g/A.NG", "/g/a.ng", "/g//a.ng"},
-         {"/g//a.ng", "/g/a.ng", "/g/A.NG"}},
-        {"six at most", {"1", "2", "3", "4", "5", "6", "7", "8"}, {"8", "7", "6", "5", "4", "3"}},
+        {"newest first", {"/g/a", "/g/b", "/g/c"}, {"/g/c", "/g/b", "/g/a"}},
+        {"an earlier copy moves up", {"/g/a", "/g/b", "/g/c", "/g/a"}, {"/g/a", "/g/c", "/g/b"}},
+        {"the first again changes nothing", {"/g/a", "/g/b", "/g/b"}, {"/g/b", "/g/a"}},
+        {"exact comparison", {"/g/A.NG", "/g/a.ng", "/g/a.Ng"}, {"/g/a.Ng", "/g/a.ng", "/g/A.NG"}},
+        {"six at most",
+         {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8"},
+         {"/8", "/7", "/6", "/5", "/4", "/3"}},
         {"a copy of the oldest",
-         {"1", "2", "3", "4", "5", "6", "1"},
-         {"1", "6", "5", "4", "3", "2"}},
+         {"/1", "/2", "/3", "/4", "/5", "/6", "/1"},
+         {"/1", "/6", "/5", "/4", "/3", "/2"}},
         {"a dropped path comes back",
-         {"1", "2", "3", "4", "5", "6", "7", "1"},
-         {"1", "7", "6", "5", "4", "3"}},
-        {"empty paths ignored", {"a", "", "b"}, {"b", "a"}},
+         {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/1"},
+         {"/1", "/7", "/6", "/5", "/4", "/3"}},
+        {"empty paths ignored", {"/g/a", "", "/g/b"}, {"/g/b", "/g/a"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -79,15 +79,15 @@ TEST(MruList, OtherSectionsAndSizesShareTheFile) {
     EXPECT_EQ(recent.section(), "Recent");
     EXPECT_EQ(recent.max(), 2);
     files.add("/g/a.ng");
-    recent.add("x");
-    recent.add("y");
-    recent.add("z");
+    recent.add("/x");
+    recent.add("/y");
+    recent.add("/z");
     files.add("/g/b.ng");
     EXPECT_EQ(files.items(), (List{"/g/b.ng", "/g/a.ng"}));
-    EXPECT_EQ(recent.items(), (List{"z", "y"}));
+    EXPECT_EQ(recent.items(), (List{"/z", "/y"}));
     EXPECT_EQ(readText(path), "[Misc.]\nBrush=WOOD\n"
                               "\n[Files]\n1=/g/b.ng\n2=/g/a.ng\n3=\n4=\n5=\n6=\n"
-                              "\n[Recent]\n1=z\n2=y\n");
+                              "\n[Recent]\n1=/z\n2=/y\n");
 }
 
 TEST(MruList, SeesChangesMadeByOthers) {

@@ -1,8 +1,9 @@
-// Small helpers for the settings tests: whole files as text, and environment variables set for
-// the length of a test.
+// Small helpers for the settings tests: whole files as text, and environment variables and the
+// current folder set for the length of a test.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -46,6 +47,21 @@ public:
 private:
     std::string m_name;
     std::optional<std::string> m_old;
+};
+
+/// Makes `folder` the current folder and goes back to the one before at the end.
+class ScopedCurrentFolder final {
+public:
+    explicit ScopedCurrentFolder(const std::string& folder)
+        : m_old(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { std::filesystem::current_path(m_old); }
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_old;
 };
 
 } // namespace quillo::testing

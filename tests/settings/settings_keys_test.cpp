@@ -34,6 +34,7 @@ TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
             EXPECT_EQ(defaultLogical(k), k.defaultText == ".T.") << name;
             break;
         case SettingKind::Text:
+        case SettingKind::Path:
             break;
         }
     }
@@ -50,6 +51,7 @@ TEST(SettingsKeys, ReadingEveryKeyOfAnEmptyFileStoresItsDefaultText) {
     for (const SettingKey& k : kAllSettingKeys) {
         switch (k.kind) {
         case SettingKind::Text:
+        case SettingKind::Path:
             EXPECT_EQ(settings.text(k), k.defaultText);
             break;
         case SettingKind::Integer:

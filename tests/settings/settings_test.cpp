@@ -1,6 +1,9 @@
 // The settings object: every write told to its listeners with the setting written, subscribing
-// and unsubscribing, and the file read afresh so that changes made by others are seen.
+// and unsubscribing, changes made by others seen at the next read, and values whose write failed
+// kept for the run.
 #include "settings/settings.h"
+
+#include "guide/oem.h"
 
 #include "settings_helpers.h"
 #include "support/temp_dir.h"
@@ -173,7 +176,7 @@ TEST(Settings, PeekingAtALogicalWritesNothing) {
     EXPECT_EQ(readText(path), "[Misc.]\nConfirmExit=no\nFormatting=.T.\n");
 }
 
-TEST(Settings, WritesThatFailAreStillTold) {
+TEST(Settings, WritesThatFailAreStillToldAndRead) {
     TempDir dir;
     // A folder where the file should be: nothing can be read or written.
     const std::string path = dir.path("QUILLO.INI");
@@ -183,8 +186,54 @@ TEST(Settings, WritesThatFailAreStillTold) {
     settings.subscribe(recorder.listener());
     settings.setText(kBrush, "Tiled");
     EXPECT_EQ(recorder.heard, (Heard{"Misc./Brush=Tiled"}));
-    EXPECT_EQ(settings.text(kBrush), "BRICKS");
+    EXPECT_EQ(settings.text(kBrush), "Tiled");
     EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST(Settings, ValuesWhoseWriteFailedTakeEffectUntilAWriteSucceeds) {
+    TempDir dir;
+    // A file where the folder should be: nothing can be written there, not even by root.
+    writeText(dir.path("plain"), "not a folder");
+    const std::string path = dir.path("plain/quillo/QUILLO.INI");
+    Settings settings(path);
+    EXPECT_FALSE(settings.logical(kFormatting));
+    settings.setLogical(kFormatting, true);
+    settings.setLogical({"MISC.", "winhelp", SettingKind::Logical, ".F."}, true);
+    settings.setInteger(kPositionTop, 9);
+    settings.setInteger(kPositionTop, 2147483647);
+    settings.setFont(kLongFontSection, {"Mono", 0, -12});
+    settings.setText(kBrush, "Tiled\nrest");
+    settings.setGuideCodePage("/g/a.ng", 866);
+    const auto expectKept = [&settings](const char* when) {
+        EXPECT_TRUE(settings.logical(kFormatting)) << when;
+        EXPECT_TRUE(settings.peekLogical(kFormatting)) << when;
+        EXPECT_TRUE(settings.logical(kWinHelp)) << when;
+        EXPECT_EQ(settings.integer(kPositionTop), 2047) << when;
+        EXPECT_EQ(settings.font(kLongFontSection), (FontSetting{"Mono", 0, -12})) << when;
+        EXPECT_EQ(settings.text(kBrush), "Tiled") << when;
+        EXPECT_EQ(settings.guideCodePage("/g/a.ng"), 866) << when;
+        EXPECT_EQ(settings.guideCodePage("/g/A.NG"), kDefaultCodePage) << when;
+    };
+    expectKept("while nothing can be written");
+    EXPECT_EQ(readText(dir.path("plain")), "not a folder");
+    // Keys whose write failed do not stand for the others.
+    EXPECT_FALSE(settings.logical(kAlphaSort));
+    EXPECT_EQ(settings.integer(kPositionLeft), 2);
+
+    // Once the folder can be made, the next write stores what was kept as well.
+    std::filesystem::remove(dir.path("plain"));
+    settings.setLogical(kIdentify, false);
+    expectKept("after a write succeeded");
+    Settings fresh(path);
+    EXPECT_TRUE(fresh.logical(kFormatting));
+    EXPECT_EQ(fresh.integer(kPositionTop), 2047);
+    EXPECT_EQ(fresh.font(kLongFontSection), (FontSetting{"Mono", 0, -12}));
+    EXPECT_EQ(fresh.guideCodePage("/g/a.ng"), 866);
+    EXPECT_FALSE(fresh.logical(kIdentify));
+    // Another program's change is seen again: nothing kept stands in front of the file.
+    writeText(path, "[Misc.]\nFormatting=.F.\n");
+    EXPECT_FALSE(settings.logical(kFormatting));
+    EXPECT_EQ(settings.text(kBrush), "BRICKS");
 }
 
 } // namespace

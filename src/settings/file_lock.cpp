@@ -1,0 +1,52 @@
+#include "settings/file_lock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quillo {
+
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+FileLock::FileLock(std::string path) : m_path(std::move(path)) {
+    for (;;) {
+        const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return;
+        int status;
+        while ((status = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (status != 0) {
+            ::close(fd);
+            return;
+        }
+        // The holder before us removes the lock file before it lets go: a lock on a file
+        // that is no longer the one at the path guards nothing, so take the one there now.
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(m_path.c_str(), &named) == 0 &&
+            sameFile(held, named)) {
+            m_fd = fd;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+FileLock::~FileLock() {
+    if (m_fd < 0) return;
+    // Removed while still held, so that no one can lock this file after us and believe it
+    // excludes the next one who creates the path afresh.
+    ::unlink(m_path.c_str());
+    ::close(m_fd);
+}
+
+} // namespace quillo

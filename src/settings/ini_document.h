@@ -1,0 +1,76 @@
+// The text of a settings file held in memory: found by section and key, changed in place.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillo {
+
+/// How a key's name is matched: as the file compares names (ASCII case and blanks around them
+/// do not count) or spelt exactly, for keys named after files.
+enum class KeyMatch { AnyCase, Exact };
+
+/// True when `a` and `b` name the same section or key of an INI file: blanks around them and
+/// ASCII case do not count.
+bool sameIniName(std::string_view a, std::string_view b);
+
+/// The bytes of an INI file with an index of its section and key lines, so that a look-up does
+/// not step over the lines it cannot use (comments, blank lines), and a change rewrites only the
+/// lines it touches. Everything else in the bytes stays exactly as it was.
+///
+/// Lines end at "\n"; a "\r" before it belongs to the line end. A key line is "name=value" with
+/// blanks around the name ignored; a section line is "[name]" followed by anything. The first
+/// line may start with a UTF-8 byte order mark. Names passed in are expected trimmed and usable
+/// (see IniFile); nothing here fails on odd bytes.
+class IniDocument final {
+public:
+    /// The document of `bytes`; `writable` says whether it may replace the file it came from
+    /// (false for a file that is there but could not be read).
+    explicit IniDocument(std::string bytes = {}, bool writable = true);
+
+    /// The raw value of the first key `key` in a section named `section`, up to its line end.
+    std::optional<std::string_view> find(std::string_view section, std::string_view key,
+                                         KeyMatch match) const;
+    /// Stores `value` (one line) under the key: in place when it exists, else as a new line
+    /// after the last key of the first such section, else in a new section at the end. False
+    /// when the key held exactly that already.
+    bool assign(std::string_view section, std::string_view key, std::string_view value,
+                KeyMatch match);
+
+    const std::string& bytes() const { return m_bytes; }
+    bool writable() const { return m_writable; }
+
+private:
+    enum class Kind { Section, Key };
+    /// A section or key line: offsets into m_bytes.
+    struct Entry {
+        Kind kind;
+        std::size_t lineAt; // where the line starts
+        std::size_t nameAt; // the name, blanks trimmed
+        std::size_t nameSize;
+        std::size_t valueAt; // key lines: after the "="
+        std::size_t textEnd; // where the line's end ("\r\n", "\n" or none) starts
+        std::size_t next;    // where the next line starts
+    };
+
+    std::string_view name(const Entry& entry) const;
+    std::optional<std::size_t> keyEntry(std::string_view section, std::string_view key,
+                                        KeyMatch match) const;
+    std::optional<std::size_t> sectionEntry(std::string_view section) const;
+    /// Replaces the whole lines in [from, to) by `text` (whole lines too, the last one without
+    /// a line end only at the end of the bytes) and indexes them afresh.
+    void replaceLines(std::size_t from, std::size_t to, std::string_view text);
+    /// Appends the entries of the lines in [from, to) to `out`.
+    void indexLines(std::size_t from, std::size_t to, std::vector<Entry>& out) const;
+    /// The first line end of the bytes, "\n" without one: what the lines added end with.
+    std::string_view lineEnd() const;
+
+    std::string m_bytes;
+    std::vector<Entry> m_entries; // in the order of the lines
+    bool m_writable;
+};
+
+} // namespace quillo
