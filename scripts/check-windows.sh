@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds the reader, the settings library, quillo-dump and their tests for 64-bit Windows
+# Cross-builds the reader, the settings library, quillo-dump and the tests of the reader and the tool for 64-bit Windows
 # with MinGW-w64, and runs every test program under Wine. No display is needed: the tests have no
 # GUI. Usage: scripts/check-windows.sh [BUILD-DIR]   (default: build-windows)
 set -euo pipefail
@@ -25,8 +25,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPIL
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUILLO_GUI=OFF -DQUILLO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))"
 
-tests=("$build"/tests/guide/quillo_guide_tests.exe "$build"/tests/settings/quillo_settings_tests.exe
-       "$build"/tests/tools/quillo_tool_tests.exe)
+# The settings tests are not built for Windows yet (tests/CMakeLists.txt says why).
+tests=("$build"/tests/guide/quillo_guide_tests.exe "$build"/tests/tools/quillo_tool_tests.exe)
 failed=()
 for t in "${tests[@]}"; do
   echo "check-windows: $t under Wine"

@@ -9,6 +9,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace quillo {
 
 std::vector<std::string> programArguments(int argc, char** argv) {
