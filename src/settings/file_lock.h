@@ -18,11 +18,16 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    bool locked() const { return m_fd >= 0; }
+    bool locked() const { return m_held; }
 
 private:
     std::string m_path;
+    bool m_held = false;
+#ifdef _WIN32
+    void* m_file = nullptr; // the lock file's HANDLE
+#else
     int m_fd = -1;
+#endif
 };
 
 } // namespace quillo

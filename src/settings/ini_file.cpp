@@ -1,17 +1,11 @@
 #include "settings/ini_file.h"
 
 #include "settings/file_lock.h"
+#include "settings/stored_file.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -45,117 +39,16 @@ std::string logicalText(bool value) {
     return value ? ".T." : ".F.";
 }
 
-/// What tells one state of a file from another without reading it.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::timespec modified{};
-    std::timespec changed{};
-
-    bool operator==(const FileStamp& other) const {
-        const auto same = [](const std::timespec& a, const std::timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return device == other.device && inode == other.inode && size == other.size &&
-               same(modified, other.modified) && same(changed, other.changed);
-    }
-};
-
-FileStamp stampOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
-bool earlier(const std::timespec& a, const std::timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-/// True when any later change of the file will show in its stamp. The kernel stamps a change
-/// with its coarse clock (or a finer one, never earlier), so a file whose times lie before
-/// that clock now cannot change again and keep them. File systems that keep whole seconds
-/// (nanoseconds 0; FAT keeps two) can give a later change the same times for a while longer.
-bool settled(const FileStamp& stamp) {
-    std::timespec now{};
-    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return false;
-    if (stamp.modified.tv_nsec == 0 && stamp.changed.tv_nsec == 0) now.tv_sec -= 2;
-    return earlier(stamp.modified, now) && earlier(stamp.changed, now);
-}
-
-/// The file as read: its bytes (empty when there is no file), or nothing when there is one that
-/// cannot be read or is no regular file (a folder, a pipe that would block); and the stamp of
-/// the file that was read.
-struct FileRead {
-    std::optional<std::string> bytes;
-    std::optional<FileStamp> stamp;
-};
-
-FileRead readFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {errno == ENOENT ? std::optional<std::string>("") : std::nullopt, {}};
-    FileRead result;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // Stamped before reading: a change while the bytes are read shows at the next look.
-        result.stamp = stampOf(st);
-        std::string read;
-        read.reserve(static_cast<std::size_t>(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0) result.bytes = std::move(read);
-            if (n <= 0) break;
-            read.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 /// The file a write replaces: renaming over a symbolic link would replace the link, so a write
 /// goes where it leads.
 fs::path writtenPath(const std::string& path) {
     std::error_code ec;
-    fs::path target(path);
+    fs::path target = nativePath(path);
     if (fs::is_symlink(target, ec)) {
         fs::path resolved = fs::canonical(target, ec);
         if (!ec) target = std::move(resolved);
     }
     return target;
-}
-
-/// Replaces the file at `target` with `bytes` through a temporary file renamed over it, so
-/// that readers see either the old or the new file. Gives the stamp of the new file; failures
-/// leave the old file as it was and give nothing.
-std::optional<FileStamp> replaceFile(const fs::path& target, const std::string& bytes) {
-    std::string temp = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    bool ok = true;
-    if (::stat(target.c_str(), &st) == 0) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
-        // Stamped after the rename, which changes the file's times as well.
-        std::optional<FileStamp> stamp;
-        if (::fstat(fd, &st) == 0) stamp = stampOf(st);
-        ::close(fd);
-        return stamp;
-    }
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return std::nullopt;
 }
 
 } // namespace
@@ -172,15 +65,11 @@ IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 IniFile::~IniFile() = default;
 
 const IniDocument& IniFile::current() const {
-    struct stat st {};
-    std::optional<FileStamp> now;
-    const bool found = ::stat(m_path.c_str(), &st) == 0;
-    if (found) now = stampOf(st);
-    const bool known = found || errno == ENOENT;
-    if (m_snapshot && m_snapshot->trusted && known && m_snapshot->stamp == now)
+    const StampLook now = stampAt(m_path);
+    if (m_snapshot && m_snapshot->trusted && now.known && m_snapshot->stamp == now.stamp)
         return m_snapshot->document;
 
-    FileRead read = readFile(m_path);
+    FileRead read = readStoredFile(m_path);
     ++m_parseCount;
     // A file that is there but cannot be read is not replaced by what little a write would
     // know of it; it is looked at afresh every time.
@@ -197,12 +86,12 @@ bool IniFile::change(const std::function<bool(IniDocument&)>& edit) {
     std::error_code ec;
     if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
     // Without the lock (the folder cannot be written, say) the write fails as well.
-    const FileLock lock(target.string() + ".lock");
+    const FileLock lock(pathBytes(target) + ".lock");
     current();
     IniDocument& document = m_snapshot->document;
     if (!document.writable()) return false;
     if (!edit(document)) return true;
-    const std::optional<FileStamp> stamp = replaceFile(target, document.bytes());
+    const std::optional<FileStamp> stamp = replaceStoredFile(target, document.bytes());
     if (!stamp) {
         m_snapshot.reset();
         return false;
@@ -330,16 +219,9 @@ std::string settingsFilePathFrom(const char* xdgConfigHome, const char* home) {
     };
     if (xdgConfigHome && xdgConfigHome[0] == '/') return under(xdgConfigHome, "quillo/QUILLO.INI");
     std::string base = home ? home : "";
-    if (base.empty()) {
-        if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir)
-            base = account->pw_dir;
-    }
+    if (base.empty()) base = accountSettingsBase();
     if (base.empty()) base = ".";
     return under(base, ".config/quillo/QUILLO.INI");
-}
-
-std::string settingsFilePath() {
-    return settingsFilePathFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 } // namespace quillo

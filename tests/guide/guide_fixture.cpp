@@ -1,6 +1,10 @@
 #include "guide_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
+#endif
 
 namespace quillo::testing {
 
@@ -11,6 +15,11 @@ NgFile openBytes(std::vector<std::uint8_t> bytes) {
 }
 
 int openDescriptors() {
+#ifdef _WIN32
+    DWORD handles = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+    return static_cast<int>(handles);
+#else
     int n = 0;
     if (DIR* d = ::opendir("/proc/self/fd")) {
         while (::readdir(d))
@@ -18,6 +27,7 @@ int openDescriptors() {
         ::closedir(d);
     }
     return n;
+#endif
 }
 
 } // namespace quillo::testing

@@ -19,7 +19,7 @@ namespace quillo::testing {
 /// The guide in `bytes`, opened with its menus.
 NgFile openBytes(std::vector<std::uint8_t> bytes);
 
-/// How many file descriptors the process has open, to tell that a probe closed its file.
+/// How many files (on Windows: handles) the process has open, to tell that a probe closed its file.
 int openDescriptors();
 
 /// A file to open and why opening it fails (nothing: it opens).

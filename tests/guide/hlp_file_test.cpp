@@ -103,7 +103,7 @@ class HlpFileOpenError : public ::testing::TestWithParam<OpenCase> {};
 TEST_P(HlpFileOpenError, ProbeSaysWhy) {
     const OpenCase& c = GetParam();
     if (c.file == FileCase::NoPermission && permissionsDoNotApply())
-        GTEST_SKIP() << "permissions do not stop root";
+        GTEST_SKIP() << whyPermissionsDoNotApply();
     TempDir dir;
     const std::string path = makeFileCase(dir, c.file, makeHelpFile({}), 4);
     const int before = openDescriptors();

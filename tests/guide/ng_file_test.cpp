@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace quillo {
 namespace {
@@ -28,7 +28,7 @@ class NgFileOpenError : public ::testing::TestWithParam<OpenCase> {};
 TEST_P(NgFileOpenError, ProbeAndOpenSayWhy) {
     const OpenCase& c = GetParam();
     if (c.file == FileCase::NoPermission && permissionsDoNotApply())
-        GTEST_SKIP() << "permissions do not stop root";
+        GTEST_SKIP() << whyPermissionsDoNotApply();
     TempDir dir;
     const std::string path = makeFileCase(dir, c.file, twoMenuGuide().build(), 2);
     const int before = openDescriptors();
@@ -262,7 +262,8 @@ TEST(NgFileOpen, EntriesOfAClosedGuideComeOutEmpty) {
 TEST(NgFileOpen, OpensReadOnlyFiles) {
     TempDir dir;
     const std::string path = dir.write("ro.ng", twoMenuGuide().build());
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     NgFile ng = NgFile::probe(path);
     ng.open();
     EXPECT_TRUE(ng.isOpen());

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <stdexcept>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quillo::testing {
 
@@ -37,8 +39,12 @@ std::string makeFileCase(const TempDir& dir, FileCase c, const std::vector<std::
         return dir.path(name);
     case FileCase::NoPermission: {
         const std::string path = dir.write(name, bytes);
+#ifdef _WIN32
+        throw std::runtime_error("no permission bits to take away on Windows: " + path);
+#else
         if (::chmod(path.c_str(), 0) != 0) throw std::runtime_error("cannot chmod " + path);
         return path;
+#endif
     }
     case FileCase::TooShort:
         bytes.resize(magicSize - 1);
@@ -54,7 +60,19 @@ std::string makeFileCase(const TempDir& dir, FileCase c, const std::vector<std::
 }
 
 bool permissionsDoNotApply() {
+#ifdef _WIN32
+    return true;
+#else
     return ::geteuid() == 0;
+#endif
+}
+
+std::string whyPermissionsDoNotApply() {
+#ifdef _WIN32
+    return "Windows has no POSIX permissions to take away";
+#else
+    return "permissions do not stop root";
+#endif
 }
 
 } // namespace quillo::testing

@@ -32,4 +32,7 @@ std::string makeFileCase(const TempDir& dir, FileCase c, const std::vector<std::
 /// FileCase::NoPermission cannot be made.
 bool permissionsDoNotApply();
 
+/// Why permissionsDoNotApply(), for the message of a test that skips.
+std::string whyPermissionsDoNotApply();
+
 } // namespace quillo::testing

@@ -1,6 +1,8 @@
 // A temporary folder for tests, removed with the object.
 #pragma once
 
+#include "support/file_path.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,7 +17,7 @@ public:
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string path(const std::string& name) const { return bytesOf(m_dir / pathOf(name)); }
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
 private:

@@ -12,6 +12,14 @@
 namespace quillo::testing {
 namespace {
 
+#ifdef _WIN32
+// Windows caps a process's memory only through a job object, not its address space, and Wine
+// may not enforce even that: the tests below run where setrlimit(2) caps the address space.
+TEST(DumpMemory, NeedsAnAddressSpaceLimit) {
+    GTEST_SKIP() << "no address-space limit (setrlimit) on Windows: the dump's memory is checked "
+                    "on Linux";
+}
+#else
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
 // One list whose items lead into a text made of blank runs of 127, each item two bytes further
@@ -89,6 +97,7 @@ TEST(DumpMemory, RunningOutOfMemorySaysSo) {
     }
     EXPECT_TRUE(ranOut) << "no limit was small enough to try running out";
 }
+#endif
 
 } // namespace
 } // namespace quillo::testing

@@ -126,7 +126,7 @@ class DumpRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(DumpRefusal, SaysWhyAndExitsWithOne) {
     const RefusalCase& c = GetParam();
     if (c.file == FileCase::NoPermission && permissionsDoNotApply())
-        GTEST_SKIP() << "permissions do not stop root";
+        GTEST_SKIP() << whyPermissionsDoNotApply();
     GuideWriter w;
     w.addLong({"text"});
     TempDir dir;
@@ -164,6 +164,23 @@ TEST(Dump, RefusesAFolderNamedWithItsSlash) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, dir.path("") + ": is not a regular file\n");
+}
+
+// Names with accents and in other scripts reach the reader whole, from the command line to the
+// file system, and come back whole in the messages.
+TEST(Dump, OpensGuidesNamedInAnyScript) {
+    GuideWriter w;
+    w.addLong({"named"});
+    w.addMenu({"M", {{"I", Target::to(0)}}, {}, {}});
+    TempDir dir;
+    for (const char* name : {"zoë über.ng", "Привет.ng", "指南 ĳ.ng", "😀.ng"}) {
+        const std::string path = dir.write(name, w.build());
+        const auto r = dump(path);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        EXPECT_NE(r.out.find("\"text\": \"named\\r\\n\""), std::string::npos) << name;
+        const std::string missing = dir.path(std::string("not ") + name);
+        EXPECT_EQ(dump(missing).err, missing + ": does not exist\n") << name;
+    }
 }
 
 TEST(Dump, UsageAndHelp) {

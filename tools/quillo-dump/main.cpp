@@ -1,6 +1,7 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
 #include "guide/ng_file.h"
 #include "guide/oem.h"
+#include "quillo-dump/command_line.h"
 #include "quillo-dump/guide_dump.h"
 #include "settings/open_error_text.h"
 #include "settings/texts.h"
@@ -10,7 +11,9 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,14 @@ int dump(const Arguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    quillo::writeStandardStreamsAsBytes();
+    std::vector<std::string> arguments = quillo::programArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& a : arguments)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    argc = static_cast<int>(arguments.size());
+    argv = pointers.data();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << kUsage;
         return 0;

@@ -1,3 +1,4 @@
+// Runs a program with fork(2) and execv(3), reading its two pipes with poll(2).
 #include "support/run_process.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The lock taken with flock(2) on a lock file, checked to be the one at the path.
 #include "settings/file_lock.h"
 
 #include <cerrno>
@@ -35,6 +36,7 @@ FileLock::FileLock(std::string path) : m_path(std::move(path)) {
         if (::fstat(fd, &held) == 0 && ::stat(m_path.c_str(), &named) == 0 &&
             sameFile(held, named)) {
             m_fd = fd;
+            m_held = true;
             return;
         }
         ::close(fd);
@@ -42,7 +44,7 @@ FileLock::FileLock(std::string path) : m_path(std::move(path)) {
 }
 
 FileLock::~FileLock() {
-    if (m_fd < 0) return;
+    if (!m_held) return;
     // Removed while still held, so that no one can lock this file after us and believe it
     // excludes the next one who creates the path afresh.
     ::unlink(m_path.c_str());

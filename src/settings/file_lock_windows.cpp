@@ -1,0 +1,69 @@
+// The lock taken with LockFileEx on a lock file, checked to be the one at the path.
+#include "guide/wide_path.h"
+#include "settings/file_lock.h"
+
+#include <utility>
+#include <windows.h>
+
+namespace quillo {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool sameFile(HANDLE held, const std::wstring& path) {
+    const HANDLE named = ::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = ::GetFileInformationByHandle(held, &a) &&
+                      ::GetFileInformationByHandle(named, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    ::CloseHandle(named);
+    return same;
+}
+
+} // namespace
+
+FileLock::FileLock(std::string path) : m_path(std::move(path)) {
+    const auto name = widePath(m_path);
+    if (!name || name->empty()) return;
+    // A lock file removed by its holder stays in the way (its deletion pending) until every
+    // handle on it is closed: a waiter that had it open tries again for a while, as the
+    // others close theirs. A lock file that cannot be made at the first try is not had.
+    constexpr int kRetries = 5000;
+    for (int attempt = 0; attempt <= kRetries; ++attempt) {
+        const HANDLE file = ::CreateFileW(
+            name->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (attempt == 0 || ::GetLastError() != ERROR_ACCESS_DENIED) return;
+            ::Sleep(1);
+            continue;
+        }
+        OVERLAPPED whole{};
+        if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+            ::CloseHandle(file);
+            return;
+        }
+        // The holder before us removes the lock file before it lets go: a lock on a file
+        // that is no longer the one at the path guards nothing, so take the one there now.
+        if (sameFile(file, *name)) {
+            m_file = file;
+            m_held = true;
+            return;
+        }
+        ::CloseHandle(file);
+    }
+}
+
+FileLock::~FileLock() {
+    if (!m_held) return;
+    // Removed while still held, so that no one can lock this file after us and believe it
+    // excludes the next one who creates the path afresh.
+    if (const auto name = widePath(m_path)) ::DeleteFileW(name->c_str());
+    ::CloseHandle(m_file);
+}
+
+} // namespace quillo
