@@ -26,8 +26,8 @@ struct ChildEnd {
 /// Hands on what the child wrote: stream 1 (standard output) or 2 (standard error).
 using ChildOutput = std::function<void(int stream, const char* bytes, std::size_t size)>;
 
-/// Runs `program` with `args` (no shell between, standard input closed), its address space
-/// capped at `addressSpaceBytes` when given, handing its output to `output` as it comes.
+/// (POSIX only.) Runs `program` with `args` (no shell between, standard input closed), its address
+/// space capped at `addressSpaceBytes` when given, handing its output to `output` as it comes.
 ChildEnd runChild(const std::string& program, const std::vector<std::string>& args,
                   std::optional<std::uint64_t> addressSpaceBytes, const ChildOutput& output);
 
