@@ -14,6 +14,13 @@ std::size_t nonNegative(int v) {
     return v > 0 ? static_cast<std::size_t>(v) : 0;
 }
 
+// A file that is not held is read a record at a time: the header and, for most records, the
+// whole body in one read of this size.
+std::size_t firstReadSize(std::uint64_t left) {
+    constexpr std::size_t kFirstRead = 4096;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(kFirstRead, left));
+}
+
 // Decodes strings in one pass into a buffer kept for the thread, from which each result is
 // copied with a single allocation of its exact size. The buffer always has room for what the
 // remaining bytes can give but for blank runs, which make room for themselves: every other
@@ -138,6 +145,11 @@ const StyleRuns& NgEntry::itemStyles(std::size_t i) const {
     return i < m_itemStyles.size() ? m_itemStyles[i] : none;
 }
 
+std::vector<std::uint8_t>& NgEntry::recordBuffer() {
+    static thread_local std::vector<std::uint8_t> record;
+    return record;
+}
+
 const CodePageTable& NgEntry::table() const {
     return m_table ? *m_table : cp437();
 }
@@ -159,21 +171,17 @@ void NgEntry::readRecord(std::int32_t offset) {
     m_offset = offset;
     if (offset < kFirstRecord || !m_file) return;
 
-    // The header and, for most records, the whole body come in one read; a longer body is
-    // read on. Reads are sized by what the file holds, never by the stored length alone.
-    constexpr std::size_t kFirstRead = 4096;
-    static thread_local std::vector<std::uint8_t> record;
     const auto pos = static_cast<std::uint64_t>(offset);
     const std::uint64_t fileSize = m_file->size();
     const std::uint64_t left = fileSize > pos ? fileSize - pos : 0;
     if (left < kRecordHeaderSize) return;
-    const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(kFirstRead, left));
-    if (record.size() < first) record.resize(first);
-    const std::size_t got = m_file->readAt(pos, std::span(record.data(), first));
-    if (got < kRecordHeaderSize) return;
+    const Bytes whole = m_file->held();
+    const Bytes record =
+        whole.empty() ? readRecordBytes(pos, left) : whole.subspan(static_cast<std::size_t>(pos));
+    if (record.size() < kRecordHeaderSize) return;
     m_header.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
 
-    const Bytes h(record.data(), kRecordHeaderSize);
+    const Bytes h = record.first(kRecordHeaderSize);
     m_isShort = readWord(h.subspan(0, 2)) == 0;
     const int bodyLength = readWord(h.subspan(2, 2));
     const int count = readWord(h.subspan(4, 2));
@@ -185,19 +193,37 @@ void NgEntry::readRecord(std::int32_t offset) {
     m_previous = readDword(h.subspan(18, 4));
     m_next = readDword(h.subspan(22, 4));
 
-    const std::size_t wanted = static_cast<std::size_t>(
-        std::min<std::uint64_t>(kRecordHeaderSize + nonNegative(bodyLength), left));
-    std::size_t have = std::min(got, wanted);
-    if (have < wanted && got == first) {
-        if (record.size() < wanted) record.resize(wanted);
-        have += m_file->readAt(pos + have, std::span(record.data() + have, wanted - have));
-    }
-    const Bytes body(record.data() + kRecordHeaderSize, have - kRecordHeaderSize);
+    const Bytes body = recordBody(record, pos, bodyLength);
 
     if (m_isShort)
         readShort(body, count);
     else
         readLong(body, count, seeAlsoPos);
+}
+
+Bytes NgEntry::readRecordBytes(std::uint64_t pos, std::uint64_t left) const {
+    std::vector<std::uint8_t>& record = recordBuffer();
+    const std::size_t first = firstReadSize(left);
+    if (record.size() < first) record.resize(first);
+    return Bytes(record.data(), m_file->readAt(pos, std::span(record.data(), first)));
+}
+
+Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, int bodyLength) const {
+    // Sized by what the file holds, never by the stored length alone.
+    const std::uint64_t left = m_file->size() - pos;
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(kRecordHeaderSize + nonNegative(bodyLength), left));
+    if (record.size() >= wanted)
+        return record.subspan(kRecordHeaderSize, wanted - kRecordHeaderSize);
+    // A whole first read leaves the rest of a long record to read on, into the same buffer; one
+    // that came up short has met the end of the file.
+    std::vector<std::uint8_t>& buffer = recordBuffer();
+    std::size_t have = record.size();
+    if (have == firstReadSize(left)) {
+        if (buffer.size() < wanted) buffer.resize(wanted);
+        have += m_file->readAt(pos + have, std::span(buffer.data() + have, wanted - have));
+    }
+    return Bytes(buffer.data() + kRecordHeaderSize, have - kRecordHeaderSize);
 }
 
 void NgEntry::readShort(Bytes body, int count) {

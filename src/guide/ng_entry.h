@@ -1,7 +1,7 @@
 // One decoded entry of a guide: a list of items (short entry) or a page of text (long entry).
 #pragma once
 
-#include "guide/byte_source.h"
+#include "guide/guide_handle.h"
 #include "guide/oem.h"
 #include "guide/text_style.h"
 
@@ -85,6 +85,12 @@ private:
     const CodePageTable& table() const;
     // Reads the record at `offset` into a default entry.
     void readRecord(std::int32_t offset);
+    // The record's first bytes, read from a file that is not held into a buffer kept for the
+    // thread.
+    Bytes readRecordBytes(std::uint64_t pos, std::uint64_t left) const;
+    // The body of the record whose first bytes are `record`, read on when they do not hold it.
+    Bytes recordBody(Bytes record, std::uint64_t pos, int bodyLength) const;
+    static std::vector<std::uint8_t>& recordBuffer();
     void readShort(Bytes body, int count);
     void readLong(Bytes body, int count, int seeAlsoPos);
 

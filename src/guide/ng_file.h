@@ -2,6 +2,7 @@
 #pragma once
 
 #include "guide/byte_source.h"
+#include "guide/guide_handle.h"
 #include "guide/ng_entry.h"
 #include "guide/oem.h"
 #include "guide/open_error.h"
