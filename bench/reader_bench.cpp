@@ -28,11 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Enough of a text to keep the walk's work from being dropped; summing every character would
+// time the summing as much as the reader.
 std::uint64_t sumOf(std::u16string_view s) {
-    std::uint64_t sum = 0;
-    for (const char16_t c : s)
-        sum += c;
-    return sum;
+    return s.empty() ? 0 : s.size() + s.front() + s.back();
 }
 
 struct WalkResult {

@@ -1,6 +1,7 @@
 #include "guide/ng_entry.h"
 
 #include "guide/decode.h"
+#include "guide/plain_run.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +32,8 @@ std::size_t firstReadSize(std::uint64_t left) {
 class Decoder final {
 public:
     Decoder(Bytes data, const CodePageTable& table, bool styles = false)
-        : m_data(data), m_table(table), m_slack(3 * data.size() + 16), m_styles(styles) {
+        : m_data(data), m_table(table), m_slack(3 * data.size() + 16), m_styles(styles),
+          m_wide(plainRunPath() == PlainRunPath::Sse2 && showsAsciiAsItselfCached(table)) {
         if (buffer().size() < m_slack) buffer().resize(m_slack);
         m_base = m_out = buffer().data();
     }
@@ -69,7 +71,10 @@ private:
     struct Sink {
         Decoder& d;
         std::size_t run(const std::uint8_t* from, std::size_t n) {
-            const std::size_t k = decode_detail::writePlainRun(from, n, d.m_table.data(), d.m_out);
+            // The wide path may write 16 units beyond the run: the slack always leaves room.
+            const std::size_t k =
+                d.m_wide ? decode_detail::writePlainRunWide(from, n, d.m_table, d.m_out)
+                         : decode_detail::writePlainRun(from, n, d.m_table.data(), d.m_out);
             d.m_out += k;
             return k;
         }
@@ -90,6 +95,16 @@ private:
     std::size_t position() const { return static_cast<std::size_t>(m_out - m_base); }
     void restyle(const TextStyle& next) {
         if (m_styles) m_tracker.change(next, position(), m_runs);
+    }
+    // Most guides are read through one table: the answer for the last one is kept.
+    static bool showsAsciiAsItselfCached(const CodePageTable& table) {
+        static thread_local const CodePageTable* last = nullptr;
+        static thread_local bool answer = false;
+        if (last != &table) {
+            answer = showsAsciiAsItself(table);
+            last = &table;
+        }
+        return answer;
     }
     static std::u16string& buffer() {
         static thread_local std::u16string b;
@@ -114,6 +129,7 @@ private:
     const CodePageTable& m_table;
     std::size_t m_slack;
     bool m_styles;
+    bool m_wide;      // plain runs taken by writePlainRunWide()
     char16_t* m_base; // the start of buffer()
     char16_t* m_out;
     StyleTracker m_tracker;
