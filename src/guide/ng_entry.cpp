@@ -15,6 +15,28 @@ std::size_t nonNegative(int v) {
     return v > 0 ? static_cast<std::size_t>(v) : 0;
 }
 
+// How many items a list's body holds. Each item takes a 6-byte slot and at least the terminator
+// of its text, so a count larger than the body can hold is cut to what it holds; texts and
+// offsets stay parallel.
+std::size_t shortItemCount(Bytes body, int count) {
+    return std::min(nonNegative(count), body.size() / 7);
+}
+
+// The see-also block of a long entry's body (its item offsets, then their texts) and how many
+// items it holds: as with list items, 4 bytes of offset and at least a terminator for each.
+struct SeeAlsoList {
+    Bytes block;
+    std::size_t items = 0;
+};
+
+SeeAlsoList seeAlsoList(Bytes body, int seeAlsoPos) {
+    if (seeAlsoPos <= 0) return {};
+    const auto s = static_cast<std::size_t>(seeAlsoPos);
+    if (s + 2 > body.size()) return {};
+    const Bytes block = body.subspan(s + 2);
+    return {block, std::min(nonNegative(readWord(body.subspan(s, 2))), block.size() / 5)};
+}
+
 // A file that is not held is read a record at a time: the header and, for most records, the
 // whole body in one read of this size.
 std::size_t firstReadSize(std::uint64_t left) {
@@ -183,18 +205,54 @@ NgEntry& NgEntry::read(std::int32_t offset) {
     return *this;
 }
 
-void NgEntry::readRecord(std::int32_t offset) {
-    m_offset = offset;
-    if (offset < kFirstRecord || !m_file) return;
-
+Bytes NgEntry::recordAt(std::int32_t offset) const {
+    if (offset < kFirstRecord || !m_file) return {};
     const auto pos = static_cast<std::uint64_t>(offset);
     const std::uint64_t fileSize = m_file->size();
     const std::uint64_t left = fileSize > pos ? fileSize - pos : 0;
-    if (left < kRecordHeaderSize) return;
+    if (left < kRecordHeaderSize) return {};
     const Bytes whole = m_file->held();
     const Bytes record =
         whole.empty() ? readRecordBytes(pos, left) : whole.subspan(static_cast<std::size_t>(pos));
-    if (record.size() < kRecordHeaderSize) return;
+    return record.size() < kRecordHeaderSize ? Bytes() : record;
+}
+
+std::vector<std::int32_t> NgEntry::linksAt(std::int32_t offset,
+                                           std::shared_ptr<const GuideHandle> file) {
+    NgEntry reader;
+    reader.m_file = std::move(file);
+    std::vector<std::int32_t> links;
+    const Bytes record = reader.recordAt(offset);
+    if (record.empty()) return links;
+    const Bytes h = record.first(kRecordHeaderSize);
+    const Bytes body =
+        reader.recordBody(record, static_cast<std::uint64_t>(offset), readWord(h.subspan(2, 2)));
+    const int count = readWord(h.subspan(4, 2));
+    const auto add = [&](std::int32_t o) {
+        if (o != kNoEntry) links.push_back(o);
+    };
+    // In the order entryLinks() gives them: items or see-also texts, then previous and next.
+    if (readWord(h.subspan(0, 2)) == 0) {
+        const std::size_t k = shortItemCount(body, count);
+        links.reserve(k + 2);
+        for (std::size_t i = 0; i < k; ++i)
+            add(readDword(body.subspan(6 * i + 2, 4)));
+    } else if (const auto [block, items] = seeAlsoList(body, readWord(h.subspan(6, 2)));
+               items > 0) {
+        links.reserve(items + 2);
+        for (std::size_t i = 0; i < items; ++i)
+            add(readDword(block.subspan(4 * i, 4)));
+    }
+    add(readDword(h.subspan(18, 4)));
+    add(readDword(h.subspan(22, 4)));
+    return links;
+}
+
+void NgEntry::readRecord(std::int32_t offset) {
+    m_offset = offset;
+    const Bytes record = recordAt(offset);
+    if (record.empty()) return;
+    const auto pos = static_cast<std::uint64_t>(offset);
     m_header.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
 
     const Bytes h = record.first(kRecordHeaderSize);
@@ -243,9 +301,7 @@ Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, int bodyLength) const
 }
 
 void NgEntry::readShort(Bytes body, int count) {
-    // Each item takes a 6-byte slot and at least the terminator of its text, so a count larger
-    // than the body can hold is cut to what it holds; texts and offsets stay parallel.
-    const std::size_t k = std::min(nonNegative(count), body.size() / 7);
+    const std::size_t k = shortItemCount(body, count);
     m_itemOffsets.resize(k);
     Items texts(k);
     for (std::size_t i = 0; i < k; ++i)
@@ -274,12 +330,7 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     m_textStyles = decoder.takeStyles();
     m_content = decoder.take();
 
-    if (seeAlsoPos <= 0) return;
-    const std::size_t s = static_cast<std::size_t>(seeAlsoPos);
-    if (s + 2 > body.size()) return;
-    // As with list items: 4 bytes of offset and at least a terminator for every item.
-    const Bytes block = body.subspan(s + 2);
-    const std::size_t items = std::min(nonNegative(readWord(body.subspan(s, 2))), block.size() / 5);
+    const auto [block, items] = seeAlsoList(body, seeAlsoPos);
     if (items == 0) return;
     m_seeAlsoOffsets.resize(items);
     m_seeAlso.resize(items);

@@ -41,6 +41,11 @@ public:
     /// (std::bad_alloc, the one exception the reader lets through) leaves the entry as it was.
     NgEntry& read(std::int32_t offset);
 
+    /// The offsets the record at `offset` of `file` leads to, as entryLinks() (guide_walk.h)
+    /// gives them for the entry read there, found without decoding its texts.
+    static std::vector<std::int32_t> linksAt(std::int32_t offset,
+                                             std::shared_ptr<const GuideHandle> file);
+
     /// True when a record header was read in full.
     bool isRecord() const { return m_header.size() == kRecordHeaderSize; }
     /// The item texts of a short entry (empty for a long one).
@@ -85,6 +90,9 @@ private:
     const CodePageTable& table() const;
     // Reads the record at `offset` into a default entry.
     void readRecord(std::int32_t offset);
+    // The bytes from the record at `offset` on (its header at least), or none when no record
+    // can start there.
+    Bytes recordAt(std::int32_t offset) const;
     // The record's first bytes, read from a file that is not held into a buffer kept for the
     // thread.
     Bytes readRecordBytes(std::uint64_t pos, std::uint64_t left) const;

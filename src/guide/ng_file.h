@@ -48,6 +48,12 @@ public:
     /// The entry whose record starts at `offset`.
     NgEntry entryAt(std::int32_t offset) const;
 
+    /// The offsets the entry at `offset` leads to, as entryLinks() (guide_walk.h) gives them,
+    /// found without decoding its texts.
+    std::vector<std::int32_t> linksAt(std::int32_t offset) const {
+        return NgEntry::linksAt(offset, m_handle);
+    }
+
     /// The item's entry offset, or -1 when the numbers lie outside the menus.
     std::int32_t menuItemOffset(int menu, int item) const;
     /// Header byte 6: how many menus the guide has.

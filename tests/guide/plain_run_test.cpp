@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 namespace quillo {
 namespace {
@@ -54,55 +53,12 @@ std::size_t expectSameBothWays(const NgFile& ng, const std::vector<std::int32_t>
     return compared;
 }
 
-// Scrambled record bytes rich in what ends or interrupts a plain run: long and short runs of
-// printable ASCII, carets with and without escapes, blank runs, terminators, bytes above 0x7F
-// and control bytes.
-std::vector<std::uint8_t> randomRecords(std::uint32_t seed, std::size_t size) {
-    std::mt19937 rng(seed);
-    std::vector<std::uint8_t> bytes(size);
-    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    for (std::size_t i = 0; i < size;) {
-        const int kind = pick(10);
-        std::size_t k = kind < 6 ? static_cast<std::size_t>(1 + pick(kind < 3 ? 8 : 60)) : 1;
-        for (; k > 0 && i < size; --k) {
-            std::uint8_t c = 0;
-            switch (kind) {
-            case 6:
-                c = static_cast<std::uint8_t>("^BbUuRrNnAaCc^0F"[pick(16)]);
-                bytes[i++] = '^' ^ kScramble;
-                if (i == size) continue;
-                break;
-            case 7:
-                c = pick(3) == 0 ? 0 : static_cast<std::uint8_t>(0xFF);
-                break;
-            case 8:
-                c = static_cast<std::uint8_t>(pick(256));
-                break;
-            case 9:
-                c = static_cast<std::uint8_t>(pick(2) ? 0x7F : pick(0x20));
-                break;
-            default:
-                c = static_cast<std::uint8_t>(0x20 + pick(0x5F));
-            }
-            bytes[i++] = c ^ kScramble;
-        }
-    }
-    return bytes;
-}
-
 TEST(PlainRunPaths, GiveTheSameEntriesOnRandomRecords) {
     PathGuard guard;
     if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::vector<std::uint8_t> bytes(kFirstRecord, 0);
-        bytes[0] = 'N';
-        bytes[1] = 'G';
-        const auto records = randomRecords(seed, 6000);
-        bytes.insert(bytes.end(), records.begin(), records.end());
-        // Short and long headers alike: the first two bytes of a record say which it is.
-        for (std::size_t at = kFirstRecord; at + 2 < bytes.size(); at += 97)
-            bytes[at] = bytes[at + 1] = seed % 2 ? kScramble : 0x1B;
+        const auto bytes = testing::randomRecordsGuide(seed, 6000);
         const NgFile ng = testing::openBytes(bytes);
         std::vector<std::int32_t> offsets;
         for (auto o = kFirstRecord; o + 26 <= static_cast<std::int32_t>(bytes.size()); ++o)

@@ -52,39 +52,42 @@ void JsonWriter::value(std::int64_t n) {
 
 void JsonWriter::string(std::string_view s) {
     static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+    // Runs of characters that stand for themselves go out whole; only the few that need an
+    // escape are looked at one by one.
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
+    m_out << '"';
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t end = i;
+        while (end < s.size() && plain(static_cast<unsigned char>(s[end])))
+            ++end;
+        m_out.write(s.data() + i, static_cast<std::streamsize>(end - i));
+        if (end == s.size()) break;
+        const auto c = static_cast<unsigned char>(s[end]);
         switch (c) {
         case '"':
-            out += "\\\"";
+            m_out << "\\\"";
             break;
         case '\\':
-            out += "\\\\";
+            m_out << "\\\\";
             break;
         case '\n':
-            out += "\\n";
+            m_out << "\\n";
             break;
         case '\r':
-            out += "\\r";
+            m_out << "\\r";
             break;
         case '\t':
-            out += "\\t";
+            m_out << "\\t";
             break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += ch;
-            }
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            m_out.write(escaped, sizeof escaped);
         }
+        }
+        i = end + 1;
     }
-    out += '"';
-    m_out << out;
+    m_out << '"';
 }
 
 } // namespace quillo
