@@ -52,42 +52,45 @@ void JsonWriter::value(std::int64_t n) {
 
 void JsonWriter::string(std::string_view s) {
     static const char* hex = "0123456789abcdef";
-    // Runs of characters that stand for themselves go out whole; only the few that need an
-    // escape are looked at one by one.
+    // Runs of characters that stand for themselves are copied whole; only the few that need an
+    // escape are looked at one by one. The string goes to the stream in one write.
     const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
-    m_out << '"';
+    std::string& out = m_escaped;
+    out.clear();
+    out += '"';
     std::size_t i = 0;
     while (i < s.size()) {
         std::size_t end = i;
         while (end < s.size() && plain(static_cast<unsigned char>(s[end])))
             ++end;
-        m_out.write(s.data() + i, static_cast<std::streamsize>(end - i));
+        out.append(s.data() + i, end - i);
         if (end == s.size()) break;
         const auto c = static_cast<unsigned char>(s[end]);
         switch (c) {
         case '"':
-            m_out << "\\\"";
+            out += "\\\"";
             break;
         case '\\':
-            m_out << "\\\\";
+            out += "\\\\";
             break;
         case '\n':
-            m_out << "\\n";
+            out += "\\n";
             break;
         case '\r':
-            m_out << "\\r";
+            out += "\\r";
             break;
         case '\t':
-            m_out << "\\t";
+            out += "\\t";
             break;
-        default: {
-            const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-            m_out.write(escaped, sizeof escaped);
-        }
+        default:
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
         i = end + 1;
     }
-    m_out << '"';
+    out += '"';
+    m_out.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 } // namespace quillo
