@@ -11,6 +11,9 @@
 #include <fstream>
 #include <string_view>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillo::bench {
 
@@ -107,6 +110,22 @@ std::vector<std::uint8_t> readUnscrambled(const std::string& path) {
     return bytes;
 }
 
+std::size_t zeroBytes(const std::vector<std::uint8_t>& bytes) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        count += static_cast<std::size_t>(__builtin_popcount(mask));
+    }
+#endif
+    for (; i < bytes.size(); ++i)
+        count += bytes[i] == 0;
+    return count;
+}
+
 // Colours only on a terminal.
 RecordingReporter::RecordingReporter()
     : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
@@ -132,6 +151,18 @@ std::optional<double> RecordingReporter::median(const std::string& name) const {
     std::sort(t.begin(), t.end());
     const std::size_t n = t.size();
     return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+}
+
+std::vector<fs::path> guidesIn(const fs::path& dir) {
+    std::vector<fs::path> guides;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return guides;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file(ec) && isGuideName(e.path()) &&
+            !NgFile::probe(e.path().string()).error())
+            guides.push_back(e.path());
+    std::sort(guides.begin(), guides.end());
+    return guides;
 }
 
 std::optional<fs::path> largestGuide(const fs::path& dir) {
@@ -179,14 +210,26 @@ int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& 
         char label[64];
         std::snprintf(label, sizeof label, "synthetic %.1f MB",
                       static_cast<double>(bytes.size()) / (1 << 20));
-        sets.push_back({"synthetic", label, temporary.string()});
+        sets.push_back({"synthetic", label, temporary.string(), {temporary.string()}});
     }
     if (options->real) {
         if (const auto guide = largestGuide(options->guides)) {
             char size[32];
             std::snprintf(size, sizeof size, " %.1f KB",
                           static_cast<double>(fs::file_size(*guide)) / 1024);
-            sets.push_back({"real", guide->filename().string() + size, guide->string()});
+            sets.push_back(
+                {"real", guide->filename().string() + size, guide->string(), {guide->string()}});
+            Set all{"guides", "", guide->string(), {}};
+            std::uintmax_t bytes = 0;
+            for (const fs::path& p : guidesIn(options->guides)) {
+                all.paths.push_back(p.string());
+                bytes += fs::file_size(p);
+            }
+            char label[64];
+            std::snprintf(label, sizeof label, "%zu guides, %.1f MB", all.paths.size(),
+                          static_cast<double>(bytes) / (1 << 20));
+            all.label = label;
+            sets.push_back(std::move(all));
         } else {
             std::printf("No guide in %s: the real guide is skipped.\n", options->guides.c_str());
         }
@@ -209,6 +252,7 @@ int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& 
             const std::string tag = "/" + set.key;
             const auto a = reporter.median(base + tag);
             const auto b = reporter.median(measured + tag);
+            if (!a && !b) continue;
             if (a && b && *a > 0)
                 std::printf("%s / %s ratio (%s): %.2f\n", measured.c_str(), base.c_str(),
                             set.label.c_str(), *b / *a);

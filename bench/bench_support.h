@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 /// The baseline's work: the whole file into one buffer, its records unscrambled in place.
 std::vector<std::uint8_t> readUnscrambled(const std::string& path);
 
+/// How many of the bytes are 0: the string ends of unscrambled records, found with SSE2 where
+/// the machine has it.
+std::size_t zeroBytes(const std::vector<std::uint8_t>& bytes);
+
 /// Prints as the console reporter does and keeps every run's time per iteration by name.
 class RecordingReporter final : public benchmark::ConsoleReporter {
 public:
@@ -35,11 +39,16 @@ private:
 /// The largest file in `dir` that opens as a guide.
 std::optional<fs::path> largestGuide(const fs::path& dir);
 
-/// A guide to time: `key` names its benchmarks.
+/// The guides that open as guides in `dir`, by name.
+std::vector<fs::path> guidesIn(const fs::path& dir);
+
+/// What to time: `key` names its benchmarks; `path` is its one guide, or the first of `paths`
+/// when it has several.
 struct Set {
     std::string key;
     std::string label;
     std::string path;
+    std::vector<std::string> paths;
 };
 
 /// The command line shared by the benchmarks: --synthetic, --real, --size-mb=N, --guides=DIR.
@@ -51,8 +60,9 @@ struct Options {
 };
 
 /// Runs a benchmark program: parses the command line, writes the synthetic guide, finds the
-/// real one, lets `registerSet` register the benchmarks of each set, runs them, and prints for
-/// every set and every pair {baseline, measured} the ratio of their medians.
+/// real ones (the largest, and all of them as the set "guides"), lets `registerSet` register
+/// the benchmarks of each set, runs them, and prints for every set and every pair {baseline,
+/// measured} the ratio of their medians (nothing for a pair of which neither ran).
 int runBenchmarks(int argc, char** argv, const char* program, const fs::path& defaultGuides,
                   const std::vector<std::pair<std::string, std::string>>& pairs,
                   const std::function<void(const Set&)>& registerSet);

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     return quillo::bench::runBenchmarks(
         argc, argv, "quillo_bench_search", QUILLO_SHARED_GUIDES,
         {{"baseline_search", "global_search"}}, [](const quillo::bench::Set& set) {
+            if (set.paths.size() != 1) return; // one guide at a time
             const std::string path = set.path;
             benchmark::RegisterBenchmark(("baseline_search/" + set.key).c_str(),
                                          [path](benchmark::State& s) { baseline(s, path); })

@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the guide reader: the header, the menus and every entry the menus
 // lead to, directly or through links, with all their texts decoded and converted, their style
-// runs checked; and the input as one string, decoded plain and formatted.
+// runs checked, each decoded both ways plain runs can be and the walk by links alone compared;
+// and the input as one string, decoded plain and formatted.
 
 #include "guide/formatted_string.h"
 #include "guide/guide_walk.h"
 #include "guide/ng_entry.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
+#include "guide/plain_run.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,8 +81,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const auto unreadable =
-        quillo::walkGuide(ng, [&](const quillo::NgEntry& e) { touch.entry(e); });
+    std::vector<std::int32_t> visited;
+    const auto unreadable = quillo::walkGuide(ng, [&](const quillo::NgEntry& e) {
+        touch.entry(e);
+        visited.push_back(e.offset());
+        // Both decoding paths give the same entry.
+        const auto path = quillo::plainRunPath();
+        const auto other = path == quillo::PlainRunPath::Sse2 ? quillo::PlainRunPath::Portable
+                                                              : quillo::PlainRunPath::Sse2;
+        if (quillo::setPlainRunPath(other)) {
+            const quillo::NgEntry again = ng.entryAt(e.offset());
+            quillo::setPlainRunPath(path);
+            if (again.text() != e.text() || again.items() != e.items() ||
+                again.seeAlso() != e.seeAlso() || again.textStyles() != e.textStyles() ||
+                again.itemStyles() != e.itemStyles())
+                __builtin_trap();
+        }
+    });
+    // The walk by links alone reaches the same offsets in the same order.
+    const auto walked = quillo::walkGuideOffsets(ng);
+    if (walked.entries != visited || walked.unreadable != unreadable) __builtin_trap();
     for (std::size_t i = 0; i < unreadable.size(); ++i) {
         if (quillo::isRecordOffset(ng, unreadable[i])) __builtin_trap();
         if (i > 0 && unreadable[i - 1] >= unreadable[i]) __builtin_trap();

@@ -8,6 +8,7 @@
 #include "settings/settings_keys.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace quillo {
@@ -45,8 +46,16 @@ void Application::searchWholeGuide(const QString& text) {
     {
         const WaitCursor wait;
         const Needle needle(text);
-        GlobalFind walk(*m_guide, needle, m_settings.logical(kGlobalShort), [this] {
-            QCoreApplication::processEvents();
+        // Events go through at the first entry and then every few milliseconds, not at every
+        // entry: letting them through costs more than reading most entries, and Cancel is still
+        // seen within a few milliseconds.
+        constexpr qint64 kEventIntervalMs = 4;
+        QElapsedTimer sinceEvents;
+        GlobalFind walk(*m_guide, needle, m_settings.logical(kGlobalShort), [&] {
+            if (!sinceEvents.isValid() || sinceEvents.hasExpired(kEventIntervalMs)) {
+                QCoreApplication::processEvents();
+                sinceEvents.start();
+            }
             return m_searchRun.stopRequested();
         });
         found = walk.searchAllMenus();

@@ -39,20 +39,4 @@ std::unique_ptr<ByteSource> memorySource(std::vector<std::uint8_t> bytes);
 /// True when a regular file (or a link to one) exists at `path`.
 bool fileExists(const std::string& path);
 
-/// A guide's open file, shared by the guide and its entries; after close() every read gives 0
-/// bytes.
-class GuideHandle final {
-public:
-    explicit GuideHandle(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}
-    std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const {
-        return m_source ? m_source->readAt(pos, out) : 0;
-    }
-    std::uint64_t size() const { return m_source ? m_source->size() : 0; }
-    bool isOpen() const { return m_source != nullptr; }
-    void close() { m_source.reset(); }
-
-private:
-    std::unique_ptr<ByteSource> m_source;
-};
-
 } // namespace quillo

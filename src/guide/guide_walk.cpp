@@ -36,8 +36,11 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
     return links;
 }
 
-std::vector<std::int32_t> walkGuide(const NgFile& ng,
-                                    const std::function<void(const NgEntry&)>& visit) {
+namespace {
+
+// The walk itself: `linksOf` visits the readable entry at an offset and gives its links.
+template <class LinksOf>
+std::vector<std::int32_t> walkFrom(const NgFile& ng, const LinksOf& linksOf) {
     std::unordered_set<std::int32_t> seen;
     std::vector<std::int32_t> unreadable;
     std::vector<std::int32_t> pending;
@@ -55,14 +58,32 @@ std::vector<std::int32_t> walkGuide(const NgFile& ng,
             unreadable.push_back(offset);
             continue;
         }
-        const NgEntry entry = ng.entryAt(offset);
-        visit(entry);
-        const auto links = entryLinks(entry);
+        const auto links = linksOf(offset);
         for (auto it = links.rbegin(); it != links.rend(); ++it)
             reach(*it);
     }
     std::sort(unreadable.begin(), unreadable.end());
     return unreadable;
+}
+
+} // namespace
+
+std::vector<std::int32_t> walkGuide(const NgFile& ng,
+                                    const std::function<void(const NgEntry&)>& visit) {
+    return walkFrom(ng, [&](std::int32_t offset) {
+        const NgEntry entry = ng.entryAt(offset);
+        visit(entry);
+        return entryLinks(entry);
+    });
+}
+
+WalkedOffsets walkGuideOffsets(const NgFile& ng) {
+    WalkedOffsets walked;
+    walked.unreadable = walkFrom(ng, [&](std::int32_t offset) {
+        walked.entries.push_back(offset);
+        return ng.linksAt(offset);
+    });
+    return walked;
 }
 
 } // namespace quillo

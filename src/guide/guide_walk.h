@@ -27,4 +27,14 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry);
 std::vector<std::int32_t> walkGuide(const NgFile& ng,
                                     const std::function<void(const NgEntry&)>& visit);
 
+/// The offsets walkGuide() visits, in the order it visits them, and those it returns.
+struct WalkedOffsets {
+    std::vector<std::int32_t> entries;
+    std::vector<std::int32_t> unreadable;
+};
+
+/// The offsets walkGuide() would visit and return, found from the entries' links alone
+/// (NgFile::linksAt), without decoding any text.
+WalkedOffsets walkGuideOffsets(const NgFile& ng);
+
 } // namespace quillo

@@ -1,6 +1,7 @@
 #include "guide/ng_entry.h"
 
 #include "guide/decode.h"
+#include "guide/plain_run.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,35 @@ std::size_t nonNegative(int v) {
     return v > 0 ? static_cast<std::size_t>(v) : 0;
 }
 
+// How many items a list's body holds. Each item takes a 6-byte slot and at least the terminator
+// of its text, so a count larger than the body can hold is cut to what it holds; texts and
+// offsets stay parallel.
+std::size_t shortItemCount(Bytes body, int count) {
+    return std::min(nonNegative(count), body.size() / 7);
+}
+
+// The see-also block of a long entry's body (its item offsets, then their texts) and how many
+// items it holds: as with list items, 4 bytes of offset and at least a terminator for each.
+struct SeeAlsoList {
+    Bytes block;
+    std::size_t items = 0;
+};
+
+SeeAlsoList seeAlsoList(Bytes body, int seeAlsoPos) {
+    if (seeAlsoPos <= 0) return {};
+    const auto s = static_cast<std::size_t>(seeAlsoPos);
+    if (s + 2 > body.size()) return {};
+    const Bytes block = body.subspan(s + 2);
+    return {block, std::min(nonNegative(readWord(body.subspan(s, 2))), block.size() / 5)};
+}
+
+// A file that is not held is read a record at a time: the header and, for most records, the
+// whole body in one read of this size.
+std::size_t firstReadSize(std::uint64_t left) {
+    constexpr std::size_t kFirstRead = 4096;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(kFirstRead, left));
+}
+
 // Decodes strings in one pass into a buffer kept for the thread, from which each result is
 // copied with a single allocation of its exact size. The buffer always has room for what the
 // remaining bytes can give but for blank runs, which make room for themselves: every other
@@ -24,7 +54,8 @@ std::size_t nonNegative(int v) {
 class Decoder final {
 public:
     Decoder(Bytes data, const CodePageTable& table, bool styles = false)
-        : m_data(data), m_table(table), m_slack(3 * data.size() + 16), m_styles(styles) {
+        : m_data(data), m_table(table), m_slack(3 * data.size() + 16), m_styles(styles),
+          m_wide(plainRunPath() == PlainRunPath::Sse2 && showsAsciiAsItselfCached(table)) {
         if (buffer().size() < m_slack) buffer().resize(m_slack);
         m_base = m_out = buffer().data();
     }
@@ -62,7 +93,10 @@ private:
     struct Sink {
         Decoder& d;
         std::size_t run(const std::uint8_t* from, std::size_t n) {
-            const std::size_t k = decode_detail::writePlainRun(from, n, d.m_table.data(), d.m_out);
+            // The wide path may write 16 units beyond the run: the slack always leaves room.
+            const std::size_t k =
+                d.m_wide ? decode_detail::writePlainRunWide(from, n, d.m_table, d.m_out)
+                         : decode_detail::writePlainRun(from, n, d.m_table.data(), d.m_out);
             d.m_out += k;
             return k;
         }
@@ -83,6 +117,16 @@ private:
     std::size_t position() const { return static_cast<std::size_t>(m_out - m_base); }
     void restyle(const TextStyle& next) {
         if (m_styles) m_tracker.change(next, position(), m_runs);
+    }
+    // Most guides are read through one table: the answer for the last one is kept.
+    static bool showsAsciiAsItselfCached(const CodePageTable& table) {
+        static thread_local const CodePageTable* last = nullptr;
+        static thread_local bool answer = false;
+        if (last != &table) {
+            answer = showsAsciiAsItself(table);
+            last = &table;
+        }
+        return answer;
     }
     static std::u16string& buffer() {
         static thread_local std::u16string b;
@@ -107,6 +151,7 @@ private:
     const CodePageTable& m_table;
     std::size_t m_slack;
     bool m_styles;
+    bool m_wide;      // plain runs taken by writePlainRunWide()
     char16_t* m_base; // the start of buffer()
     char16_t* m_out;
     StyleTracker m_tracker;
@@ -138,6 +183,11 @@ const StyleRuns& NgEntry::itemStyles(std::size_t i) const {
     return i < m_itemStyles.size() ? m_itemStyles[i] : none;
 }
 
+std::vector<std::uint8_t>& NgEntry::recordBuffer() {
+    static thread_local std::vector<std::uint8_t> record;
+    return record;
+}
+
 const CodePageTable& NgEntry::table() const {
     return m_table ? *m_table : cp437();
 }
@@ -155,25 +205,57 @@ NgEntry& NgEntry::read(std::int32_t offset) {
     return *this;
 }
 
-void NgEntry::readRecord(std::int32_t offset) {
-    m_offset = offset;
-    if (offset < kFirstRecord || !m_file) return;
-
-    // The header and, for most records, the whole body come in one read; a longer body is
-    // read on. Reads are sized by what the file holds, never by the stored length alone.
-    constexpr std::size_t kFirstRead = 4096;
-    static thread_local std::vector<std::uint8_t> record;
+Bytes NgEntry::recordAt(std::int32_t offset) const {
+    if (offset < kFirstRecord || !m_file) return {};
     const auto pos = static_cast<std::uint64_t>(offset);
     const std::uint64_t fileSize = m_file->size();
     const std::uint64_t left = fileSize > pos ? fileSize - pos : 0;
-    if (left < kRecordHeaderSize) return;
-    const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(kFirstRead, left));
-    if (record.size() < first) record.resize(first);
-    const std::size_t got = m_file->readAt(pos, std::span(record.data(), first));
-    if (got < kRecordHeaderSize) return;
+    if (left < kRecordHeaderSize) return {};
+    const Bytes whole = m_file->held();
+    const Bytes record =
+        whole.empty() ? readRecordBytes(pos, left) : whole.subspan(static_cast<std::size_t>(pos));
+    return record.size() < kRecordHeaderSize ? Bytes() : record;
+}
+
+std::vector<std::int32_t> NgEntry::linksAt(std::int32_t offset,
+                                           std::shared_ptr<const GuideHandle> file) {
+    NgEntry reader;
+    reader.m_file = std::move(file);
+    std::vector<std::int32_t> links;
+    const Bytes record = reader.recordAt(offset);
+    if (record.empty()) return links;
+    const Bytes h = record.first(kRecordHeaderSize);
+    const Bytes body =
+        reader.recordBody(record, static_cast<std::uint64_t>(offset), readWord(h.subspan(2, 2)));
+    const int count = readWord(h.subspan(4, 2));
+    const auto add = [&](std::int32_t o) {
+        if (o != kNoEntry) links.push_back(o);
+    };
+    // In the order entryLinks() gives them: items or see-also texts, then previous and next.
+    if (readWord(h.subspan(0, 2)) == 0) {
+        const std::size_t k = shortItemCount(body, count);
+        links.reserve(k + 2);
+        for (std::size_t i = 0; i < k; ++i)
+            add(readDword(body.subspan(6 * i + 2, 4)));
+    } else if (const auto [block, items] = seeAlsoList(body, readWord(h.subspan(6, 2)));
+               items > 0) {
+        links.reserve(items + 2);
+        for (std::size_t i = 0; i < items; ++i)
+            add(readDword(block.subspan(4 * i, 4)));
+    }
+    add(readDword(h.subspan(18, 4)));
+    add(readDword(h.subspan(22, 4)));
+    return links;
+}
+
+void NgEntry::readRecord(std::int32_t offset) {
+    m_offset = offset;
+    const Bytes record = recordAt(offset);
+    if (record.empty()) return;
+    const auto pos = static_cast<std::uint64_t>(offset);
     m_header.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
 
-    const Bytes h(record.data(), kRecordHeaderSize);
+    const Bytes h = record.first(kRecordHeaderSize);
     m_isShort = readWord(h.subspan(0, 2)) == 0;
     const int bodyLength = readWord(h.subspan(2, 2));
     const int count = readWord(h.subspan(4, 2));
@@ -185,14 +267,7 @@ void NgEntry::readRecord(std::int32_t offset) {
     m_previous = readDword(h.subspan(18, 4));
     m_next = readDword(h.subspan(22, 4));
 
-    const std::size_t wanted = static_cast<std::size_t>(
-        std::min<std::uint64_t>(kRecordHeaderSize + nonNegative(bodyLength), left));
-    std::size_t have = std::min(got, wanted);
-    if (have < wanted && got == first) {
-        if (record.size() < wanted) record.resize(wanted);
-        have += m_file->readAt(pos + have, std::span(record.data() + have, wanted - have));
-    }
-    const Bytes body(record.data() + kRecordHeaderSize, have - kRecordHeaderSize);
+    const Bytes body = recordBody(record, pos, bodyLength);
 
     if (m_isShort)
         readShort(body, count);
@@ -200,10 +275,33 @@ void NgEntry::readRecord(std::int32_t offset) {
         readLong(body, count, seeAlsoPos);
 }
 
+Bytes NgEntry::readRecordBytes(std::uint64_t pos, std::uint64_t left) const {
+    std::vector<std::uint8_t>& record = recordBuffer();
+    const std::size_t first = firstReadSize(left);
+    if (record.size() < first) record.resize(first);
+    return Bytes(record.data(), m_file->readAt(pos, std::span(record.data(), first)));
+}
+
+Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, int bodyLength) const {
+    // Sized by what the file holds, never by the stored length alone.
+    const std::uint64_t left = m_file->size() - pos;
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(kRecordHeaderSize + nonNegative(bodyLength), left));
+    if (record.size() >= wanted)
+        return record.subspan(kRecordHeaderSize, wanted - kRecordHeaderSize);
+    // A whole first read leaves the rest of a long record to read on, into the same buffer; one
+    // that came up short has met the end of the file.
+    std::vector<std::uint8_t>& buffer = recordBuffer();
+    std::size_t have = record.size();
+    if (have == firstReadSize(left)) {
+        if (buffer.size() < wanted) buffer.resize(wanted);
+        have += m_file->readAt(pos + have, std::span(buffer.data() + have, wanted - have));
+    }
+    return Bytes(buffer.data() + kRecordHeaderSize, have - kRecordHeaderSize);
+}
+
 void NgEntry::readShort(Bytes body, int count) {
-    // Each item takes a 6-byte slot and at least the terminator of its text, so a count larger
-    // than the body can hold is cut to what it holds; texts and offsets stay parallel.
-    const std::size_t k = std::min(nonNegative(count), body.size() / 7);
+    const std::size_t k = shortItemCount(body, count);
     m_itemOffsets.resize(k);
     Items texts(k);
     for (std::size_t i = 0; i < k; ++i)
@@ -232,12 +330,7 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     m_textStyles = decoder.takeStyles();
     m_content = decoder.take();
 
-    if (seeAlsoPos <= 0) return;
-    const std::size_t s = static_cast<std::size_t>(seeAlsoPos);
-    if (s + 2 > body.size()) return;
-    // As with list items: 4 bytes of offset and at least a terminator for every item.
-    const Bytes block = body.subspan(s + 2);
-    const std::size_t items = std::min(nonNegative(readWord(body.subspan(s, 2))), block.size() / 5);
+    const auto [block, items] = seeAlsoList(body, seeAlsoPos);
     if (items == 0) return;
     m_seeAlsoOffsets.resize(items);
     m_seeAlso.resize(items);

@@ -1,7 +1,7 @@
 // One decoded entry of a guide: a list of items (short entry) or a page of text (long entry).
 #pragma once
 
-#include "guide/byte_source.h"
+#include "guide/guide_handle.h"
 #include "guide/oem.h"
 #include "guide/text_style.h"
 
@@ -40,6 +40,11 @@ public:
     /// Replaces everything the record at `offset` sets; returns the object. Running out of memory
     /// (std::bad_alloc, the one exception the reader lets through) leaves the entry as it was.
     NgEntry& read(std::int32_t offset);
+
+    /// The offsets the record at `offset` of `file` leads to, as entryLinks() (guide_walk.h)
+    /// gives them for the entry read there, found without decoding its texts.
+    static std::vector<std::int32_t> linksAt(std::int32_t offset,
+                                             std::shared_ptr<const GuideHandle> file);
 
     /// True when a record header was read in full.
     bool isRecord() const { return m_header.size() == kRecordHeaderSize; }
@@ -85,6 +90,15 @@ private:
     const CodePageTable& table() const;
     // Reads the record at `offset` into a default entry.
     void readRecord(std::int32_t offset);
+    // The bytes from the record at `offset` on (its header at least), or none when no record
+    // can start there.
+    Bytes recordAt(std::int32_t offset) const;
+    // The record's first bytes, read from a file that is not held into a buffer kept for the
+    // thread.
+    Bytes readRecordBytes(std::uint64_t pos, std::uint64_t left) const;
+    // The body of the record whose first bytes are `record`, read on when they do not hold it.
+    Bytes recordBody(Bytes record, std::uint64_t pos, int bodyLength) const;
+    static std::vector<std::uint8_t>& recordBuffer();
     void readShort(Bytes body, int count);
     void readLong(Bytes body, int count, int seeAlsoPos);
 

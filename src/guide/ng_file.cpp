@@ -108,6 +108,8 @@ bool NgFile::openAndReadHeader() {
 
 bool NgFile::open() {
     if (!openAndReadHeader()) return false;
+    // Entries are read all over the file: one read of all of it costs less than one per entry.
+    m_handle->holdWholeFile();
     std::vector<std::string> records = readMenuRecords();
     std::vector<NgMenu> menus = decodeMenus(records);
     m_menuRecords = std::move(records);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "guide/byte_source.h"
+#include "guide/guide_handle.h"
 #include "guide/ng_entry.h"
 #include "guide/oem.h"
 #include "guide/open_error.h"
@@ -46,6 +47,12 @@ public:
     NgEntry menuItemEntry(int menu, int item) const;
     /// The entry whose record starts at `offset`.
     NgEntry entryAt(std::int32_t offset) const;
+
+    /// The offsets the entry at `offset` leads to, as entryLinks() (guide_walk.h) gives them,
+    /// found without decoding its texts.
+    std::vector<std::int32_t> linksAt(std::int32_t offset) const {
+        return NgEntry::linksAt(offset, m_handle);
+    }
 
     /// The item's entry offset, or -1 when the numbers lie outside the menus.
     std::int32_t menuItemOffset(int menu, int item) const;

@@ -19,6 +19,12 @@ namespace quillo::testing {
 /// The guide in `bytes`, opened with its menus.
 NgFile openBytes(std::vector<std::uint8_t> bytes);
 
+/// A guide without menus whose `size` bytes of records are random, rich in what ends or
+/// interrupts a plain run: long and short runs of printable ASCII, carets with and without
+/// escapes, blank runs, terminators, bytes above 0x7F and control bytes; every 97th byte starts
+/// a list (odd seeds) or a text (even seeds). The same seed gives the same bytes.
+std::vector<std::uint8_t> randomRecordsGuide(std::uint32_t seed, std::size_t size);
+
 /// How many files (on Windows: handles) the process has open, to tell that a probe closed its file.
 int openDescriptors();
 

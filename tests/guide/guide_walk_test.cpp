@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace quillo {
@@ -60,6 +61,34 @@ TEST(GuideWalk, LinksOfAnEntry) {
     const NgFile ng = openBytes(w.build());
     EXPECT_EQ(entryLinks(ng.entryAt(w.offsetOf(list))), (std::vector<std::int32_t>{500, 600, 700}));
     EXPECT_EQ(entryLinks(ng.entryAt(w.offsetOf(text))), (std::vector<std::int32_t>{800, 400}));
+}
+
+// The links read without decoding are those of the decoded entry, at every offset of random
+// records (damaged ones among them); the walk by links alone visits what the full walk visits,
+// in its order, on those and on every real guide.
+TEST(GuideWalk, LinksAloneGiveTheFullWalk) {
+    std::vector<NgFile> guides;
+    for (const std::uint32_t seed : {1u, 2u}) {
+        const auto bytes = randomRecordsGuide(seed, 6000);
+        guides.push_back(openBytes(bytes));
+        for (auto o = kFirstRecord; o + 26 <= static_cast<std::int32_t>(bytes.size()); ++o)
+            ASSERT_EQ(guides.back().linksAt(o), entryLinks(guides.back().entryAt(o))) << o;
+    }
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(QUILLO_SHARED_GUIDES, ec)) {
+        NgFile ng = NgFile::probe(e.path().string());
+        if (!ng.error() && ng.open()) guides.push_back(std::move(ng));
+    }
+    if (guides.size() == 2) std::cout << "no guides in " << QUILLO_SHARED_GUIDES << "\n";
+    for (const NgFile& ng : guides) {
+        std::vector<std::int32_t> visited;
+        const auto unreadable =
+            walkGuide(ng, [&](const NgEntry& e) { visited.push_back(e.offset()); });
+        const WalkedOffsets walked = walkGuideOffsets(ng);
+        EXPECT_EQ(walked.entries, visited) << ng.path();
+        EXPECT_EQ(walked.unreadable, unreadable) << ng.path();
+        EXPECT_FALSE(visited.empty()) << ng.path();
+    }
 }
 
 } // namespace

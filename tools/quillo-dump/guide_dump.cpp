@@ -53,10 +53,17 @@ bool ReachedOffsets::reaches(std::int32_t offset) const {
 
 ReachedOffsets reachedOffsets(const NgFile& ng, const std::function<void(const NgEntry&)>& visit) {
     ReachedOffsets reached;
-    reached.unreadable = walkGuide(ng, [&](const NgEntry& e) {
-        reached.entries.push_back(e.offset());
-        if (visit) visit(e);
-    });
+    if (visit) {
+        reached.unreadable = walkGuide(ng, [&](const NgEntry& e) {
+            reached.entries.push_back(e.offset());
+            visit(e);
+        });
+    } else {
+        // Only the offsets are wanted: the links give them without decoding any text.
+        WalkedOffsets walked = walkGuideOffsets(ng);
+        reached.entries = std::move(walked.entries);
+        reached.unreadable = std::move(walked.unreadable);
+    }
     // The walk reaches each offset once, so sorting leaves no two alike.
     std::sort(reached.entries.begin(), reached.entries.end());
     return reached;

@@ -23,7 +23,8 @@ struct ReachedOffsets {
     bool reaches(std::int32_t offset) const;
 };
 
-/// Walks the open guide `ng` and calls `visit` for every entry reached, each once.
+/// Walks the open guide `ng` and calls `visit` for every entry reached, each once; without
+/// `visit`, no entry is decoded.
 ReachedOffsets reachedOffsets(const NgFile& ng,
                               const std::function<void(const NgEntry&)>& visit = {});
 

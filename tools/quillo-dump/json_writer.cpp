@@ -52,11 +52,20 @@ void JsonWriter::value(std::int64_t n) {
 
 void JsonWriter::string(std::string_view s) {
     static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(s.size() + 2);
+    // Runs of characters that stand for themselves are copied whole; only the few that need an
+    // escape are looked at one by one. The string goes to the stream in one write.
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
+    std::string& out = m_escaped;
+    out.clear();
     out += '"';
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t end = i;
+        while (end < s.size() && plain(static_cast<unsigned char>(s[end])))
+            ++end;
+        out.append(s.data() + i, end - i);
+        if (end == s.size()) break;
+        const auto c = static_cast<unsigned char>(s[end]);
         switch (c) {
         case '"':
             out += "\\\"";
@@ -74,17 +83,14 @@ void JsonWriter::string(std::string_view s) {
             out += "\\t";
             break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += ch;
-            }
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
+        i = end + 1;
     }
     out += '"';
-    m_out << out;
+    m_out.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 } // namespace quillo

@@ -31,6 +31,7 @@ private:
     std::ostream& m_out;
     std::vector<bool> m_first; // per open container: nothing written in it yet
     bool m_afterKey = false;
+    std::string m_escaped; // string()'s output, kept for its room
 };
 
 } // namespace quillo

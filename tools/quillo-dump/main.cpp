@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    // The dump writes through std::cout alone: its own buffer spares a call per piece.
+    std::ios::sync_with_stdio(false);
     try {
         const auto args = parse(argc, argv);
         if (!args) {

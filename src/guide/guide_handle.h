@@ -1,0 +1,48 @@
+// A guide's open file as the guide and its entries share it: read through its byte source, or
+// held whole in memory once it has been read in one go.
+#pragma once
+
+#include "guide/byte_source.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace quillo {
+
+/// A guide's open file, shared by the guide and its entries; after close() every read gives 0
+/// bytes.
+class GuideHandle final {
+public:
+    /// Files up to this size are held whole by holdWholeFile(); larger ones are read piece by
+    /// piece as their records are wanted.
+    static constexpr std::uint64_t kWholeFileLimit = std::uint64_t{512} << 20;
+
+    explicit GuideHandle(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}
+
+    /// Copies up to out.size() bytes from `pos`; returns how many were copied (0 at or past the
+    /// end, and after close()).
+    std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const;
+    /// The number of bytes the file holds (0 after close()); once the file is held, the bytes
+    /// that were read, which a file that shrank while it was read makes fewer.
+    std::uint64_t size() const;
+    /// True until close().
+    bool isOpen() const { return m_source != nullptr; }
+    /// Releases the file and the bytes held of it.
+    void close();
+
+    /// Reads the whole file into memory with one read, so that every later read is a copy (or
+    /// a view, through held()) of bytes already there. Does nothing for a file larger than
+    /// kWholeFileLimit or when the memory cannot be had: reads then go to the file as before.
+    void holdWholeFile();
+    /// The whole file when holdWholeFile() read it and the file is open; empty otherwise.
+    Bytes held() const { return m_isHeld ? Bytes(m_bytes) : Bytes(); }
+
+private:
+    std::unique_ptr<ByteSource> m_source;
+    std::vector<std::uint8_t> m_bytes;
+    bool m_isHeld = false;
+};
+
+} // namespace quillo

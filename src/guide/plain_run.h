@@ -1,0 +1,69 @@
+// The two ways a plain run of a record is decoded: byte by byte on any machine, or 16 bytes at a
+// time with SSE2. Which one the reader takes is chosen at run time; both give the same output.
+#pragma once
+
+#include "guide/decode.h"
+#include "guide/oem.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quillo {
+
+/// How plain runs are decoded.
+enum class PlainRunPath { Portable, Sse2 };
+
+/// The path the reader takes: SSE2 where the machine has it, unless setPlainRunPath() chose.
+PlainRunPath plainRunPath();
+
+/// Makes the reader take `path` from now on, in every thread (for comparing the two); false,
+/// changing nothing, when the machine cannot take it.
+bool setPlainRunPath(PlainRunPath path);
+
+/// True when `table` shows every printable ASCII byte (0x20 to 0x7E) as itself, as every code
+/// page the reader knows does: the SSE2 path widens those bytes without looking them up.
+bool showsAsciiAsItself(const CodePageTable& table);
+
+namespace decode_detail {
+
+/// writePlainRun() for a table that showsAsciiAsItself(), taking 16 bytes at a time while they
+/// are all printable ASCII other than the caret, and byte by byte from the first that is not.
+/// Writes up to 16 units beyond what it returns: `out` must have room for them.
+inline std::size_t writePlainRunWide(const std::uint8_t* stored, std::size_t n,
+                                     const CodePageTable& table, char16_t* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi8(static_cast<char>(kScramble));
+    const __m128i caret = _mm_set1_epi8('^');
+    const __m128i belowPrintable = _mm_set1_epi8(0x1F);
+    const __m128i delete_ = _mm_set1_epi8(0x7F);
+    const __m128i zero = _mm_setzero_si128();
+    while (n - i >= 16) {
+        const __m128i v =
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i)), key);
+        // Signed compares: bytes from 0x80 up are negative and fail the first.
+        const __m128i printable =
+            _mm_and_si128(_mm_cmpgt_epi8(v, belowPrintable), _mm_cmplt_epi8(v, delete_));
+        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(v, caret), printable);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(plain));
+        if (mask == 0xFFFF) {
+            i += 16;
+            continue;
+        }
+        i += static_cast<std::size_t>(__builtin_ctz(~mask));
+        break;
+    }
+#endif
+    // The end of the run, or a byte that is not printable ASCII: the portable loop goes on.
+    return i + writePlainRun(stored + i, n - i, table, out + i);
+}
+
+} // namespace decode_detail
+
+} // namespace quillo

@@ -1,0 +1,92 @@
+// The reader's two ways of decoding plain runs, byte by byte and 16 bytes at a time, give the
+// same entries: every character and every style run, on random records and on real guides.
+#include "guide/guide_walk.h"
+#include "guide/ng_file.h"
+#include "guide/plain_run.h"
+#include "guide_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Puts back the path the reader took before the test.
+class PathGuard final {
+public:
+    PathGuard() : m_path(plainRunPath()) {}
+    ~PathGuard() { setPlainRunPath(m_path); }
+    PathGuard(const PathGuard&) = delete;
+    PathGuard& operator=(const PathGuard&) = delete;
+
+private:
+    PlainRunPath m_path;
+};
+
+NgEntry readThrough(PlainRunPath path, const NgFile& ng, std::int32_t offset) {
+    EXPECT_TRUE(setPlainRunPath(path));
+    return ng.entryAt(offset);
+}
+
+// Every offset in `offsets` decoded both ways; returns how many plain-run characters were
+// compared, so that a test can tell it compared something.
+std::size_t expectSameBothWays(const NgFile& ng, const std::vector<std::int32_t>& offsets) {
+    std::size_t compared = 0;
+    for (const std::int32_t offset : offsets) {
+        const NgEntry portable = readThrough(PlainRunPath::Portable, ng, offset);
+        const NgEntry wide = readThrough(PlainRunPath::Sse2, ng, offset);
+        SCOPED_TRACE("entry at " + std::to_string(offset));
+        EXPECT_EQ(wide.isShort(), portable.isShort());
+        EXPECT_EQ(wide.text(), portable.text());
+        EXPECT_EQ(wide.textStyles(), portable.textStyles());
+        EXPECT_EQ(wide.items(), portable.items());
+        EXPECT_EQ(wide.itemStyles(), portable.itemStyles());
+        EXPECT_EQ(wide.seeAlso(), portable.seeAlso());
+        compared += portable.text().size();
+        for (const auto& item : portable.items())
+            compared += item.size();
+    }
+    return compared;
+}
+
+TEST(PlainRunPaths, GiveTheSameEntriesOnRandomRecords) {
+    PathGuard guard;
+    if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto bytes = testing::randomRecordsGuide(seed, 6000);
+        const NgFile ng = testing::openBytes(bytes);
+        std::vector<std::int32_t> offsets;
+        for (auto o = kFirstRecord; o + 26 <= static_cast<std::int32_t>(bytes.size()); ++o)
+            offsets.push_back(o);
+        EXPECT_GT(expectSameBothWays(ng, offsets), 100000u);
+    }
+}
+
+TEST(PlainRunPaths, GiveTheSameEntriesOnRealGuides) {
+    PathGuard guard;
+    if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
+    std::vector<fs::path> guides;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec))
+        if (e.is_regular_file()) guides.push_back(e.path());
+    if (guides.empty())
+        GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide test skipped";
+    std::sort(guides.begin(), guides.end());
+    for (const fs::path& path : guides) {
+        SCOPED_TRACE(path.filename().string());
+        NgFile ng = NgFile::probe(path.string());
+        if (ng.error() || !ng.open()) continue;
+        std::vector<std::int32_t> offsets;
+        walkGuide(ng, [&](const NgEntry& e) { offsets.push_back(e.offset()); });
+        expectSameBothWays(ng, offsets);
+        EXPECT_FALSE(offsets.empty());
+    }
+}
+
+} // namespace
+} // namespace quillo
