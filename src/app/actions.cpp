@@ -31,7 +31,7 @@ void Application::createActions() {
     a.title = make("title", Text::Title, dots, nullptr, [this] { showTitle(); });
     a.about = make("about", Text::About, dots, "INFO", [this] { showAbout(); });
     a.printerSetup = make("printerSetup", Text::PrinterSetup, dots, "PRINTER",
-                          [this] { m_print->printerSetup(frame()); });
+                          [this] { printing().printerSetup(frame()); });
     a.exit = make("exit", Text::Exit, dots, "EXIT", [this] {
         if (frame()) frame()->close();
     });

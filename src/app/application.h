@@ -67,8 +67,8 @@ public:
     SearchRun& searchRun() { return m_searchRun; }
     /// Whether the look-up given at start ends the program when it finds nothing.
     bool quitsIfNotFound() const { return m_quitIfNotFound; }
-    /// The printer chosen for the run, and printing.
-    print::PrintService& printing() { return *m_print; }
+    /// The printer chosen for the run, and printing; made when first needed.
+    print::PrintService& printing();
 
     /// Opens the entry of item `item` of guide menu `menu` (both 1-based) in a window of its
     /// own; a list titled `title`.
@@ -88,8 +88,10 @@ public:
     /// Switches to the guide at `path` (all views closed, history emptied); false when it is
     /// not a guide, which has been reported.
     bool openGuide(const QString& path);
-    /// The guide at `path`, read with the code page remembered for it (437 when none is).
+    /// The guide at `path`, read with the code page remembered for it (437 when none is): its
+    /// header only (readGuide), or opened with its menus (openGuideAt).
     NgFile readGuide(const QString& path) const;
+    NgFile openGuideAt(const QString& path) const;
 
     /// The preferences dialog; its changes take effect at once. Another code page for the
     /// open guide is stored for it, and the guide is opened again with it as switching to
@@ -106,8 +108,8 @@ private:
 
     QString chooseGuideFile();
     QString chooseStartGuide();
-    /// For a look-up at start: true when `path` is a guide; else says why on standard error.
-    bool reportLookUpGuide(const QString& path);
+    /// For a look-up at start: says on standard error why the guide at `path` cannot be opened.
+    void reportLookUpError(const QString& path, OpenError error) const;
     void showOpenError(QWidget* parent, const QString& path, OpenError error);
     ViewContext viewContext();
     void showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);

@@ -113,7 +113,7 @@ void Application::connectText(TextWindow* window) {
     });
     connect(window, &TextWindow::printRequested, this,
             [this, window](const QString& text, const QString& title) {
-                m_print->printText(text, title, window);
+                printing().printText(text, title, window);
             });
     connect(window, &TextWindow::closeRequested, this, [window] { kit::closeView(window); });
     connect(window, &TextWindow::entryChanged, this, [this] { showLocation(); });

@@ -20,6 +20,11 @@ NgFile Application::readGuide(const QString& path) const {
     return NgFile::probe(name, codePageTable(m_settings.guideCodePage(name)));
 }
 
+NgFile Application::openGuideAt(const QString& path) const {
+    const std::string name = kit::fileNameBytes(path);
+    return NgFile::opened(name, codePageTable(m_settings.guideCodePage(name)));
+}
+
 void Application::showOpenError(QWidget* parent, const QString& path, OpenError error) {
     kit::warningBox(parent, text(Text::Error),
                     path + QStringLiteral("\r\n") +
@@ -87,15 +92,15 @@ bool Application::openGuide(const QString& path) {
         m_searchRun.requestStop();
         return false;
     }
-    NgFile probe = readGuide(path);
+    NgFile opened = openGuideAt(path);
     // Opened before anything changes: a guide that cannot be read leaves everything as it was.
-    if (probe.error() || !probe.open()) {
-        showOpenError(frame(), path, probe.error().value_or(OpenError::NotAGuide));
+    if (const auto error = opened.error()) {
+        showOpenError(frame(), path, *error);
         return false;
     }
     if (!frame()->closeAll()) return false;
     if (m_guide) m_guide->close();
-    m_guide = std::move(probe);
+    m_guide = std::move(opened);
     m_codePage = m_settings.guideCodePage(kit::fileNameBytes(path));
     m_history.clear();
     m_settings.setText(kLastFileName, kit::fileNameBytes(path));

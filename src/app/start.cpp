@@ -2,7 +2,6 @@
 #include "app/actions.h"
 
 #include "app/cell_size.h"
-#include "app/wait_cursor.h"
 #include "app/zoom.h"
 #include "kit/brushes.h"
 #include "kit/file_names.h"
@@ -40,6 +39,11 @@ QString Application::text(Text text) const {
     return kit::uiText(m_texts, text);
 }
 
+print::PrintService& Application::printing() {
+    if (!m_print) m_print = std::make_unique<print::PrintService>(m_settings, m_texts);
+    return *m_print;
+}
+
 bool Application::start(const QStringList& argsIn) {
     QStringList args = argsIn.mid(0, 4);
     while (args.size() < 4)
@@ -68,36 +72,41 @@ bool Application::start(const QStringList& argsIn) {
 
     m_searchMemory.text = QString(kSearchTextLength, u' ');
     m_texts = Texts(languageFromEnvironment());
-    m_print = std::make_unique<print::PrintService>(m_settings, m_texts);
     createActions();
 
-    if (lookUp) {
-        // A look-up serves another program: nobody may be there to answer a dialog.
-        if (!reportLookUpGuide(path)) return false;
-    } else if (!path.isEmpty()) {
-        m_guide = readGuide(path);
-        if (m_guide->error()) path.clear();
-    }
-    if (path.isEmpty()) path = chooseStartGuide();
-    if (path.isEmpty()) return false;
-
-    m_guide = readGuide(path);
-    m_codePage = m_settings.guideCodePage(kit::fileNameBytes(path));
-    if (const auto error = m_guide->error()) {
-        showOpenError(nullptr, path, *error);
+    if (lookUp && path.isEmpty()) {
+        std::cerr << "quillo: no guide to search\n";
         return false;
     }
+    if (!path.isEmpty()) {
+        m_guide = openGuideAt(path);
+        // A guide that cannot be opened still names the folder the open dialog starts in.
+        if (const auto error = m_guide->error()) {
+            // A look-up serves another program: nobody may be there to answer a dialog.
+            if (lookUp) {
+                reportLookUpError(path, *error);
+                return false;
+            }
+            path.clear();
+        }
+    }
+    if (path.isEmpty()) {
+        path = chooseStartGuide();
+        if (path.isEmpty()) return false;
+        m_guide = openGuideAt(path);
+        if (const auto error = m_guide->error()) {
+            showOpenError(nullptr, path, *error);
+            return false;
+        }
+    }
+    m_codePage = m_settings.guideCodePage(kit::fileNameBytes(path));
     // The path is stored with its case as opened (an upper-cased copy names another file where
     // the file system tells case apart), made absolute by the settings.
     m_settings.setText(kLastFileName, kit::fileNameBytes(path));
 
     m_frame = std::make_unique<kit::MdiFrame>();
-    {
-        const WaitCursor wait;
-        m_guide->open();
-        m_history.clear();
-        m_frame->setMenuBar(buildMenuBar(*m_guide));
-    }
+    m_history.clear();
+    m_frame->setMenuBar(buildMenuBar(*m_guide));
 
     buildFrame(brush);
     m_frame->setGeometry(QRect(QPoint(left * kCellWidth, top * kCellHeight),
@@ -128,17 +137,9 @@ bool Application::start(const QStringList& argsIn) {
     return true;
 }
 
-bool Application::reportLookUpGuide(const QString& path) {
-    if (path.isEmpty()) {
-        std::cerr << "quillo: no guide to search\n";
-        return false;
-    }
-    if (const auto error = readGuide(path).error()) {
-        std::cerr << "quillo: " << kit::fileNameBytes(path) << ": "
-                  << openErrorText(m_texts, *error) << '\n';
-        return false;
-    }
-    return true;
+void Application::reportLookUpError(const QString& path, OpenError error) const {
+    std::cerr << "quillo: " << kit::fileNameBytes(path) << ": " << openErrorText(m_texts, error)
+              << '\n';
 }
 
 void Application::buildFrame(const QString& brush) {

@@ -39,6 +39,14 @@ NgFile NgFile::probe(std::string path, const CodePageTable* table) {
     return ng;
 }
 
+NgFile NgFile::opened(std::string path, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_path = std::move(path);
+    ng.m_codePage = table;
+    ng.open();
+    return ng;
+}
+
 NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table) {
     NgFile ng;
     ng.m_memory = std::move(bytes);

@@ -35,6 +35,9 @@ public:
     /// tells whether that worked. Its texts are read through `table`: code page 437 when null,
     /// and latin1() keeps every byte as the character of the same value.
     static NgFile probe(std::string path, const CodePageTable* table = nullptr);
+    /// A guide on disk opened at once, as probe() followed by open() but reading the file once:
+    /// error() tells whether it could be opened.
+    static NgFile opened(std::string path, const CodePageTable* table = nullptr);
     /// A guide over bytes in memory (tests and fuzzing), probed the same way; `path` is empty.
     static NgFile fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table = nullptr);
 
