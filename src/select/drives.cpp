@@ -1,19 +1,13 @@
+// The drives worked out from mount and label tables, and the lines the folder list shows.
 #include "select/drives.h"
 
-#include <QDir>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 namespace quillo::select {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Shared over the network: a server's files are the user's as much as a disk's.
 constexpr std::string_view kNetworkTypes[] = {
@@ -128,26 +122,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-std::string readAll(const char* path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// The labels of /dev/disk/by-label, by the device each links to.
-std::map<std::string, std::string> labelsByDevice() {
-    std::map<std::string, std::string> labels;
-    std::error_code ec;
-    for (fs::directory_iterator it("/dev/disk/by-label", ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code resolved;
-        const fs::path device = fs::canonical(it->path(), resolved);
-        if (!resolved) labels[device.string()] = decodeLabel(it->path().filename().string());
-    }
-    return labels;
-}
-
 } // namespace
 
 std::vector<Mount> parseMountInfo(std::string_view text) {
@@ -230,18 +204,6 @@ std::vector<Drive> userDrives(const std::vector<Mount>& mounts, std::string_view
 
 std::string driveEntry(const Drive& drive) {
     return "[-" + drive.name + "-]";
-}
-
-std::vector<Drive> mountedDrives() {
-    std::vector<Mount> mounts = parseMountInfo(readAll("/proc/self/mountinfo"));
-    // Labels link to the device itself; a mount may name it by another link (/dev/mapper/...).
-    for (Mount& m : mounts) {
-        if (!m.source.starts_with("/dev/")) continue;
-        std::error_code ec;
-        const fs::path device = fs::canonical(m.source, ec);
-        if (!ec) m.source = device.string();
-    }
-    return userDrives(mounts, QDir::homePath().toStdString(), labelsByDevice());
 }
 
 const std::vector<Drive>& cachedDrives(std::vector<Drive>& cache) {

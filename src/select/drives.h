@@ -1,5 +1,5 @@
-// The drives the open dialog offers: the root, the home folder and the mounted volumes that hold
-// the user's files, each by its name.
+// The drives the open dialog offers: the root (on Windows the drive letters), the home folder and
+// the mounted volumes that hold the user's files, each by its name.
 #pragma once
 
 #include <map>
@@ -49,7 +49,9 @@ std::vector<Drive> userDrives(const std::vector<Mount>& mounts, std::string_view
 /// The line of the folder list for `drive`: "[-" + name + "-]".
 std::string driveEntry(const Drive& drive);
 
-/// The drives of this machine, read from /proc/self/mountinfo and /dev/disk/by-label.
+/// The drives of this machine: on Linux userDrives() of /proc/self/mountinfo and
+/// /dev/disk/by-label; on Windows each drive letter that is ready, named by its volume label (or
+/// as "C:" when it has none) and leading to its root ("C:\\"), then the home folder.
 std::vector<Drive> mountedDrives();
 
 /// The drives: read with mountedDrives() into `cache` when it is empty, afterwards `cache` as it

@@ -3,6 +3,7 @@
 #include "guide/hlp_file.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
+#include "settings/native_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -45,11 +46,11 @@ bool nameLess(const std::string& a, const std::string& b) {
 Scan scan(const std::string& dir) {
     Scan s;
     std::error_code ec;
-    fs::directory_iterator it(dir, ec);
+    fs::directory_iterator it(nativePath(dir), ec);
     if (ec) return s;
     s.readable = true;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = pathBytes(it->path().filename());
         if (name.empty() || name.front() == '.') continue;
         std::error_code kind;
         if (it->is_directory(kind))
@@ -64,10 +65,23 @@ Scan scan(const std::string& dir) {
     return s;
 }
 
+/// True when `dir` is a root: "/", or on Windows a drive's "C:\\" (or "C:/").
+bool isRoot(const std::string& dir) {
+    const fs::path p = nativePath(dir);
+    return p.has_root_directory() && p == p.root_path();
+}
+
+/// `path` as a folder path: its UTF-8 bytes ending with the separator.
+std::string withSeparator(const fs::path& path) {
+    std::string s = pathBytes(path);
+    if (s.empty() || s.back() != kSeparator) s += kSeparator;
+    return s;
+}
+
 std::vector<std::string> folderEntries(const std::string& dir,
                                        const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    if (dir != std::string(1, kSeparator)) out.emplace_back("[..]");
+    if (!isRoot(dir)) out.emplace_back("[..]");
     for (const std::string& n : names)
         out.push_back("[" + n + "]");
     return out;
@@ -91,23 +105,29 @@ std::vector<std::string> describeAll(Settings& settings, const std::string& dir,
 }
 
 std::string parentFolder(const std::string& dir) {
-    std::string s = dir;
-    if (!s.empty() && s.back() == kSeparator) s.pop_back();
-    const auto cut = s.rfind(kSeparator);
-    if (cut == std::string::npos) return std::string(1, kSeparator);
-    return s.substr(0, cut + 1);
+    fs::path p = nativePath(dir);
+    if (!p.has_filename()) p = p.parent_path(); // "/a/b/" names the folder "/a/b"
+    if (p == p.root_path())
+        return withSeparator(p.empty() ? fs::path(std::string(1, kSeparator)) : p);
+    const fs::path parent = p.parent_path();
+    return parent.empty() ? std::string(1, kSeparator) : withSeparator(parent);
+}
+
+/// True when `name` holds a separator, so that it cannot be one folder's name.
+bool hasSeparator(std::string_view name) {
+    return name.find(kSeparator) != std::string_view::npos ||
+           name.find('/') != std::string_view::npos;
 }
 
 } // namespace
 
 std::string folderPath(std::string_view path) {
     if (path.empty()) return {};
+    const fs::path given = nativePath(std::string(path));
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
-    if (ec) p = fs::path(path);
-    std::string s = p.lexically_normal().string();
-    if (s.empty() || s.back() != kSeparator) s += kSeparator;
-    return s;
+    fs::path p = fs::absolute(given, ec);
+    if (ec) p = given;
+    return withSeparator(p.lexically_normal());
 }
 
 bool isHelpFile(std::string_view path) {
@@ -152,12 +172,13 @@ std::vector<std::string> describeFiles(Settings& settings, const std::string& di
 
 std::string movedFolder(const std::string& dir, std::string_view entry) {
     if (entry == "[..]") return parentFolder(dir);
-    if (entry.size() >= 5 && entry.starts_with("[-/") && entry.ends_with("-]"))
-        return folderPath(entry.substr(2, entry.size() - 4));
+    if (entry.size() >= 5 && entry.starts_with("[-") && entry.ends_with("-]")) {
+        const std::string_view folder = entry.substr(2, entry.size() - 4);
+        if (nativePath(std::string(folder)).is_absolute()) return folderPath(folder);
+    }
     if (entry.size() >= 3 && entry.front() == '[' && entry.back() == ']') {
         const std::string_view name = entry.substr(1, entry.size() - 2);
-        if (name == "." || name == ".." || name.find(kSeparator) != std::string_view::npos)
-            return dir;
+        if (name == "." || name == ".." || hasSeparator(name)) return dir;
         return dir + std::string(name) + kSeparator;
     }
     return dir;

@@ -5,24 +5,27 @@
 #include "select/drives.h"
 #include "settings/settings.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillo::select {
 
-/// The separator of the platform's paths; every folder path here ends with it.
-inline constexpr char kSeparator = '/';
+/// The separator of the platform's paths ('/', on Windows '\\'); every folder path here ends
+/// with it.
+inline constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
-/// `path` made absolute and tidy ("//" and "/./" removed), ending with the separator; "" for "".
+/// `path` made absolute and tidy ("//" and "/./" removed, on Windows every '/' made '\\'),
+/// ending with the separator; "" for "".
 std::string folderPath(std::string_view path);
 
 /// True when `path` names a help file: it ends with ".hlp" in any case.
 bool isHelpFile(std::string_view path);
 
-/// The subfolders of `dir` as "[name]", sorted, after "[..]" for the parent unless `dir` is the
-/// root. Hidden folders (names starting with ".") are left out; a folder that cannot be read
-/// has no subfolders.
+/// The subfolders of `dir` as "[name]", sorted, after "[..]" for the parent unless `dir` is a
+/// root ("/", or a drive's "C:\\" on Windows). Hidden folders (names starting with ".") are left
+/// out; a folder that cannot be read has no subfolders.
 std::vector<std::string> subfolderEntries(const std::string& dir);
 
 /// subfolderEntries(dir) followed by the drive entries, the drives read into `drives` (as
@@ -44,10 +47,10 @@ std::string describe(Settings& settings, const std::string& dir, const std::stri
 std::vector<std::string> describeFiles(Settings& settings, const std::string& dir, bool winHelp,
                                        bool identify, const std::string& noneText);
 
-/// Where the folder list's `entry` leads from `dir`: "[..]" to the parent, "[-" + folder + "-]"
-/// (the root's drive entry "[-/-]") to the folder, "[name]" into the subfolder; anything else
-/// stays in `dir`. Names keep their case. A drive named otherwise leads where
-/// FolderListing::folderAt() says.
+/// Where the folder list's `entry` leads from `dir`: "[..]" to the parent (a root is its own),
+/// "[-" + absolute folder + "-]" (the root's drive entry "[-/-]") to the folder, "[name]" into the
+/// subfolder; anything else stays in `dir`. Names keep their case. A drive named otherwise leads
+/// where FolderListing::folderAt() says.
 std::string movedFolder(const std::string& dir, std::string_view entry);
 
 /// How a folder is listed.

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace quillo {
 namespace {
@@ -16,6 +15,9 @@ namespace {
 using namespace testing;
 
 TEST(GuideCodePage, RememberedPerGuideWithTheCaseOfItsPath) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     Settings settings(path);
@@ -39,6 +41,9 @@ TEST(GuideCodePage, RememberedPerGuideWithTheCaseOfItsPath) {
 }
 
 TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
     const struct {
         std::string stored;
         int codePage;
@@ -57,6 +62,9 @@ TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
 }
 
 TEST(GuideCodePage, PathsWithCharactersAKeyCannotHoldStillRoundTrip) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
     const struct {
         std::string path, key;
     } cases[] = {

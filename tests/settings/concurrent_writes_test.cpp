@@ -4,6 +4,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 
+#include "concurrent_jobs.h"
 #include "settings_helpers.h"
 #include "support/temp_dir.h"
 
@@ -11,48 +12,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace quillo {
 namespace {
 
 using namespace testing;
-
-/// Runs each of `jobs` in a child process of its own, all let go at the same moment; gives the
-/// children's ids. A child that throws exits with 1.
-std::vector<pid_t> startTogether(const std::vector<std::function<void()>>& jobs) {
-    int gate[2];
-    if (::pipe(gate) != 0) return {};
-    std::vector<pid_t> children;
-    for (const auto& job : jobs) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(gate[1]);
-            char byte;
-            while (::read(gate[0], &byte, 1) < 0) {
-            }
-            int status = 0;
-            try {
-                job();
-            } catch (...) {
-                status = 1;
-            }
-            ::_exit(status);
-        }
-        children.push_back(pid);
-    }
-    ::close(gate[0]);
-    ::close(gate[1]); // every child's read returns now
-    return children;
-}
-
-/// True when the child exited by itself with 0.
-bool succeeded(pid_t child) {
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 TEST(ConcurrentWrites, ProcessesSettingKeysAtOnceKeepEveryKey) {
     TempDir dir;
@@ -68,8 +33,7 @@ TEST(ConcurrentWrites, ProcessesSettingKeysAtOnceKeepEveryKey) {
                 settings.setText({"Keys", key, SettingKind::Text, ""}, std::to_string(k));
             }
         });
-    for (const pid_t child : startTogether(jobs))
-        EXPECT_TRUE(succeeded(child));
+    EXPECT_TRUE(ConcurrentJobs(jobs).succeeded());
     const IniFile file(path);
     int kept = 0;
     for (int w = 0; w < kWriters; ++w)
@@ -122,12 +86,10 @@ TEST(ConcurrentWrites, AGroupWrittenTogetherIsNeverSeenHalfWritten) {
             for (int i = 1; i <= 200; ++i)
                 c.write(settings, i);
         };
-        const std::vector<pid_t> children = startTogether({writes, writes});
+        ConcurrentJobs writers({writes, writes});
         int seen = 0, torn = 0;
         for (bool running = true; running;) {
-            running = false;
-            for (const pid_t child : children)
-                running = running || ::waitpid(child, nullptr, WNOHANG) == 0;
+            running = writers.running();
             const IniDocument file(readText(path).value_or(""));
             std::vector<std::string> values;
             for (const auto& [section, key] : c.group)

@@ -3,17 +3,15 @@
 #include "settings/ini_file.h"
 
 #include "settings_helpers.h"
+#include "support/file_state.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
 #include <thread>
 
 namespace quillo {
@@ -22,20 +20,12 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-bool earlier(const std::timespec& a, const std::timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-/// Waits until the kernel's clock for file times has passed the file's times, so that the file
+/// Waits until the system's clock for file times has passed the file's times, so that the file
 /// counts as settled; a change now gives it other times.
 void waitUntilSettled(const std::string& path) {
+    ASSERT_TRUE(fs::exists(pathOf(path))) << path;
     for (int i = 0; i < 400; ++i) {
-        struct stat st {};
-        std::timespec now{};
-        ASSERT_EQ(::stat(path.c_str(), &st), 0);
-        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
-        if (st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0) now.tv_sec -= 2;
-        if (earlier(st.st_mtim, now) && earlier(st.st_ctim, now)) return;
+        if (timesBeforeClock(path)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     FAIL() << "the file times of " << path << " stay ahead of the clock";
@@ -101,21 +91,19 @@ TEST(IniFileCache, AnOutsideChangeIsSeenAtTheNextRead) {
          [](const std::string& p) { writeText(p, "[Misc.]\nBrush=ROCK\n"); }},
         {"same size and the old modification time put back", true,
          [](const std::string& p) {
-             struct stat st {};
-             ASSERT_EQ(::stat(p.c_str(), &st), 0);
+             const fs::file_time_type modified = fs::last_write_time(pathOf(p));
              writeText(p, "[Misc.]\nBrush=ROCK\n");
-             const std::timespec times[2] = {st.st_atim, st.st_mtim};
-             ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+             fs::last_write_time(pathOf(p), modified);
          }},
         {"replaced by rename", true,
          [](const std::string& p) {
              writeText(p + ".new", "[Misc.]\nBrush=ROCK\n");
-             ASSERT_EQ(std::rename((p + ".new").c_str(), p.c_str()), 0);
+             fs::rename(pathOf(p + ".new"), pathOf(p));
          }},
         {"replaced by rename at once", false,
          [](const std::string& p) {
              writeText(p + ".new", "[Misc.]\nBrush=ROCK\n");
-             ASSERT_EQ(std::rename((p + ".new").c_str(), p.c_str()), 0);
+             fs::rename(pathOf(p + ".new"), pathOf(p));
          }},
         {"grown", true,
          [](const std::string& p) { writeText(p, "[Misc.]\nBrush=ROCK\nWinHelp=.T.\n"); }},

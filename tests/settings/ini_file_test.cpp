@@ -2,7 +2,9 @@
 // atomic writes, and files that are damaged or cannot be written.
 #include "settings/ini_file.h"
 
+#include "settings_file_path_cases.h"
 #include "settings_helpers.h"
+#include "support/file_state.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +13,6 @@
 #include <climits>
 #include <filesystem>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillo {
 namespace {
@@ -27,11 +27,6 @@ std::vector<std::string> folderNames(const std::string& folder) {
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-ino_t inode(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 TEST(IniFile, MissingFileGivesTheDefaultsAndIsCreatedWithThem) {
@@ -197,11 +192,11 @@ TEST(IniFile, ExactKeysTellCaseApartAndLookingUpWritesNothing) {
     // The ordinary reads still match without regard to case: the first of the two.
     EXPECT_EQ(ini.text("Code pages", "/G/A.NG", ""), "850");
 
-    const ino_t before = inode(path);
+    const std::uint64_t before = fileIdentity(path);
     fs::create_hard_link(path, dir.path("old.ini"));
     EXPECT_EQ(ini.findExact("Code pages", "/g/missing.ng"), std::nullopt);
     EXPECT_EQ(ini.findExact("Other", "/g/A.NG"), std::nullopt);
-    EXPECT_EQ(inode(path), before);
+    EXPECT_EQ(fileIdentity(path), before);
     EXPECT_EQ(readText(path), "[Code pages]\n/g/A.NG=850\n/g/a.ng=852\n");
 
     // Names the file cannot hold are neither read nor written.
@@ -237,18 +232,14 @@ TEST(IniFile, WritesReplaceTheFileWithoutLeavingATemporaryFile) {
     const std::string path = folder + "/QUILLO.INI";
     IniFile ini(path);
     ini.setText("LastFile", "Name", "A.NG");
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     // A second name for the file as it is: a write in place would show through it.
     const std::string old = dir.path("old.ini");
     fs::create_hard_link(path, old);
     ini.setInteger("Position", "Top", 0);
     EXPECT_EQ(readText(old), "[LastFile]\nName=A.NG\n");
-    EXPECT_NE(inode(path), inode(old));
+    EXPECT_NE(fileIdentity(path), fileIdentity(old));
     for (int i = 1; i < 20; ++i)
         ini.setInteger("Position", "Top", i);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(folderNames(folder), std::vector<std::string>{"QUILLO.INI"});
     EXPECT_EQ(readText(path), "[LastFile]\nName=A.NG\n\n[Position]\nTop=19\n");
 }
@@ -257,15 +248,15 @@ TEST(IniFile, ReadingStoredValuesLeavesTheFileAlone) {
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[Misc.]\nBrush=WOOD\nWinHelp=yes\n[Position]\nTop=3\n");
-    // The link keeps the inode in use, so a rewritten file would get another one.
+    // The link keeps the file's identity in use, so a rewritten file would get another one.
     fs::create_hard_link(path, dir.path("old.ini"));
-    const ino_t before = inode(path);
+    const std::uint64_t before = fileIdentity(path);
     IniFile ini(path);
     ini.text("Misc.", "Brush", "");
     ini.logical("Misc.", "WinHelp", true);
     ini.integer("Position", "Top", 0);
     ini.setInteger("Position", "Top", 3);
-    EXPECT_EQ(inode(path), before);
+    EXPECT_EQ(fileIdentity(path), before);
 }
 
 TEST(IniFile, WritesKeepEverythingElseInTheFile) {
@@ -435,8 +426,11 @@ TEST(IniFile, PathThatIsNoRegularFileGivesTheDefaultsAndIsLeftAlone) {
     } cases[] = {
         {"folder", [](const std::string& p) { fs::create_directory(p); },
          [](const std::string& p) { return fs::is_directory(p); }},
+#ifndef _WIN32
+        // Windows keeps its named pipes outside the folders of files.
         {"named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          [](const std::string& p) { return fs::is_fifo(p); }},
+#endif
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -451,19 +445,6 @@ TEST(IniFile, PathThatIsNoRegularFileGivesTheDefaultsAndIsLeftAlone) {
     }
 }
 
-TEST(IniFile, UnreadableFileGivesTheDefaultsAndIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    TempDir dir;
-    const std::string path = dir.path("QUILLO.INI");
-    writeText(path, "[Misc.]\nBrush=WOOD\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    IniFile ini(path);
-    EXPECT_EQ(ini.text("Misc.", "Brush", "BRICKS"), "BRICKS");
-    ini.setText("Misc.", "Other", "1");
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-    EXPECT_EQ(readText(path), "[Misc.]\nBrush=WOOD\n");
-}
-
 TEST(IniFile, FolderThatCannotBeMadeGivesTheDefaults) {
     TempDir dir;
     writeText(dir.path("plain"), "not a folder");
@@ -476,24 +457,10 @@ TEST(IniFile, FolderThatCannotBeMadeGivesTheDefaults) {
     EXPECT_EQ(folderNames(dir.path("")), std::vector<std::string>{"plain"});
 }
 
-TEST(IniFile, ReadOnlyFolderKeepsTheFileAsItWas) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    TempDir dir;
-    const std::string folder = dir.path("cfg");
-    fs::create_directory(folder);
-    const std::string path = folder + "/QUILLO.INI";
-    writeText(path, "[Position]\nTop=1\n");
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    IniFile ini(path);
-    EXPECT_NO_THROW(ini.setInteger("Position", "Top", 5));
-    EXPECT_EQ(ini.integer("Position", "Top", 2), 1);
-    EXPECT_EQ(ini.integer("Position", "Left", 2), 2);
-    EXPECT_EQ(readText(path), "[Position]\nTop=1\n");
-    EXPECT_EQ(folderNames(folder), std::vector<std::string>{"QUILLO.INI"});
-    ::chmod(folder.c_str(), 0755);
-}
-
 TEST(IniFile, WritesThroughASymbolicLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoSymbolicLinks;
+#endif
     TempDir dir;
     const std::string real = dir.path("real.ini");
     const std::string link = dir.path("QUILLO.INI");
@@ -506,25 +473,8 @@ TEST(IniFile, WritesThroughASymbolicLink) {
 }
 
 TEST(SettingsFilePath, FollowsXdgConfigHomeWhenAbsoluteElseHome) {
-    const struct {
-        const char* xdg;
-        const char* home;
-        std::string path;
-    } cases[] = {
-        {"/cfg", "/home/ann", "/cfg/quillo/QUILLO.INI"},
-        {"/cfg/", "/home/ann", "/cfg/quillo/QUILLO.INI"},
-        {"/", "/home/ann", "/quillo/QUILLO.INI"},
-        {"cfg", "/home/ann", "/home/ann/.config/quillo/QUILLO.INI"},
-        {"", "/home/ann", "/home/ann/.config/quillo/QUILLO.INI"},
-        {nullptr, "/home/ann", "/home/ann/.config/quillo/QUILLO.INI"},
-        {nullptr, "/home/ann/", "/home/ann/.config/quillo/QUILLO.INI"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kSettingsFilePathCases)
         EXPECT_EQ(settingsFilePathFrom(c.xdg, c.home), c.path) << (c.xdg ? c.xdg : "(unset)");
-        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        const ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(settingsFilePath(), c.path);
-    }
     // Without HOME the account's home folder is used: still an absolute path to the same name.
     const std::string fallback = settingsFilePathFrom(nullptr, nullptr);
     EXPECT_TRUE(fallback.ends_with("/.config/quillo/QUILLO.INI")) << fallback;

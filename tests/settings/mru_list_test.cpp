@@ -34,6 +34,9 @@ TEST(MruList, ItemsSkipEmptyKeysAndTrailingBlanks) {
 }
 
 TEST(MruList, AddPutsThePathFirstWithoutCopiesAndKeepsSix) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
     const struct {
         const char* what;
         List added;
@@ -70,6 +73,9 @@ TEST(MruList, AddPutsThePathFirstWithoutCopiesAndKeepsSix) {
 }
 
 TEST(MruList, OtherSectionsAndSizesShareTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[Misc.]\nBrush=WOOD\n");
@@ -91,6 +97,9 @@ TEST(MruList, OtherSectionsAndSizesShareTheFile) {
 }
 
 TEST(MruList, SeesChangesMadeByOthers) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     Settings settings(path);

@@ -19,6 +19,9 @@ using namespace testing;
 namespace fs = std::filesystem;
 
 TEST(AbsolutePath, MakesPathsAbsoluteAndNormalWithoutResolvingLinks) {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoSymbolicLinks;
+#endif
     TempDir dir;
     const std::string here = fs::path(dir.path("")).lexically_normal().string();
     const std::string folder = here.ends_with('/') ? here : here + "/";
@@ -78,8 +81,10 @@ TEST(RememberedPaths, TheSameGuideByAnotherSpellingIsOneRecentGuide) {
     mru.add("b.ng");
     mru.add("./a.ng");
     mru.add(folder + "//a.ng");
-    const std::string g = fs::path(folder).lexically_normal().string();
-    EXPECT_EQ(mru.items(), (std::vector<std::string>{g + "/a.ng", g + "/b.ng"}));
+    const auto in = [&folder](const char* name) {
+        return (fs::path(folder) / name).lexically_normal().string();
+    };
+    EXPECT_EQ(mru.items(), (std::vector<std::string>{in("a.ng"), in("b.ng")}));
 }
 
 } // namespace

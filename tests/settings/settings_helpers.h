@@ -2,6 +2,8 @@
 // current folder set for the length of a test.
 #pragma once
 
+#include "support/environment.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,15 @@
 #include <string>
 
 namespace quillo::testing {
+
+/// Why cases that name guides by POSIX absolute paths ("/g/a.ng") skip on Windows, which makes
+/// such a path a drive path ("Z:\\g\\a.ng") before storing it.
+inline constexpr const char* kPosixPathCases =
+    "the cases name guides by POSIX absolute paths, which Windows stores as drive paths";
+
+/// Why cases that make symbolic links skip on Windows.
+inline constexpr const char* kNoSymbolicLinks =
+    "symbolic links need a privilege on Windows and are not made under Wine";
 
 /// The bytes of the file, or nothing when it cannot be read.
 inline std::optional<std::string> readText(const std::string& path) {
@@ -29,17 +40,17 @@ inline void writeText(const std::string& path, const std::string& text) {
 class ScopedEnv final {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
+        m_old = environment(name);
         if (value)
-            ::setenv(name, value, 1);
+            setEnvironment(name, value);
         else
-            ::unsetenv(name);
+            unsetEnvironment(name);
     }
     ~ScopedEnv() {
         if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
+            setEnvironment(m_name.c_str(), m_old->c_str());
         else
-            ::unsetenv(m_name.c_str());
+            unsetEnvironment(m_name.c_str());
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -31,6 +31,9 @@ struct Recorder {
 };
 
 TEST(Settings, EveryWriteTellsTheListenersWhichSettingItWrote) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
     const struct {
         const char* what;
         std::function<void(Settings&)> write;
@@ -145,6 +148,9 @@ TEST(Settings, AListenerMayUnsubscribeItselfAndOthersWhileItIsTold) {
 }
 
 TEST(Settings, AValueAnotherProgramStoredIsSeenAtTheNextRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     Settings settings(path);

@@ -1,3 +1,4 @@
+// SIGTERM and SIGINT reach the event loop through a socket pair written by the handler.
 #include "kit/termination.h"
 
 #include <QCoreApplication>
