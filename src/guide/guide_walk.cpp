@@ -38,6 +38,14 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
 
 std::vector<std::int32_t> walkGuide(const NgFile& ng,
                                     const std::function<void(const NgEntry&)>& visit) {
+    return walkGuideWhile(ng, [&](const NgEntry& entry) {
+        visit(entry);
+        return true;
+    });
+}
+
+std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
+                                         const std::function<bool(const NgEntry&)>& visit) {
     std::unordered_set<std::int32_t> seen;
     std::vector<std::int32_t> unreadable;
     std::vector<std::int32_t> pending;
@@ -56,7 +64,7 @@ std::vector<std::int32_t> walkGuide(const NgFile& ng,
             continue;
         }
         const NgEntry entry = ng.entryAt(offset);
-        visit(entry);
+        if (!visit(entry)) break;
         const auto links = entryLinks(entry);
         for (auto it = links.rbegin(); it != links.rend(); ++it)
             reach(*it);

@@ -27,4 +27,9 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry);
 std::vector<std::int32_t> walkGuide(const NgFile& ng,
                                     const std::function<void(const NgEntry&)>& visit);
 
+/// The walk of walkGuide(), ended as soon as `visit` returns false: no entry is read after that.
+/// Returns the reached offsets that could not hold a record, ascending, as far as it went.
+std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
+                                         const std::function<bool(const NgEntry&)>& visit);
+
 } // namespace quillo

@@ -1,0 +1,115 @@
+#include "match/library_search.h"
+
+#include "guide/ng_file.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace quillo {
+
+namespace {
+
+// What one guide gave.
+struct GuideOutcome {
+    std::vector<Hit> hits;
+    std::optional<OpenError> error;
+};
+
+class Run final {
+public:
+    Run(const std::vector<std::string>& paths, const Matcher& matcher,
+        const LibrarySearchOptions& options, std::stop_token stop, const HitBatchHandler& onBatch)
+        : m_paths(paths), m_matcher(matcher), m_options(options), m_stop(std::move(stop)),
+          m_onBatch(onBatch), m_outcomes(paths.size()) {}
+
+    // Takes guides until none is left or the search is stopped.
+    void work() {
+        for (;;) {
+            const std::size_t i = m_next.fetch_add(1);
+            if (i >= m_paths.size() || m_stop.stop_requested()) return;
+            searchOne(i);
+        }
+    }
+
+    LibrarySearchResult result() {
+        LibrarySearchResult result;
+        result.stopped = m_stop.stop_requested() || m_stoppedEarly;
+        std::size_t total = 0;
+        for (const auto& o : m_outcomes)
+            total += o.hits.size();
+        result.hits.reserve(total);
+        for (std::size_t i = 0; i < m_outcomes.size(); ++i) {
+            auto& o = m_outcomes[i];
+            std::move(o.hits.begin(), o.hits.end(), std::back_inserter(result.hits));
+            if (o.error) result.failures.push_back({i, m_paths[i], *o.error});
+        }
+        return result;
+    }
+
+private:
+    void searchOne(std::size_t i) {
+        GuideOutcome& outcome = m_outcomes[i];
+        NgFile ng = NgFile::probe(m_paths[i], m_options.codePage);
+        if (!ng.error()) ng.open();
+        if (ng.error()) {
+            outcome.error = *ng.error();
+            return;
+        }
+        std::size_t sent = 0;
+        const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
+        const bool complete = searchGuide(ng, m_matcher, m_options.scope, m_stop, [&](Hit&& hit) {
+            hit.guide = i;
+            outcome.hits.push_back(std::move(hit));
+            if (outcome.hits.size() - sent >= batchSize) sent = send(outcome.hits, sent);
+        });
+        if (!complete) {
+            m_stoppedEarly = true;
+            return;
+        }
+        if (sent < outcome.hits.size()) send(outcome.hits, sent);
+    }
+
+    // Hands the hits from `from` on to the handler; returns how many have gone.
+    std::size_t send(const std::vector<Hit>& hits, std::size_t from) {
+        if (!m_onBatch) return hits.size();
+        std::vector<Hit> batch(hits.begin() + static_cast<std::ptrdiff_t>(from), hits.end());
+        const std::lock_guard lock(m_handlerMutex);
+        if (!m_stop.stop_requested()) m_onBatch(std::move(batch));
+        return hits.size();
+    }
+
+    const std::vector<std::string>& m_paths;
+    const Matcher& m_matcher;
+    const LibrarySearchOptions& m_options;
+    std::stop_token m_stop;
+    const HitBatchHandler& m_onBatch;
+    std::vector<GuideOutcome> m_outcomes; // one per guide, each written by one thread only
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stoppedEarly{false};
+    std::mutex m_handlerMutex;
+};
+
+} // namespace
+
+LibrarySearchResult searchGuides(const std::vector<std::string>& paths, const Matcher& matcher,
+                                 const LibrarySearchOptions& options, std::stop_token stop,
+                                 const HitBatchHandler& onBatch) {
+    Run run(paths, matcher, options, std::move(stop), onBatch);
+    unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
+    threads = static_cast<unsigned>(
+        std::clamp<std::size_t>(std::min<std::size_t>(threads, paths.size()), 1, 1024));
+    if (threads == 1) {
+        run.work();
+    } else {
+        std::vector<std::jthread> pool;
+        pool.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([&run] { run.work(); });
+    } // the pool joins here
+    return run.result();
+}
+
+} // namespace quillo
