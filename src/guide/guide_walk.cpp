@@ -46,9 +46,21 @@ std::vector<std::int32_t> walkGuide(const NgFile& ng,
 
 std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
                                          const std::function<bool(const NgEntry&)>& visit) {
+    return walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
+        const NgEntry entry = ng.entryAt(offset);
+        if (!visit(entry)) return false;
+        links = entryLinks(entry);
+        return true;
+    });
+}
+
+std::vector<std::int32_t>
+walkGuideOffsets(const NgFile& ng,
+                 const std::function<bool(std::int32_t, std::vector<std::int32_t>&)>& visit) {
     std::unordered_set<std::int32_t> seen;
     std::vector<std::int32_t> unreadable;
     std::vector<std::int32_t> pending;
+    std::vector<std::int32_t> links;
     const auto reach = [&](std::int32_t o) {
         if (o != kNoEntry && seen.insert(o).second) pending.push_back(o);
     };
@@ -63,9 +75,8 @@ std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
             unreadable.push_back(offset);
             continue;
         }
-        const NgEntry entry = ng.entryAt(offset);
-        if (!visit(entry)) break;
-        const auto links = entryLinks(entry);
+        links.clear();
+        if (!visit(offset, links)) break;
         for (auto it = links.rbegin(); it != links.rend(); ++it)
             reach(*it);
     }

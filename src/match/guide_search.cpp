@@ -1,6 +1,7 @@
 #include "match/guide_search.h"
 
 #include "guide/guide_walk.h"
+#include "guide/record_layout.h"
 #include "match/entry_location.h"
 
 #include <string_view>
@@ -75,6 +76,44 @@ bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& sc
         if (entry.isShort())
             search.list(entry);
         else if (!scope.listsOnly)
+            search.text(entry);
+        return true;
+    });
+    return !stopped;
+}
+
+StoredGuideSearch::StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
+                                     const CodePageTable* codePage)
+    : m_matcher(matcher), m_scope(scope),
+      m_needle(StoredNeedle::make(matcher, codePage ? *codePage : cp437())) {}
+
+bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token stop,
+                               const std::function<void(Hit&&)>& onHit) const {
+    EntrySearch search(ng, m_matcher, onHit);
+    bool stopped = false;
+    walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
+        if (stop.stop_requested()) {
+            stopped = true;
+            return false;
+        }
+        auto record = readRecordLayout(file, offset);
+        // The file changed since it was read: the entry as the guide reads it now.
+        if (!record) {
+            const NgEntry entry = ng.entryAt(offset);
+            links = entryLinks(entry);
+            if (entry.isShort())
+                search.list(entry);
+            else if (!m_scope.listsOnly)
+                search.text(entry);
+            return true;
+        }
+        links = std::move(record->links);
+        if (!record->isShort && m_scope.listsOnly) return true;
+        if (m_needle && !m_needle->mayMatch(*record)) return true;
+        const NgEntry entry = ng.entryAt(offset);
+        if (entry.isShort())
+            search.list(entry);
+        else
             search.text(entry);
         return true;
     });

@@ -2,6 +2,10 @@
 
 #include "guide/ng_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -18,12 +22,33 @@ struct GuideOutcome {
     std::optional<OpenError> error;
 };
 
+// The whole file at `path` into `bytes`; false when it cannot be read.
+bool readWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && info.st_size >= 0;
+    std::size_t have = 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        while (have < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (got <= 0) break;
+            have += static_cast<std::size_t>(got);
+        }
+        bytes.resize(have);
+    }
+    ::close(fd);
+    return ok;
+}
+
 class Run final {
 public:
     Run(const std::vector<std::string>& paths, const Matcher& matcher,
         const LibrarySearchOptions& options, std::stop_token stop, const HitBatchHandler& onBatch)
         : m_paths(paths), m_matcher(matcher), m_options(options), m_stop(std::move(stop)),
-          m_onBatch(onBatch), m_outcomes(paths.size()) {}
+          m_onBatch(onBatch), m_search(matcher, options.scope, options.codePage),
+          m_outcomes(paths.size()) {}
 
     // Takes guides until none is left or the search is stopped.
     void work() {
@@ -58,9 +83,13 @@ private:
             outcome.error = *ng.error();
             return;
         }
+        // Kept for the thread, so that a guide's bytes cost no allocation but the first.
+        static thread_local std::vector<std::uint8_t> bytes;
+        if (!readWhole(m_paths[i], bytes)) bytes.clear();
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
-        const bool complete = searchGuide(ng, m_matcher, m_options.scope, m_stop, [&](Hit&& hit) {
+        const Bytes file(bytes.data(), bytes.size());
+        const bool complete = m_search.search(ng, file, m_stop, [&](Hit&& hit) {
             hit.guide = i;
             outcome.hits.push_back(std::move(hit));
             if (outcome.hits.size() - sent >= batchSize) sent = send(outcome.hits, sent);
@@ -86,6 +115,7 @@ private:
     const LibrarySearchOptions& m_options;
     std::stop_token m_stop;
     const HitBatchHandler& m_onBatch;
+    const StoredGuideSearch m_search;
     std::vector<GuideOutcome> m_outcomes; // one per guide, each written by one thread only
     std::atomic<std::size_t> m_next{0};
     std::atomic<bool> m_stoppedEarly{false};
