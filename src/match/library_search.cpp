@@ -3,6 +3,7 @@
 #include "guide/ng_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,25 +23,35 @@ struct GuideOutcome {
     std::optional<OpenError> error;
 };
 
-// The whole file at `path` into `bytes`; false when it cannot be read.
-bool readWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && info.st_size >= 0;
-    std::size_t have = 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        while (have < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
-            if (got <= 0) break;
-            have += static_cast<std::size_t>(got);
+// A file's bytes mapped into memory, read-only: the page cache's own pages, not a copy.
+class MappedFile final {
+public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+            const auto size = static_cast<std::size_t>(info.st_size);
+            void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (at != MAP_FAILED) {
+                m_data = static_cast<const std::uint8_t*>(at);
+                m_size = size;
+            }
         }
-        bytes.resize(have);
+        ::close(fd);
     }
-    ::close(fd);
-    return ok;
-}
+    ~MappedFile() {
+        if (m_data) ::munmap(const_cast<std::uint8_t*>(m_data), m_size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    /// The bytes; empty when the file could not be mapped.
+    Bytes bytes() const { return {m_data, m_size}; }
+
+private:
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+};
 
 class Run final {
 public:
@@ -83,12 +94,11 @@ private:
             outcome.error = *ng.error();
             return;
         }
-        // Kept for the thread, so that a guide's bytes cost no allocation but the first.
-        static thread_local std::vector<std::uint8_t> bytes;
-        if (!readWhole(m_paths[i], bytes)) bytes.clear();
+        // A file that cannot be mapped gives no bytes: every record is then read by the guide.
+        const MappedFile mapped(m_paths[i]);
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
-        const Bytes file(bytes.data(), bytes.size());
+        const Bytes file = mapped.bytes();
         const bool complete = m_search.search(ng, file, m_stop, [&](Hit&& hit) {
             hit.guide = i;
             outcome.hits.push_back(std::move(hit));

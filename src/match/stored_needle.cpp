@@ -24,6 +24,9 @@ int commonness(std::uint8_t oem) {
 
 // Up to this many stored bytes a pivot is found with memchr, one scan per byte.
 constexpr std::size_t kMemchrBytes = 3;
+// How many of the pattern's characters a record must be able to show before it is looked at
+// closer.
+constexpr std::size_t kPivots = 3;
 
 } // namespace
 
@@ -54,27 +57,41 @@ std::optional<StoredNeedle> StoredNeedle::make(const Matcher& matcher, const Cod
             stored[b ^ kScramble] = it->second[b];
         needle.m_stored.push_back(stored);
     }
-    // The pivot: the position with the fewest bytes, the rarest letter among equals.
-    std::size_t best = 0;
-    std::size_t bestCount = 257;
-    int bestCommonness = 0;
+    // The pivots: the positions with the fewest bytes, the rarest letters among equals, each
+    // character once.
+    struct Rank {
+        std::size_t count;
+        int common;
+        std::size_t position;
+        bool operator<(const Rank& o) const {
+            return count != o.count     ? count < o.count
+                   : common != o.common ? common < o.common
+                                        : position < o.position;
+        }
+    };
+    std::vector<Rank> ranks;
     for (std::size_t i = 0; i < needle.m_oem.size(); ++i) {
         const auto& set = needle.m_oem[i];
         const auto count = static_cast<std::size_t>(std::count(set.begin(), set.end(), true));
         int common = 0;
         for (std::size_t b = 0; b < 256; ++b)
             if (set[b]) common = std::max(common, commonness(static_cast<std::uint8_t>(b)));
-        if (count < bestCount || (count == bestCount && common < bestCommonness)) {
-            best = i;
-            bestCount = count;
-            bestCommonness = common;
-        }
+        ranks.push_back({count, common, i});
     }
-    needle.m_pivot = best;
-    if (bestCount <= kMemchrBytes)
-        for (std::size_t b = 0; b < 256; ++b)
-            if (needle.m_stored[best][b])
-                needle.m_pivotStored.push_back(static_cast<std::uint8_t>(b));
+    std::sort(ranks.begin(), ranks.end());
+    for (const auto& rank : ranks) {
+        if (needle.m_pivots.size() == kPivots) break;
+        const ByteSet& set = needle.m_stored[rank.position];
+        const bool again =
+            std::any_of(needle.m_pivots.begin(), needle.m_pivots.end(),
+                        [&](const Pivot& p) { return needle.m_stored[p.position] == set; });
+        if (again) continue;
+        Pivot pivot{rank.position, {}};
+        if (rank.count <= kMemchrBytes)
+            for (std::size_t b = 0; b < 256; ++b)
+                if (set[b]) pivot.storedBytes.push_back(static_cast<std::uint8_t>(b));
+        needle.m_pivots.push_back(std::move(pivot));
+    }
     return needle;
 }
 
@@ -87,12 +104,13 @@ bool StoredNeedle::holds(const std::uint8_t* data, std::size_t size,
             if (!sets[j][data[start + j]]) return false;
         return true;
     };
-    // Pivot positions run from m_pivot to size - m + m_pivot.
+    // The first pivot's bytes lie from its position to size - m + its position.
     const std::size_t last = size - m;
-    if (&sets == &m_stored && !m_pivotStored.empty()) {
-        const std::uint8_t* const from = data + m_pivot;
+    const Pivot& first = m_pivots.front();
+    if (&sets == &m_stored && !first.storedBytes.empty()) {
+        const std::uint8_t* const from = data + first.position;
         const std::size_t span = last + 1;
-        for (const std::uint8_t b : m_pivotStored) {
+        for (const std::uint8_t b : first.storedBytes) {
             std::size_t at = 0;
             while (at < span) {
                 const auto* hit =
@@ -105,9 +123,9 @@ bool StoredNeedle::holds(const std::uint8_t* data, std::size_t size,
         }
         return false;
     }
-    const ByteSet& pivot = sets[m_pivot];
+    const ByteSet& pivot = sets[first.position];
     for (std::size_t start = 0; start <= last; ++start)
-        if (pivot[data[start + m_pivot]] && matchesAt(start)) return true;
+        if (pivot[data[start + first.position]] && matchesAt(start)) return true;
     return false;
 }
 
@@ -123,18 +141,29 @@ std::size_t nextByte(const std::uint8_t* data, std::size_t from, std::size_t n,
 
 } // namespace
 
-bool StoredNeedle::pivotMayShow(Bytes stored) const {
+bool StoredNeedle::mayShow(Bytes stored, const Pivot& pivot) const {
     const std::uint8_t* const data = stored.data();
     const std::size_t n = stored.size();
-    const ByteSet& pivotOem = m_oem[m_pivot];
-    if (m_pivotStored.empty()) {
-        const ByteSet& pivot = m_stored[m_pivot];
+    if (pivot.storedBytes.empty()) {
+        const ByteSet& set = m_stored[pivot.position];
         for (std::size_t i = 0; i < n; ++i)
-            if (pivot[data[i]]) return true;
+            if (set[data[i]]) return true;
     } else {
-        for (const std::uint8_t b : m_pivotStored)
+        for (const std::uint8_t b : pivot.storedBytes)
             if (nextByte(data, 0, n, b) < n) return true;
     }
+    return escapesShow(stored, pivot);
+}
+
+bool StoredNeedle::showsEveryPivot(Bytes stored) const {
+    return std::all_of(m_pivots.begin(), m_pivots.end(),
+                       [&](const Pivot& pivot) { return mayShow(stored, pivot); });
+}
+
+bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
+    const std::uint8_t* const data = stored.data();
+    const std::size_t n = stored.size();
+    const ByteSet& pivotOem = m_oem[pivot.position];
     // Blank runs show blanks.
     if (pivotOem[' '] && nextByte(data, 0, n, decode_detail::kStoredBlankRun) < n) return true;
     // ^Cxx shows the character xx: each one found is read.
@@ -175,6 +204,33 @@ bool StoredNeedle::pivotMayShow(Bytes stored) const {
 }
 
 bool StoredNeedle::decodedStringsHold(Bytes region) const {
+    const Pivot& first = m_pivots.front();
+    if (first.storedBytes.empty() || escapesShow(region, first)) return escapedStringsHold(region);
+    // Every character of the first pivot shown comes from one of its stored bytes: only the
+    // strings that hold one and an escape or a blank run need decoding.
+    const std::uint8_t* const data = region.data();
+    const std::size_t n = region.size();
+    for (const std::uint8_t b : first.storedBytes) {
+        for (std::size_t at = nextByte(data, 0, n, b); at < n;) {
+            std::size_t start = at;
+            while (start > 0 && data[start - 1] != decode_detail::kStoredEnd)
+                --start;
+            const std::size_t end = nextByte(data, at, n, decode_detail::kStoredEnd);
+            const std::size_t length = end - start;
+            const std::uint8_t* const string = data + start;
+            const Bytes one = region.subspan(start, length);
+            // A match lies in one string: it shows every pivot.
+            if ((nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
+                 nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
+                showsEveryPivot(one) && decodedHolds(one))
+                return true;
+            at = nextByte(data, end + 1, n, b);
+        }
+    }
+    return false;
+}
+
+bool StoredNeedle::decodedHolds(Bytes string) const {
     static const auto identity = [] {
         std::array<std::uint8_t, 256> t{};
         for (std::size_t b = 0; b < 256; ++b)
@@ -182,6 +238,12 @@ bool StoredNeedle::decodedStringsHold(Bytes region) const {
         return t;
     }();
     static thread_local std::vector<std::uint8_t> shown;
+    shown.resize(decodedLength(string, StringKind::Text));
+    const std::uint8_t* shownEnd = decodeInto(string, StringKind::Text, identity, shown.data());
+    return holds(shown.data(), static_cast<std::size_t>(shownEnd - shown.data()), m_oem);
+}
+
+bool StoredNeedle::escapedStringsHold(Bytes region) const {
     const std::uint8_t* const data = region.data();
     const std::size_t n = region.size();
     std::size_t caret = nextByte(data, 0, n, decode_detail::kStoredCaret);
@@ -197,13 +259,7 @@ bool StoredNeedle::decodedStringsHold(Bytes region) const {
             }
         const std::size_t stringEnd = nextByte(data, at, n, decode_detail::kStoredEnd);
         const Bytes string = region.subspan(stringStart, stringEnd - stringStart);
-        if (pivotMayShow(string)) {
-            shown.resize(decodedLength(string, StringKind::Text));
-            const std::uint8_t* shownEnd =
-                decodeInto(string, StringKind::Text, identity, shown.data());
-            if (holds(shown.data(), static_cast<std::size_t>(shownEnd - shown.data()), m_oem))
-                return true;
-        }
+        if (showsEveryPivot(string) && decodedHolds(string)) return true;
         stringStart = stringEnd + 1;
         if (caret < stringStart)
             caret = nextByte(data, stringStart, n, decode_detail::kStoredCaret);
@@ -216,8 +272,8 @@ bool StoredNeedle::decodedStringsHold(Bytes region) const {
 bool StoredNeedle::mayMatch(const RecordLayout& record) const {
     if (record.firstString >= record.body.size()) return false;
     const Bytes region = record.body.subspan(record.firstString);
-    // Most records show no character of the pivot at all: a few scans of their bytes say so.
-    if (!pivotMayShow(region)) return false;
+    // Most records cannot show some character of the pattern at all: a few scans say so.
+    if (!showsEveryPivot(region)) return false;
     return holds(region.data(), region.size(), m_stored) || decodedStringsHold(region);
 }
 

@@ -30,18 +30,30 @@ public:
 
 private:
     using ByteSet = std::array<bool, 256>;
+    // A position of the pattern whose characters are looked for before the whole pattern.
+    struct Pivot {
+        std::size_t position = 0;
+        std::vector<std::uint8_t> storedBytes; // its stored bytes, when few enough for memchr
+    };
     StoredNeedle() = default;
     // True when the bytes at `data` hold the pattern, each position's byte in `sets`.
     bool holds(const std::uint8_t* data, std::size_t size, const std::vector<ByteSet>& sets) const;
+    // False when the stored strings cannot show a character of `pivot`.
+    bool mayShow(Bytes stored, const Pivot& pivot) const;
+    // False when the stored strings cannot show a character of some pivot.
+    bool showsEveryPivot(Bytes stored) const;
+    // True when the blank runs or character escapes of `stored` may show a character of `pivot`.
+    bool escapesShow(Bytes stored, const Pivot& pivot) const;
     // True when a string with a caret or a blank run, decoded, holds the pattern.
     bool decodedStringsHold(Bytes region) const;
-    // False when the stored strings cannot show a character of the pivot position.
-    bool pivotMayShow(Bytes stored) const;
+    // decodedStringsHold() looking at every string with a caret or a blank run.
+    bool escapedStringsHold(Bytes region) const;
+    // True when the string at the start of `string`, decoded, holds the pattern.
+    bool decodedHolds(Bytes string) const;
 
-    std::vector<ByteSet> m_stored;           // per pattern position: the stored bytes that match it
-    std::vector<ByteSet> m_oem;              // the same, by unscrambled byte
-    std::size_t m_pivot = 0;                 // the position whose bytes are looked for first
-    std::vector<std::uint8_t> m_pivotStored; // the stored bytes of the pivot, when few
+    std::vector<ByteSet> m_stored; // per pattern position: the stored bytes that match it
+    std::vector<ByteSet> m_oem;    // the same, by unscrambled byte
+    std::vector<Pivot> m_pivots;   // the rarest first; never empty
 };
 
 } // namespace quillo
