@@ -91,6 +91,7 @@ bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token sto
                                const std::function<void(Hit&&)>& onHit) const {
     EntrySearch search(ng, m_matcher, onHit);
     bool stopped = false;
+    const auto escapes = m_needle ? m_needle->escapesOf(file) : StoredNeedle::GuideEscapes{};
     walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
         if (stop.stop_requested()) {
             stopped = true;
@@ -109,7 +110,7 @@ bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token sto
         }
         links = std::move(record->links);
         if (!record->isShort && m_scope.listsOnly) return true;
-        if (m_needle && !m_needle->mayMatch(*record)) return true;
+        if (m_needle && !m_needle->mayMatch(*record, escapes)) return true;
         const NgEntry entry = ng.entryAt(offset);
         if (entry.isShort())
             search.list(entry);

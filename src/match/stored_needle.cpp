@@ -139,41 +139,17 @@ std::size_t nextByte(const std::uint8_t* data, std::size_t from, std::size_t n,
     return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data) : n;
 }
 
-} // namespace
-
-bool StoredNeedle::mayShow(Bytes stored, const Pivot& pivot) const {
+// Calls `found` with the character of each ^Cxx escape in `stored` until it returns true; true
+// then. Eight bytes are tested at a time for a caret followed by C or c.
+template <class Found> bool anyCharacterEscape(Bytes stored, Found found) {
     const std::uint8_t* const data = stored.data();
     const std::size_t n = stored.size();
-    if (pivot.storedBytes.empty()) {
-        const ByteSet& set = m_stored[pivot.position];
-        for (std::size_t i = 0; i < n; ++i)
-            if (set[data[i]]) return true;
-    } else {
-        for (const std::uint8_t b : pivot.storedBytes)
-            if (nextByte(data, 0, n, b) < n) return true;
-    }
-    return escapesShow(stored, pivot);
-}
-
-bool StoredNeedle::showsEveryPivot(Bytes stored) const {
-    return std::all_of(m_pivots.begin(), m_pivots.end(),
-                       [&](const Pivot& pivot) { return mayShow(stored, pivot); });
-}
-
-bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
-    const std::uint8_t* const data = stored.data();
-    const std::size_t n = stored.size();
-    const ByteSet& pivotOem = m_oem[pivot.position];
-    // Blank runs show blanks.
-    if (pivotOem[' '] && nextByte(data, 0, n, decode_detail::kStoredBlankRun) < n) return true;
-    // ^Cxx shows the character xx: each one found is read.
     const auto hexValue = [](std::uint8_t storedDigit) -> int {
         const auto c = static_cast<std::uint8_t>(storedDigit ^ kScramble);
         if (c >= '0' && c <= '9') return c - '0';
         if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
         return -1;
     };
-    // Eight bytes at a time: a byte of `escapes` is zero where a caret is followed by C or c.
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kCarets = kOnes * decode_detail::kStoredCaret;
     constexpr std::uint64_t kLetters = kOnes * ('c' ^ kScramble); // | 0x20 makes C as stored c
@@ -185,7 +161,7 @@ bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
             return false;
         const int high = hexValue(data[i + 2]);
         const int low = hexValue(data[i + 3]);
-        return high >= 0 && low >= 0 && pivotOem[static_cast<std::size_t>(high * 16 + low)];
+        return high >= 0 && low >= 0 && found(static_cast<std::uint8_t>(high * 16 + low));
     };
     std::size_t i = 0;
     for (; i + 9 <= n; i += 8) {
@@ -193,6 +169,7 @@ bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
         std::uint64_t next = 0;
         std::memcpy(&here, data + i, 8);
         std::memcpy(&next, data + i + 1, 8);
+        // A byte of `escapes` is zero where a caret is followed by C or c.
         const std::uint64_t escapes = (here ^ kCarets) | ((next | kCaseBits) ^ kLetters);
         if (((escapes - kOnes) & ~escapes & kHighBits) == 0) continue;
         for (std::size_t k = i; k < i + 8; ++k)
@@ -203,9 +180,61 @@ bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
     return false;
 }
 
-bool StoredNeedle::decodedStringsHold(Bytes region) const {
+} // namespace
+
+bool StoredNeedle::mayShow(Bytes stored, std::size_t index, const GuideEscapes& guide) const {
+    const Pivot& pivot = m_pivots[index];
+    const std::uint8_t* const data = stored.data();
+    const std::size_t n = stored.size();
+    if (pivot.storedBytes.empty()) {
+        const ByteSet& set = m_stored[pivot.position];
+        for (std::size_t i = 0; i < n; ++i)
+            if (set[data[i]]) return true;
+    } else {
+        for (const std::uint8_t b : pivot.storedBytes)
+            if (nextByte(data, 0, n, b) < n) return true;
+    }
+    return guide.pivotShown[index] && escapesShow(stored, pivot);
+}
+
+bool StoredNeedle::showsEveryPivot(Bytes stored, const GuideEscapes& guide) const {
+    for (std::size_t i = 0; i < m_pivots.size(); ++i)
+        if (!mayShow(stored, i, guide)) return false;
+    return true;
+}
+
+bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
+    const ByteSet& pivotOem = m_oem[pivot.position];
+    // Blank runs show blanks.
+    if (pivotOem[' '] &&
+        nextByte(stored.data(), 0, stored.size(), decode_detail::kStoredBlankRun) < stored.size())
+        return true;
+    return anyCharacterEscape(stored, [&](std::uint8_t shown) { return pivotOem[shown]; });
+}
+
+StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file) const {
+    ByteSet shown{};
+    anyCharacterEscape(file, [&](std::uint8_t c) {
+        shown[c] = true;
+        return false;
+    });
+    const bool blankRuns =
+        nextByte(file.data(), 0, file.size(), decode_detail::kStoredBlankRun) < file.size();
+    GuideEscapes escapes;
+    for (const Pivot& pivot : m_pivots) {
+        const ByteSet& pivotOem = m_oem[pivot.position];
+        bool may = blankRuns && pivotOem[' '];
+        for (std::size_t b = 0; b < 256 && !may; ++b)
+            may = shown[b] && pivotOem[b];
+        escapes.pivotShown.push_back(may);
+    }
+    return escapes;
+}
+
+bool StoredNeedle::decodedStringsHold(Bytes region, const GuideEscapes& guide) const {
     const Pivot& first = m_pivots.front();
-    if (first.storedBytes.empty() || escapesShow(region, first)) return escapedStringsHold(region);
+    if (first.storedBytes.empty() || (guide.pivotShown[0] && escapesShow(region, first)))
+        return escapedStringsHold(region, guide);
     // Every character of the first pivot shown comes from one of its stored bytes: only the
     // strings that hold one and an escape or a blank run need decoding.
     const std::uint8_t* const data = region.data();
@@ -222,7 +251,7 @@ bool StoredNeedle::decodedStringsHold(Bytes region) const {
             // A match lies in one string: it shows every pivot.
             if ((nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
                  nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
-                showsEveryPivot(one) && decodedHolds(one))
+                showsEveryPivot(one, guide) && decodedHolds(one))
                 return true;
             at = nextByte(data, end + 1, n, b);
         }
@@ -243,7 +272,7 @@ bool StoredNeedle::decodedHolds(Bytes string) const {
     return holds(shown.data(), static_cast<std::size_t>(shownEnd - shown.data()), m_oem);
 }
 
-bool StoredNeedle::escapedStringsHold(Bytes region) const {
+bool StoredNeedle::escapedStringsHold(Bytes region, const GuideEscapes& guide) const {
     const std::uint8_t* const data = region.data();
     const std::size_t n = region.size();
     std::size_t caret = nextByte(data, 0, n, decode_detail::kStoredCaret);
@@ -259,7 +288,7 @@ bool StoredNeedle::escapedStringsHold(Bytes region) const {
             }
         const std::size_t stringEnd = nextByte(data, at, n, decode_detail::kStoredEnd);
         const Bytes string = region.subspan(stringStart, stringEnd - stringStart);
-        if (showsEveryPivot(string) && decodedHolds(string)) return true;
+        if (showsEveryPivot(string, guide) && decodedHolds(string)) return true;
         stringStart = stringEnd + 1;
         if (caret < stringStart)
             caret = nextByte(data, stringStart, n, decode_detail::kStoredCaret);
@@ -269,12 +298,12 @@ bool StoredNeedle::escapedStringsHold(Bytes region) const {
     return false;
 }
 
-bool StoredNeedle::mayMatch(const RecordLayout& record) const {
+bool StoredNeedle::mayMatch(const RecordLayout& record, const GuideEscapes& guide) const {
     if (record.firstString >= record.body.size()) return false;
     const Bytes region = record.body.subspan(record.firstString);
     // Most records cannot show some character of the pattern at all: a few scans say so.
-    if (!showsEveryPivot(region)) return false;
-    return holds(region.data(), region.size(), m_stored) || decodedStringsHold(region);
+    if (!showsEveryPivot(region, guide)) return false;
+    return holds(region.data(), region.size(), m_stored) || decodedStringsHold(region, guide);
 }
 
 } // namespace quillo

@@ -25,8 +25,17 @@ public:
     /// string or is empty.
     static std::optional<StoredNeedle> make(const Matcher& matcher, const CodePageTable& table);
 
-    /// False only when no item or line of `record` can hold a match.
-    bool mayMatch(const RecordLayout& record) const;
+    /// What the escapes of one guide's stored bytes may show of the pattern, found once for
+    /// the guide so that records need not be searched for escapes that the guide lacks.
+    struct GuideEscapes {
+        std::vector<bool> pivotShown; ///< per pivot: some escape of the guide may show it
+    };
+    /// The escapes of the guide whose whole stored bytes are `file`.
+    GuideEscapes escapesOf(Bytes file) const;
+
+    /// False only when no item or line of `record`, a record of the guide `guide` was found
+    /// for, can hold a match.
+    bool mayMatch(const RecordLayout& record, const GuideEscapes& guide) const;
 
 private:
     using ByteSet = std::array<bool, 256>;
@@ -38,16 +47,16 @@ private:
     StoredNeedle() = default;
     // True when the bytes at `data` hold the pattern, each position's byte in `sets`.
     bool holds(const std::uint8_t* data, std::size_t size, const std::vector<ByteSet>& sets) const;
-    // False when the stored strings cannot show a character of `pivot`.
-    bool mayShow(Bytes stored, const Pivot& pivot) const;
+    // False when the stored strings cannot show a character of pivot `index`.
+    bool mayShow(Bytes stored, std::size_t index, const GuideEscapes& guide) const;
     // False when the stored strings cannot show a character of some pivot.
-    bool showsEveryPivot(Bytes stored) const;
+    bool showsEveryPivot(Bytes stored, const GuideEscapes& guide) const;
     // True when the blank runs or character escapes of `stored` may show a character of `pivot`.
     bool escapesShow(Bytes stored, const Pivot& pivot) const;
     // True when a string with a caret or a blank run, decoded, holds the pattern.
-    bool decodedStringsHold(Bytes region) const;
+    bool decodedStringsHold(Bytes region, const GuideEscapes& guide) const;
     // decodedStringsHold() looking at every string with a caret or a blank run.
-    bool escapedStringsHold(Bytes region) const;
+    bool escapedStringsHold(Bytes region, const GuideEscapes& guide) const;
     // True when the string at the start of `string`, decoded, holds the pattern.
     bool decodedHolds(Bytes string) const;
 

@@ -46,10 +46,11 @@ public:
 
     /// A pattern: a piece of a word, often in another case, or a few random characters.
     std::u16string pattern(const CodePageTable& table) {
-        static const std::string pieces[] = {"ab",  "Ab", "ba", "a b", "a  b", "c_d",  "x",
-                                             "ab1", "^",  "^b", "AB",  "b a",  "\x81", "\x9a"};
-        std::string oem = pieces[static_cast<std::size_t>(pick(0, 15))];
-        if (pick(0, 3) == 0) oem += pieces[static_cast<std::size_t>(pick(0, 15))];
+        static const std::string pieces[] = {"ab", "Ab", "ba", "a b", "a  b", "c_d",  "x", "ab1",
+                                             "^",  "^b", "AB", "b a", "\x81", "\x9a", " ", "  "};
+        constexpr int kLast = static_cast<int>(std::size(pieces)) - 1;
+        std::string oem = pieces[static_cast<std::size_t>(pick(0, kLast))];
+        if (pick(0, 3) == 0) oem += pieces[static_cast<std::size_t>(pick(0, kLast))];
         std::u16string out;
         for (const char c : oem)
             out += table[static_cast<std::uint8_t>(c)];
