@@ -19,13 +19,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string_view>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-using quillo::bench::RecordingReporter;
+// Prints as the console reporter does and keeps each benchmark's median time, in milliseconds.
+class MedianReporter final : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal.
+    MedianReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
+                run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::optional<double> median(const std::string& name) const {
+        const auto it = m_medians.find(name);
+        return it == m_medians.end() ? std::nullopt : std::optional(it->second);
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
 
 constexpr std::string_view kAbsent = "quillo-absent-text";
 
@@ -166,7 +189,7 @@ int main(int argc, char** argv) {
     for (const auto& lib : libraries)
         registerLibrary(lib);
 
-    RecordingReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -176,11 +199,11 @@ int main(int argc, char** argv) {
         const auto one = reporter.median("search_1_thread/" + lib.key);
         const auto all = reporter.median("search_all_cores/" + lib.key);
         if (raw && one)
-            std::printf("%s: one thread %.1f ms, %.2f times the raw scan (%.1f ms)\n",
-                        lib.key.c_str(), *one * 1e3, *one / *raw, *raw * 1e3);
+            std::printf("%s: one thread %.2f ms, %.2f times the raw scan (%.2f ms)\n",
+                        lib.key.c_str(), *one, *one / *raw, *raw);
         if (one && all)
-            std::printf("%s: all cores %.1f ms, %.2f times as fast as one thread\n",
-                        lib.key.c_str(), *all * 1e3, *one / *all);
+            std::printf("%s: all cores %.2f ms, %.2f times as fast as one thread\n",
+                        lib.key.c_str(), *all, *one / *all);
     }
     return 0;
 }

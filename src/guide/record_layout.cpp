@@ -15,12 +15,13 @@ std::size_t nonNegative(int v) {
 
 } // namespace
 
-std::optional<RecordLayout> readRecordLayout(Bytes file, std::int32_t offset) {
-    if (offset < kFirstRecord) return std::nullopt;
+bool readRecordLayout(Bytes file, std::int32_t offset, RecordLayout& r) {
+    if (offset < kFirstRecord) return false;
     const auto pos = static_cast<std::size_t>(offset);
-    if (pos > file.size() || file.size() - pos < kRecordHeaderSize) return std::nullopt;
+    if (pos > file.size() || file.size() - pos < kRecordHeaderSize) return false;
     const Bytes h = file.subspan(pos, kRecordHeaderSize);
-    RecordLayout r;
+    r.links.clear();
+    r.firstString = 0;
     r.isShort = readWord(h.subspan(0, 2)) == 0;
     const int bodyLength = readWord(h.subspan(2, 2));
     const int count = readWord(h.subspan(4, 2));
@@ -49,7 +50,7 @@ std::optional<RecordLayout> readRecordLayout(Bytes file, std::int32_t offset) {
     }
     add(previous);
     add(next);
-    return r;
+    return true;
 }
 
 } // namespace quillo

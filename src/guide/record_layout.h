@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace quillo {
@@ -23,9 +22,10 @@ struct RecordLayout {
     std::vector<std::int32_t> links;
 };
 
-/// The layout of the record at `offset` in `file`, a whole guide's bytes as stored; nothing when
-/// its header does not lie wholly inside them or the offset is below the first record. The
-/// layout's body points into `file`.
-std::optional<RecordLayout> readRecordLayout(Bytes file, std::int32_t offset);
+/// Reads the layout of the record at `offset` in `file`, a whole guide's bytes as stored, into
+/// `layout` (whose links keep their capacity, so that a walk allocates once); false, and
+/// `layout` as it was, when the record's header does not lie wholly inside the bytes or the
+/// offset is below the first record. The layout's body points into `file`.
+bool readRecordLayout(Bytes file, std::int32_t offset, RecordLayout& layout);
 
 } // namespace quillo

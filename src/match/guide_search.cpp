@@ -92,14 +92,15 @@ bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token sto
     EntrySearch search(ng, m_matcher, onHit);
     bool stopped = false;
     const auto escapes = m_needle ? m_needle->escapesOf(file) : StoredNeedle::GuideEscapes{};
+    RecordLayout record;
     walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
         if (stop.stop_requested()) {
             stopped = true;
             return false;
         }
-        auto record = readRecordLayout(file, offset);
-        // The file changed since it was read: the entry as the guide reads it now.
-        if (!record) {
+        // A record the bytes lack (the file could not be read, or changed since): the entry as
+        // the guide reads it.
+        if (!readRecordLayout(file, offset, record)) {
             const NgEntry entry = ng.entryAt(offset);
             links = entryLinks(entry);
             if (entry.isShort())
@@ -108,9 +109,9 @@ bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token sto
                 search.text(entry);
             return true;
         }
-        links = std::move(record->links);
-        if (!record->isShort && m_scope.listsOnly) return true;
-        if (m_needle && !m_needle->mayMatch(*record, escapes)) return true;
+        links.assign(record.links.begin(), record.links.end());
+        if (!record.isShort && m_scope.listsOnly) return true;
+        if (m_needle && !m_needle->mayMatch(record, escapes)) return true;
         const NgEntry entry = ng.entryAt(offset);
         if (entry.isShort())
             search.list(entry);

@@ -3,7 +3,6 @@
 #include "guide/ng_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,35 +22,25 @@ struct GuideOutcome {
     std::optional<OpenError> error;
 };
 
-// A file's bytes mapped into memory, read-only: the page cache's own pages, not a copy.
-class MappedFile final {
-public:
-    explicit MappedFile(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-            const auto size = static_cast<std::size_t>(info.st_size);
-            void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (at != MAP_FAILED) {
-                m_data = static_cast<const std::uint8_t*>(at);
-                m_size = size;
-            }
+// The whole file at `path` into `bytes`, which keeps its capacity from file to file; empty
+// when the file cannot be read.
+void readWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t have = 0;
+        while (have < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (got <= 0) break;
+            have += static_cast<std::size_t>(got);
         }
-        ::close(fd);
+        bytes.resize(have);
     }
-    ~MappedFile() {
-        if (m_data) ::munmap(const_cast<std::uint8_t*>(m_data), m_size);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    /// The bytes; empty when the file could not be mapped.
-    Bytes bytes() const { return {m_data, m_size}; }
-
-private:
-    const std::uint8_t* m_data = nullptr;
-    std::size_t m_size = 0;
-};
+    ::close(fd);
+}
 
 class Run final {
 public:
@@ -94,11 +83,15 @@ private:
             outcome.error = *ng.error();
             return;
         }
-        // A file that cannot be mapped gives no bytes: every record is then read by the guide.
-        const MappedFile mapped(m_paths[i]);
+        // Read whole, into a buffer kept for the thread. Mapping the file instead saves the copy
+        // but serialises the threads on the process's memory map (measured: one thread no
+        // faster, all cores half as fast). A file that cannot be read gives no bytes: every
+        // record is then read by the guide.
+        static thread_local std::vector<std::uint8_t> buffer;
+        readWhole(m_paths[i], buffer);
+        const Bytes file(buffer.data(), buffer.size());
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
-        const Bytes file = mapped.bytes();
         const bool complete = m_search.search(ng, file, m_stop, [&](Hit&& hit) {
             hit.guide = i;
             outcome.hits.push_back(std::move(hit));

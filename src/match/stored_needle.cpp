@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <map>
 
 namespace quillo {
@@ -140,7 +143,7 @@ std::size_t nextByte(const std::uint8_t* data, std::size_t from, std::size_t n,
 }
 
 // Calls `found` with the character of each ^Cxx escape in `stored` until it returns true; true
-// then. Eight bytes are tested at a time for a caret followed by C or c.
+// then. Many bytes are tested at a time for a caret followed by C or c.
 template <class Found> bool anyCharacterEscape(Bytes stored, Found found) {
     const std::uint8_t* const data = stored.data();
     const std::size_t n = stored.size();
@@ -164,6 +167,21 @@ template <class Found> bool anyCharacterEscape(Bytes stored, Found found) {
         return high >= 0 && low >= 0 && found(static_cast<std::uint8_t>(high * 16 + low));
     };
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has SSE2 (every x86-64 one).
+    const __m128i carets = _mm_set1_epi8(static_cast<char>(decode_detail::kStoredCaret));
+    const __m128i letters = _mm_set1_epi8(static_cast<char>('c' ^ kScramble));
+    const __m128i caseBits = _mm_set1_epi8(0x20);
+    for (; i + 17 <= n; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+        const __m128i escapes = _mm_and_si128(
+            _mm_cmpeq_epi8(here, carets), _mm_cmpeq_epi8(_mm_or_si128(next, caseBits), letters));
+        if (_mm_movemask_epi8(escapes) == 0) continue;
+        for (std::size_t k = i; k < i + 16; ++k)
+            if (characterAt(k)) return true;
+    }
+#endif
     for (; i + 9 <= n; i += 8) {
         std::uint64_t here = 0;
         std::uint64_t next = 0;

@@ -151,20 +151,21 @@ TEST(StoredSearch, RecordLayoutLeadsWhereTheEntryDoes) {
         ASSERT_TRUE(ng.open());
         for (std::int32_t offset = kFirstRecord; static_cast<std::size_t>(offset) < bytes.size();
              offset += 7) {
-            const auto layout = readRecordLayout(Bytes(bytes.data(), bytes.size()), offset);
+            RecordLayout layout;
+            const bool read = readRecordLayout(Bytes(bytes.data(), bytes.size()), offset, layout);
             if (static_cast<std::size_t>(offset) + kRecordHeaderSize > bytes.size()) {
-                EXPECT_FALSE(layout);
+                EXPECT_FALSE(read);
                 continue;
             }
-            ASSERT_TRUE(layout);
+            ASSERT_TRUE(read);
             const NgEntry entry = ng.entryAt(offset);
-            EXPECT_EQ(layout->isShort, entry.isShort());
+            EXPECT_EQ(layout.isShort, entry.isShort());
             std::vector<std::int32_t> links;
             for (const auto o : entry.isShort() ? entry.itemOffsets() : entry.seeAlsoOffsets())
                 if (o != kNoEntry) links.push_back(o);
             if (entry.previous() != kNoEntry) links.push_back(entry.previous());
             if (entry.next() != kNoEntry) links.push_back(entry.next());
-            EXPECT_EQ(layout->links, links) << offset;
+            EXPECT_EQ(layout.links, links) << offset;
         }
     }
 }
