@@ -57,12 +57,23 @@ std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
 std::vector<std::int32_t>
 walkGuideOffsets(const NgFile& ng,
                  const std::function<bool(std::int32_t, std::vector<std::int32_t>&)>& visit) {
-    std::unordered_set<std::int32_t> seen;
+    // Offsets inside the file are marked in a bitmap (a bit per byte costs an eighth of the
+    // file); the few outside it, which hold no record, in a set.
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(ng.fileSize(), 1u << 31));
+    std::vector<bool> seenInside(size);
+    std::unordered_set<std::int32_t> seenOutside;
     std::vector<std::int32_t> unreadable;
     std::vector<std::int32_t> pending;
     std::vector<std::int32_t> links;
     const auto reach = [&](std::int32_t o) {
-        if (o != kNoEntry && seen.insert(o).second) pending.push_back(o);
+        if (o == kNoEntry) return;
+        if (o >= 0 && static_cast<std::size_t>(o) < size) {
+            if (seenInside[static_cast<std::size_t>(o)]) return;
+            seenInside[static_cast<std::size_t>(o)] = true;
+        } else if (!seenOutside.insert(o).second) {
+            return;
+        }
+        pending.push_back(o);
     };
     // Pushed in reverse so that the walk takes the roots in menu order.
     const auto roots = walkRoots(ng);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -22,25 +23,35 @@ struct GuideOutcome {
     std::optional<OpenError> error;
 };
 
-// The whole file at `path` into `bytes`, which keeps its capacity from file to file; empty
-// when the file cannot be read.
-void readWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
+// A buffer that grows to the largest file read into it and is never filled with zeros first.
+class FileBuffer final {
+public:
+    /// The whole file at `path`; empty when it cannot be read. Valid until the next read.
+    Bytes read(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return {};
         std::size_t have = 0;
-        while (have < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
-            if (got <= 0) break;
-            have += static_cast<std::size_t>(got);
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+            const auto size = static_cast<std::size_t>(info.st_size);
+            if (size > m_capacity) {
+                m_data.reset(new std::uint8_t[size]);
+                m_capacity = size;
+            }
+            while (have < size) {
+                const ssize_t got = ::read(fd, m_data.get() + have, size - have);
+                if (got <= 0) break;
+                have += static_cast<std::size_t>(got);
+            }
         }
-        bytes.resize(have);
+        ::close(fd);
+        return {m_data.get(), have};
     }
-    ::close(fd);
-}
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::size_t m_capacity = 0;
+};
 
 class Run final {
 public:
@@ -52,10 +63,11 @@ public:
 
     // Takes guides until none is left or the search is stopped.
     void work() {
+        FileBuffer buffer; // one per thread, freed when the thread's work ends
         for (;;) {
             const std::size_t i = m_next.fetch_add(1);
             if (i >= m_paths.size() || m_stop.stop_requested()) return;
-            searchOne(i);
+            searchOne(i, buffer);
         }
     }
 
@@ -75,7 +87,7 @@ public:
     }
 
 private:
-    void searchOne(std::size_t i) {
+    void searchOne(std::size_t i, FileBuffer& buffer) {
         GuideOutcome& outcome = m_outcomes[i];
         NgFile ng = NgFile::probe(m_paths[i], m_options.codePage);
         if (!ng.error()) ng.open();
@@ -83,13 +95,11 @@ private:
             outcome.error = *ng.error();
             return;
         }
-        // Read whole, into a buffer kept for the thread. Mapping the file instead saves the copy
+        // Read whole, into the thread's buffer. Mapping the file instead saves the copy
         // but serialises the threads on the process's memory map (measured: one thread no
         // faster, all cores half as fast). A file that cannot be read gives no bytes: every
         // record is then read by the guide.
-        static thread_local std::vector<std::uint8_t> buffer;
-        readWhole(m_paths[i], buffer);
-        const Bytes file(buffer.data(), buffer.size());
+        const Bytes file = buffer.read(m_paths[i]);
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
         const bool complete = m_search.search(ng, file, m_stop, [&](Hit&& hit) {

@@ -3,6 +3,7 @@
 #include "guide/decode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -177,9 +178,10 @@ template <class Found> bool anyCharacterEscape(Bytes stored, Found found) {
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
         const __m128i escapes = _mm_and_si128(
             _mm_cmpeq_epi8(here, carets), _mm_cmpeq_epi8(_mm_or_si128(next, caseBits), letters));
-        if (_mm_movemask_epi8(escapes) == 0) continue;
-        for (std::size_t k = i; k < i + 16; ++k)
-            if (characterAt(k)) return true;
+        // Only the positions the mask names are read.
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(escapes)); mask != 0;
+             mask &= mask - 1)
+            if (characterAt(i + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
     }
 #endif
     for (; i + 9 <= n; i += 8) {
