@@ -66,14 +66,18 @@ public:
         FileBuffer buffer; // one per thread, freed when the thread's work ends
         for (;;) {
             const std::size_t i = m_next.fetch_add(1);
-            if (i >= m_paths.size() || m_stop.stop_requested()) return;
+            if (i >= m_paths.size()) return;
+            if (m_stop.stop_requested()) {
+                m_stoppedEarly = true;
+                return;
+            }
             searchOne(i, buffer);
         }
     }
 
     LibrarySearchResult result() {
         LibrarySearchResult result;
-        result.stopped = m_stop.stop_requested() || m_stoppedEarly;
+        result.stopped = m_stoppedEarly;
         std::size_t total = 0;
         for (const auto& o : m_outcomes)
             total += o.hits.size();

@@ -33,8 +33,8 @@ public:
     /// The escapes of the guide whose whole stored bytes are `file`.
     GuideEscapes escapesOf(Bytes file) const;
 
-    /// False only when no item or line of `record`, a record of the guide `guide` was found
-    /// for, can hold a match.
+    /// False only when no item or line of `record` can hold a match; `guide` is what
+    /// escapesOf() gave for the record's guide.
     bool mayMatch(const RecordLayout& record, const GuideEscapes& guide) const;
 
 private:
