@@ -36,16 +36,44 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
     return links;
 }
 
-namespace {
+std::vector<std::int32_t> walkGuide(const NgFile& ng,
+                                    const std::function<void(const NgEntry&)>& visit) {
+    return walkGuideWhile(ng, [&](const NgEntry& entry) {
+        visit(entry);
+        return true;
+    });
+}
 
-// The walk itself: `linksOf` visits the readable entry at an offset and gives its links.
-template <class LinksOf>
-std::vector<std::int32_t> walkFrom(const NgFile& ng, const LinksOf& linksOf) {
-    std::unordered_set<std::int32_t> seen;
+std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
+                                         const std::function<bool(const NgEntry&)>& visit) {
+    return walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
+        const NgEntry entry = ng.entryAt(offset);
+        if (!visit(entry)) return false;
+        links = entryLinks(entry);
+        return true;
+    });
+}
+
+std::vector<std::int32_t>
+walkGuideOffsets(const NgFile& ng,
+                 const std::function<bool(std::int32_t, std::vector<std::int32_t>&)>& visit) {
+    // Offsets inside the file are marked in a bitmap (a bit per byte costs an eighth of the
+    // file); the few outside it, which hold no record, in a set.
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(ng.fileSize(), 1u << 31));
+    std::vector<bool> seenInside(size);
+    std::unordered_set<std::int32_t> seenOutside;
     std::vector<std::int32_t> unreadable;
     std::vector<std::int32_t> pending;
+    std::vector<std::int32_t> links;
     const auto reach = [&](std::int32_t o) {
-        if (o != kNoEntry && seen.insert(o).second) pending.push_back(o);
+        if (o == kNoEntry) return;
+        if (o >= 0 && static_cast<std::size_t>(o) < size) {
+            if (seenInside[static_cast<std::size_t>(o)]) return;
+            seenInside[static_cast<std::size_t>(o)] = true;
+        } else if (!seenOutside.insert(o).second) {
+            return;
+        }
+        pending.push_back(o);
     };
     // Pushed in reverse so that the walk takes the roots in menu order.
     const auto roots = walkRoots(ng);
@@ -58,7 +86,8 @@ std::vector<std::int32_t> walkFrom(const NgFile& ng, const LinksOf& linksOf) {
             unreadable.push_back(offset);
             continue;
         }
-        const auto links = linksOf(offset);
+        links.clear();
+        if (!visit(offset, links)) break;
         for (auto it = links.rbegin(); it != links.rend(); ++it)
             reach(*it);
     }
@@ -66,23 +95,14 @@ std::vector<std::int32_t> walkFrom(const NgFile& ng, const LinksOf& linksOf) {
     return unreadable;
 }
 
-} // namespace
-
-std::vector<std::int32_t> walkGuide(const NgFile& ng,
-                                    const std::function<void(const NgEntry&)>& visit) {
-    return walkFrom(ng, [&](std::int32_t offset) {
-        const NgEntry entry = ng.entryAt(offset);
-        visit(entry);
-        return entryLinks(entry);
-    });
-}
-
 WalkedOffsets walkGuideOffsets(const NgFile& ng) {
     WalkedOffsets walked;
-    walked.unreadable = walkFrom(ng, [&](std::int32_t offset) {
-        walked.entries.push_back(offset);
-        return ng.linksAt(offset);
-    });
+    walked.unreadable =
+        walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
+            walked.entries.push_back(offset);
+            links = ng.linksAt(offset);
+            return true;
+        });
     return walked;
 }
 

@@ -36,5 +36,17 @@ struct WalkedOffsets {
 /// The offsets walkGuide() would visit and return, found from the entries' links alone
 /// (NgFile::linksAt), without decoding any text.
 WalkedOffsets walkGuideOffsets(const NgFile& ng);
+/// The walk of walkGuide(), ended as soon as `visit` returns false: no entry is read after that.
+/// Returns the reached offsets that could not hold a record, ascending, as far as it went.
+std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
+                                         const std::function<bool(const NgEntry&)>& visit);
+
+/// The walk of walkGuide() over offsets, for readers of records other than NgEntry: `visit` is
+/// called for each offset that can hold a record and puts the record's links, in the order
+/// entryLinks() gives them, into its second argument (empty when called); the walk ends as soon
+/// as it returns false. Returns what walkGuideWhile() returns.
+std::vector<std::int32_t>
+walkGuideOffsets(const NgFile& ng,
+                 const std::function<bool(std::int32_t, std::vector<std::int32_t>&)>& visit);
 
 } // namespace quillo

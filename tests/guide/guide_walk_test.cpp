@@ -51,6 +51,25 @@ TEST(GuideWalk, GuideWithoutMenusStartsAtTheFirstRecord) {
     EXPECT_EQ(seen, (std::vector<std::int32_t>{w.offsetOf(a), w.offsetOf(b)}));
 }
 
+TEST(GuideWalk, WalkWhileEndsWhenTheVisitSaysSo) {
+    GuideWriter w;
+    const int a = w.addLong({"a"});
+    const int b = w.addLong({"b"});
+    const int c = w.addLong({"c"});
+    w.chain({a, b, c});
+    const NgFile ng = openBytes(w.build());
+    for (const std::size_t wanted : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        std::vector<std::int32_t> seen;
+        walkGuideWhile(ng, [&](const NgEntry& e) {
+            seen.push_back(e.offset());
+            return seen.size() < wanted;
+        });
+        const std::vector<std::int32_t> all = {w.offsetOf(a), w.offsetOf(b), w.offsetOf(c)};
+        EXPECT_EQ(seen,
+                  std::vector<std::int32_t>(all.begin(), all.begin() + static_cast<long>(wanted)));
+    }
+}
+
 TEST(GuideWalk, LinksOfAnEntry) {
     GuideWriter w;
     const int list =

@@ -111,6 +111,9 @@ private slots:
             << "quillo-dump"
             << "--help"
             << "usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE";
+        QTest::newRow("quillo-grep") << "quillo-grep"
+                                     << "--version"
+                                     << "quillo-grep 2.1c\n";
     }
     void programsAreInstalledAndRun() {
         QFETCH(QString, program);

@@ -1,0 +1,31 @@
+// Where the parts of a record lie in a guide's stored bytes, found without decoding its texts.
+#pragma once
+
+#include "guide/byte_source.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quillo {
+
+/// A record's stored parts: what NgEntry reads, less the decoding.
+struct RecordLayout {
+    /// True for a list of items, false for a page of text.
+    bool isShort = false;
+    /// The stored (still scrambled) body, cut to what the file holds.
+    Bytes body;
+    /// Where in `body` the first item's text (a list) or the first line (a text) starts; the
+    /// other strings follow, each after the terminator of the one before.
+    std::size_t firstString = 0;
+    /// The offsets the record leads to, in the order entryLinks() gives them for its NgEntry.
+    std::vector<std::int32_t> links;
+};
+
+/// Reads the layout of the record at `offset` in `file`, a whole guide's bytes as stored, into
+/// `layout` (whose links keep their capacity, so that a walk allocates once); false, and
+/// `layout` as it was, when the record's header does not lie wholly inside the bytes or the
+/// offset is below the first record. The layout's body points into `file`.
+bool readRecordLayout(Bytes file, std::int32_t offset, RecordLayout& layout);
+
+} // namespace quillo

@@ -1,0 +1,66 @@
+// Every line of one guide that a pattern matches.
+#pragma once
+
+#include "guide/ng_file.h"
+#include "match/matcher.h"
+#include "match/stored_needle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+namespace quillo {
+
+/// What kind of entry a hit lies in.
+enum class HitKind { List, Text };
+
+/// One matching line.
+struct Hit {
+    std::size_t guide = 0; ///< the guide's place in the list searched (0 for one guide)
+    std::string file;      ///< the guide's path
+    std::int32_t offset = kNoEntry;
+    HitKind kind = HitKind::List;
+    int line = 0;         ///< 1-based: the item's number in a list, the line's number in a text
+    std::u16string where; ///< "guide » menu » item", or the guide's title for an entry of no menu
+    std::u16string text;  ///< the whole line as shown
+    MatchSpan match;      ///< the first match in text
+    bool operator==(const Hit&) const = default;
+};
+
+/// Which entries a search looks at.
+struct SearchScope {
+    /// Only the lines of lists; texts are passed over.
+    bool listsOnly = false;
+};
+
+/// Searches every entry the walk of the open guide `ng` reaches, each once, in walk order, and
+/// calls `onHit` for each matching line. Ends as soon as `stop` is requested; false then.
+bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& scope,
+                 std::stop_token stop, const std::function<void(Hit&&)>& onHit);
+
+/// The search of searchGuide() made on the guide's stored bytes, read once: the walk reads each
+/// record's links without decoding it, a fixed pattern is looked for in the stored bytes first
+/// (StoredNeedle), and only the records that may hold a match are decoded; in a lists-only
+/// search no text is decoded. The hits are the same, in the same order. Prepared once for many
+/// guides read in one code page.
+class StoredGuideSearch final {
+public:
+    /// A search with `matcher`, which must outlive it, in guides read through `codePage` (code
+    /// page 437 when null).
+    StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
+                      const CodePageTable* codePage);
+
+    /// Searches the open guide `ng` whose file holds `file`; false when `stop` ended it.
+    bool search(const NgFile& ng, Bytes file, std::stop_token stop,
+                const std::function<void(Hit&&)>& onHit) const;
+
+private:
+    const Matcher& m_matcher;
+    SearchScope m_scope;
+    std::optional<StoredNeedle> m_needle;
+};
+
+} // namespace quillo

@@ -1,0 +1,26 @@
+// The guides in a set of folders and their subfolders.
+#pragma once
+
+#include "guide/oem.h"
+
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+/// A guide of the library: where it is and its title as the open dialog lists it.
+struct LibraryGuide {
+    std::string path;
+    std::u16string title;
+    bool operator==(const LibraryGuide&) const = default;
+};
+
+/// Every file under `folders` (subfolders included) that is a guide by its magic, whatever its
+/// name, in folder order and then by name, depth first. Links to folders are followed once:
+/// a folder reached again (a link loop, or two links to one folder) is passed over, as are
+/// folders that cannot be read; a file reached twice is listed once. Titles are read through
+/// `table` (code page 437 when null).
+std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
+                                      const CodePageTable* table = nullptr);
+
+} // namespace quillo

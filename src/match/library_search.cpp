@@ -1,0 +1,162 @@
+#include "match/library_search.h"
+
+#include "guide/ng_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace quillo {
+
+namespace {
+
+// What one guide gave.
+struct GuideOutcome {
+    std::vector<Hit> hits;
+    std::optional<OpenError> error;
+};
+
+// A buffer that grows to the largest file read into it and is never filled with zeros first.
+class FileBuffer final {
+public:
+    /// The whole file at `path`; empty when it cannot be read. Valid until the next read.
+    Bytes read(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return {};
+        std::size_t have = 0;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+            const auto size = static_cast<std::size_t>(info.st_size);
+            if (size > m_capacity) {
+                m_data.reset(new std::uint8_t[size]);
+                m_capacity = size;
+            }
+            while (have < size) {
+                const ssize_t got = ::read(fd, m_data.get() + have, size - have);
+                if (got <= 0) break;
+                have += static_cast<std::size_t>(got);
+            }
+        }
+        ::close(fd);
+        return {m_data.get(), have};
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::size_t m_capacity = 0;
+};
+
+class Run final {
+public:
+    Run(const std::vector<std::string>& paths, const Matcher& matcher,
+        const LibrarySearchOptions& options, std::stop_token stop, const HitBatchHandler& onBatch)
+        : m_paths(paths), m_matcher(matcher), m_options(options), m_stop(std::move(stop)),
+          m_onBatch(onBatch), m_search(matcher, options.scope, options.codePage),
+          m_outcomes(paths.size()) {}
+
+    // Takes guides until none is left or the search is stopped.
+    void work() {
+        FileBuffer buffer; // one per thread, freed when the thread's work ends
+        for (;;) {
+            const std::size_t i = m_next.fetch_add(1);
+            if (i >= m_paths.size()) return;
+            if (m_stop.stop_requested()) {
+                m_stoppedEarly = true;
+                return;
+            }
+            searchOne(i, buffer);
+        }
+    }
+
+    LibrarySearchResult result() {
+        LibrarySearchResult result;
+        result.stopped = m_stoppedEarly;
+        std::size_t total = 0;
+        for (const auto& o : m_outcomes)
+            total += o.hits.size();
+        result.hits.reserve(total);
+        for (std::size_t i = 0; i < m_outcomes.size(); ++i) {
+            auto& o = m_outcomes[i];
+            std::move(o.hits.begin(), o.hits.end(), std::back_inserter(result.hits));
+            if (o.error) result.failures.push_back({i, m_paths[i], *o.error});
+        }
+        return result;
+    }
+
+private:
+    void searchOne(std::size_t i, FileBuffer& buffer) {
+        GuideOutcome& outcome = m_outcomes[i];
+        NgFile ng = NgFile::probe(m_paths[i], m_options.codePage);
+        if (!ng.error()) ng.open();
+        if (ng.error()) {
+            outcome.error = *ng.error();
+            return;
+        }
+        // Read whole, into the thread's buffer. Mapping the file instead saves the copy
+        // but serialises the threads on the process's memory map (measured: one thread no
+        // faster, all cores half as fast). A file that cannot be read gives no bytes: every
+        // record is then read by the guide.
+        const Bytes file = buffer.read(m_paths[i]);
+        std::size_t sent = 0;
+        const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
+        const bool complete = m_search.search(ng, file, m_stop, [&](Hit&& hit) {
+            hit.guide = i;
+            outcome.hits.push_back(std::move(hit));
+            if (outcome.hits.size() - sent >= batchSize) sent = send(outcome.hits, sent);
+        });
+        if (!complete) {
+            m_stoppedEarly = true;
+            return;
+        }
+        if (sent < outcome.hits.size()) send(outcome.hits, sent);
+    }
+
+    // Hands the hits from `from` on to the handler; returns how many have gone.
+    std::size_t send(const std::vector<Hit>& hits, std::size_t from) {
+        if (!m_onBatch) return hits.size();
+        std::vector<Hit> batch(hits.begin() + static_cast<std::ptrdiff_t>(from), hits.end());
+        const std::lock_guard lock(m_handlerMutex);
+        if (!m_stop.stop_requested()) m_onBatch(std::move(batch));
+        return hits.size();
+    }
+
+    const std::vector<std::string>& m_paths;
+    const Matcher& m_matcher;
+    const LibrarySearchOptions& m_options;
+    std::stop_token m_stop;
+    const HitBatchHandler& m_onBatch;
+    const StoredGuideSearch m_search;
+    std::vector<GuideOutcome> m_outcomes; // one per guide, each written by one thread only
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stoppedEarly{false};
+    std::mutex m_handlerMutex;
+};
+
+} // namespace
+
+LibrarySearchResult searchGuides(const std::vector<std::string>& paths, const Matcher& matcher,
+                                 const LibrarySearchOptions& options, std::stop_token stop,
+                                 const HitBatchHandler& onBatch) {
+    Run run(paths, matcher, options, std::move(stop), onBatch);
+    unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
+    threads = static_cast<unsigned>(
+        std::clamp<std::size_t>(std::min<std::size_t>(threads, paths.size()), 1, 1024));
+    if (threads == 1) {
+        run.work();
+    } else {
+        std::vector<std::jthread> pool;
+        pool.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([&run] { run.work(); });
+    } // the pool joins here
+    return run.result();
+}
+
+} // namespace quillo

@@ -1,0 +1,53 @@
+// One search over many guides, on many threads, each with its own open guide.
+#pragma once
+
+#include "guide/oem.h"
+#include "guide/open_error.h"
+#include "match/guide_search.h"
+
+#include <cstddef>
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+/// How a search over many guides runs.
+struct LibrarySearchOptions {
+    SearchScope scope;
+    /// The code page the guides' texts are read with (437 when null).
+    const CodePageTable* codePage = nullptr;
+    /// How many threads search at once; 0: as many as the machine runs at once.
+    unsigned threads = 0;
+    /// How many hits a batch holds at most; a guide's last batch may hold fewer.
+    std::size_t batchSize = 256;
+};
+
+/// A guide that could not be opened.
+struct GuideFailure {
+    std::size_t guide = 0; ///< its place in the list searched
+    std::string path;
+    OpenError error = OpenError::Missing;
+};
+
+/// What a search found: every hit by guide order, then walk order.
+struct LibrarySearchResult {
+    std::vector<Hit> hits;
+    std::vector<GuideFailure> failures; ///< by guide order
+    bool stopped = false;               ///< true when the search was stopped before its end
+};
+
+/// Receives hits as they are found, from the searching threads, one batch at a time (never two
+/// at once). Each batch holds hits of one guide in walk order; batches of different guides
+/// interleave.
+using HitBatchHandler = std::function<void(std::vector<Hit>&& batch)>;
+
+/// Searches the guides at `paths` with `matcher`, each opened by the thread that searches it.
+/// Ends as soon as `stop` is requested: the threads finish the entry they are in and no batch
+/// follows. Returns when every thread has ended.
+LibrarySearchResult searchGuides(const std::vector<std::string>& paths, const Matcher& matcher,
+                                 const LibrarySearchOptions& options, std::stop_token stop = {},
+                                 const HitBatchHandler& onBatch = {});
+
+} // namespace quillo

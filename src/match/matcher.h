@@ -1,0 +1,59 @@
+// Finding a pattern in one line of shown text: fixed strings, whole words, regular expressions.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quillo {
+
+/// How a pattern is read: as the characters it holds, or as a PCRE2 regular expression.
+enum class PatternSyntax { Fixed, Regex };
+
+/// What a pattern asks for.
+struct MatchOptions {
+    PatternSyntax syntax = PatternSyntax::Fixed;
+    /// Off: upper and lower case are alike (Unicode simple case folding).
+    bool matchCase = false;
+    /// A match must neither follow nor precede a word character (letter, digit, underscore).
+    bool wholeWords = false;
+};
+
+/// Where a match lies in its line, in UTF-16 units: [start, end).
+struct MatchSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool operator==(const MatchSpan&) const = default;
+};
+
+/// A compiled pattern. Copies share the compiled form, and find() may be called from many
+/// threads at once: each thread keeps its own match state.
+class Matcher final {
+public:
+    /// The compiled pattern, or a text that says why it cannot be compiled (PCRE2's message and
+    /// the character offset it names).
+    static std::variant<Matcher, std::string> compile(std::u16string_view pattern,
+                                                      const MatchOptions& options);
+
+    /// The first match in `line` that starts at or after `from`, or nothing.
+    std::optional<MatchSpan> find(std::u16string_view line, std::size_t from = 0) const;
+
+    /// The options the pattern was compiled with.
+    const MatchOptions& options() const { return m_options; }
+    /// The pattern as given.
+    const std::u16string& pattern() const { return m_pattern; }
+
+private:
+    struct Code;
+    Matcher(std::shared_ptr<const Code> code, std::u16string pattern, const MatchOptions& options)
+        : m_code(std::move(code)), m_pattern(std::move(pattern)), m_options(options) {}
+
+    std::shared_ptr<const Code> m_code;
+    std::u16string m_pattern;
+    MatchOptions m_options;
+};
+
+} // namespace quillo

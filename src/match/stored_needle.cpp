@@ -1,0 +1,329 @@
+#include "match/stored_needle.h"
+
+#include "guide/decode.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <map>
+
+namespace quillo {
+
+namespace {
+
+// How often a character comes in guides, roughly: the rarer, the better a pivot. Letters as
+// in English text; other characters (lines of dashes, boxes, punctuation, digits) count as
+// common as the commonest letters, blanks as more.
+int commonness(std::uint8_t oem) {
+    constexpr std::string_view kRarestFirst = "zqxjkvbpygfwmucldrhsnioate";
+    if (oem == ' ') return 100;
+    const auto lower = static_cast<char>(oem >= 'A' && oem <= 'Z' ? oem + 32 : oem);
+    const auto at = kRarestFirst.find(lower);
+    return at == std::string_view::npos ? static_cast<int>(kRarestFirst.size())
+                                        : static_cast<int>(at);
+}
+
+// Up to this many stored bytes a pivot is found with memchr, one scan per byte.
+constexpr std::size_t kMemchrBytes = 3;
+// How many of the pattern's characters a record must be able to show before it is looked at
+// closer.
+constexpr std::size_t kPivots = 3;
+
+} // namespace
+
+std::optional<StoredNeedle> StoredNeedle::make(const Matcher& matcher, const CodePageTable& table) {
+    const std::u16string& pattern = matcher.pattern();
+    if (matcher.options().syntax != PatternSyntax::Fixed || pattern.empty()) return std::nullopt;
+    MatchOptions single = matcher.options();
+    single.wholeWords = false; // words are checked on the decoded line
+    StoredNeedle needle;
+    std::map<char16_t, ByteSet> known;
+    for (const char16_t c : pattern) {
+        auto it = known.find(c);
+        if (it == known.end()) {
+            // Which characters of the code page match this one is what the matcher says.
+            const auto compiled = Matcher::compile(std::u16string(1, c), single);
+            const auto* one = std::get_if<Matcher>(&compiled);
+            if (!one) return std::nullopt;
+            ByteSet set{};
+            for (std::size_t b = 0; b < 256; ++b) {
+                const char16_t shown[] = {table[b]};
+                set[b] = one->find(std::u16string_view(shown, 1)).has_value();
+            }
+            it = known.emplace(c, set).first;
+        }
+        needle.m_oem.push_back(it->second);
+        ByteSet stored{};
+        for (std::size_t b = 0; b < 256; ++b)
+            stored[b ^ kScramble] = it->second[b];
+        needle.m_stored.push_back(stored);
+    }
+    // The pivots: the positions with the fewest bytes, the rarest letters among equals, each
+    // character once.
+    struct Rank {
+        std::size_t count;
+        int common;
+        std::size_t position;
+        bool operator<(const Rank& o) const {
+            return count != o.count     ? count < o.count
+                   : common != o.common ? common < o.common
+                                        : position < o.position;
+        }
+    };
+    std::vector<Rank> ranks;
+    for (std::size_t i = 0; i < needle.m_oem.size(); ++i) {
+        const auto& set = needle.m_oem[i];
+        const auto count = static_cast<std::size_t>(std::count(set.begin(), set.end(), true));
+        int common = 0;
+        for (std::size_t b = 0; b < 256; ++b)
+            if (set[b]) common = std::max(common, commonness(static_cast<std::uint8_t>(b)));
+        ranks.push_back({count, common, i});
+    }
+    std::sort(ranks.begin(), ranks.end());
+    for (const auto& rank : ranks) {
+        if (needle.m_pivots.size() == kPivots) break;
+        const ByteSet& set = needle.m_stored[rank.position];
+        const bool again =
+            std::any_of(needle.m_pivots.begin(), needle.m_pivots.end(),
+                        [&](const Pivot& p) { return needle.m_stored[p.position] == set; });
+        if (again) continue;
+        Pivot pivot{rank.position, {}};
+        if (rank.count <= kMemchrBytes)
+            for (std::size_t b = 0; b < 256; ++b)
+                if (set[b]) pivot.storedBytes.push_back(static_cast<std::uint8_t>(b));
+        needle.m_pivots.push_back(std::move(pivot));
+    }
+    return needle;
+}
+
+bool StoredNeedle::holds(const std::uint8_t* data, std::size_t size,
+                         const std::vector<ByteSet>& sets) const {
+    const std::size_t m = sets.size();
+    if (size < m) return false;
+    const auto matchesAt = [&](std::size_t start) {
+        for (std::size_t j = 0; j < m; ++j)
+            if (!sets[j][data[start + j]]) return false;
+        return true;
+    };
+    // The first pivot's bytes lie from its position to size - m + its position.
+    const std::size_t last = size - m;
+    const Pivot& first = m_pivots.front();
+    if (&sets == &m_stored && !first.storedBytes.empty()) {
+        const std::uint8_t* const from = data + first.position;
+        const std::size_t span = last + 1;
+        for (const std::uint8_t b : first.storedBytes) {
+            std::size_t at = 0;
+            while (at < span) {
+                const auto* hit =
+                    static_cast<const std::uint8_t*>(std::memchr(from + at, b, span - at));
+                if (!hit) break;
+                const auto start = static_cast<std::size_t>(hit - from);
+                if (matchesAt(start)) return true;
+                at = start + 1;
+            }
+        }
+        return false;
+    }
+    const ByteSet& pivot = sets[first.position];
+    for (std::size_t start = 0; start <= last; ++start)
+        if (pivot[data[start + first.position]] && matchesAt(start)) return true;
+    return false;
+}
+
+namespace {
+
+// The first `value` in [from, n) of `data`, or n.
+std::size_t nextByte(const std::uint8_t* data, std::size_t from, std::size_t n,
+                     std::uint8_t value) {
+    if (from >= n) return n;
+    const void* hit = std::memchr(data + from, value, n - from);
+    return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data) : n;
+}
+
+// Calls `found` with the character of each ^Cxx escape in `stored` until it returns true; true
+// then. Many bytes are tested at a time for a caret followed by C or c.
+template <class Found> bool anyCharacterEscape(Bytes stored, Found found) {
+    const std::uint8_t* const data = stored.data();
+    const std::size_t n = stored.size();
+    const auto hexValue = [](std::uint8_t storedDigit) -> int {
+        const auto c = static_cast<std::uint8_t>(storedDigit ^ kScramble);
+        if (c >= '0' && c <= '9') return c - '0';
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
+        return -1;
+    };
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kCarets = kOnes * decode_detail::kStoredCaret;
+    constexpr std::uint64_t kLetters = kOnes * ('c' ^ kScramble); // | 0x20 makes C as stored c
+    constexpr std::uint64_t kCaseBits = kOnes * 0x20;
+    constexpr std::uint64_t kHighBits = kOnes * 0x80;
+    const auto characterAt = [&](std::size_t i) {
+        if (i + 3 >= n || data[i] != decode_detail::kStoredCaret ||
+            (data[i + 1] | 0x20) != ('c' ^ kScramble))
+            return false;
+        const int high = hexValue(data[i + 2]);
+        const int low = hexValue(data[i + 3]);
+        return high >= 0 && low >= 0 && found(static_cast<std::uint8_t>(high * 16 + low));
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has SSE2 (every x86-64 one).
+    const __m128i carets = _mm_set1_epi8(static_cast<char>(decode_detail::kStoredCaret));
+    const __m128i letters = _mm_set1_epi8(static_cast<char>('c' ^ kScramble));
+    const __m128i caseBits = _mm_set1_epi8(0x20);
+    for (; i + 17 <= n; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+        const __m128i escapes = _mm_and_si128(
+            _mm_cmpeq_epi8(here, carets), _mm_cmpeq_epi8(_mm_or_si128(next, caseBits), letters));
+        // Only the positions the mask names are read.
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(escapes)); mask != 0;
+             mask &= mask - 1)
+            if (characterAt(i + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+    }
+#endif
+    for (; i + 9 <= n; i += 8) {
+        std::uint64_t here = 0;
+        std::uint64_t next = 0;
+        std::memcpy(&here, data + i, 8);
+        std::memcpy(&next, data + i + 1, 8);
+        // A byte of `escapes` is zero where a caret is followed by C or c.
+        const std::uint64_t escapes = (here ^ kCarets) | ((next | kCaseBits) ^ kLetters);
+        if (((escapes - kOnes) & ~escapes & kHighBits) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (characterAt(k)) return true;
+    }
+    for (; i < n; ++i)
+        if (characterAt(i)) return true;
+    return false;
+}
+
+} // namespace
+
+bool StoredNeedle::mayShow(Bytes stored, std::size_t index, const GuideEscapes& guide) const {
+    const Pivot& pivot = m_pivots[index];
+    const std::uint8_t* const data = stored.data();
+    const std::size_t n = stored.size();
+    if (pivot.storedBytes.empty()) {
+        const ByteSet& set = m_stored[pivot.position];
+        for (std::size_t i = 0; i < n; ++i)
+            if (set[data[i]]) return true;
+    } else {
+        for (const std::uint8_t b : pivot.storedBytes)
+            if (nextByte(data, 0, n, b) < n) return true;
+    }
+    return guide.pivotShown[index] && escapesShow(stored, pivot);
+}
+
+bool StoredNeedle::showsEveryPivot(Bytes stored, const GuideEscapes& guide) const {
+    for (std::size_t i = 0; i < m_pivots.size(); ++i)
+        if (!mayShow(stored, i, guide)) return false;
+    return true;
+}
+
+bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
+    const ByteSet& pivotOem = m_oem[pivot.position];
+    // Blank runs show blanks.
+    if (pivotOem[' '] &&
+        nextByte(stored.data(), 0, stored.size(), decode_detail::kStoredBlankRun) < stored.size())
+        return true;
+    return anyCharacterEscape(stored, [&](std::uint8_t shown) { return pivotOem[shown]; });
+}
+
+StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file) const {
+    ByteSet shown{};
+    anyCharacterEscape(file, [&](std::uint8_t c) {
+        shown[c] = true;
+        return false;
+    });
+    const bool blankRuns =
+        nextByte(file.data(), 0, file.size(), decode_detail::kStoredBlankRun) < file.size();
+    GuideEscapes escapes;
+    for (const Pivot& pivot : m_pivots) {
+        const ByteSet& pivotOem = m_oem[pivot.position];
+        bool may = blankRuns && pivotOem[' '];
+        for (std::size_t b = 0; b < 256 && !may; ++b)
+            may = shown[b] && pivotOem[b];
+        escapes.pivotShown.push_back(may);
+    }
+    return escapes;
+}
+
+bool StoredNeedle::decodedStringsHold(Bytes region, const GuideEscapes& guide) const {
+    const Pivot& first = m_pivots.front();
+    if (first.storedBytes.empty() || (guide.pivotShown[0] && escapesShow(region, first)))
+        return escapedStringsHold(region, guide);
+    // Every character of the first pivot shown comes from one of its stored bytes: only the
+    // strings that hold one and an escape or a blank run need decoding.
+    const std::uint8_t* const data = region.data();
+    const std::size_t n = region.size();
+    for (const std::uint8_t b : first.storedBytes) {
+        for (std::size_t at = nextByte(data, 0, n, b); at < n;) {
+            std::size_t start = at;
+            while (start > 0 && data[start - 1] != decode_detail::kStoredEnd)
+                --start;
+            const std::size_t end = nextByte(data, at, n, decode_detail::kStoredEnd);
+            const std::size_t length = end - start;
+            const std::uint8_t* const string = data + start;
+            const Bytes one = region.subspan(start, length);
+            // A match lies in one string: it shows every pivot.
+            if ((nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
+                 nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
+                showsEveryPivot(one, guide) && decodedHolds(one))
+                return true;
+            at = nextByte(data, end + 1, n, b);
+        }
+    }
+    return false;
+}
+
+bool StoredNeedle::decodedHolds(Bytes string) const {
+    static const auto identity = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (std::size_t b = 0; b < 256; ++b)
+            t[b] = static_cast<std::uint8_t>(b);
+        return t;
+    }();
+    static thread_local std::vector<std::uint8_t> shown;
+    shown.resize(decodedLength(string, StringKind::Text));
+    const std::uint8_t* shownEnd = decodeInto(string, StringKind::Text, identity, shown.data());
+    return holds(shown.data(), static_cast<std::size_t>(shownEnd - shown.data()), m_oem);
+}
+
+bool StoredNeedle::escapedStringsHold(Bytes region, const GuideEscapes& guide) const {
+    const std::uint8_t* const data = region.data();
+    const std::size_t n = region.size();
+    std::size_t caret = nextByte(data, 0, n, decode_detail::kStoredCaret);
+    std::size_t blank = nextByte(data, 0, n, decode_detail::kStoredBlankRun);
+    std::size_t stringStart = 0;
+    while (std::min(caret, blank) < n) {
+        // The string the next caret or blank run lies in.
+        const std::size_t at = std::min(caret, blank);
+        for (std::size_t q = at; q > stringStart; --q)
+            if (data[q - 1] == decode_detail::kStoredEnd) {
+                stringStart = q;
+                break;
+            }
+        const std::size_t stringEnd = nextByte(data, at, n, decode_detail::kStoredEnd);
+        const Bytes string = region.subspan(stringStart, stringEnd - stringStart);
+        if (showsEveryPivot(string, guide) && decodedHolds(string)) return true;
+        stringStart = stringEnd + 1;
+        if (caret < stringStart)
+            caret = nextByte(data, stringStart, n, decode_detail::kStoredCaret);
+        if (blank < stringStart)
+            blank = nextByte(data, stringStart, n, decode_detail::kStoredBlankRun);
+    }
+    return false;
+}
+
+bool StoredNeedle::mayMatch(const RecordLayout& record, const GuideEscapes& guide) const {
+    if (record.firstString >= record.body.size()) return false;
+    const Bytes region = record.body.subspan(record.firstString);
+    // Most records cannot show some character of the pattern at all: a few scans say so.
+    if (!showsEveryPivot(region, guide)) return false;
+    return holds(region.data(), region.size(), m_stored) || decodedStringsHold(region, guide);
+}
+
+} // namespace quillo

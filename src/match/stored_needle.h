@@ -1,0 +1,68 @@
+// A fixed pattern looked for in a record's stored bytes, so that only records that may hold a
+// match are decoded.
+#pragma once
+
+#include "guide/oem.h"
+#include "guide/record_layout.h"
+#include "match/matcher.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quillo {
+
+/// Tells from a record's stored bytes whether its items or lines may hold a match of a fixed
+/// pattern. Unscrambling (XOR 0x1A) maps every byte to one byte, so each character of the
+/// pattern becomes the set of stored bytes whose character, read through the code page,
+/// matches it; strings with a caret or a blank run, the only bytes that do not stand for one
+/// character each, are decoded (to OEM bytes, not to text) and looked at again. It never says
+/// no for a record whose decoded lines hold a match; it may say yes for one that does not.
+class StoredNeedle final {
+public:
+    /// The needle of `matcher` read through `table`, or nothing when the pattern is not a fixed
+    /// string or is empty.
+    static std::optional<StoredNeedle> make(const Matcher& matcher, const CodePageTable& table);
+
+    /// What the escapes of one guide's stored bytes may show of the pattern, found once for
+    /// the guide so that records need not be searched for escapes that the guide lacks.
+    struct GuideEscapes {
+        std::vector<bool> pivotShown; ///< per pivot: some escape of the guide may show it
+    };
+    /// The escapes of the guide whose whole stored bytes are `file`.
+    GuideEscapes escapesOf(Bytes file) const;
+
+    /// False only when no item or line of `record` can hold a match; `guide` is what
+    /// escapesOf() gave for the record's guide.
+    bool mayMatch(const RecordLayout& record, const GuideEscapes& guide) const;
+
+private:
+    using ByteSet = std::array<bool, 256>;
+    // A position of the pattern whose characters are looked for before the whole pattern.
+    struct Pivot {
+        std::size_t position = 0;
+        std::vector<std::uint8_t> storedBytes; // its stored bytes, when few enough for memchr
+    };
+    StoredNeedle() = default;
+    // True when the bytes at `data` hold the pattern, each position's byte in `sets`.
+    bool holds(const std::uint8_t* data, std::size_t size, const std::vector<ByteSet>& sets) const;
+    // False when the stored strings cannot show a character of pivot `index`.
+    bool mayShow(Bytes stored, std::size_t index, const GuideEscapes& guide) const;
+    // False when the stored strings cannot show a character of some pivot.
+    bool showsEveryPivot(Bytes stored, const GuideEscapes& guide) const;
+    // True when the blank runs or character escapes of `stored` may show a character of `pivot`.
+    bool escapesShow(Bytes stored, const Pivot& pivot) const;
+    // True when a string with a caret or a blank run, decoded, holds the pattern.
+    bool decodedStringsHold(Bytes region, const GuideEscapes& guide) const;
+    // decodedStringsHold() looking at every string with a caret or a blank run.
+    bool escapedStringsHold(Bytes region, const GuideEscapes& guide) const;
+    // True when the string at the start of `string`, decoded, holds the pattern.
+    bool decodedHolds(Bytes string) const;
+
+    std::vector<ByteSet> m_stored; // per pattern position: the stored bytes that match it
+    std::vector<ByteSet> m_oem;    // the same, by unscrambled byte
+    std::vector<Pivot> m_pivots;   // the rarest first; never empty
+};
+
+} // namespace quillo

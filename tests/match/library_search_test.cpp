@@ -1,0 +1,133 @@
+// Searching many guides on many threads: the order of the hits, batches, failures, stopping.
+#include "match/library_search.h"
+#include "support/guide_writer.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+
+// A guide whose `lists` lists of `items` items each hold "hit <guide>.<list>.<item>".
+std::vector<std::uint8_t> guideOfHits(int guide, int lists, int items) {
+    GuideWriter w;
+    w.title = "Guide " + std::to_string(guide);
+    MenuSpec menu{"M", {}, {}, {}};
+    for (int l = 0; l < lists; ++l) {
+        std::vector<Link> links;
+        for (int i = 0; i < items; ++i)
+            links.push_back(
+                {"hit " + std::to_string(guide) + "." + std::to_string(l) + "." + std::to_string(i),
+                 {}});
+        menu.items.push_back({"list", Target::to(w.addShort(std::move(links)))});
+    }
+    w.addMenu(std::move(menu));
+    return w.build();
+}
+
+struct Library {
+    TempDir dir;
+    std::vector<std::string> paths;
+    Library() {
+        for (int g = 0; g < 12; ++g) {
+            paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 3 + g, 7)));
+            if (g == 4) paths.push_back(dir.path("missing.ng"));
+            if (g == 7) paths.push_back(dir.write("text.ng", {'n', 'o', 't', ' ', 'a', ' ', 'g'}));
+        }
+    }
+};
+
+const Matcher& hitMatcher() {
+    static const Matcher m = std::get<Matcher>(Matcher::compile(u"HIT", MatchOptions{}));
+    return m;
+}
+
+TEST(LibrarySearch, SameHitsInGuideOrderOnAnyNumberOfThreads) {
+    Library lib;
+    LibrarySearchOptions one;
+    one.threads = 1;
+    const auto alone = searchGuides(lib.paths, hitMatcher(), one);
+    EXPECT_FALSE(alone.stopped);
+    std::size_t expected = 0;
+    for (int g = 0; g < 12; ++g)
+        expected += static_cast<std::size_t>((3 + g) * 7);
+    ASSERT_EQ(alone.hits.size(), expected);
+    // Guide order, then walk order: the lists in menu order, their items in turn.
+    EXPECT_EQ(alone.hits.front().text, u"hit 0.0.0");
+    EXPECT_EQ(alone.hits[7].text, u"hit 0.1.0");
+    EXPECT_EQ(alone.hits.back().text, u"hit 11.13.6");
+    EXPECT_TRUE(std::is_sorted(alone.hits.begin(), alone.hits.end(),
+                               [](const Hit& a, const Hit& b) { return a.guide < b.guide; }));
+    ASSERT_EQ(alone.failures.size(), 2U);
+    EXPECT_EQ(alone.failures[0].path, lib.paths[5]);
+    EXPECT_EQ(alone.failures[0].error, OpenError::Missing);
+    EXPECT_EQ(alone.failures[1].path, lib.paths[9]);
+    EXPECT_EQ(alone.failures[1].error, OpenError::NotAGuide);
+
+    for (const unsigned threads : {2U, 8U, 0U}) {
+        LibrarySearchOptions many;
+        many.threads = threads;
+        const auto result = searchGuides(lib.paths, hitMatcher(), many);
+        EXPECT_EQ(result.hits, alone.hits) << threads;
+        ASSERT_EQ(result.failures.size(), 2U);
+        EXPECT_EQ(result.failures[1].guide, 9U);
+    }
+}
+
+TEST(LibrarySearch, BatchesHoldEveryHitOnceEachOfOneGuide) {
+    Library lib;
+    LibrarySearchOptions options;
+    options.threads = 4;
+    options.batchSize = 5;
+    std::vector<std::vector<Hit>> batches;
+    std::mutex check; // the handler is never called twice at once; the lock only guards the test
+    const auto result =
+        searchGuides(lib.paths, hitMatcher(), options, {}, [&](std::vector<Hit>&& batch) {
+            const std::unique_lock lock(check, std::try_to_lock);
+            EXPECT_TRUE(lock.owns_lock());
+            batches.push_back(std::move(batch));
+        });
+    std::vector<Hit> gathered;
+    for (const auto& b : batches) {
+        ASSERT_FALSE(b.empty());
+        EXPECT_LE(b.size(), 5U);
+        EXPECT_TRUE(std::all_of(b.begin(), b.end(),
+                                [&](const Hit& h) { return h.guide == b.front().guide; }));
+        gathered.insert(gathered.end(), b.begin(), b.end());
+    }
+    std::stable_sort(gathered.begin(), gathered.end(),
+                     [](const Hit& a, const Hit& b) { return a.guide < b.guide; });
+    EXPECT_EQ(gathered, result.hits);
+}
+
+TEST(LibrarySearch, StopEndsTheSearchAndNoBatchFollows) {
+    Library lib;
+    LibrarySearchOptions options;
+    options.threads = 3;
+    options.batchSize = 1;
+    std::stop_source stop;
+    int batches = 0;
+    const auto result =
+        searchGuides(lib.paths, hitMatcher(), options, stop.get_token(), [&](std::vector<Hit>&&) {
+            ++batches;
+            stop.request_stop();
+        });
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(batches, 1);
+    EXPECT_LT(result.hits.size(), 100U);
+}
+
+TEST(LibrarySearch, NoGuidesNoHits) {
+    const auto result = searchGuides({}, hitMatcher(), {});
+    EXPECT_TRUE(result.hits.empty());
+    EXPECT_FALSE(result.stopped);
+}
+
+} // namespace
+} // namespace quillo

@@ -1,0 +1,174 @@
+// The search on stored bytes finds exactly what the search of the decoded text finds: random
+// guides with escapes and blank runs inside words, random patterns, every option.
+#include "guide/ng_file.h"
+#include "guide/record_layout.h"
+#include "match/guide_search.h"
+#include "support/guide_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+
+class RandomGuide final {
+public:
+    explicit RandomGuide(std::uint32_t seed) : m_rng(seed) {}
+
+    std::vector<std::uint8_t> build() {
+        GuideWriter w;
+        w.title = "Random";
+        MenuSpec menu{"Menu", {}, {}, {}};
+        std::vector<int> texts;
+        for (int t = pick(1, 6); t > 0; --t) {
+            std::vector<std::string> lines(static_cast<std::size_t>(pick(0, 6)));
+            for (auto& l : lines)
+                l = line();
+            texts.push_back(w.addLong(std::move(lines)));
+        }
+        w.chain(texts);
+        for (int l = pick(1, 4); l > 0; --l) {
+            std::vector<Link> items;
+            for (int i = pick(0, 6); i > 0; --i)
+                items.push_back({line(), Target::to(texts[static_cast<std::size_t>(
+                                             pick(0, static_cast<int>(texts.size()) - 1))])});
+            menu.items.push_back({"list", Target::to(w.addShort(std::move(items)))});
+        }
+        menu.items.push_back({"text", Target::to(texts.front())});
+        w.addMenu(std::move(menu));
+        return w.build();
+    }
+
+    /// A pattern: a piece of a word, often in another case, or a few random characters.
+    std::u16string pattern(const CodePageTable& table) {
+        static const std::string pieces[] = {"ab", "Ab", "ba", "a b", "a  b", "c_d",  "x", "ab1",
+                                             "^",  "^b", "AB", "b a", "\x81", "\x9a", " ", "  "};
+        constexpr int kLast = static_cast<int>(std::size(pieces)) - 1;
+        std::string oem = pieces[static_cast<std::size_t>(pick(0, kLast))];
+        if (pick(0, 3) == 0) oem += pieces[static_cast<std::size_t>(pick(0, kLast))];
+        std::u16string out;
+        for (const char c : oem)
+            out += table[static_cast<std::uint8_t>(c)];
+        return out;
+    }
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+
+private:
+    // Words of a few letters with style escapes, character escapes, carets and blank runs
+    // inside them as often as between them.
+    std::string line() {
+        std::string s;
+        for (int n = pick(0, 30); n > 0; --n) {
+            switch (pick(0, 15)) {
+            case 0:
+                s += "^B";
+                break;
+            case 1:
+                s += "^N";
+                break;
+            case 2:
+                s += "^U";
+                break;
+            case 3:
+                s += "^A1F";
+                break;
+            case 4:
+                s += pick(0, 1) ? "^C61" : "^c42";
+                break;
+            case 5:
+                s += "^^";
+                break;
+            case 6:
+                s += blanks(static_cast<std::uint8_t>(pick(1, 3)));
+                break;
+            case 7:
+                s += ' ';
+                break;
+            case 8:
+                s += pick(0, 1) ? '\x81' : '\x9a';
+                break;
+            case 9:
+                s += pick(0, 1) ? '_' : '1';
+                break;
+            case 10:
+                s += '^';
+                break;
+            default:
+                s += "aAbBcdx"[pick(0, 6)];
+                break;
+            }
+        }
+        return s;
+    }
+
+    std::mt19937 m_rng;
+};
+
+TEST(StoredSearch, FindsExactlyTheHitsOfTheDecodedSearch) {
+    std::size_t hits = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        RandomGuide random(seed);
+        const auto bytes = random.build();
+        // latin1() shows the terminator's byte as U+0000, not as a blank as the code pages do.
+        const CodePageTable* tables[] = {codePageTable(437), codePageTable(850), codePageTable(866),
+                                         &latin1()};
+        const CodePageTable* table = tables[seed % 4];
+        NgFile ng = NgFile::fromBytes(bytes, table);
+        ASSERT_TRUE(ng.open());
+        for (int p = 0; p < 12; ++p) {
+            MatchOptions options;
+            options.matchCase = random.pick(0, 1) == 1;
+            options.wholeWords = random.pick(0, 3) == 0;
+            SearchScope scope;
+            scope.listsOnly = random.pick(0, 3) == 0;
+            const std::u16string pattern = random.pattern(*table);
+            const auto matcher = std::get<Matcher>(Matcher::compile(pattern, options));
+            std::vector<Hit> decoded;
+            std::vector<Hit> stored;
+            searchGuide(ng, matcher, scope, {}, [&](Hit&& h) { decoded.push_back(std::move(h)); });
+            const StoredGuideSearch search(matcher, scope, table);
+            search.search(ng, Bytes(bytes.data(), bytes.size()), {},
+                          [&](Hit&& h) { stored.push_back(std::move(h)); });
+            ASSERT_EQ(stored, decoded) << "seed " << seed << " pattern " << p;
+            hits += decoded.size();
+        }
+    }
+    // The patterns are such that many of them match: the comparison is not of empty lists.
+    EXPECT_GT(hits, 3000U);
+}
+
+TEST(StoredSearch, RecordLayoutLeadsWhereTheEntryDoes) {
+    for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+        RandomGuide random(seed);
+        const auto bytes = random.build();
+        NgFile ng = NgFile::fromBytes(bytes);
+        ASSERT_TRUE(ng.open());
+        for (std::int32_t offset = kFirstRecord; static_cast<std::size_t>(offset) < bytes.size();
+             offset += 7) {
+            RecordLayout layout;
+            const bool read = readRecordLayout(Bytes(bytes.data(), bytes.size()), offset, layout);
+            if (static_cast<std::size_t>(offset) + kRecordHeaderSize > bytes.size()) {
+                EXPECT_FALSE(read);
+                continue;
+            }
+            ASSERT_TRUE(read);
+            const NgEntry entry = ng.entryAt(offset);
+            EXPECT_EQ(layout.isShort, entry.isShort());
+            std::vector<std::int32_t> links;
+            for (const auto o : entry.isShort() ? entry.itemOffsets() : entry.seeAlsoOffsets())
+                if (o != kNoEntry) links.push_back(o);
+            if (entry.previous() != kNoEntry) links.push_back(entry.previous());
+            if (entry.next() != kNoEntry) links.push_back(entry.next());
+            EXPECT_EQ(layout.links, links) << offset;
+        }
+    }
+}
+
+} // namespace
+} // namespace quillo

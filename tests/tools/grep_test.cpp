@@ -1,0 +1,187 @@
+// quillo-grep as a user runs it: its lines, JSON, counts, names, messages and exit statuses.
+#include "support/guide_writer.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quillo::testing {
+namespace {
+
+// A folder with two guides (one in a subfolder, named as no guide is) and a file that is none.
+struct GrepFolder {
+    TempDir dir;
+    std::string root = dir.path("lib");
+    std::string first, second, notGuide;
+    std::int32_t list = 0, text = 0, other = 0;
+
+    GrepFolder() {
+        std::filesystem::create_directories(root + "/sub");
+        GuideWriter a;
+        a.title = "Alpha";
+        const int t = a.addLong({"Call INT 21h here", "int^Bxx^N", "nothing"});
+        const int l = a.addShort({{"INT 10h", Target::to(t)}, {"quote \"q\"", {}}});
+        a.entry(t).menuItem = 1;
+        a.addMenu({"&Interrupts", {{"List", Target::to(l)}, {"Text", Target::to(t)}}, {}, {}});
+        first = root + "/a.ng";
+        a.save(first);
+        list = a.offsetOf(l);
+        text = a.offsetOf(t);
+        GuideWriter b;
+        b.title = "Beta";
+        const int o = b.addShort({{"print", {}}});
+        b.addMenu({"M", {{"P", Target::to(o)}}, {}, {}});
+        second = root + "/sub/beta.dat";
+        b.save(second);
+        other = b.offsetOf(o);
+        notGuide = dir.path("readme.txt");
+        writeFile(notGuide, {'h', 'e', 'l', 'l', 'o', '!', '!', '!'});
+    }
+};
+
+ProcessResult grep(const std::vector<std::string>& args) {
+    return runProcess(QUILLO_GREP, args);
+}
+
+TEST(Grep, PrintsFileOffsetWhereAndLine) {
+    GrepFolder f;
+    const auto r = grep({"-i", "int", f.root});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string l = f.first + ":" + std::to_string(f.list) + ":Alpha » Interrupts » List: ";
+    const std::string t = f.first + ":" + std::to_string(f.text) + ":Alpha » Interrupts » Text: ";
+    const std::string o = f.second + ":" + std::to_string(f.other) + ":Beta » M » P: ";
+    EXPECT_EQ(r.out, l + "INT 10h\n" + t + "Call INT 21h here\n" + t + "intxx\n" + o + "print\n");
+}
+
+struct GrepCase {
+    const char* name;
+    std::vector<std::string> options;
+    int exitCode;
+    // what standard output holds, with FIRST, SECOND, LIST, TEXT, OTHER for the folder's parts
+    std::string out;
+};
+
+void PrintTo(const GrepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GrepRuns : public ::testing::TestWithParam<GrepCase> {};
+
+std::string filled(std::string s, const GrepFolder& f) {
+    const std::pair<std::string, std::string> parts[] = {{"FIRST", f.first},
+                                                         {"SECOND", f.second},
+                                                         {"LIST", std::to_string(f.list)},
+                                                         {"TEXT", std::to_string(f.text)},
+                                                         {"OTHER", std::to_string(f.other)}};
+    for (const auto& [name, value] : parts)
+        for (auto at = s.find(name); at != std::string::npos; at = s.find(name, at + value.size()))
+            s.replace(at, name.size(), value);
+    return s;
+}
+
+TEST_P(GrepRuns, PrintsAndEndsAsAsked) {
+    const GrepCase& c = GetParam();
+    GrepFolder f;
+    std::vector<std::string> args = c.options;
+    args.push_back(f.root);
+    const auto r = grep(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out, filled(c.out, f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GrepRuns,
+    ::testing::Values(
+        GrepCase{"case_by_default",
+                 {"int"},
+                 0,
+                 "FIRST:TEXT:Alpha » Interrupts » Text: intxx\n"
+                 "SECOND:OTHER:Beta » M » P: print\n"},
+        GrepCase{"whole_words",
+                 {"-iw", "int"},
+                 0,
+                 "FIRST:LIST:Alpha » Interrupts » List: INT 10h\n"
+                 "FIRST:TEXT:Alpha » Interrupts » Text: Call INT 21h here\n"},
+        GrepCase{"regex",
+                 {"-E", "^[a-z]+$"},
+                 0,
+                 "FIRST:TEXT:Alpha » Interrupts » Text: intxx\n"
+                 "FIRST:TEXT:Alpha » Interrupts » Text: nothing\n"
+                 "SECOND:OTHER:Beta » M » P: print\n"},
+        GrepCase{"lists_only",
+                 {"--lists-only", "-i", "int"},
+                 0,
+                 "FIRST:LIST:Alpha » Interrupts » List: INT 10h\n"
+                 "SECOND:OTHER:Beta » M » P: print\n"},
+        GrepCase{"files_with_hits", {"-l", "INT"}, 0, "FIRST\n"},
+        GrepCase{"counts", {"-c", "-i", "int"}, 0, "FIRST:3\nSECOND:1\n"},
+        GrepCase{"counts_when_nothing", {"-c", "absent"}, 1, "FIRST:0\nSECOND:0\n"},
+        GrepCase{"nothing_found", {"absent"}, 1, ""},
+        GrepCase{"pattern_after_dashes", {"--", "-x"}, 1, ""},
+        GrepCase{"json",
+                 {"--json", "-w", "q"},
+                 0,
+                 "{\"file\":\"FIRST\",\"offset\":LIST,\"kind\":\"list\",\"line\":2,"
+                 "\"where\":\"Alpha » Interrupts » List\",\"text\":\"quote \\\"q\\\"\","
+                 "\"match\":[7,8]}\n"},
+        GrepCase{"json_of_a_text",
+                 {"--json", "21h"},
+                 0,
+                 "{\"file\":\"FIRST\",\"offset\":TEXT,\"kind\":\"text\",\"line\":1,"
+                 "\"where\":\"Alpha » Interrupts » Text\",\"text\":\"Call INT 21h here\","
+                 "\"match\":[9,12]}\n"},
+        GrepCase{"colour",
+                 {"--color=always", "21h"},
+                 0,
+                 "\x1b[35mFIRST\x1b[m\x1b[36m:\x1b[m\x1b[32mTEXT\x1b[m\x1b[36m:\x1b[m"
+                 "Alpha » Interrupts » Text\x1b[36m:\x1b[m Call INT \x1b[01;31m21h\x1b[m here\n"},
+        GrepCase{"no_colour_off_a_terminal", {"--color=auto", "-l", "21h"}, 0, "FIRST\n"},
+        GrepCase{"code_page", {"--code-page", "866", "-c", "print"}, 0, "FIRST:0\nSECOND:1\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Grep, PathThatIsNoGuideIsReportedAndTheOthersSearched) {
+    GrepFolder f;
+    const auto r = grep({"print", f.notGuide, f.root + "/missing.ng", f.second});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, f.second + ":" + std::to_string(f.other) + ":Beta » M » P: print\n");
+    EXPECT_NE(r.err.find(f.notGuide + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(f.root + "/missing.ng: "), std::string::npos) << r.err;
+}
+
+TEST(Grep, ErrorsEndWithTwo) {
+    GrepFolder f;
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"-E", "a(", f.root},
+         "quillo-grep: invalid pattern: missing closing parenthesis at offset 2\n"},
+        {{"pattern"}, "usage: quillo-grep"},
+        {{"--code-page", "999", "x", f.root}, "usage: quillo-grep"},
+        {{"--color=sometimes", "x", f.root}, "usage: quillo-grep"},
+        {{"-q", "x", f.root}, "usage: quillo-grep"},
+    };
+    for (const auto& c : cases) {
+        const auto r = grep(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    }
+}
+
+TEST(Grep, HelpAndVersion) {
+    const auto help = grep({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: quillo-grep [OPTIONS] PATTERN PATH...\n", 0), 0U);
+    EXPECT_EQ(grep({"-h"}).out, help.out);
+    const auto version = grep({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("quillo-grep ", 0), 0U);
+}
+
+} // namespace
+} // namespace quillo::testing

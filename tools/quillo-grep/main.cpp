@@ -1,0 +1,155 @@
+// quillo-grep: prints the lines of Norton Guides that a pattern matches.
+#include "guide/oem.h"
+#include "match/library_scan.h"
+#include "match/library_search.h"
+#include "quillo-grep/grep_arguments.h"
+#include "quillo-grep/grep_output.h"
+#include "settings/open_error_text.h"
+#include "settings/texts.h"
+#include "settings/version.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <map>
+#include <new>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace quillo;
+
+// The pattern as UTF-16: the command line is taken as UTF-8, anything else byte for byte.
+std::u16string patternText(const std::string& utf8) {
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int length = b < 0x80         ? 1
+                           : (b >> 5) == 6  ? 2
+                           : (b >> 4) == 14 ? 3
+                           : (b >> 3) == 30 ? 4
+                                            : 0;
+        char32_t c = 0;
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
+        if (valid) {
+            c = length == 1 ? b : static_cast<char32_t>(b & (0x7F >> length));
+            for (int k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+                valid = valid && (next & 0xC0) == 0x80;
+                c = (c << 6) | (next & 0x3F);
+            }
+        }
+        if (!valid) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+// The files PATH names: the guides of a folder and its subfolders, or the path itself.
+std::vector<std::string> filesOf(const std::vector<std::string>& paths,
+                                 const CodePageTable* codePage) {
+    std::vector<std::string> files;
+    for (const auto& path : paths) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            for (auto& guide : scanLibrary({path}, codePage))
+                files.push_back(std::move(guide.path));
+        } else {
+            files.push_back(path);
+        }
+    }
+    return files;
+}
+
+void printHits(const GrepArguments& a, const Matcher& matcher,
+               const std::vector<std::string>& files, const LibrarySearchResult& result) {
+    switch (a.output) {
+    case GrepOutput::Lines: {
+        const bool colour = a.colour == ColourChoice::Always ||
+                            (a.colour == ColourChoice::Auto && ::isatty(STDOUT_FILENO));
+        const GrepColours colours = colour ? GrepColours::terminal() : GrepColours{};
+        for (const auto& hit : result.hits)
+            writeHitLine(std::cout, hit, matcher, colours);
+        break;
+    }
+    case GrepOutput::Json:
+        for (const auto& hit : result.hits)
+            writeHitJson(std::cout, hit);
+        break;
+    case GrepOutput::FilesWithHits:
+    case GrepOutput::Counts: {
+        std::vector<std::size_t> counts(files.size());
+        std::vector<bool> failed(files.size());
+        for (const auto& hit : result.hits)
+            ++counts[hit.guide];
+        for (const auto& failure : result.failures)
+            failed[failure.guide] = true;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (a.output == GrepOutput::Counts && !failed[i])
+                std::cout << files[i] << ':' << counts[i] << '\n';
+            else if (a.output == GrepOutput::FilesWithHits && counts[i] > 0)
+                std::cout << files[i] << '\n';
+        }
+        break;
+    }
+    }
+}
+
+int search(const GrepArguments& a) {
+    const auto compiled = Matcher::compile(patternText(a.pattern), a.match);
+    if (const auto* error = std::get_if<std::string>(&compiled)) {
+        std::cerr << "quillo-grep: invalid pattern: " << *error << '\n';
+        return 2;
+    }
+    const Matcher& matcher = std::get<Matcher>(compiled);
+    const std::vector<std::string> files = filesOf(a.paths, a.codePage);
+    LibrarySearchOptions options;
+    options.scope.listsOnly = a.listsOnly;
+    options.codePage = a.codePage;
+    const LibrarySearchResult result = searchGuides(files, matcher, options);
+    for (const auto& failure : result.failures)
+        std::cerr << "quillo-grep: " << failure.path << ": "
+                  << openErrorText(kTextsInEnglish, failure.error) << '\n';
+    printHits(a, matcher, files, result);
+    std::cout.flush();
+    if (!std::cout || !result.failures.empty()) return 2;
+    return result.hits.empty() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        const auto parsed = parseGrepArguments(args);
+        if (!parsed) {
+            std::cerr << kGrepUsage;
+            return 2;
+        }
+        switch (parsed->request) {
+        case GrepRequest::Help:
+            std::cout << kGrepUsage;
+            return 0;
+        case GrepRequest::Version:
+            std::cout << "quillo-grep " << shownVersion() << '\n';
+            return 0;
+        case GrepRequest::Search:
+            break;
+        }
+        return search(parsed->arguments);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quillo-grep: out of memory\n";
+        return 2;
+    }
+}
