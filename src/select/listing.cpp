@@ -1,9 +1,9 @@
 #include "select/listing.h"
 
 #include "guide/hlp_file.h"
+#include "guide/native_path.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
-#include "settings/native_path.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The operating system's side of the settings file: looking at it, reading it, replacing it.
 #pragma once
 
-#include "settings/native_path.h"
+#include "guide/native_path.h"
 
 #include <cstdint>
 #include <filesystem>

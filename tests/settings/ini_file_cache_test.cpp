@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 /// Waits until the system's clock for file times has passed the file's times, so that the file
 /// counts as settled; a change now gives it other times.
 void waitUntilSettled(const std::string& path) {
-    ASSERT_TRUE(fs::exists(pathOf(path))) << path;
+    ASSERT_TRUE(fs::exists(nativePath(path))) << path;
     for (int i = 0; i < 400; ++i) {
         if (timesBeforeClock(path)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -91,19 +91,19 @@ TEST(IniFileCache, AnOutsideChangeIsSeenAtTheNextRead) {
          [](const std::string& p) { writeText(p, "[Misc.]\nBrush=ROCK\n"); }},
         {"same size and the old modification time put back", true,
          [](const std::string& p) {
-             const fs::file_time_type modified = fs::last_write_time(pathOf(p));
+             const fs::file_time_type modified = fs::last_write_time(nativePath(p));
              writeText(p, "[Misc.]\nBrush=ROCK\n");
-             fs::last_write_time(pathOf(p), modified);
+             fs::last_write_time(nativePath(p), modified);
          }},
         {"replaced by rename", true,
          [](const std::string& p) {
              writeText(p + ".new", "[Misc.]\nBrush=ROCK\n");
-             fs::rename(pathOf(p + ".new"), pathOf(p));
+             fs::rename(nativePath(p + ".new"), nativePath(p));
          }},
         {"replaced by rename at once", false,
          [](const std::string& p) {
              writeText(p + ".new", "[Misc.]\nBrush=ROCK\n");
-             fs::rename(pathOf(p + ".new"), pathOf(p));
+             fs::rename(nativePath(p + ".new"), nativePath(p));
          }},
         {"grown", true,
          [](const std::string& p) { writeText(p, "[Misc.]\nBrush=ROCK\nWinHelp=.T.\n"); }},

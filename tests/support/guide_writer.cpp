@@ -1,6 +1,6 @@
 #include "support/guide_writer.h"
 
-#include "support/file_path.h"
+#include "guide/native_path.h"
 
 #include <algorithm>
 #include <fstream>
@@ -271,7 +271,7 @@ std::vector<std::uint8_t> makeLargeGuide(std::size_t bytes, std::uint32_t seed) 
 }
 
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream f(pathOf(path), std::ios::binary | std::ios::trunc);
+    std::ofstream f(nativePath(path), std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);

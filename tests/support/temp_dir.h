@@ -1,7 +1,7 @@
 // A temporary folder for tests, removed with the object.
 #pragma once
 
-#include "support/file_path.h"
+#include "guide/native_path.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +17,7 @@ public:
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    std::string path(const std::string& name) const { return bytesOf(m_dir / pathOf(name)); }
+    std::string path(const std::string& name) const { return pathBytes(m_dir / nativePath(name)); }
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
 private:

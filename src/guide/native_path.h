@@ -1,4 +1,5 @@
-// File names as the program keeps them (UTF-8 bytes) and as std::filesystem takes them.
+// File names as the program keeps them (UTF-8 bytes) and as std::filesystem takes them; the
+// reader, the settings and the tests share them.
 #pragma once
 
 #include <filesystem>
