@@ -7,7 +7,6 @@
 #include "settings/settings_keys.h"
 #include "views/copy.h"
 #include "views/list_window.h"
-#include "views/save_text.h"
 #include "views/text_window.h"
 #include "views/titles.h"
 
@@ -17,23 +16,21 @@ void Application::openMenuItem(int menu, int item, const QString& title) {
     if (!m_guide) return;
     if (m_guide->menuCount() > 0 && linkTarget(m_guide->menuItemOffset(menu, item)) == kNoEntry)
         return;
-    std::optional<NgEntry> entry;
-    {
+    NgEntry entry = [&] {
         const WaitCursor wait;
-        entry = m_guide->menuItemEntry(menu, item);
-    }
-    showEntry(std::move(*entry), title, title, 1);
+        return m_guide->menuItemEntry(menu, item);
+    }();
+    showEntry(std::move(entry), title, title, 1);
 }
 
 void Application::openEntryAt(std::int32_t offset, const QString& title, int line) {
     if (!m_guide || linkTarget(offset) == kNoEntry) return;
-    std::optional<NgEntry> entry;
-    {
+    NgEntry entry = [&] {
         const WaitCursor wait;
-        entry = m_guide->entryAt(offset);
-    }
+        return m_guide->entryAt(offset);
+    }();
     // A text reached by a link is titled by its own first words.
-    showEntry(std::move(*entry), title, QString(), line);
+    showEntry(std::move(entry), title, QString(), line);
 }
 
 void Application::showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle,
