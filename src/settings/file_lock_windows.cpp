@@ -24,21 +24,28 @@ bool sameFile(HANDLE held, const std::wstring& path) {
     return same;
 }
 
+/// True when something is at `path`, even one whose deletion is pending.
+bool lockFilePresent(const std::wstring& path) {
+    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = ::GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 } // namespace
 
 FileLock::FileLock(std::string path) : m_path(std::move(path)) {
     const auto name = widePath(m_path);
     if (!name || name->empty()) return;
-    // A lock file removed by its holder stays in the way (its deletion pending) until every
-    // handle on it is closed: a waiter that had it open tries again for a while, as the
-    // others close theirs. A lock file that cannot be made at the first try is not had.
+    // A lock file removed by its holder stays in the way (its deletion pending, opening it
+    // denied) until every handle on it is closed: a waiter tries again for a while, as the
+    // others close theirs. A lock file that cannot be made where there is none is not had.
     constexpr int kRetries = 5000;
     for (int attempt = 0; attempt <= kRetries; ++attempt) {
         const HANDLE file = ::CreateFileW(
             name->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_ALWAYS,
             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
-            if (attempt == 0 || ::GetLastError() != ERROR_ACCESS_DENIED) return;
+            if (::GetLastError() != ERROR_ACCESS_DENIED || !lockFilePresent(*name)) return;
             ::Sleep(1);
             continue;
         }

@@ -53,6 +53,24 @@ bool writeAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
+/// Moves the file at `from` over the one at `to`. A file that someone is reading at the moment
+/// cannot be replaced (access denied, even when shared for deleting): readers hold it only
+/// briefly, so the move is tried again for a while before it fails.
+bool moveOver(const std::wstring& from, const std::wstring& to) {
+    constexpr ULONGLONG kPatienceMs = 1000;
+    const ULONGLONG deadline = ::GetTickCount64() + kPatienceMs;
+    for (;;) {
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+            ::GetTickCount64() >= deadline)
+            return false;
+        ::Sleep(1);
+    }
+}
+
 } // namespace
 
 StampLook stampAt(const std::string& path) {
@@ -122,8 +140,7 @@ std::optional<FileStamp> replaceStoredFile(const std::filesystem::path& target,
     }
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     const bool ok = writeAll(file, bytes) && ::FlushFileBuffers(file);
-    if (ok && ::MoveFileExW(temp.c_str(), to.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (ok && moveOver(temp, to)) {
         // Stamped after the move, which changes the file's times as well.
         const std::optional<FileStamp> stamp = stampOf(file);
         ::CloseHandle(file);
