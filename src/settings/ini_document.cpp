@@ -108,6 +108,79 @@ bool IniDocument::assign(std::string_view section, std::string_view key, std::st
             replaceLines(entry.next, entry.next, line);
         return true;
     }
+    appendSection(section, line);
+    return true;
+}
+
+std::vector<IniEntry> IniDocument::entriesOf(std::string_view section) const {
+    std::vector<IniEntry> entries;
+    bool inSection = false;
+    for (const Entry& entry : m_entries) {
+        if (entry.kind == Kind::Section)
+            inSection = sameName(name(entry), section);
+        else if (inSection)
+            entries.push_back({std::string(name(entry)),
+                               m_bytes.substr(entry.valueAt, entry.textEnd - entry.valueAt)});
+    }
+    return entries;
+}
+
+bool IniDocument::replaceSection(std::string_view section, const std::vector<IniEntry>& entries) {
+    const std::string eol(lineEnd());
+    std::string lines;
+    for (const IniEntry& entry : entries)
+        lines += entry.key + "=" + entry.value + eol;
+    const auto header = sectionEntry(section);
+    if (!header) {
+        if (entries.empty()) return false;
+        appendSection(section, lines);
+        return true;
+    }
+    // Where the new lines go: at the first key of the first section, else after its header.
+    const Entry& first = m_entries[*header];
+    std::size_t insertAt = first.next;
+    if (*header + 1 < m_entries.size() && m_entries[*header + 1].kind == Kind::Key)
+        insertAt = m_entries[*header + 1].lineAt;
+    else if (first.next == first.textEnd) // the header ends the bytes without a line end
+        lines.insert(0, eol);
+
+    std::string bytes;
+    bytes.reserve(m_bytes.size() + lines.size());
+    std::size_t copied = 0;
+    const auto copyTo = [&](std::size_t at) {
+        bytes.append(m_bytes, copied, at - copied);
+        copied = at;
+    };
+    bool inserted = false;
+    bool inSection = false;
+    for (const Entry& entry : m_entries) {
+        if (entry.kind == Kind::Section) {
+            inSection = sameName(name(entry), section);
+            continue;
+        }
+        if (!inSection) continue;
+        if (!inserted && entry.lineAt >= insertAt) {
+            copyTo(insertAt);
+            bytes += lines;
+            inserted = true;
+        }
+        copyTo(entry.lineAt);
+        copied = entry.next;
+    }
+    if (!inserted) {
+        copyTo(insertAt);
+        bytes += lines;
+    }
+    copyTo(m_bytes.size());
+    if (bytes == m_bytes) return false;
+    m_bytes = std::move(bytes);
+    m_entries.clear();
+    indexLines(0, m_bytes.size(), m_entries);
+    return true;
+}
+
+void IniDocument::appendSection(std::string_view section, std::string_view lines) {
+    const std::string eol(lineEnd());
     std::size_t from = m_bytes.size();
     std::string added;
     if (!m_bytes.empty()) {
@@ -123,9 +196,8 @@ bool IniDocument::assign(std::string_view section, std::string_view key, std::st
         // A blank line between the sections, unless the file ends with one.
         if (!trimIniBlanks(last).empty()) added += eol;
     }
-    added += "[" + std::string(section) + "]" + eol + line;
+    added += "[" + std::string(section) + "]" + eol + std::string(lines);
     replaceLines(from, m_bytes.size(), added);
-    return true;
 }
 
 std::string_view IniDocument::name(const Entry& entry) const {

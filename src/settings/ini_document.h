@@ -13,6 +13,14 @@ namespace quillo {
 /// do not count) or spelt exactly, for keys named after files.
 enum class KeyMatch { AnyCase, Exact };
 
+/// A key line of a section: the key as the file spells it (blanks around it trimmed) and its raw
+/// value.
+struct IniEntry {
+    std::string key;
+    std::string value;
+    bool operator==(const IniEntry&) const = default;
+};
+
 /// `s` without the blanks and tabs around it, as names and values are read.
 std::string_view trimIniBlanks(std::string_view s);
 
@@ -43,6 +51,16 @@ public:
     bool assign(std::string_view section, std::string_view key, std::string_view value,
                 KeyMatch match);
 
+    /// Every key line of the sections named `section` (a name given to several sections joins
+    /// them), in the order of the lines, values up to their line ends.
+    std::vector<IniEntry> entriesOf(std::string_view section) const;
+    /// Replaces every key line of the sections named `section` by `entries` (one line each,
+    /// names and values expected usable), written where the first section's first key was, or
+    /// right after its header when it has none. Lines that are not keys (comments, blank lines,
+    /// lines this class does not understand) stay where they are. Without such a section one is
+    /// added at the end, unless `entries` is empty. False when the bytes are as they were.
+    bool replaceSection(std::string_view section, const std::vector<IniEntry>& entries);
+
     const std::string& bytes() const { return m_bytes; }
     bool writable() const { return m_writable; }
 
@@ -68,6 +86,9 @@ private:
     void replaceLines(std::size_t from, std::size_t to, std::string_view text);
     /// Appends the entries of the lines in [from, to) to `out`.
     void indexLines(std::size_t from, std::size_t to, std::vector<Entry>& out) const;
+    /// Adds the section `section` holding the whole lines `lines` at the end of the bytes, after
+    /// a blank line.
+    void appendSection(std::string_view section, std::string_view lines);
     /// The first line end of the bytes, "\n" without one: what the lines added end with.
     std::string_view lineEnd() const;
 

@@ -159,6 +159,36 @@ bool IniFile::setLogical(std::string_view section, std::string_view key, bool va
 }
 
 bool IniFile::setValues(const std::vector<IniValue>& values) {
+    return store({}, values);
+}
+
+std::vector<IniEntry> IniFile::sectionEntries(std::string_view section) const {
+    section = trimIniBlanks(section);
+    if (!usableName(section, false)) return {};
+    std::vector<IniEntry> entries = current().entriesOf(section);
+    for (IniEntry& entry : entries)
+        entry.value = cut(entry.value);
+    return entries;
+}
+
+bool IniFile::setSection(std::string_view section, const std::vector<IniEntry>& entries) {
+    if (!usableName(trimIniBlanks(section), false)) return false;
+    return store({{std::string(section), entries}}, {});
+}
+
+bool IniFile::store(const std::vector<IniSection>& sections, const std::vector<IniValue>& values) {
+    std::vector<IniSection> usableSections;
+    for (const IniSection& section : sections) {
+        const std::string_view name = trimIniBlanks(section.name);
+        if (!usableName(name, false)) continue;
+        IniSection kept{std::string(name), {}};
+        for (const IniEntry& entry : section.entries) {
+            const std::string_view key = trimIniBlanks(entry.key);
+            if (usableName(key, true))
+                kept.entries.push_back({std::string(key), std::string(oneLine(entry.value))});
+        }
+        usableSections.push_back(std::move(kept));
+    }
     std::vector<IniValue> usable;
     for (const IniValue& value : values) {
         const std::string_view section = trimIniBlanks(value.section);
@@ -167,9 +197,11 @@ bool IniFile::setValues(const std::vector<IniValue>& values) {
             usable.push_back({std::string(section), std::string(key),
                               std::string(oneLine(value.value)), value.match});
     }
-    if (usable.empty()) return true;
-    return change([&usable](IniDocument& document) {
+    if (usableSections.empty() && usable.empty()) return true;
+    return change([&usableSections, &usable](IniDocument& document) {
         bool changed = false;
+        for (const IniSection& section : usableSections)
+            changed = document.replaceSection(section.name, section.entries) || changed;
         for (const IniValue& value : usable)
             changed =
                 document.assign(value.section, value.key, value.value, value.match) || changed;

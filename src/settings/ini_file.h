@@ -24,6 +24,12 @@ struct IniValue {
     KeyMatch match = KeyMatch::AnyCase;
 };
 
+/// The key lines a whole section is to hold, in their order.
+struct IniSection {
+    std::string name;
+    std::vector<IniEntry> entries;
+};
+
 /// One INI file on disk. A read sees the file as it is now: a value another program stored is
 /// seen at the next read. The file is parsed again only when it changed, though: its identity
 /// (device and inode), size and times (to the nanosecond) are remembered with what was parsed,
@@ -71,6 +77,21 @@ public:
     /// them without the others. Values under names the file cannot hold are left out. True when
     /// the file holds the values afterwards, false when it could not be written.
     bool setValues(const std::vector<IniValue>& values);
+
+    /// Every key=value line of the section `section` in the order of the file (sections of the
+    /// same name count as one): keys as the file spells them, values cut as text() cuts them,
+    /// duplicate keys and all. Lines that are no key=value line are passed over. Nothing is
+    /// written back; a missing section has no lines.
+    std::vector<IniEntry> sectionEntries(std::string_view section) const;
+    /// Replaces the key lines of `section` by `entries` in one write (see
+    /// IniDocument::replaceSection: comments and other lines stay, a missing section is added).
+    /// Values are stored up to their first line break; entries under keys the file cannot hold
+    /// are left out. True when the file holds the entries afterwards, false when it could not be
+    /// written or the section's name is one the file cannot hold.
+    bool setSection(std::string_view section, const std::vector<IniEntry>& entries);
+    /// Replaces every section of `sections`, then stores every value of `values`, in one write
+    /// of the file; true as setValues() tells.
+    bool store(const std::vector<IniSection>& sections, const std::vector<IniValue>& values);
 
     /// For keys named after files, whose case tells them apart: the stored text of the key spelt
     /// exactly `key`, cut as text() cuts it, or nothing when there is none. Nothing is written

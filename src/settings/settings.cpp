@@ -68,6 +68,10 @@ bool SettingChange::is(const SettingKey& setting) const {
     return sameIniName(section, setting.section) && sameIniName(key, setting.key);
 }
 
+bool SettingChange::isWholeSection(std::string_view name) const {
+    return key.empty() && sameIniName(section, name);
+}
+
 Settings::Settings(std::string path) : m_file(std::move(path)) {}
 
 std::string Settings::text(const SettingKey& key) {
@@ -168,7 +172,37 @@ void Settings::setGuideCodePage(const std::string& path, int codePage) {
     write({{std::string(kCodePagesSection), key, std::to_string(codePage), KeyMatch::Exact}});
 }
 
+std::vector<IniEntry> Settings::sectionEntries(std::string_view section) const {
+    for (const IniSection& kept : m_unsavedSections)
+        if (sameIniName(kept.name, section)) {
+            std::vector<IniEntry> entries = kept.entries;
+            for (IniEntry& entry : entries)
+                entry.value = asRead(entry.value);
+            return entries;
+        }
+    return m_file.sectionEntries(section);
+}
+
+void Settings::setSection(std::string_view section, std::vector<IniEntry> entries) {
+    for (IniEntry& entry : entries)
+        entry.value = entry.value.substr(0, entry.value.find_first_of("\r\n"));
+    // The new section replaces whatever failed writes left in it.
+    std::erase_if(m_unsaved,
+                  [section](const IniValue& kept) { return sameIniName(kept.section, section); });
+    std::erase_if(m_unsavedSections,
+                  [section](const IniSection& kept) { return sameIniName(kept.name, section); });
+    m_unsavedSections.push_back({std::string(section), std::move(entries)});
+    storeWithUnsaved({});
+    notify(section, {}, {});
+}
+
 void Settings::write(std::vector<IniValue> values) {
+    storeWithUnsaved(values);
+    for (const IniValue& value : values)
+        notify(value.section, value.key, value.value);
+}
+
+bool Settings::storeWithUnsaved(const std::vector<IniValue>& values) {
     std::vector<IniValue> all;
     for (const IniValue& kept : m_unsaved) {
         const bool replaced = std::any_of(values.begin(), values.end(), [&](const IniValue& v) {
@@ -177,12 +211,13 @@ void Settings::write(std::vector<IniValue> values) {
         if (!replaced) all.push_back(kept);
     }
     all.insert(all.end(), values.begin(), values.end());
-    if (m_file.setValues(all))
+    if (m_file.store(m_unsavedSections, all)) {
         m_unsaved.clear();
-    else
-        m_unsaved = std::move(all);
-    for (const IniValue& value : values)
-        notify(value.section, value.key, value.value);
+        m_unsavedSections.clear();
+        return true;
+    }
+    m_unsaved = std::move(all);
+    return false;
 }
 
 const IniValue* Settings::unsaved(std::string_view section, std::string_view key,

@@ -14,8 +14,9 @@
 namespace quillo {
 
 /// A setting written through Settings: its section and key as the writer named them, and the
-/// text stored for it (".T." or ".F." for a logical, the digits of a number). The views are
-/// valid only while the listener runs.
+/// text stored for it (".T." or ".F." for a logical, the digits of a number). A whole section
+/// replaced at once (Settings::setSection()) is one change with an empty key and an empty
+/// value. The views are valid only while the listener runs.
 struct SettingChange {
     std::string_view section;
     std::string_view key;
@@ -23,6 +24,8 @@ struct SettingChange {
 
     /// True when the change is of `setting` (names compared as the file compares them).
     bool is(const SettingKey& setting) const;
+    /// True when the change replaced the whole section `name`.
+    bool isWholeSection(std::string_view name) const;
 };
 
 /// A number to store under an Integer key, in a write of several keys at once.
@@ -89,6 +92,14 @@ public:
     /// Stores the three keys of `section` in one write, each told to the listeners.
     void setFont(std::string_view section, const FontSetting& font);
 
+    /// Every key=value line of the list section `section`, in the order of the file (see
+    /// IniFile::sectionEntries()); a replacement whose write failed is read instead.
+    std::vector<IniEntry> sectionEntries(std::string_view section) const;
+    /// Replaces the whole section `section` by `entries` in one write (see
+    /// IniFile::setSection()), for sections that hold a list; the listeners are told once, as a
+    /// change of the whole section (an empty key).
+    void setSection(std::string_view section, std::vector<IniEntry> entries);
+
     /// The code page remembered for the guide at `path` (as the file system names it: paths
     /// that differ only in case are other guides; a relative path is taken from the current
     /// folder); kDefaultCodePage when none is remembered or the stored one is not supported.
@@ -108,6 +119,8 @@ private:
     /// Writes `values` (stored lines already) with the values kept from writes that failed,
     /// and tells the listeners of `values`.
     void write(std::vector<IniValue> values);
+    /// Writes what writes that failed left, with `values`; true when the file holds it all.
+    bool storeWithUnsaved(const std::vector<IniValue>& values);
     /// The value a write that failed left for the key, if any.
     const IniValue* unsaved(std::string_view section, std::string_view key, KeyMatch match) const;
     void notify(std::string_view section, std::string_view key, std::string_view value);
@@ -118,7 +131,8 @@ private:
     };
 
     IniFile m_file;
-    std::vector<IniValue> m_unsaved; // values whose write failed, oldest first
+    std::vector<IniValue> m_unsaved;           // values whose write failed, oldest first
+    std::vector<IniSection> m_unsavedSections; // sections whose write failed
     std::vector<Subscription> m_subscriptions;
     ListenerId m_lastId = 0;
 };
