@@ -1,6 +1,7 @@
 #include "prefs/preferences_dialog.h"
 
 #include "kit/ui_texts.h"
+#include "prefs/library_page.h"
 #include "prefs/preferences_pages.h"
 
 #include <QDialog>
@@ -21,13 +22,14 @@ void showPreferences(QWidget* parent, PrefsContext& ctx) {
 
     auto* folder = new QTabWidget(&dialog);
     folder->setObjectName(QStringLiteral("910"));
-    // All four tabs in view at once, in every language: the dialog widens to hold them.
+    // All the tabs in view at once, in every language: the dialog widens to hold them.
     folder->setUsesScrollButtons(false);
     folder->setElideMode(Qt::ElideNone);
     folder->addTab(makeFontPage(ctx, texts), texts.fontsTab);
     folder->addTab(makeBrushPage(ctx), texts.brushesTab);
     folder->addTab(makeMiscPage(ctx, texts), texts.miscTab);
     folder->addTab(makeFilesPage(ctx, texts), texts.filesTab);
+    folder->addTab(makeLibraryPage(ctx), kit::uiText(*ctx.texts, Text::Library));
 
     auto* ok = new QPushButton(kit::uiText(*ctx.texts, Text::Ok), &dialog);
     ok->setObjectName(QStringLiteral("1"));

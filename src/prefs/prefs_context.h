@@ -6,6 +6,7 @@
 #include "settings/texts.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ struct PrefsContext {
     int codePage = 437;
     /// Reads the open guide again with the code page just stored for it; may be empty.
     std::function<void()> rereadGuide = {};
+    /// Asks for a folder to add to the library, with the dialog `parent`: the folder chosen, or
+    /// "" when none was. Empty: the folder chooser dialog (chooseFolder()).
+    std::function<QString(QWidget* parent)> chooseFolder = {};
 };
 
 } // namespace quillo

@@ -28,24 +28,27 @@ std::optional<int> folderNumber(std::string_view key) {
     return number;
 }
 
-/// The folders of `paths` as they are kept: absolute, normalised, without a separator at the
-/// end, without empty or repeated ones, in their order.
+/// The folders of `paths` as they are kept, without empty or repeated ones, in their order.
 std::vector<std::string> keptFolders(const std::vector<std::string>& paths) {
     std::vector<std::string> folders;
     std::set<std::string> seen;
     for (const std::string& path : paths) {
-        const std::string_view trimmed = trimIniBlanks(path);
-        if (trimmed.empty()) continue;
-        std::filesystem::path normal(absolutePath(std::string(trimmed)));
-        // "/a/" names the folder "/a" names; a root keeps its separator.
-        if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
-        std::string folder = normal.string();
-        if (seen.insert(folder).second) folders.push_back(std::move(folder));
+        std::string folder = libraryFolderPath(path);
+        if (!folder.empty() && seen.insert(folder).second) folders.push_back(std::move(folder));
     }
     return folders;
 }
 
 } // namespace
+
+std::string libraryFolderPath(const std::string& path) {
+    const std::string_view trimmed = trimIniBlanks(path);
+    if (trimmed.empty()) return {};
+    std::filesystem::path normal(absolutePath(std::string(trimmed)));
+    // "/a/" names the folder "/a" names; a root keeps its separator.
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    return normal.string();
+}
 
 std::vector<std::string> libraryFolders(const Settings& settings) {
     struct Numbered {

@@ -19,6 +19,10 @@ inline constexpr std::string_view kLibrarySection = "Library";
 /// Nothing is written.
 std::vector<std::string> libraryFolders(const Settings& settings);
 
+/// The form a folder is kept in: blanks around it dropped, absolute, normalised, without a
+/// separator at the end (a root keeps its own); "" for a path of blanks.
+std::string libraryFolderPath(const std::string& path);
+
 /// Replaces the section with `folders`, in their order, as "Folder1" to "FolderN", each made
 /// absolute and normalised; empty and repeated ones are left out. One write, told to the
 /// listeners as a change of the whole section.

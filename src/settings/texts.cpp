@@ -107,6 +107,16 @@ constexpr TextEntry kTexts[] = {
      "memoria insuficiente"},
     // The button that accepts a dialog.
     {720, "&OK", "&OK", "&OK", "&Aceptar"},
+    // The Library page of the Preferences dialog.
+    {730, "Library", "Bibliothèque", "Bibliothek", "Biblioteca"},
+    {731, "&Add...", "&Ajouter...", "&Hinzufügen...", "&Añadir..."},
+    {732, "&Remove", "&Retirer", "&Entfernen", "&Quitar"},
+    {733, "With no folder here, the library is the folder of the open guide.",
+     "Sans dossier ici, la bibliothèque est le dossier du guide ouvert.",
+     "Ohne Ordner hier ist die Bibliothek der Ordner des geöffneten Guides.",
+     "Sin carpetas aquí, la biblioteca es la carpeta de la guía abierta."},
+    {734, "&Folders of the library:", "&Dossiers de la bibliothèque :", "&Ordner der Bibliothek:",
+     "&Carpetas de la biblioteca:"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

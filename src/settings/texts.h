@@ -75,6 +75,11 @@ enum class Text {
     AllFiles = 700,             ///< the file type of "*" in the save dialog
     OutOfMemory = 710,          ///< "out of memory", after the file's name
     Ok = 720,                   ///< "&OK": the button that accepts a dialog
+    Library = 730,              ///< the Preferences page of the library's folders
+    AddFolder = 731,            ///< "&Add...": adds a folder to the library
+    RemoveFolder = 732,         ///< "&Remove": removes the selected folder from the library
+    LibraryFallback = 733, ///< "With no folder here, the library is the folder of the open guide."
+    LibraryFolders = 734,  ///< "&Folders of the library:", the label of the folder list
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

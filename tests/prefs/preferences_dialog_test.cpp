@@ -278,7 +278,8 @@ private slots:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("English") << Language::English << "Preferences"
                                  << QStringList{"FONT=Fonts", "BRUSHES=Brushes",
-                                                "MISC=Miscellaneous", "FILES=Files"}
+                                                "MISC=Miscellaneous", "FILES=Files",
+                                                "LIBRARY=Library"}
                                  << QStringList{"List Font",
                                                 "Text Font",
                                                 "Print Font",
@@ -293,7 +294,8 @@ private slots:
                                                 "Files alphabetically sorted"};
         QTest::newRow("German") << Language::German << "Einstellungen"
                                 << QStringList{"FONT=Schriftarten", "BRUSHES=Hintergrund",
-                                               "MISC=Verschiedenes", "FILES=Dateien"}
+                                               "MISC=Verschiedenes", "FILES=Dateien",
+                                               "LIBRARY=Bibliothek"}
                                 << QStringList{"Schriftart f. Listen",
                                                "Schriftart f. Text",
                                                "Schriftart für Ausdruck",
@@ -308,7 +310,7 @@ private slots:
                                                "Dateien alphabetisch sortiert"};
         QTest::newRow("French") << Language::French << "Options"
                                 << QStringList{"FONT=Fontes", "BRUSHES=Fonds", "MISC=Divers",
-                                               "FILES=Fichiers"}
+                                               "FILES=Fichiers", "LIBRARY=Bibliothèque"}
                                 << QStringList{"Fonte des listes",
                                                "Fonte du texte",
                                                "Fonte d'impression",

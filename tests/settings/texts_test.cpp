@@ -56,10 +56,10 @@ TEST(Texts, MissingIdentifiersGiveNothing) {
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     const std::vector<int> expected = {
-        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
-        190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
-        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
-        570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720};
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190, 200,
+        210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420, 430, 440,
+        450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590, 600, 610, 620,
+        630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733, 734};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -143,6 +143,12 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::AllFiles, "All files"},
         {Text::OutOfMemory, "out of memory"},
         {Text::Ok, "&OK"},
+        {Text::Library, "Library"},
+        {Text::AddFolder, "&Add..."},
+        {Text::RemoveFolder, "&Remove"},
+        {Text::LibraryFallback,
+         "With no folder here, the library is the folder of the open guide."},
+        {Text::LibraryFolders, "&Folders of the library:"},
     };
     const Texts english(Language::English);
     std::vector<int> named;
@@ -188,6 +194,12 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::Spanish, Text::OutOfMemory, "memoria insuficiente"},
         {Language::Spanish, Text::Ok, "&Aceptar"},
         {Language::German, Text::Ok, "&OK"},
+        {Language::French, Text::Library, "Bibliothèque"},
+        {Language::German, Text::AddFolder, "&Hinzufügen..."},
+        {Language::Spanish, Text::RemoveFolder, "&Quitar"},
+        {Language::German, Text::LibraryFallback,
+         "Ohne Ordner hier ist die Bibliothek der Ordner des geöffneten Guides."},
+        {Language::French, Text::LibraryFolders, "&Dossiers de la bibliothèque :"},
     };
     for (const auto& c : cases) {
         const Texts texts(c.language);

@@ -1,0 +1,119 @@
+#include "prefs/library_page.h"
+
+#include "kit/file_names.h"
+#include "kit/ui_texts.h"
+#include "settings/library_folders.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+namespace {
+
+/// What a text with an accelerator and dots says in a caption: "&Add..." gives "Add".
+QString captionOf(QString text) {
+    text.remove(u'&');
+    while (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+/// Shows the stored folders in `list`, the one at `current` selected (none when -1).
+void showFolders(QListWidget* list, const std::vector<std::string>& folders, int current) {
+    list->clear();
+    for (const std::string& folder : folders) {
+        auto* item = new QListWidgetItem(QDir::toNativeSeparators(kit::fileNameText(folder)));
+        item->setData(Qt::UserRole, kit::fileNameText(folder));
+        list->addItem(item);
+    }
+    if (current >= 0 && current < list->count()) list->setCurrentRow(current);
+}
+
+} // namespace
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, caption, start);
+}
+
+QWidget* makeLibraryPage(const PrefsContext& ctx) {
+    const auto t = [&ctx](Text text) { return kit::uiText(*ctx.texts, text); };
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("LIBRARY"));
+
+    auto* label = new QLabel(t(Text::LibraryFolders), page);
+    auto* list = new QListWidget(page);
+    list->setObjectName(QStringLiteral("libraryFolders"));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    label->setBuddy(list);
+    auto* add = new QPushButton(t(Text::AddFolder), page);
+    add->setObjectName(QStringLiteral("addFolder"));
+    add->setAutoDefault(false);
+    auto* remove = new QPushButton(t(Text::RemoveFolder), page);
+    remove->setObjectName(QStringLiteral("removeFolder"));
+    remove->setAutoDefault(false);
+    auto* fallback = new QLabel(t(Text::LibraryFallback), page);
+    fallback->setObjectName(QStringLiteral("libraryFallback"));
+    fallback->setWordWrap(true);
+
+    Settings& settings = ctx.settings;
+    showFolders(list, libraryFolders(settings), -1);
+    remove->setEnabled(false);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, page,
+                     [list, remove] { remove->setEnabled(!list->selectedItems().isEmpty()); });
+
+    const QString caption = captionOf(t(Text::AddFolder));
+    std::function<QString(QWidget*)> choose = ctx.chooseFolder;
+    if (!choose)
+        choose = [caption](QWidget* parent) {
+            return chooseFolder(parent, caption, QDir::homePath());
+        };
+    QObject::connect(add, &QPushButton::clicked, page, [page, list, choose, &settings] {
+        const QString chosen = choose(page->window());
+        if (chosen.isEmpty()) return;
+        std::vector<std::string> folders = libraryFolders(settings);
+        folders.push_back(kit::fileNameBytes(chosen));
+        setLibraryFolders(settings, folders);
+        // A folder listed already is not listed twice: the one there is selected.
+        const std::vector<std::string> stored = libraryFolders(settings);
+        const auto at = std::find(stored.begin(), stored.end(), libraryFolderPath(folders.back()));
+        showFolders(list, stored, at == stored.end() ? -1 : static_cast<int>(at - stored.begin()));
+    });
+    QObject::connect(remove, &QPushButton::clicked, page, [list, &settings] {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        if (selected.isEmpty()) return;
+        const std::string gone =
+            kit::fileNameBytes(selected.first()->data(Qt::UserRole).toString());
+        std::vector<std::string> folders = libraryFolders(settings);
+        std::erase(folders, gone);
+        setLibraryFolders(settings, folders);
+        // Nothing is selected afterwards, so that a second press removes nothing by mistake.
+        showFolders(list, libraryFolders(settings), -1);
+    });
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    row->addLayout(buttons);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(14, 16, 14, 16);
+    layout->addWidget(label);
+    layout->addLayout(row, 1);
+    layout->addWidget(fallback);
+    return page;
+}
+
+} // namespace quillo
