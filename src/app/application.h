@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/history.h"
+#include "app/library.h"
 #include "app/search_run.h"
 #include "guide/ng_file.h"
 #include "kit/mdi_frame.h"
@@ -67,6 +68,8 @@ public:
     SearchRun& searchRun() { return m_searchRun; }
     /// Whether the look-up given at start ends the program when it finds nothing.
     bool quitsIfNotFound() const { return m_quitIfNotFound; }
+    /// The guide library, read in the background from the first frame shown on.
+    Library& library() { return m_library; }
     /// The printer chosen for the run, and printing; made when first needed.
     print::PrintService& printing();
 
@@ -155,6 +158,7 @@ private:
     kit::MessageBar* m_messageBar = nullptr;
     kit::ButtonBar* m_buttons = nullptr;
     std::unique_ptr<print::PrintService> m_print;
+    Library m_library{m_settings};
 };
 
 } // namespace quillo

@@ -122,6 +122,7 @@ bool Application::start(const QStringList& argsIn) {
 
     const QString search = args[1];
     m_frame->setInitAction([this, search] {
+        m_library.refresh();
         if (search.isEmpty())
             openFirstEntryWithoutMenus();
         else

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 class Scan final {
 public:
-    explicit Scan(const CodePageTable* table) : m_table(table) {}
+    Scan(const CodePageTable* table, std::stop_token stop)
+        : m_table(table), m_stop(std::move(stop)) {}
 
     // Adds what lies under the folder at `path`, unless that folder was read already.
     void folder(const std::string& path) {
@@ -34,8 +35,10 @@ public:
             names.push_back(it->path().string());
         }
         std::sort(names.begin(), names.end());
-        for (const auto& name : names)
+        for (const auto& name : names) {
+            if (m_stop.stop_requested()) return;
             entry(name);
+        }
     }
 
     std::vector<LibraryGuide> take() { return std::move(m_guides); }
@@ -55,6 +58,7 @@ private:
 
     using Identity = std::pair<dev_t, ino_t>;
     const CodePageTable* m_table;
+    std::stop_token m_stop;
     std::set<Identity> m_folders;
     std::set<Identity> m_files;
     std::vector<LibraryGuide> m_guides;
@@ -64,9 +68,16 @@ private:
 
 std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
                                       const CodePageTable* table) {
-    Scan scan(table);
-    for (const auto& folder : folders)
+    return scanLibrary(folders, table, std::stop_token());
+}
+
+std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
+                                      const CodePageTable* table, std::stop_token stop) {
+    Scan scan(table, stop);
+    for (const auto& folder : folders) {
+        if (stop.stop_requested()) break;
         scan.folder(folder);
+    }
     return scan.take();
 }
 

@@ -3,6 +3,7 @@
 
 #include "guide/oem.h"
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,9 @@ struct LibraryGuide {
 /// `table` (code page 437 when null).
 std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
                                       const CodePageTable* table = nullptr);
+/// scanLibrary() that ends early, with the guides found so far, once a stop of `stop` is
+/// requested: no further folder or file is read.
+std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
+                                      const CodePageTable* table, std::stop_token stop);
 
 } // namespace quillo

@@ -68,5 +68,18 @@ TEST(LibraryScan, UnreadableFoldersArePassedOver) {
     EXPECT_EQ(guides[0].title, u"Open");
 }
 
+TEST(LibraryScan, AStopEndsTheScanWithTheGuidesFoundSoFar) {
+    TempDir dir;
+    const fs::path root = dir.path("library");
+    fs::create_directories(root / "sub");
+    for (const char* name : {"a.ng", "b.ng", "sub/c.ng"})
+        writeFile((root / name).string(), guideTitled(name));
+    std::stop_source running;
+    EXPECT_EQ(scanLibrary({root.string()}, nullptr, running.get_token()).size(), 3U);
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_TRUE(scanLibrary({root.string()}, nullptr, stopped.get_token()).empty());
+}
+
 } // namespace
 } // namespace quillo
