@@ -82,12 +82,17 @@ QWidget* makeLibraryPage(const PrefsContext& ctx) {
         const QString chosen = choose(page->window());
         if (chosen.isEmpty()) return;
         std::vector<std::string> folders = libraryFolders(settings);
-        folders.push_back(kit::fileNameBytes(chosen));
-        setLibraryFolders(settings, folders);
-        // A folder listed already is not listed twice: the one there is selected.
-        const std::vector<std::string> stored = libraryFolders(settings);
-        const auto at = std::find(stored.begin(), stored.end(), libraryFolderPath(folders.back()));
-        showFolders(list, stored, at == stored.end() ? -1 : static_cast<int>(at - stored.begin()));
+        const std::string added = libraryFolderPath(kit::fileNameBytes(chosen));
+        // A folder listed already is not stored again: the one there is selected.
+        auto at = std::find(folders.begin(), folders.end(), added);
+        if (at == folders.end()) {
+            folders.push_back(added);
+            setLibraryFolders(settings, folders);
+            folders = libraryFolders(settings);
+            at = std::find(folders.begin(), folders.end(), added);
+        }
+        showFolders(list, folders,
+                    at == folders.end() ? -1 : static_cast<int>(at - folders.begin()));
     });
     QObject::connect(remove, &QPushButton::clicked, page, [list, &settings] {
         const QList<QListWidgetItem*> selected = list->selectedItems();

@@ -104,9 +104,9 @@ private slots:
         QCOMPARE(removable, QList<bool>({false, false, true, false}));
         QCOMPARE(m_fx->settingsLines(),
                  QStringList({"[Misc.]", "Brush=Tabs", "", "[Library]", "Folder1=" + b}));
-        // Each change stored the whole section and was told so; a cancelled choice stores
-        // nothing.
-        QCOMPARE(m_fx->changes, QStringList({"Library/=", "Library/=", "Library/=", "Library/="}));
+        // Each change stored the whole section and was told so; a cancelled choice and a folder
+        // listed already store nothing.
+        QCOMPARE(m_fx->changes, QStringList({"Library/=", "Library/=", "Library/="}));
     }
 
     void storedFoldersAreListedAndAVisitStoresNothing() {
