@@ -64,7 +64,8 @@ TEST(LibraryFolders, StoredWholeAbsoluteWithoutEmptyOrRepeatedOnes) {
         heard.push_back(std::string(c.section) + "/" + std::string(c.key));
     });
     const ScopedCurrentFolder here(dir.path(""));
-    const std::string relative = std::filesystem::path(dir.path("guides")).lexically_normal();
+    const std::string relative =
+        std::filesystem::path(dir.path("guides")).lexically_normal().string();
     setLibraryFolders(settings, {"/b", "", "/a/", "/b", "guides", "/a/./", "  "});
     EXPECT_EQ(heard, (std::vector<std::string>{"Library/"}));
     EXPECT_EQ(readText(path),
