@@ -74,9 +74,13 @@ QWidget* makeLibraryPage(const PrefsContext& ctx) {
 
     const QString caption = captionOf(t(Text::AddFolder));
     std::function<QString(QWidget*)> choose = ctx.chooseFolder;
+    // The chooser opens on the selected folder, else the last one listed, else the home folder.
     if (!choose)
-        choose = [caption](QWidget* parent) {
-            return chooseFolder(parent, caption, QDir::homePath());
+        choose = [caption, list](QWidget* parent) {
+            const QListWidgetItem* near = list->currentItem();
+            if (!near && list->count() > 0) near = list->item(list->count() - 1);
+            const QString start = near ? near->data(Qt::UserRole).toString() : QDir::homePath();
+            return chooseFolder(parent, caption, start);
         };
     QObject::connect(add, &QPushButton::clicked, page, [page, list, choose, &settings] {
         const QString chosen = choose(page->window());

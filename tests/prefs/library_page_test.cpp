@@ -123,7 +123,9 @@ private slots:
     }
 
     void theFolderChooserIsTheFolderDialog() {
+        const QString a = QString::fromStdString(m_folders->path("a"));
         const QString b = QString::fromStdString(m_folders->path("b"));
+        m_fx->writeSettings("[Library]\nFolder1=" + a.toUtf8() + "\n");
         PrefsContext ctx = m_fx->context();
         bool asked = false;
         QVERIFY(visitLibrary(ctx, [&](QWidget* page) {
@@ -133,6 +135,9 @@ private slots:
                           auto* dialog = qobject_cast<QFileDialog*>(w);
                           QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
                           QCOMPARE(dialog->windowTitle(), QStringLiteral("Add"));
+                          // It opens on the folder listed last.
+                          QCOMPARE(QDir(dialog->directory()).absolutePath(),
+                                   QDir(a).absolutePath());
                           dialog->setDirectory(b);
                           QMetaObject::invokeMethod(dialog, "accept");
                       });
@@ -140,7 +145,8 @@ private slots:
         }));
         QVERIFY(asked);
         QCOMPARE(libraryFolders(m_fx->settings()),
-                 std::vector<std::string>{QDir::cleanPath(b).toStdString()});
+                 (std::vector<std::string>{QDir::cleanPath(a).toStdString(),
+                                           QDir::cleanPath(b).toStdString()}));
     }
 
     void theTextsAreInTheRunsLanguage_data() {
