@@ -1,5 +1,5 @@
-// What the Preferences dialog works on: the run's settings, the texts of the run's language and
-// the open guide's code page.
+// What the Preferences dialog works on: the run's settings, the texts of the run's language, the
+// open guide's code page and the chooser of the library's folders.
 #pragma once
 
 #include "settings/settings.h"
