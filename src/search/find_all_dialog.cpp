@@ -55,10 +55,8 @@ FindAllDialog::FindAllDialog(QWidget* parent, const FindAllRequest& previous, co
     m_error->setForegroundRole(QPalette::BrightText);
     m_thisGuide->setObjectName("thisGuide");
     m_everyGuide->setObjectName("everyGuide");
-    (previous.allGuides ? m_everyGuide : m_thisGuide)->setChecked(true);
     m_listsOnly->setObjectName("listsOnly");
     m_listsAndTexts->setObjectName("listsAndTexts");
-    (previous.listsOnly ? m_listsOnly : m_listsAndTexts)->setChecked(true);
     m_matchCase->setObjectName("matchCase");
     m_matchCase->setChecked(previous.options.matchCase);
     m_wholeWords->setObjectName("wholeWords");
@@ -97,6 +95,9 @@ FindAllDialog::FindAllDialog(QWidget* parent, const FindAllRequest& previous, co
     layout->addLayout(choices);
     layout->addLayout(options);
     layout->addWidget(buttons);
+    // Checked once each pair is in its own box, where the two exclude each other.
+    (previous.allGuides ? m_everyGuide : m_thisGuide)->setChecked(true);
+    (previous.listsOnly ? m_listsOnly : m_listsAndTexts)->setChecked(true);
 
     // The pattern is compiled on every change that may make it valid or not.
     connect(m_pattern, &QLineEdit::textChanged, this, [this] { checkPattern(); });
