@@ -30,7 +30,7 @@ void HitListModel::appendHits(const std::vector<Hit>& hits) {
                           hits.begin() + static_cast<std::ptrdiff_t>(to));
         m_hitCount += to - from;
         endInsertRows();
-        emit dataChanged(index(row, 0), index(row, 0), {Qt::DisplayRole});
+        emit dataChanged(index(row, 1), index(row, 1), {Qt::DisplayRole});
         from = to;
     }
 }
@@ -52,12 +52,6 @@ int HitListModel::groupRow(const Hit& first) {
     m_groups.insert(at, std::move(group));
     endInsertRows();
     return row;
-}
-
-QString HitListModel::groupText(const Group& group) const {
-    return QStringLiteral("%1 \u2014 %2 (%3)")
-        .arg(group.title, QFileInfo(group.file).fileName())
-        .arg(group.hits.size());
 }
 
 const Hit* HitListModel::hit(const QModelIndex& index) const {
@@ -93,8 +87,11 @@ QVariant HitListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (index.internalId() == kGuideRow) {
         const Group& group = m_groups[static_cast<std::size_t>(index.row())];
-        if (index.column() != 0) return {};
-        if (role == Qt::DisplayRole) return groupText(group);
+        if (role == Qt::DisplayRole)
+            return index.column() == 0 ? group.title
+                                       : QStringLiteral("%1 (%2)")
+                                             .arg(QFileInfo(group.file).fileName())
+                                             .arg(group.hits.size());
         if (role == Qt::ToolTipRole) return group.file;
         return {};
     }

@@ -10,9 +10,9 @@
 
 namespace quillo {
 
-/// Column 0 tells where (the guide's title on a guide's row, "guide » menu » item" on a hit's),
-/// column 1 the line of the hit, whose match kMatchRole gives. Guides are in the order of
-/// their places in the list searched.
+/// A guide's row shows its title, then its file's name and its count of hits; a hit's row
+/// where it belongs ("guide » menu » item"), then its line, whose match kMatchRole gives. Guides
+/// are in the order of their places in the list searched.
 class HitListModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -43,7 +43,6 @@ private:
     };
     /// The row of the group of guide `guide`, made when there is none.
     int groupRow(const Hit& first);
-    QString groupText(const Group& group) const;
 
     std::vector<Group> m_groups; // by guide
     std::size_t m_hitCount = 0;

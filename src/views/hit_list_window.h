@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace quillo {
@@ -25,7 +26,8 @@ public:
     /// Titled "Find All: `pattern`", running until showFinished().
     HitListWindow(const ViewContext& context, const QString& pattern);
 
-    /// Adds hits, under their guides.
+    /// Adds hits, under their guides: the first at once, later ones gathered and shown a few
+    /// times a second, since every addition lays out the whole tree again.
     void appendHits(const std::vector<Hit>& hits);
     /// Shows that `done` of `total` guides have been searched.
     void showProgress(std::size_t done, std::size_t total);
@@ -51,12 +53,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void showWaitingHits();
+
     const Texts& m_texts;
     HitListModel* m_model;
     QTreeView* m_tree;
     QLabel* m_status;
     QPushButton* m_stop;
     bool m_running = true;
+    std::vector<Hit> m_waiting; // received, not yet in the model
+    std::size_t m_received = 0;
+    QTimer* m_showTimer;
+    int m_showInterval = 0; // ms; none before the first hits are shown
 };
 
 } // namespace quillo

@@ -345,10 +345,14 @@ private slots:
         QCOMPARE(window.statusText(), QStringLiteral("Searching: 1 of 3 guides, 3 hits"));
 
         const HitListModel& model = window.model();
+        // The first hits are shown at once, the others a little later.
+        QTRY_COMPARE(model.hitCount(), std::size_t{3});
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.hitCount(), std::size_t{3});
-        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Zero \u2014 zero.ng (1)"));
-        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Two \u2014 two.ng (2)"));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Zero"));
+        QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("zero.ng (1)"));
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Two"));
+        QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("two.ng (2)"));
         const QModelIndex two = model.index(1, 0);
         QCOMPARE(model.rowCount(two), 2);
         QCOMPARE(model.index(0, 0, two).data().toString(),
