@@ -33,7 +33,8 @@ void FindAllRun::stop() {
 
 void FindAllRun::search(std::stop_token stop) {
     unsigned threads = m_threads ? m_threads : std::thread::hardware_concurrency();
-    threads = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, m_paths.size()));
+    threads = static_cast<unsigned>(
+        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(1, m_paths.size())));
     {
         // Each thread takes the next guide not yet taken, so that a large guide holds up only
         // the thread that searches it.

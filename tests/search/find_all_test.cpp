@@ -233,6 +233,18 @@ private slots:
         QCOMPARE(got.finishedCount, 1);
     }
 
+    // A run of no guide ends at its first delivery, with nothing found.
+    void aRunOfNoGuideEnds() {
+        FindAllRun run({}, matcherOf(u"hit"), SearchScope{}, nullptr);
+        Received got;
+        got.listen(run);
+        run.start();
+        QTRY_COMPARE(got.finishedCount, 1);
+        QVERIFY(!got.stopped);
+        QCOMPARE(got.finishedHits, std::size_t{0});
+        QCOMPARE(got.total, std::size_t{0});
+    }
+
     // A lists-only run finds no line of a text.
     void listsOnlyPassesTextsOver() {
         TempDir dir;
