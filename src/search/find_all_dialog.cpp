@@ -52,7 +52,9 @@ FindAllDialog::FindAllDialog(QWidget* parent, const FindAllRequest& previous, co
     m_pattern->setMinimumWidth(m_pattern->fontMetrics().horizontalAdvance(QString(32, u'M')));
     m_error->setObjectName("patternError");
     m_error->setWordWrap(true);
-    m_error->setForegroundRole(QPalette::BrightText);
+    QPalette errorColours = m_error->palette();
+    errorColours.setColor(QPalette::WindowText, QColor(Qt::darkRed));
+    m_error->setPalette(errorColours);
     m_thisGuide->setObjectName("thisGuide");
     m_everyGuide->setObjectName("everyGuide");
     m_listsOnly->setObjectName("listsOnly");
