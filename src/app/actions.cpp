@@ -54,6 +54,8 @@ void Application::createActions() {
                         onFrame(&kit::MdiFrame::restoreAll));
     a.closeAll =
         make("closeAll", Text::CloseAll, QString(), "CLOSEW", onFrame(&kit::MdiFrame::closeAll));
+    a.findAll = make("findAll", Text::FindAll, dots, "SEARCH", [this] { findAll(); });
+    a.findAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
 }
 
 void Application::addButtons() {
@@ -73,6 +75,7 @@ void Application::addButtons() {
         {a.about, "INFO", true},
         {a.printerSetup, "PRINTER", true},
         {a.history, "HIST", false},
+        {a.findAll, "FINDALL", true},
         {a.cascade, "CASCADE", true},
         {a.tileHorizontal, "HORTILE", false},
         {a.tileVertical, "VERTILE", false},

@@ -21,6 +21,7 @@ struct Application::Actions {
     QAction* iconizeAll = nullptr;
     QAction* restoreAll = nullptr;
     QAction* closeAll = nullptr;
+    QAction* findAll = nullptr;
 };
 
 } // namespace quillo

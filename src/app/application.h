@@ -10,6 +10,7 @@
 #include "kit/message_bar.h"
 #include "kit/settings_signals.h"
 #include "print/printing.h"
+#include "search/find_all_request.h"
 #include "search/search.h"
 #include "select/drives.h"
 #include "settings/settings.h"
@@ -31,8 +32,10 @@ namespace quillo {
 namespace kit {
 class ButtonBar;
 }
+class HitListWindow;
 class ListWindow;
 class TextWindow;
+struct Hit;
 
 /// The text searched for and where its last match was, shared by every search of the run.
 struct SearchMemory {
@@ -100,6 +103,8 @@ public:
     /// open guide is stored for it, and the guide is opened again with it as switching to
     /// it would: the views close, the history empties, the menus are built anew.
     void showPreferences();
+    /// The Find All command: its dialog, then its hits in a window of their own as they are found.
+    void findAll();
     /// Asks whether to end (when the settings say so), remembers the frame's place; false while a
     /// search runs, which is asked to stop instead.
     bool confirmExit();
@@ -138,6 +143,11 @@ private:
     void addButtons();
     void installGuide();
     void fillWindowMenu(QMenu* menu);
+    /// The guides Find All searches in every guide of the library, the open guide first.
+    std::vector<std::string> libraryGuidePaths() const;
+    /// Opens the entry of `hit`, switching first to its guide when it is another; `window`,
+    /// whose hit it is, stays open across the switch.
+    void openHit(const Hit& hit, HitListWindow* window);
     /// Shows what a change of the settings changes for the frame: its background.
     void applySetting(const QString& section, const QString& key, const QString& value);
 
@@ -151,6 +161,7 @@ private:
     History m_history;
     SearchMemory m_searchMemory;
     SearchRun m_searchRun;
+    FindAllRequest m_findAllRequest;
     bool m_quitIfNotFound = false;
     bool m_quitting = false;
     std::vector<select::Drive> m_drives;

@@ -49,6 +49,8 @@ QMenuBar* Application::buildMenuBar(const NgFile& guide) {
     main->addSeparator();
     main->addAction(commands.printerSetup);
     main->addAction(commands.exit);
+    main->addSeparator();
+    main->addAction(commands.findAll);
 
     MruList mru(m_settings);
     const auto recent = mru.items();

@@ -63,6 +63,17 @@ void TextView::setCaret(int pos) {
     ensureCursorVisible();
 }
 
+void TextView::selectRange(int start, int end) {
+    m_saved.reset();
+    const int size = static_cast<int>(m_text.size());
+    m_pos = std::clamp(start, 0, size);
+    QTextCursor c = textCursor();
+    c.setPosition(toDocument(std::clamp(end, m_pos, size)));
+    c.setPosition(toDocument(m_pos), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
 void TextView::setFormats(const QList<QTextLayout::FormatRange>& formats) {
     if (formats.isEmpty()) return;
     QTextCursor c(document());

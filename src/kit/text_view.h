@@ -24,6 +24,9 @@ public:
     const QString& text() const { return m_text; }
     /// Puts the caret at `pos` (also as the remembered position) and scrolls it into view.
     void setCaret(int pos);
+    /// Selects the characters from `start` to `end`, the caret before them at `start` (also as
+    /// the remembered position), and scrolls them into view.
+    void selectRange(int start, int end);
     /// The remembered caret position; while the view has the focus, where the caret is now.
     int caret() const;
     /// The selected part of the text as given (with its CR LF), empty when nothing is selected.

@@ -117,6 +117,26 @@ constexpr TextEntry kTexts[] = {
      "Sin carpetas aquí, la biblioteca es la carpeta de la guía abierta."},
     {734, "&Folders of the library:", "&Dossiers de la bibliothèque :", "&Ordner der Bibliothek:",
      "&Carpetas de la biblioteca:"},
+    // Find All: its dialog and its hit list.
+    {770, "Find All", "Rechercher tout", "Alle suchen", "Buscar todo"},
+    {771, "Fi&nd what:", "Te&xte :", "&Suchen nach:", "&Texto:"},
+    {772, "Look in", "Où", "Wo", "Dónde"},
+    {773, "&This guide", "Ce &guide", "&Dieser Guide", "&Esta guía"},
+    {774, "&Every guide in the library", "&Tous les guides de la bibliothèque",
+     "&Alle Guides der Bibliothek", "Todas las &guías de la biblioteca"},
+    {775, "Look at", "Quoi", "Was", "Qué"},
+    {776, "&Lists only", "&Listes seulement", "Nur &Listen", "Sólo &listas"},
+    {777, "Lists &and texts", "Listes &et textes", "Listen &und Texte", "Listas &y textos"},
+    {778, "Match &case", "Respecter la &casse", "&Groß-/Kleinschreibung beachten",
+     "&Coincidir mayúsculas y minúsculas"},
+    {779, "&Whole words", "&Mots entiers", "Ganze &Wörter", "&Palabras completas"},
+    {780, "&Regular expression", "Expression &régulière", "&Regulärer Ausdruck",
+     "Expresión &regular"},
+    {781, "&Stop", "&Arrêter", "&Stopp", "&Detener"},
+    {782, "%1 hits in %2 guides", "%1 résultats dans %2 guides", "%1 Treffer in %2 Guides",
+     "%1 resultados en %2 guías"},
+    {783, "Searching: %1 of %2 guides, %3 hits", "Recherche : %1 guides sur %2, %3 résultats",
+     "Suche: %1 von %2 Guides, %3 Treffer", "Buscando: %1 de %2 guías, %3 resultados"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

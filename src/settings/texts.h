@@ -80,6 +80,20 @@ enum class Text {
     RemoveFolder = 732,         ///< "&Remove": removes the selected folder from the library
     LibraryFallback = 733, ///< "With no folder here, the library is the folder of the open guide."
     LibraryFolders = 734,  ///< "&Folders of the library:", the label of the folder list
+    FindAll = 770,         ///< the command, and the hit-list window's title before the text
+    FindWhat = 771,        ///< "Fi&nd what:": the label of Find All's field
+    LookIn = 772,          ///< Find All: where to look
+    ThisGuide = 773,       ///< "&This guide"
+    EveryGuide = 774,      ///< "&Every guide in the library"
+    LookAt = 775,          ///< Find All: which entries to look at
+    ListsOnly = 776,       ///< "&Lists only"
+    ListsAndTexts = 777,   ///< "Lists &and texts"
+    MatchCase = 778,       ///< "Match &case"
+    WholeWords = 779,      ///< "&Whole words"
+    RegularExpression = 780, ///< "&Regular expression"
+    Stop = 781,              ///< "&Stop": ends a search that runs
+    HitsInGuides = 782,      ///< "%1 hits in %2 guides": the end of a Find All
+    SearchingGuides = 783,   ///< "Searching: %1 of %2 guides, %3 hits"
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

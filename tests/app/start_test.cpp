@@ -64,10 +64,11 @@ private slots:
                 QCOMPARE(b->accessibleName(), b->toolTip());
             }
         }
-        QCOMPARE(names.join(' '), QStringLiteral("OPEN EXIT | INFO | PRINTER HIST | CASCADE "
-                                                 "HORTILE VERTILE ICONIZE MAXIMIZE CLOSEW"));
-        QCOMPARE(tips, QStringList({"Open", "Exit", "About", "Printer Setup", "History", "Cascade",
-                                    "Tile Horizontal", "Tile Vertical", "Iconize All",
+        QCOMPARE(names.join(' '),
+                 QStringLiteral("OPEN EXIT | INFO | PRINTER HIST | FINDALL | CASCADE "
+                                "HORTILE VERTILE ICONIZE MAXIMIZE CLOSEW"));
+        QCOMPARE(tips, QStringList({"Open", "Exit", "About", "Printer Setup", "History", "Find All",
+                                    "Cascade", "Tile Horizontal", "Tile Vertical", "Iconize All",
                                     "Restore All", "Close All"}));
 
         QStringList menus;
@@ -78,7 +79,7 @@ private slots:
         for (QAction* a : app.frame()->menuBar()->actions()[0]->menu()->actions())
             main << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(main, QStringList({"Open...", "Preferences...", "-", "Title...", "About...", "-",
-                                    "Printer Setup...", "Exit..."}));
+                                    "Printer Setup...", "Exit...", "-", "Find All..."}));
         QStringList items;
         for (QAction* a : app.frame()->menuBar()->actions()[1]->menu()->actions())
             items << a->text();

@@ -1,0 +1,117 @@
+// Find All: its dialog, its run and hit-list window, and the opening of a hit.
+#include "app/application.h"
+
+#include "kit/file_names.h"
+#include "match/library_scan.h"
+#include "resources/icons.h"
+#include "search/find_all_dialog.h"
+#include "search/find_all_run.h"
+#include "views/hit_list_window.h"
+#include "views/text_window.h"
+
+#include <QMdiSubWindow>
+
+#include <filesystem>
+#include <variant>
+
+namespace quillo {
+
+namespace {
+
+// Where the match of a hit on line `line` (1-based) of `text` starts, as a caret position.
+int matchPosition(std::u16string_view text, const Hit& hit) {
+    std::size_t start = 0;
+    for (int line = 1; line < hit.line; ++line) {
+        const std::size_t end = text.find(u"\r\n", start);
+        if (end == std::u16string_view::npos) break;
+        start = end + 2;
+    }
+    return static_cast<int>(start + hit.match.start);
+}
+
+// Whether `a` and `b` name one file.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return a == b || std::filesystem::equivalent(a, b, error);
+}
+
+} // namespace
+
+std::vector<std::string> Application::libraryGuidePaths() const {
+    const std::string open = m_guide->path();
+    std::vector<std::string> paths{open};
+    // The library as its background reading last found it; before that reading has ended, its
+    // folders are read here.
+    const std::vector<LibraryGuide> read =
+        m_library.guides().empty() ? scanLibrary(m_library.folders()) : std::vector<LibraryGuide>{};
+    for (const LibraryGuide& guide : m_library.guides().empty() ? read : m_library.guides())
+        if (!sameFile(guide.path, open)) paths.push_back(guide.path);
+    return paths;
+}
+
+void Application::findAll() {
+    if (!m_guide) return;
+    const auto request = askFindAll(frame(), m_findAllRequest, m_texts);
+    if (!request) return;
+    m_findAllRequest = *request;
+    auto compiled = Matcher::compile(request->pattern.toStdU16String(), request->options);
+    // The dialog accepts only a pattern that compiles.
+    auto* matcher = std::get_if<Matcher>(&compiled);
+    if (!matcher) return;
+
+    auto paths = request->allGuides ? libraryGuidePaths() : std::vector{m_guide->path()};
+    auto* window = new HitListWindow(viewContext(), request->pattern);
+    // The run belongs to the window: closing it stops the search and waits for its threads.
+    auto* run =
+        new FindAllRun(std::move(paths), std::move(*matcher), SearchScope{request->listsOnly},
+                       codePageTable(m_codePage), 0, window);
+    connect(run, &FindAllRun::hitsFound, window, &HitListWindow::appendHits);
+    connect(run, &FindAllRun::progressed, window, &HitListWindow::showProgress);
+    connect(run, &FindAllRun::finished, window,
+            [window](std::size_t hits, std::size_t guides, bool) {
+                window->showFinished(hits, guides);
+            });
+    connect(window, &HitListWindow::stopRequested, run, &FindAllRun::stop);
+    connect(window, &HitListWindow::closeRequested, window, [window] { kit::closeView(window); });
+    // A copy: the window's hits may grow while the hit is opened.
+    connect(window, &HitListWindow::hitActivated, this,
+            [this, window](Hit hit) { openHit(hit, window); });
+    const int width = frame()->mdiArea()->viewport()->width();
+    frame()->showView(window, quilloIcon("SEARCH"), QSize(width * 3 / 4, 320));
+    window->setFocus();
+    run->start();
+}
+
+void Application::openHit(const Hit& hit, HitListWindow* window) {
+    if (!m_guide) return;
+    if (!sameFile(hit.file, m_guide->path())) {
+        // Switching closes every view: the hit list is taken out of the area meanwhile, and put
+        // back where it was whether the switch succeeded or not (a failure has been reported).
+        auto* view = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        const QRect place = view ? view->geometry() : QRect();
+        const bool maximized = view && view->isMaximized();
+        if (view) frame()->mdiArea()->removeSubWindow(view);
+        const bool switched = openGuide(kit::fileNameText(hit.file));
+        if (view) {
+            frame()->mdiArea()->addSubWindow(view);
+            view->setGeometry(place);
+            if (maximized)
+                view->showMaximized();
+            else
+                view->show();
+        }
+        if (!switched) return;
+    }
+    if (hit.kind == HitKind::List) {
+        openEntryAt(hit.offset, QString(), hit.line);
+        return;
+    }
+    openEntryAt(hit.offset);
+    const auto views = frame()->views();
+    auto* text = views.isEmpty() ? nullptr : qobject_cast<TextWindow*>(views.front()->widget());
+    if (!text || text->entry().offset() != hit.offset) return;
+    const int start = matchPosition(text->entry().text(), hit);
+    text->view()->selectRange(start, start + static_cast<int>(hit.match.end - hit.match.start));
+}
+
+} // namespace quillo

@@ -1,0 +1,83 @@
+// A Find All running off the user-interface thread, handing its hits to it in batches.
+#pragma once
+
+#include "guide/oem.h"
+#include "match/guide_search.h"
+#include "match/matcher.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillo {
+
+/// Searches guides on as many threads as the machine runs at once, each guide opened by the
+/// thread that searches it. Hits, progress and the end arrive as signals on the thread the
+/// run was made on (the user interface's), in the order the guides' hits were found; none
+/// arrives after stop().
+class FindAllRun final : public QObject {
+    Q_OBJECT
+public:
+    /// A search with `matcher` of the guides at `paths` (their places in the list are the
+    /// hits' `guide`): the first is read with `firstCodePage` (the open guide's own), the
+    /// others with the default code page 437. `threads` 0: all the machine runs at once.
+    FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchScope scope,
+               const CodePageTable* firstCodePage, unsigned threads = 0, QObject* parent = nullptr);
+    /// Stops the search and waits for its threads, which end within the entry they are in.
+    ~FindAllRun() override;
+
+    /// Starts the search; once only.
+    void start();
+    /// Ends the search at once: finished() follows here, with stopped true, and nothing else.
+    void stop();
+    /// True from start() until finished().
+    bool isRunning() const { return m_started && !m_ended; }
+    std::size_t guideCount() const { return m_paths.size(); }
+
+signals:
+    /// Hits found since the last batch, each guide's in walk order.
+    void hitsFound(const std::vector<Hit>& hits);
+    /// `done` of `total` guides have been searched.
+    void progressed(std::size_t done, std::size_t total);
+    /// The search ended: `hits` hits were handed on, in `guides` guides; `stopped` when stop()
+    /// ended it before every guide was searched.
+    void finished(std::size_t hits, std::size_t guides, bool stopped);
+
+private:
+    void search(std::stop_token stop);
+    void searchGuide(std::size_t index, std::stop_token stop);
+    /// Asks for a delivery on the run's thread unless one is pending already.
+    void scheduleDelivery();
+    void deliver();
+    void end(bool stopped);
+
+    const std::vector<std::string> m_paths;
+    const Matcher m_matcher;
+    const SearchScope m_scope;
+    const CodePageTable* const m_firstCodePage;
+    const unsigned m_threads;
+
+    // Shared with the searching threads, under m_mutex.
+    std::mutex m_mutex;
+    std::vector<Hit> m_pending;
+    std::size_t m_guidesDone = 0;
+    bool m_complete = false;
+    bool m_deliveryPending = false;
+
+    // The run's thread only.
+    bool m_started = false;
+    bool m_ended = false;
+    std::size_t m_hitsDelivered = 0;
+    std::vector<bool> m_guideHasHits;
+    std::size_t m_guidesWithHits = 0;
+
+    std::atomic<std::size_t> m_next{0};
+    std::jthread m_thread; // last: stopped and joined first
+};
+
+} // namespace quillo

@@ -1,0 +1,107 @@
+#include "views/hit_list_model.h"
+
+#include <QFileInfo>
+#include <QPoint>
+
+#include <algorithm>
+
+namespace quillo {
+
+namespace {
+
+// A guide's row has the internal id 0; a hit's row, its guide's row plus one.
+constexpr quintptr kGuideRow = 0;
+
+} // namespace
+
+HitListModel::HitListModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void HitListModel::appendHits(const std::vector<Hit>& hits) {
+    // A batch holds runs of hits of one guide: each run is added at once.
+    for (std::size_t from = 0; from < hits.size();) {
+        std::size_t to = from + 1;
+        while (to < hits.size() && hits[to].guide == hits[from].guide)
+            ++to;
+        const int row = groupRow(hits[from]);
+        Group& group = m_groups[static_cast<std::size_t>(row)];
+        const int first = static_cast<int>(group.hits.size());
+        beginInsertRows(index(row, 0), first, first + static_cast<int>(to - from) - 1);
+        group.hits.insert(group.hits.end(), hits.begin() + static_cast<std::ptrdiff_t>(from),
+                          hits.begin() + static_cast<std::ptrdiff_t>(to));
+        m_hitCount += to - from;
+        endInsertRows();
+        emit dataChanged(index(row, 1), index(row, 1), {Qt::DisplayRole});
+        from = to;
+    }
+}
+
+int HitListModel::groupRow(const Hit& first) {
+    const auto at =
+        std::lower_bound(m_groups.begin(), m_groups.end(), first.guide,
+                         [](const Group& group, std::size_t guide) { return group.guide < guide; });
+    const int row = static_cast<int>(at - m_groups.begin());
+    if (at != m_groups.end() && at->guide == first.guide) return row;
+    // The guide's title begins every place in it.
+    const QString where = QString::fromStdU16String(first.where);
+    const qsizetype cut = where.indexOf(QStringLiteral(" \u00bb "));
+    Group group;
+    group.guide = first.guide;
+    group.title = cut < 0 ? where : where.left(cut);
+    group.file = QString::fromStdString(first.file);
+    beginInsertRows({}, row, row);
+    m_groups.insert(at, std::move(group));
+    endInsertRows();
+    return row;
+}
+
+const Hit* HitListModel::hit(const QModelIndex& index) const {
+    if (!index.isValid() || index.internalId() == kGuideRow) return nullptr;
+    const auto group = static_cast<std::size_t>(index.internalId() - 1);
+    const auto row = static_cast<std::size_t>(index.row());
+    if (group >= m_groups.size() || row >= m_groups[group].hits.size()) return nullptr;
+    return &m_groups[group].hits[row];
+}
+
+QModelIndex HitListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!hasIndex(row, column, parent)) return {};
+    if (!parent.isValid()) return createIndex(row, column, kGuideRow);
+    return createIndex(row, column, static_cast<quintptr>(parent.row()) + 1);
+}
+
+QModelIndex HitListModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == kGuideRow) return {};
+    return createIndex(static_cast<int>(child.internalId() - 1), 0, kGuideRow);
+}
+
+int HitListModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid()) return static_cast<int>(m_groups.size());
+    if (parent.internalId() != kGuideRow || parent.column() != 0) return 0;
+    return static_cast<int>(m_groups[static_cast<std::size_t>(parent.row())].hits.size());
+}
+
+int HitListModel::columnCount(const QModelIndex&) const {
+    return 2;
+}
+
+QVariant HitListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (index.internalId() == kGuideRow) {
+        const Group& group = m_groups[static_cast<std::size_t>(index.row())];
+        if (role == Qt::DisplayRole)
+            return index.column() == 0 ? group.title
+                                       : QStringLiteral("%1 (%2)")
+                                             .arg(QFileInfo(group.file).fileName())
+                                             .arg(group.hits.size());
+        if (role == Qt::ToolTipRole) return group.file;
+        return {};
+    }
+    const Hit* shown = hit(index);
+    if (!shown) return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromStdU16String(index.column() == 0 ? shown->where : shown->text);
+    if (role == kMatchRole && index.column() == 1)
+        return QPoint(static_cast<int>(shown->match.start), static_cast<int>(shown->match.end));
+    return {};
+}
+
+} // namespace quillo

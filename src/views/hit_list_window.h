@@ -1,0 +1,70 @@
+// The window of a Find All: its hits grouped by guide as they are found, its progress and end.
+#pragma once
+
+#include "match/guide_search.h"
+#include "views/view_context.h"
+
+#include <QWidget>
+
+#include <cstddef>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QTreeView;
+
+namespace quillo {
+
+class HitListModel;
+
+/// Shows the hits handed to it; opening a hit and stopping the search are for whoever made it,
+/// told through the signals.
+class HitListWindow final : public QWidget {
+    Q_OBJECT
+public:
+    /// Titled "Find All: `pattern`", running until showFinished().
+    HitListWindow(const ViewContext& context, const QString& pattern);
+
+    /// Adds hits, under their guides: the first at once, later ones gathered and shown a few
+    /// times a second, since every addition lays out the whole tree again.
+    void appendHits(const std::vector<Hit>& hits);
+    /// Shows that `done` of `total` guides have been searched.
+    void showProgress(std::size_t done, std::size_t total);
+    /// Shows the end of the search: "N hits in M guides", and no Stop button.
+    void showFinished(std::size_t hits, std::size_t guides);
+    /// Whether the search still runs, as the window was told.
+    bool isRunning() const { return m_running; }
+
+    const HitListModel& model() const { return *m_model; }
+    QTreeView* tree() const { return m_tree; }
+    /// The progress line, or the count at the end.
+    QString statusText() const;
+
+signals:
+    /// A hit was chosen (Enter, a double click).
+    void hitActivated(const Hit& hit);
+    /// Stop was pressed.
+    void stopRequested();
+    /// The window is to be closed (Esc).
+    void closeRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showWaitingHits();
+
+    const Texts& m_texts;
+    HitListModel* m_model;
+    QTreeView* m_tree;
+    QLabel* m_status;
+    QPushButton* m_stop;
+    bool m_running = true;
+    std::vector<Hit> m_waiting; // received, not yet in the model
+    std::size_t m_received = 0;
+    QTimer* m_showTimer;
+    int m_showInterval = 0; // ms; none before the first hits are shown
+};
+
+} // namespace quillo

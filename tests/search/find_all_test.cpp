@@ -1,0 +1,409 @@
+// Find All below the application: the dialog, the run off the user-interface thread, and the
+// hit-list window.
+#include "guide/oem.h"
+#include "kit/settings_signals.h"
+#include "match/library_search.h"
+#include "search/find_all_dialog.h"
+#include "search/find_all_run.h"
+#include "support/guide_writer.h"
+#include "support/qt/modal_answer.h"
+#include "support/temp_dir.h"
+#include "views/hit_list_model.h"
+#include "views/hit_list_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+using namespace quillo;
+using namespace quillo::testing;
+
+Q_DECLARE_METATYPE(quillo::FindAllRequest)
+
+namespace {
+
+// A guide titled "Guide <n>" of `lists` lists, each of `items` items "hit <n>.<list>.<item>",
+// and a text whose second line holds "hit in text".
+std::vector<std::uint8_t> guideOfHits(int n, int lists, int items) {
+    GuideWriter w;
+    w.title = "Guide " + std::to_string(n);
+    MenuSpec menu{"Menu", {}, {}, {}};
+    for (int l = 0; l < lists; ++l) {
+        std::vector<Link> links;
+        for (int i = 0; i < items; ++i)
+            links.push_back(
+                {"hit " + std::to_string(n) + "." + std::to_string(l) + "." + std::to_string(i),
+                 {}});
+        menu.items.push_back({"list", Target::to(w.addShort(std::move(links)))});
+    }
+    menu.items.push_back({"text", Target::to(w.addLong({"nothing here", "a hit in text"}))});
+    w.addMenu(std::move(menu));
+    return w.build();
+}
+
+Matcher matcherOf(const std::u16string& pattern) {
+    return std::get<Matcher>(Matcher::compile(pattern, MatchOptions{}));
+}
+
+// The hits of a run as they arrived, its progress and its end.
+struct Received {
+    std::vector<Hit> hits;
+    int batches = 0;
+    std::size_t done = 0, total = 0;
+    int finishedCount = 0;
+    std::size_t finishedHits = 0, finishedGuides = 0;
+    bool stopped = false;
+
+    void listen(FindAllRun& run) {
+        QObject::connect(&run, &FindAllRun::hitsFound, [this](const std::vector<Hit>& batch) {
+            hits.insert(hits.end(), batch.begin(), batch.end());
+            ++batches;
+        });
+        QObject::connect(&run, &FindAllRun::progressed, [this](std::size_t d, std::size_t t) {
+            done = d;
+            total = t;
+        });
+        QObject::connect(&run, &FindAllRun::finished, [this](std::size_t h, std::size_t g, bool s) {
+            ++finishedCount;
+            finishedHits = h;
+            finishedGuides = g;
+            stopped = s;
+        });
+    }
+};
+
+Hit hitOf(std::size_t guide, const std::string& file, const std::u16string& where,
+          const std::u16string& text, MatchSpan match) {
+    Hit hit;
+    hit.guide = guide;
+    hit.file = file;
+    hit.where = where;
+    hit.text = text;
+    hit.match = match;
+    return hit;
+}
+
+} // namespace
+
+class FindAllTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A pattern that cannot be compiled is reported beside the field with PCRE2's message,
+    // OK is disabled, and accepting keeps the dialog open.
+    void invalidPatternIsReportedAndNothingRuns_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("fixed text with a parenthesis") << "a(b" << false << true;
+        QTest::newRow("unclosed group") << "a(b" << true << false;
+        QTest::newRow("closed group") << "a(b)" << true << true;
+        QTest::newRow("unclosed class") << "[abc" << true << false;
+        QTest::newRow("nothing to repeat") << "*x" << true << false;
+        QTest::newRow("an alternative") << "int|dos" << true << true;
+    }
+    void invalidPatternIsReportedAndNothingRuns() {
+        QFETCH(QString, pattern);
+        QFETCH(bool, regex);
+        QFETCH(bool, valid);
+        FindAllDialog dialog(nullptr, {}, m_texts);
+        dialog.show();
+        auto* field = dialog.findChild<QLineEdit*>("pattern");
+        auto* error = dialog.findChild<QLabel*>("patternError");
+        auto* ok = dialog.findChild<QPushButton*>("ok");
+        QVERIFY(field && error && ok);
+        QVERIFY(!ok->isEnabled()); // no pattern yet
+        QTest::keyClicks(field, pattern);
+        if (regex) dialog.findChild<QCheckBox*>("regularExpression")->click();
+        QCOMPARE(ok->isEnabled(), valid);
+        QCOMPARE(error->isVisible(), !valid);
+        MatchOptions options;
+        options.syntax = regex ? PatternSyntax::Regex : PatternSyntax::Fixed;
+        const auto compiled = Matcher::compile(pattern.toStdU16String(), options);
+        if (!valid) {
+            QVERIFY(std::holds_alternative<std::string>(compiled));
+            QCOMPARE(error->text(), QString::fromStdString(std::get<std::string>(compiled)));
+            QVERIFY(!error->text().isEmpty());
+        }
+        dialog.accept();
+        QCOMPARE(dialog.isVisible(), !valid);
+        QCOMPARE(dialog.result() == QDialog::Accepted, valid);
+    }
+
+    // The dialog starts from the request before it and gives what its controls show.
+    void requestFields_data() {
+        QTest::addColumn<FindAllRequest>("previous");
+        FindAllRequest plain;
+        plain.pattern = "needle";
+        QTest::newRow("plain") << plain;
+        FindAllRequest every = plain;
+        every.allGuides = true;
+        every.listsOnly = true;
+        QTest::newRow("every guide, lists only") << every;
+        FindAllRequest strict = plain;
+        strict.pattern = "int\\s+21h";
+        strict.options = {PatternSyntax::Regex, true, true};
+        QTest::newRow("regex, case, words") << strict;
+    }
+    void requestFields() {
+        QFETCH(FindAllRequest, previous);
+        FindAllDialog dialog(nullptr, previous, m_texts);
+        const FindAllRequest same = dialog.request();
+        QCOMPARE(same.pattern, previous.pattern);
+        QCOMPARE(same.allGuides, previous.allGuides);
+        QCOMPARE(same.listsOnly, previous.listsOnly);
+        QCOMPARE(same.options.syntax, previous.options.syntax);
+        QCOMPARE(same.options.matchCase, previous.options.matchCase);
+        QCOMPARE(same.options.wholeWords, previous.options.wholeWords);
+        // Every control turned the other way turns its field.
+        dialog.findChild<QRadioButton*>(previous.allGuides ? "thisGuide" : "everyGuide")->click();
+        dialog.findChild<QRadioButton*>(previous.listsOnly ? "listsAndTexts" : "listsOnly")
+            ->click();
+        for (const char* box : {"matchCase", "wholeWords", "regularExpression"})
+            dialog.findChild<QCheckBox*>(box)->click();
+        const FindAllRequest turned = dialog.request();
+        QCOMPARE(turned.allGuides, !previous.allGuides);
+        QCOMPARE(turned.listsOnly, !previous.listsOnly);
+        QCOMPARE(turned.options.syntax == PatternSyntax::Regex,
+                 previous.options.syntax != PatternSyntax::Regex);
+        QCOMPARE(turned.options.matchCase, !previous.options.matchCase);
+        QCOMPARE(turned.options.wholeWords, !previous.options.wholeWords);
+    }
+
+    // askFindAll gives the request on OK and nothing on Cancel.
+    void askGivesTheRequestOrNothing() {
+        FindAllRequest previous;
+        previous.pattern = "old";
+        answerModal([](QWidget* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>("pattern");
+            field->selectAll();
+            QTest::keyClicks(field, "new");
+            dialog->findChild<QRadioButton*>("everyGuide")->click();
+            dialog->findChild<QPushButton*>("ok")->click();
+        });
+        const auto asked = askFindAll(nullptr, previous, m_texts);
+        QVERIFY(asked);
+        QCOMPARE(asked->pattern, QStringLiteral("new"));
+        QVERIFY(asked->allGuides);
+        answerModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("cancel")->click(); });
+        QVERIFY(!askFindAll(nullptr, previous, m_texts));
+    }
+
+    // Every hit of several guides arrives, as one thread searching them in turn finds them,
+    // with the progress and the counts at the end.
+    void everyHitOfEveryGuideArrives() {
+        TempDir dir;
+        std::vector<std::string> paths;
+        for (int g = 0; g < 9; ++g)
+            paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 2 + g, 30)));
+        paths.push_back(dir.write("none.ng", guideOfHits(99, 0, 0)));
+        const Matcher matcher = matcherOf(u"HIT");
+        LibrarySearchOptions one;
+        one.threads = 1;
+        const auto expected = searchGuides(paths, matcher, one).hits;
+        QVERIFY(expected.size() > 1000);
+
+        FindAllRun run(paths, matcher, SearchScope{}, nullptr);
+        Received got;
+        got.listen(run);
+        QVERIFY(!run.isRunning());
+        run.start();
+        QVERIFY(run.isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(got.finishedCount, 1, 20000);
+        QVERIFY(!run.isRunning());
+        QVERIFY(!got.stopped);
+        QCOMPARE(got.finishedHits, expected.size());
+        QCOMPARE(got.finishedGuides, std::size_t{10}); // the last guide's text has a hit
+        QCOMPARE(got.done, paths.size());
+        QCOMPARE(got.total, paths.size());
+        // Each guide's hits in walk order; the guides' batches may interleave.
+        std::stable_sort(got.hits.begin(), got.hits.end(),
+                         [](const Hit& a, const Hit& b) { return a.guide < b.guide; });
+        QVERIFY(got.hits == expected);
+        // Nothing comes after the end.
+        QTest::qWait(50);
+        QCOMPARE(got.finishedCount, 1);
+    }
+
+    // A run of no guide ends at its first delivery, with nothing found.
+    void aRunOfNoGuideEnds() {
+        FindAllRun run({}, matcherOf(u"hit"), SearchScope{}, nullptr);
+        Received got;
+        got.listen(run);
+        run.start();
+        QTRY_COMPARE(got.finishedCount, 1);
+        QVERIFY(!got.stopped);
+        QCOMPARE(got.finishedHits, std::size_t{0});
+        QCOMPARE(got.total, std::size_t{0});
+    }
+
+    // A lists-only run finds no line of a text.
+    void listsOnlyPassesTextsOver() {
+        TempDir dir;
+        const std::vector<std::string> paths{dir.write("g.ng", guideOfHits(0, 1, 3))};
+        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{true}, nullptr);
+        Received got;
+        got.listen(run);
+        run.start();
+        QTRY_COMPARE(got.finishedCount, 1);
+        QCOMPARE(got.hits.size(), std::size_t{3});
+        for (const Hit& hit : got.hits)
+            QCOMPARE(hit.kind, HitKind::List);
+    }
+
+    // Stop ends the run at once: finished follows within stop(), and nothing after it.
+    void stopEndsItAndNothingArrivesAfter() {
+        TempDir dir;
+        std::vector<std::string> paths;
+        for (int g = 0; g < 60; ++g)
+            paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 20, 60)));
+        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{}, nullptr, 2);
+        Received got;
+        got.listen(run);
+        // Stopped from the first batch's own signal.
+        QObject::connect(&run, &FindAllRun::hitsFound, &run, &FindAllRun::stop);
+        run.start();
+        QTRY_COMPARE_WITH_TIMEOUT(got.finishedCount, 1, 20000);
+        QVERIFY(got.stopped);
+        QCOMPARE(got.batches, 1);
+        QCOMPARE(got.finishedHits, got.hits.size());
+        QVERIFY(got.hits.size() < paths.size() * (20 * 60 + 1));
+        QVERIFY(!run.isRunning());
+        const auto arrived = got.hits.size();
+        QTest::qWait(200);
+        QCOMPARE(got.hits.size(), arrived);
+        QCOMPARE(got.batches, 1);
+        QCOMPARE(got.finishedCount, 1);
+        // Stopping again does nothing.
+        run.stop();
+        QCOMPARE(got.finishedCount, 1);
+    }
+
+    // A run destroyed while it searches stops, waits for its threads, and sends nothing more.
+    void destructionWhileRunning() {
+        TempDir dir;
+        std::vector<std::string> paths;
+        for (int g = 0; g < 40; ++g)
+            paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 20, 60)));
+        Received got;
+        for (int round = 0; round < 5; ++round) {
+            auto run =
+                std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{}, nullptr);
+            got.listen(*run);
+            run->start();
+            // Round 0 ends it before anything was delivered, the others after some was.
+            QTest::qWait(round * 5);
+            run.reset();
+        }
+        const auto arrived = got.hits.size();
+        QTest::qWait(100);
+        QCOMPARE(got.hits.size(), arrived);
+        QCOMPARE(got.finishedCount, 0);
+    }
+
+    // The first guide is read with the code page given for it, the others with 437: byte
+    // 0x9B is "¢" in 437 and "ø" in 850.
+    void firstGuideHasItsOwnCodePage() {
+        TempDir dir;
+        GuideWriter w;
+        w.title = "Code page";
+        const int list = w.addShort({{"s\x9B", Target::none()}});
+        w.addMenu({"Menu", {{"list", Target::to(list)}}, {}, {}});
+        const std::vector<std::string> paths{dir.write("first.ng", w.build()),
+                                             dir.write("second.ng", w.build())};
+        for (const auto& [pattern, guides] :
+             {std::pair{std::u16string(u"s\u00f8"), std::vector<std::size_t>{0}},
+              std::pair{std::u16string(u"s\u00a2"), std::vector<std::size_t>{1}}}) {
+            FindAllRun run(paths, matcherOf(pattern), SearchScope{}, codePageTable(850));
+            Received got;
+            got.listen(run);
+            run.start();
+            QTRY_COMPARE(got.finishedCount, 1);
+            std::vector<std::size_t> found;
+            for (const Hit& hit : got.hits)
+                found.push_back(hit.guide);
+            QCOMPARE(found, guides);
+        }
+    }
+
+    // The window groups the hits by guide, in the guides' order, counts them, marks the
+    // match, and hands on the hit chosen.
+    void windowGroupsCountsAndActivates() {
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        HitListWindow window(ViewContext{m_texts, settings, settingsSignals},
+                             QStringLiteral("needle"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Find All: needle"));
+        QSignalSpy stops(&window, &HitListWindow::stopRequested);
+        QVERIFY(window.findChild<QPushButton*>("stop"));
+        window.findChild<QPushButton*>("stop")->click();
+        QCOMPARE(stops.count(), 1);
+
+        const Hit a1 = hitOf(2, "/g/two.ng", u"Two \u00bb Menu \u00bb first", u"a needle", {2, 8});
+        const Hit a2 = hitOf(2, "/g/two.ng", u"Two \u00bb Menu \u00bb second", u"needles", {0, 6});
+        const Hit b1 = hitOf(0, "/g/zero.ng", u"Zero", u"one needle", {4, 10});
+        window.appendHits({a1});
+        window.appendHits({b1, a2});
+        window.showProgress(1, 3);
+        QCOMPARE(window.statusText(), QStringLiteral("Searching: 1 of 3 guides, 3 hits"));
+
+        const HitListModel& model = window.model();
+        // The first hits are shown at once, the others a little later.
+        QTRY_COMPARE(model.hitCount(), std::size_t{3});
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.hitCount(), std::size_t{3});
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Zero"));
+        QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("zero.ng (1)"));
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Two"));
+        QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("two.ng (2)"));
+        const QModelIndex two = model.index(1, 0);
+        QCOMPARE(model.rowCount(two), 2);
+        QCOMPARE(model.index(0, 0, two).data().toString(),
+                 QStringLiteral("Two \u00bb Menu \u00bb first"));
+        QCOMPARE(model.index(1, 1, two).data().toString(), QStringLiteral("needles"));
+        QCOMPARE(model.index(0, 1, two).data(HitListModel::kMatchRole).toPoint(), QPoint(2, 8));
+        QVERIFY(!model.hit(two));
+        QVERIFY(*model.hit(model.index(1, 0, two)) == a2);
+        QVERIFY(window.tree()->isExpanded(two));
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy chosen(&window, &HitListWindow::hitActivated);
+        window.tree()->setFocus();
+        window.tree()->setCurrentIndex(model.index(1, 1, two));
+        QTest::keyClick(window.tree(), Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+        QVERIFY(chosen.at(0).at(0).value<Hit>() == a2);
+        // A guide's row opens nothing.
+        window.tree()->setCurrentIndex(two);
+        QTest::keyClick(window.tree(), Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+        // A double click opens the hit under it.
+        const QRect row = window.tree()->visualRect(model.index(0, 0, model.index(0, 0)));
+        QTest::mouseClick(window.tree()->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(chosen.count(), 1);
+        QTest::mouseDClick(window.tree()->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(chosen.count(), 2);
+        QVERIFY(chosen.at(1).at(0).value<Hit>() == b1);
+
+        window.showFinished(3, 2);
+        QCOMPARE(window.statusText(), QStringLiteral("3 hits in 2 guides"));
+        QVERIFY(!window.isRunning());
+        QVERIFY(window.findChild<QPushButton*>("stop")->isHidden());
+    }
+
+private:
+    const Texts m_texts{Language::English};
+};
+
+QTEST_MAIN(FindAllTest)
+#include "find_all_test.moc"
