@@ -110,7 +110,8 @@ SearchResult GlobalFind::searchRecord(std::int32_t offset, std::vector<PendingLi
     if (stopRequested()) return {};
     // The poll lets events through: should the guide have let go of its bytes meanwhile, they
     // are not read again.
-    if (m_ng.storedBytes().data() != m_file.data()) {
+    if (const Bytes now = m_ng.storedBytes();
+        now.data() != m_file.data() || now.size() != m_file.size()) {
         m_file = {};
         m_stored.reset();
         return findIn(m_ng.entryAt(offset), lists);
