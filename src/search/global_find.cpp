@@ -2,7 +2,7 @@
 
 #include "guide/decode.h"
 
-#include <map>
+#include <array>
 
 namespace quillo {
 
@@ -29,23 +29,19 @@ GlobalFind::GlobalFind(const NgFile& ng, const Needle& needle, bool shortOnly,
     : m_ng(ng), m_needle(needle), m_shortOnly(shortOnly), m_poll(std::move(poll)),
       m_file(ng.storedBytes()), m_visitedInFile(m_file.size()) {
     if (m_file.empty() || needle.isEmpty()) return;
-    // Each character of the needle as the characters of the code page it matches; the same
-    // character gives the same set wherever it stands.
+    // Each character of the needle as the characters of the code page it matches.
     const CodePageTable& table = ng.codePage();
-    const QString& text = needle.text();
+    std::array<char32_t, 256> shown{};
+    for (std::size_t b = 0; b < shown.size(); ++b)
+        shown[b] = Needle::comparedForm(table[b]);
     std::vector<StoredNeedle::OemSet> positions;
-    std::map<char16_t, StoredNeedle::OemSet> known;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        auto it = known.find(c);
-        if (it == known.end()) {
-            StoredNeedle::OemSet set{};
-            for (std::size_t b = 0; b < set.size(); ++b)
-                set[b] = needle.matchesAt(i, table[b]);
-            it = known.emplace(c, set).first;
-            if (needle.matchesAt(i, u'\r') || needle.matchesAt(i, u'\n')) m_textsFiltered = false;
-        }
-        positions.push_back(it->second);
+    for (const QChar c : needle.text()) {
+        const char32_t form = Needle::comparedForm(c.unicode());
+        StoredNeedle::OemSet& set = positions.emplace_back();
+        for (std::size_t b = 0; b < set.size(); ++b)
+            set[b] = shown[b] == form;
+        if (form == Needle::comparedForm(u'\r') || form == Needle::comparedForm(u'\n'))
+            m_textsFiltered = false;
     }
     m_stored = StoredNeedle::fromPositions(std::move(positions));
     if (m_stored) m_escapes = m_stored->escapesOf(m_file);

@@ -22,12 +22,6 @@ QStringView view(const std::u16string& s) {
 Needle::Needle(const QString& text)
     : m_text(trimBlanks(text)), m_matcher(m_text, Qt::CaseInsensitive) {}
 
-bool Needle::matchesAt(qsizetype index, char16_t shown) const {
-    const char16_t own = m_text[index].unicode();
-    if (QChar::isSurrogate(own)) return false;
-    return QChar::toCaseFolded(char32_t{own}) == QChar::toCaseFolded(char32_t{shown});
-}
-
 QString normalisedSearch(const QString& text) {
     return trimBlanks(text).toUpper();
 }

@@ -19,10 +19,10 @@ public:
     qsizetype indexIn(QStringView hay, qsizetype from = 0) const {
         return m_matcher.indexIn(hay, from);
     }
-    /// True when `shown`, a character outside the surrogates, matches the character at `index`
-    /// of the text as indexIn() compares them: one by one, by Unicode simple case folding. A
-    /// surrogate of the text matches no such character.
-    bool matchesAt(qsizetype index, char16_t shown) const;
+    /// The form in which indexIn() compares characters, one by one: two characters outside the
+    /// surrogates match when their forms are equal (Unicode simple case folding). A surrogate's
+    /// form is itself.
+    static char32_t comparedForm(char16_t c) { return QChar::toCaseFolded(char32_t{c}); }
 
 private:
     QString m_text;

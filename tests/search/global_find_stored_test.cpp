@@ -329,29 +329,54 @@ TEST(GlobalFindStored, FindsWhatDecodingEveryEntryFinds) {
     EXPECT_GT(stops, walks / 2);
 }
 
-// The characters a needle's character stands for among a code page's are those its matcher
-// finds: every character of the tables against every character of the tables and a few more.
-TEST(GlobalFindStored, NeedleCharactersMatchAsTheMatcherFindsThem) {
+// The poll lets events through, and one of them may close the guide: the walk then reads no
+// stored byte again, and finds nothing in the entries the closed guide gives.
+TEST(GlobalFindStored, GuideClosedWhileThePollRuns) {
+    RandomGuide random(7);
+    const auto bytes = random.build();
+    const Needle needle(QStringLiteral("a"));
+    // Open, the walk finds the needle at its last poll.
+    NgFile open = NgFile::fromBytes(bytes);
+    ASSERT_TRUE(open.open());
+    const Outcome found = walk<GlobalFind>(open, needle, false, 0);
+    ASSERT_TRUE(found.result.found());
+    for (int closeAt = 1; closeAt <= found.polls; ++closeAt) {
+        NgFile ng = NgFile::fromBytes(bytes);
+        ASSERT_TRUE(ng.open());
+        int polls = 0;
+        GlobalFind closing(ng, needle, false, [&] {
+            if (++polls == closeAt) ng.close();
+            return false;
+        });
+        EXPECT_EQ(closing.searchAllMenus(), SearchResult{}) << closeAt;
+        EXPECT_TRUE(ng.storedBytes().empty());
+    }
+}
+
+// Two characters match as the needle's matcher finds them when their compared forms are equal:
+// every character of the tables and a few more against every character of the tables.
+TEST(GlobalFindStored, CharactersMatchWhenTheirComparedFormsAreEqual) {
     std::u16string needles = u"\u212a\u017f\u0130\u0131\u1e9e\u03c2\u00b5\U00010437\r\n";
     needles += {char16_t{0xd801}, char16_t{0xdc37}}; // each half of a pair alone
     std::vector<const CodePageTable*> tables = {&latin1()};
     for (const int number : supportedCodePages())
         tables.push_back(codePageTable(number));
+    std::u16string shown;
     for (const CodePageTable* table : tables)
         for (std::size_t b = 0; b < 256; ++b)
-            needles += (*table)[b];
-    for (const CodePageTable* table : tables) {
-        for (std::size_t n = 0; n < needles.size(); ++n) {
-            const QString one(QChar(needles[n]));
-            const Needle needle(QStringLiteral("x") + one + QStringLiteral("x"));
-            const QStringMatcher matcher(one, Qt::CaseInsensitive);
-            for (std::size_t b = 0; b < 256; ++b) {
-                const char16_t shown = (*table)[b];
-                ASSERT_EQ(needle.matchesAt(1, shown), matcher.indexIn(QStringView(&shown, 1)) == 0)
-                    << std::hex << int(needles[n]) << " against " << int(shown);
-            }
+            shown += (*table)[b];
+    needles += shown;
+    std::size_t matches = 0;
+    for (const char16_t n : needles) {
+        const QStringMatcher matcher(QString(QChar(n)), Qt::CaseInsensitive);
+        for (const char16_t c : shown) {
+            const bool match = matcher.indexIn(QStringView(&c, 1)) == 0;
+            ASSERT_EQ(Needle::comparedForm(n) == Needle::comparedForm(c), match)
+                << std::hex << int(n) << " against " << int(c);
+            matches += match && n != c;
         }
     }
+    EXPECT_GT(matches, 1000U); // case pairs, not only characters matching themselves
 }
 
 } // namespace
