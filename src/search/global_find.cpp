@@ -99,20 +99,14 @@ SearchResult GlobalFind::searchBelow(std::vector<PendingList>& lists) {
 SearchResult GlobalFind::searchRecord(std::int32_t offset, std::vector<PendingList>& lists) {
     if (!markVisited(offset)) return {};
     // A record the bytes lack (they are not held, or the record runs past them) is read by the
-    // guide as before.
+    // guide.
     if (!readRecordLayout(m_file, offset, m_record))
         return searchEntry(m_ng.entryAt(offset), lists);
     if (m_shortOnly && !m_record.isShort) return {};
     if (stopRequested()) return {};
-    // The poll lets events through: should the guide have let go of its bytes meanwhile, they
-    // are not read again.
-    if (const Bytes now = m_ng.storedBytes();
-        now.data() != m_file.data() || now.size() != m_file.size()) {
-        m_file = {};
-        m_stored.reset();
-        return findIn(m_ng.entryAt(offset), lists);
-    }
-    if (mayHold(m_record)) return findIn(m_ng.entryAt(offset), lists);
+    // Decoded when it may hold the needle, or when the guide let go of its bytes while the poll
+    // ran (the layout then points into them).
+    if (m_file.empty() || mayHold(m_record)) return findIn(m_ng.entryAt(offset), lists);
     if (m_record.isShort) {
         lists.emplace_back();
         listTargets(m_record, lists.back().targets);
@@ -158,7 +152,15 @@ bool GlobalFind::markVisited(std::int32_t offset) {
 
 bool GlobalFind::stopRequested() {
     if (m_stop) return true;
-    if (m_poll && m_poll()) m_stop = true;
+    if (!m_poll) return false;
+    m_stop = m_poll();
+    // The poll lets events through: should the guide have let go of its bytes meanwhile, they
+    // are not read again.
+    if (const Bytes now = m_ng.storedBytes();
+        now.data() != m_file.data() || now.size() != m_file.size()) {
+        m_file = {};
+        m_stored.reset();
+    }
     return m_stop;
 }
 

@@ -32,7 +32,8 @@ struct SearchResult {
 /// order it visits and polls, is what searching every entry decoded gives.
 class GlobalFind final {
 public:
-    /// A walk over the open guide `ng`, which must stay open while the walk runs.
+    /// A walk over the open guide `ng`. Should the poll close the guide, the walk goes on with
+    /// what the closed guide gives, never with the bytes it let go of.
     GlobalFind(const NgFile& ng, const Needle& needle, bool shortOnly, std::function<bool()> poll);
 
     /// Every item of every menu in order, each with everything below it.
