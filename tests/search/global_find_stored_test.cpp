@@ -1,6 +1,7 @@
 // The whole-guide search on stored bytes finds what a walk that decodes every entry finds: the
 // same hit, the same entries visited, the same polls, on random guides with escapes, blank runs
 // inside words, lists that lead back, damaged records and several code pages.
+#include "guide/guide_walk.h"
 #include "guide/oem.h"
 #include "search/global_find.h"
 #include "support/guide_writer.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -327,6 +330,51 @@ TEST(GlobalFindStored, FindsWhatDecodingEveryEntryFinds) {
     EXPECT_GT(hits, walks / 4);
     EXPECT_GT(textHits, walks / 8);
     EXPECT_GT(stops, walks / 2);
+}
+
+// Every real guide of the shared folder, with needles cut from what its entries show, in
+// another case now and then, and one that no guide holds.
+TEST(GlobalFindStored, RealGuidesGiveWhatDecodingEveryEntryGives) {
+    std::vector<std::filesystem::path> guides;
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(QUILLO_SHARED_GUIDES, error))
+        if (e.is_regular_file()) guides.push_back(e.path());
+    std::sort(guides.begin(), guides.end());
+    std::size_t hits = 0, walks = 0;
+    std::mt19937 rng(13);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    for (const auto& path : guides) {
+        NgFile ng = NgFile::probe(path.string());
+        if (ng.error() || !ng.open()) continue;
+        std::vector<std::u16string> shown;
+        walkGuide(ng, [&](const NgEntry& entry) {
+            if (entry.isShort())
+                shown.insert(shown.end(), entry.items().begin(), entry.items().end());
+            else if (!entry.text().empty())
+                shown.push_back(entry.text());
+        });
+        if (shown.empty()) continue;
+        for (int n = 0; n < 30; ++n) {
+            const std::u16string& from = shown[pick(shown.size())];
+            QString piece = n == 0 ? QStringLiteral("quillo-absent-text")
+                                   : QString::fromStdU16String(from.substr(
+                                         from.empty() ? 0 : pick(from.size()), 1 + pick(12)));
+            if (n % 3 == 1) piece = piece.toUpper();
+            const Needle needle(piece);
+            for (const bool shortOnly : {false, true}) {
+                const Outcome decoded = walk<DecodingWalk>(ng, needle, shortOnly, 0);
+                ASSERT_EQ(walk<GlobalFind>(ng, needle, shortOnly, 0), decoded)
+                    << path << " \"" << piece.toStdString() << "\""
+                    << (shortOnly ? " short only" : "");
+                hits += decoded.result.found();
+                ++walks;
+            }
+        }
+    }
+    if (walks == 0) GTEST_SKIP() << "no guide in " << QUILLO_SHARED_GUIDES;
+    EXPECT_GT(hits, walks / 3);
 }
 
 // The poll lets events through, and one of them may close the guide: the walk then reads no
