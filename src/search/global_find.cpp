@@ -54,7 +54,7 @@ SearchResult GlobalFind::searchAllMenus() {
         for (std::size_t j = 0; j < (*menus)[m].items.size(); ++j) {
             const int mi = static_cast<int>(m + 1), ji = static_cast<int>(j + 1);
             if (isEntryOffset(m_ng.menuItemOffset(mi, ji))) {
-                // The entry menuItemEntry() reads.
+                // Where menuItemEntry() reads the item's entry.
                 const std::int32_t offset =
                     m_ng.menuCount() == 0 ? kFirstRecord : m_ng.menuItemOffset(mi, ji);
                 std::vector<PendingList> lists;
