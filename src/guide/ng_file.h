@@ -63,6 +63,12 @@ public:
     int menuCount() const;
     /// Size of the open file in bytes (0 when closed).
     std::uint64_t fileSize() const { return m_handle ? m_handle->size() : 0; }
+    /// The whole file as stored, while the open guide holds it in memory (open() reads it in
+    /// one go unless it is too large); empty otherwise. Valid until the guide is closed or
+    /// opened again.
+    Bytes storedBytes() const { return m_handle ? m_handle->held() : Bytes(); }
+    /// The table the guide's texts are read through.
+    const CodePageTable& codePage() const { return table(); }
 
     /// Why the last probe or open failed; nothing when it succeeded.
     const std::optional<OpenError>& error() const { return m_error; }

@@ -39,7 +39,7 @@ std::optional<StoredNeedle> StoredNeedle::make(const Matcher& matcher, const Cod
     if (matcher.options().syntax != PatternSyntax::Fixed || pattern.empty()) return std::nullopt;
     MatchOptions single = matcher.options();
     single.wholeWords = false; // words are checked on the decoded line
-    StoredNeedle needle;
+    std::vector<OemSet> positions;
     std::map<char16_t, ByteSet> known;
     for (const char16_t c : pattern) {
         auto it = known.find(c);
@@ -55,10 +55,19 @@ std::optional<StoredNeedle> StoredNeedle::make(const Matcher& matcher, const Cod
             }
             it = known.emplace(c, set).first;
         }
-        needle.m_oem.push_back(it->second);
+        positions.push_back(it->second);
+    }
+    return fromPositions(std::move(positions));
+}
+
+std::optional<StoredNeedle> StoredNeedle::fromPositions(std::vector<OemSet> positions) {
+    if (positions.empty()) return std::nullopt;
+    StoredNeedle needle;
+    needle.m_oem = std::move(positions);
+    for (const ByteSet& oem : needle.m_oem) {
         ByteSet stored{};
         for (std::size_t b = 0; b < 256; ++b)
-            stored[b ^ kScramble] = it->second[b];
+            stored[b ^ kScramble] = oem[b];
         needle.m_stored.push_back(stored);
     }
     // The pivots: the positions with the fewest bytes, the rarest letters among equals, each

@@ -25,6 +25,13 @@ public:
     /// string or is empty.
     static std::optional<StoredNeedle> make(const Matcher& matcher, const CodePageTable& table);
 
+    /// Which characters of a code page, by their OEM bytes, one position of a pattern matches.
+    using OemSet = std::array<bool, 256>;
+    /// The fixed pattern whose position i matches the OEM bytes of `positions[i]`, for a search
+    /// that compares characters by rules of its own; nothing when `positions` is empty. A match
+    /// must lie inside one item or line, as for make().
+    static std::optional<StoredNeedle> fromPositions(std::vector<OemSet> positions);
+
     /// What the escapes of one guide's stored bytes may show of the pattern, found once for
     /// the guide so that records need not be searched for escapes that the guide lacks.
     struct GuideEscapes {

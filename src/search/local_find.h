@@ -19,6 +19,10 @@ public:
     qsizetype indexIn(QStringView hay, qsizetype from = 0) const {
         return m_matcher.indexIn(hay, from);
     }
+    /// The form in which indexIn() compares characters, one by one: two characters outside the
+    /// surrogates match when their forms are equal (Unicode simple case folding). A surrogate's
+    /// form is itself.
+    static char32_t comparedForm(char16_t c) { return QChar::toCaseFolded(char32_t{c}); }
 
 private:
     QString m_text;
