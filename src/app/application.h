@@ -4,6 +4,7 @@
 
 #include "app/history.h"
 #include "app/library.h"
+#include "app/look_up.h"
 #include "app/search_run.h"
 #include "guide/ng_file.h"
 #include "kit/mdi_frame.h"
@@ -85,6 +86,10 @@ public:
     /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
     /// ends the program) when nothing is found.
     void searchWholeGuide(const QString& text);
+
+    /// Looks `request`'s word up in the library (or its one guide) and shows the entry found as
+    /// a look-up shows its hit; beeps when nothing is found. 0 when something was shown, else 1.
+    int lookUp(const LookUpRequest& request);
 
     /// The Open command: the guide chosen in the open-guide dialog. Its path, or "" when none.
     QString chooseAndOpenGuide();
