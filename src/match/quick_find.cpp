@@ -9,6 +9,7 @@
 #include "match/matcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -16,6 +17,9 @@
 #include <tuple>
 #include <utility>
 #include <variant>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillo {
 
@@ -54,6 +58,39 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
     return bytes;
 }
 
+// Where `needle` (m > 0 bytes) first lies in the n bytes at `hay`, or n. With SSE2, sixteen
+// places are tried at once by their first and last bytes, and only those that have both are
+// compared whole: most texts are passed over at a few instructions per sixteen bytes, with
+// none of the setup that memmem makes for every call.
+std::size_t findBytes(const std::uint8_t* hay, std::size_t n, const std::uint8_t* needle,
+                      std::size_t m) {
+    if (m > n) return n;
+    if (m == 1) {
+        const void* hit = std::memchr(hay, needle[0], n);
+        return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - hay) : n;
+    }
+    const std::size_t last = n - m; // the last place the needle may start
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(static_cast<char>(needle[0]));
+    const __m128i final = _mm_set1_epi8(static_cast<char>(needle[m - 1]));
+    for (; i + 16 <= last + 1; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + m - 1));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, final))));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+            if (std::memcmp(hay + at + 1, needle + 1, m - 2) == 0) return at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (hay[i] == needle[0] && std::memcmp(hay + i + 1, needle + 1, m - 1) == 0) return i;
+    return n;
+}
+
 // A candidate result: ordered by rank, then length, then library order.
 struct Candidate {
     QuickFindRank rank;
@@ -80,8 +117,9 @@ public:
             std::push_heap(m_heap.begin(), m_heap.end());
         }
     }
-    std::size_t size() const { return m_heap.size(); }
     bool full() const { return m_heap.size() == m_limit; }
+    // The worst candidate held; only when some are.
+    const Candidate& worst() const { return m_heap.front(); }
     // The items held, ascending.
     std::vector<std::uint32_t> items() const {
         std::vector<std::uint32_t> items;
@@ -108,16 +146,22 @@ private:
 class QuickFindIndex::Builder final {
 public:
     Builder(QuickFindIndex& index, const CodePageTable& table, std::stop_token stop)
-        : m_index(index), m_table(table), m_stop(std::move(stop)) {}
+        : m_index(index), m_table(table), m_stop(std::move(stop)), m_byteOf(kCharacters, -1) {
+        for (std::size_t b = 0; b < m_identity.size(); ++b)
+            m_identity[b] = static_cast<std::uint8_t>(b);
+    }
 
     // Gives every character of the code page its case class.
     void classifyCharacters() {
+        m_index.m_table = m_table;
         m_index.m_classOf.assign(kCharacters, 0);
         const auto word = Matcher::compile(u"\\w", {PatternSyntax::Regex, true, false});
         const auto* wordMatcher = std::get_if<Matcher>(&word);
         std::uint8_t classes = 0;
         for (std::size_t b = 0; b < m_table.size(); ++b) {
             const char16_t c = m_table[b];
+            if (m_byteOf[c] < 0) m_byteOf[c] = static_cast<std::int16_t>(b);
+            m_isSpace[b] = trimmedText(std::u16string_view(&c, 1)).empty();
             if (m_index.m_classOf[c] != 0) continue;
             const auto matcher = caselessMatcherOf(c);
             const auto k = ++classes;
@@ -129,6 +173,8 @@ public:
                 if (m_index.m_classOf[d] == 0 && matchesOne(*matcher, d)) m_index.m_classOf[d] = k;
             }
         }
+        for (std::size_t b = 0; b < m_table.size(); ++b)
+            m_classOfByte[b] = m_index.m_classOf[m_table[b]];
     }
 
     // Adds the guide at `guide`; false when the build was stopped in it.
@@ -185,7 +231,7 @@ private:
         }
     }
 
-    // The items of the list at `offset`, decoded from its stored strings.
+    // The items of the list at `offset`, decoded from its stored strings to OEM bytes.
     void addList(std::int32_t offset, const RecordLayout& record) {
         const std::uint32_t where = whereIn(record.menu, record.menuItem);
         const std::size_t count = record.firstString / 6;
@@ -193,9 +239,9 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             if (q >= record.body.size()) break; // the strings that follow are empty
             const Bytes string = record.body.subspan(q);
-            m_line.assign(decodedLength(string, StringKind::Text), u' ');
-            decodeInto(string, StringKind::Text, m_table, m_line.data());
-            add(m_line, where, listLine(record.menu, record.menuItem, offset, i));
+            m_line.resize(decodedLength(string, StringKind::Text));
+            decodeInto(string, StringKind::Text, m_identity, m_line.data());
+            addOem(m_line, where, listLine(record.menu, record.menuItem, offset, i));
             q += storedStringLength(string);
         }
     }
@@ -224,35 +270,54 @@ private:
         return at;
     }
 
+    // Text the guide decoded, back to the OEM bytes it came from.
     void add(std::u16string_view text, std::uint32_t where, const QuickFindTarget& target) {
-        const std::u16string_view shown = trimmedText(text);
-        if (shown.empty()) return;
-        // Positions are 32 bits wide: a library too large for them is cut short.
-        if (m_index.m_shown.size() + shown.size() + 1 > std::numeric_limits<std::uint32_t>::max())
-            return;
-        Item item;
-        item.start = static_cast<std::uint32_t>(m_index.m_shown.size());
-        item.length = static_cast<std::uint32_t>(shown.size());
-        item.guide = static_cast<std::uint32_t>(m_guide);
-        item.where = where;
-        item.target = target;
-        m_index.m_items.push_back(item);
-        m_index.m_shown.append(shown);
-        m_index.m_shown.push_back(0);
-        for (const char16_t c : shown) {
-            const std::uint8_t k = m_index.m_classOf[c];
-            m_index.m_folded.push_back(k ? k : kForeign);
+        m_line.clear();
+        for (const char16_t c : text) {
+            // Every character read through the code page has its byte; '?' stands for none.
+            const std::int16_t b = m_byteOf[c];
+            m_line.push_back(b < 0 ? std::uint8_t{'?'} : static_cast<std::uint8_t>(b));
         }
-        m_index.m_folded.push_back(0);
+        addOem(m_line, where, target);
+    }
+
+    void addOem(const std::vector<std::uint8_t>& oem, std::uint32_t where,
+                const QuickFindTarget& target) {
+        std::size_t b = 0;
+        std::size_t e = oem.size();
+        while (b < e && m_isSpace[oem[b]])
+            ++b;
+        while (e > b && m_isSpace[oem[e - 1]])
+            --e;
+        if (b == e) return;
+        // Positions are 32 bits wide: a library too large for them is cut short.
+        auto& index = m_index;
+        if (index.m_oem.size() + (e - b) + 1 > std::numeric_limits<std::uint32_t>::max()) return;
+        index.m_starts.push_back(static_cast<std::uint32_t>(index.m_oem.size()));
+        index.m_items.push_back({static_cast<std::uint32_t>(e - b),
+                                 static_cast<std::uint32_t>(m_guide), where, target});
+        index.m_oem.insert(index.m_oem.end(), oem.begin() + static_cast<std::ptrdiff_t>(b),
+                           oem.begin() + static_cast<std::ptrdiff_t>(e));
+        index.m_oem.push_back(0);
+        for (std::size_t i = b; i < e; ++i) {
+            const std::uint8_t k = m_classOfByte[oem[i]];
+            index.m_folded.push_back(k);
+            ++index.m_classCount[k];
+        }
+        index.m_folded.push_back(0);
     }
 
     QuickFindIndex& m_index;
     const CodePageTable& m_table;
     std::stop_token m_stop;
+    std::array<std::uint8_t, 256> m_identity{};    // OEM bytes decoded as themselves
+    std::array<std::uint8_t, 256> m_classOfByte{}; // the case class of each byte's character
+    std::array<bool, 256> m_isSpace{};             // bytes whose character trimming takes away
+    std::vector<std::int16_t> m_byteOf;            // per character, a byte that shows it, or -1
     std::size_t m_guide = 0;
     const NgFile* m_ng = nullptr;
     std::map<std::pair<int, int>, std::uint32_t> m_wheres; // of the guide being read
-    std::u16string m_line;
+    std::vector<std::uint8_t> m_line;
 };
 
 QuickFindIndex::QuickFindIndex() : m_classOf(kCharacters, 0) {}
@@ -268,9 +333,37 @@ QuickFindIndex::QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageT
             break;
         }
     }
+    m_oem.shrink_to_fit();
     m_folded.shrink_to_fit();
-    m_shown.shrink_to_fit();
+    m_starts.shrink_to_fit();
     m_items.shrink_to_fit();
+    sortByFirstCharacter();
+}
+
+void QuickFindIndex::sortByFirstCharacter() {
+    // By length first, then (stable) by first character: a counting sort each time.
+    std::vector<std::uint32_t> byLength(m_items.size());
+    {
+        std::vector<std::uint32_t> count;
+        for (const Item& it : m_items) {
+            if (it.length + 1 >= count.size()) count.resize(it.length + 2);
+            ++count[it.length + 1];
+        }
+        for (std::size_t n = 1; n < count.size(); ++n)
+            count[n] += count[n - 1];
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            byLength[count[m_items[i].length]++] = static_cast<std::uint32_t>(i);
+    }
+    m_firstOf.fill(0);
+    for (const std::uint32_t start : m_starts)
+        ++m_firstOf[m_folded[start] + 1u];
+    for (std::size_t k = 1; k < m_firstOf.size(); ++k)
+        m_firstOf[k] += m_firstOf[k - 1];
+    std::array<std::uint32_t, 256> next{};
+    std::copy(m_firstOf.begin(), m_firstOf.end() - 1, next.begin());
+    m_byFirst.resize(m_items.size());
+    for (const std::uint32_t i : byLength)
+        m_byFirst[next[m_folded[m_starts[i]]]++] = i;
 }
 
 bool QuickFindIndex::foldQuery(std::u16string_view text, std::vector<std::uint8_t>& folded) const {
@@ -292,6 +385,17 @@ bool QuickFindIndex::foldQuery(std::u16string_view text, std::vector<std::uint8_
     return true;
 }
 
+std::size_t QuickFindIndex::itemAt(std::size_t at, std::size_t item) const {
+    // Mostly the next few items; a binary search past them.
+    for (int step = 0; step < 8; ++step) {
+        if (item + 1 >= m_starts.size() || m_starts[item + 1] > at) return item;
+        ++item;
+    }
+    const auto next =
+        std::upper_bound(m_starts.begin() + static_cast<std::ptrdiff_t>(item), m_starts.end(), at);
+    return static_cast<std::size_t>(next - m_starts.begin()) - 1;
+}
+
 std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
                                                    std::size_t maxResults) const {
     std::vector<std::uint8_t> needle;
@@ -300,103 +404,134 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
     const std::size_t size = m_folded.size();
     const std::size_t m = needle.size();
     BestCandidates best(maxResults);
-
-    // The item that holds position `at`, moving on from `item`: positions only grow.
-    const auto itemAt = [this](std::size_t at, std::size_t item) {
-        while (item + 1 < m_items.size() && m_items[item + 1].start <= at)
-            ++item;
-        return item;
+    // The results of the best candidates, their matched characters found again.
+    const auto resultsOf = [&](const std::vector<Candidate>& candidates) {
+        std::vector<QuickFindResult> results;
+        results.reserve(candidates.size());
+        for (const Candidate& c : candidates) {
+            const std::size_t start = m_starts[c.item];
+            std::vector<std::size_t> positions;
+            positions.reserve(m);
+            if (c.rank == QuickFindRank::Fuzzy) {
+                const std::size_t end = start + m_items[c.item].length;
+                std::size_t p = c.at;
+                for (std::size_t j = 0; j < m; ++j) {
+                    p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(
+                                                     std::memchr(base + p, needle[j], end - p)) -
+                                                 base);
+                    positions.push_back(p - start);
+                    ++p;
+                }
+            } else {
+                for (std::size_t j = 0; j < m; ++j)
+                    positions.push_back(c.at - start + j);
+            }
+            results.push_back(resultOf(c.item, c.rank, std::move(positions)));
+        }
+        return results;
     };
 
-    // Prefix, word start and substring in one pass over all texts. No text holds a 0 and the
-    // needle holds none, so a match never runs from one text into the next.
+    // The prefix matches, shortest first: when there are enough, they are the results.
+    std::size_t prefixes = 0;
+    {
+        const auto first = m_byFirst.begin() + m_firstOf[needle[0]];
+        const auto last = m_byFirst.begin() + m_firstOf[needle[0] + 1u];
+        auto from = std::partition_point(first, last,
+                                         [&](std::uint32_t i) { return m_items[i].length < m; });
+        for (; from != last && prefixes < maxResults; ++from) {
+            const std::size_t start = m_starts[*from];
+            if (std::memcmp(base + start, needle.data(), m) != 0) continue;
+            best.offer({QuickFindRank::Prefix, m_items[*from].length, *from,
+                        static_cast<std::uint32_t>(start)});
+            ++prefixes;
+        }
+    }
+    if (prefixes == maxResults) return resultsOf(best.take());
+
+    // Word start and substring in one pass over all texts, the prefix matches passed over: all
+    // are in. No text holds a 0 and the needle holds none, so a match never runs from one text
+    // into the next.
     std::size_t item = 0;
     for (std::size_t pos = 0; pos < size;) {
-        const void* hit = ::memmem(base + pos, size - pos, needle.data(), m);
-        if (!hit) break;
-        const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - base);
+        const std::size_t at = pos + findBytes(base + pos, size - pos, needle.data(), m);
+        if (at >= size) break;
         item = itemAt(at, item);
+        const std::size_t start = m_starts[item];
         const Item& it = m_items[item];
-        const std::size_t end = it.start + it.length;
+        const std::size_t end = start + it.length;
+        pos = end + 1;
+        // Once the best are all prefix matches, only a shorter text can take a place.
+        if (best.full() && best.worst().rank == QuickFindRank::Prefix &&
+            it.length >= best.worst().length)
+            continue;
+        if (at == start) continue;
         Candidate c{QuickFindRank::Substring, it.length, static_cast<std::uint32_t>(item),
                     static_cast<std::uint32_t>(at)};
-        if (at == it.start) {
-            c.rank = QuickFindRank::Prefix;
-        } else {
-            // The first match that starts a word, if one does; else the first match.
-            for (std::size_t from = at; from + m <= end;) {
-                if (!m_isWord[base[from - 1]]) {
-                    c.rank = QuickFindRank::WordStart;
-                    c.at = static_cast<std::uint32_t>(from);
-                    break;
-                }
-                const void* next = ::memmem(base + from + 1, end - from - 1, needle.data(), m);
-                if (!next) break;
-                from = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - base);
+        // The first match that starts a word, if one does; else the first match.
+        for (std::size_t from = at; from < end;) {
+            if (!m_isWord[base[from - 1]]) {
+                c.rank = QuickFindRank::WordStart;
+                c.at = static_cast<std::uint32_t>(from);
+                break;
             }
+            from += 1 + findBytes(base + from + 1, end - from - 1, needle.data(), m);
         }
         best.offer(c);
-        pos = end + 1;
     }
 
-    // Fuzzy matches, in texts that hold no substring match (those found are all there are,
-    // as fewer than maxResults were found): the needle's characters in order, each as early
-    // as it comes.
-    if (!best.full() && m > 1) {
+    // Fuzzy matches, in texts that hold no substring match (those found are all there are, as
+    // fewer than maxResults were found): the needle's characters in order, each as early as it
+    // comes. Only texts that hold the needle's rarest character can have one.
+    bool fuzzy = !best.full() && m > 1;
+    std::uint8_t rarest = needle[0];
+    for (const std::uint8_t k : needle) {
+        fuzzy = fuzzy && m_classCount[k] > 0;
+        if (m_classCount[k] < m_classCount[rarest]) rarest = k;
+    }
+    if (fuzzy) {
         const std::vector<std::uint32_t> found = best.items();
         std::size_t budget = kFuzzyLineBudget;
         item = 0;
         for (std::size_t pos = 0; pos < size && budget > 0; --budget) {
-            const void* hit = std::memchr(base + pos, needle[0], size - pos);
+            const void* hit = std::memchr(base + pos, rarest, size - pos);
             if (!hit) break;
-            const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - base);
-            item = itemAt(at, item);
+            item = itemAt(static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - base),
+                          item);
+            const std::size_t start = m_starts[item];
             const Item& it = m_items[item];
-            const std::size_t end = it.start + it.length;
+            const std::size_t end = start + it.length;
             pos = end + 1;
-            std::size_t p = at + 1;
+            if (best.full() && best.worst().rank == QuickFindRank::Fuzzy &&
+                it.length >= best.worst().length)
+                continue;
+            std::size_t first = end;
+            std::size_t p = start;
             bool all = true;
-            for (std::size_t j = 1; j < m && all; ++j) {
+            for (std::size_t j = 0; j < m && all; ++j) {
                 const void* next = std::memchr(base + p, needle[j], end - p);
                 all = next != nullptr;
-                if (all)
-                    p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - base) + 1;
+                if (!all) break;
+                p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - base);
+                if (j == 0) first = p;
+                ++p;
             }
             if (!all || std::binary_search(found.begin(), found.end(), item)) continue;
             best.offer({QuickFindRank::Fuzzy, it.length, static_cast<std::uint32_t>(item),
-                        static_cast<std::uint32_t>(at)});
+                        static_cast<std::uint32_t>(first)});
         }
     }
 
-    std::vector<QuickFindResult> results;
-    for (const Candidate& c : best.take()) {
-        const Item& it = m_items[c.item];
-        std::vector<std::size_t> positions;
-        positions.reserve(m);
-        if (c.rank == QuickFindRank::Fuzzy) {
-            const std::size_t end = it.start + it.length;
-            std::size_t p = c.at;
-            for (std::size_t j = 0; j < m; ++j) {
-                p = static_cast<std::size_t>(
-                    static_cast<const std::uint8_t*>(std::memchr(base + p, needle[j], end - p)) -
-                    base);
-                positions.push_back(p - it.start);
-                ++p;
-            }
-        } else {
-            for (std::size_t j = 0; j < m; ++j)
-                positions.push_back(c.at - it.start + j);
-        }
-        results.push_back(resultOf(c.item, c.rank, std::move(positions)));
-    }
-    return results;
+    return resultsOf(best.take());
 }
 
 QuickFindResult QuickFindIndex::resultOf(std::size_t item, QuickFindRank rank,
                                          std::vector<std::size_t> positions) const {
     const Item& it = m_items[item];
     QuickFindResult result;
-    result.text = m_shown.substr(it.start, it.length);
+    const auto text = m_oem.begin() + m_starts[item];
+    result.text.resize(it.length);
+    std::transform(text, text + it.length, result.text.begin(),
+                   [this](std::uint8_t b) { return m_table[b]; });
     result.guide = it.guide;
     result.where = m_wheres[it.where];
     result.target = it.target;

@@ -88,8 +88,7 @@ public:
 private:
     class Builder;
     struct Item {
-        std::uint32_t start = 0;  // where its text starts in m_folded and m_shown
-        std::uint32_t length = 0; // its length in characters
+        std::uint32_t length = 0; // in characters
         std::uint32_t guide = 0;
         std::uint32_t where = 0; // its place in m_wheres
         QuickFindTarget target;
@@ -103,16 +102,29 @@ private:
     bool foldQuery(std::u16string_view text, std::vector<std::uint8_t>& folded) const;
     QuickFindResult resultOf(std::size_t item, QuickFindRank rank,
                              std::vector<std::size_t> positions) const;
+    // Sorts the items into m_byFirst and m_firstOf.
+    void sortByFirstCharacter();
+    // The item whose text holds folded position `at`, looked for from `item` on.
+    std::size_t itemAt(std::size_t at, std::size_t item) const;
 
     std::vector<LibraryGuide> m_guides;
+    CodePageTable m_table{};
     // Per character of the Basic Multilingual Plane: its case class (1 up), 0 when the code page
     // lacks it. Characters that are alike without regard to case share a class.
     std::vector<std::uint8_t> m_classOf;
-    // Per case class: whether its characters are word characters (letter, digit, underscore).
+    // Per case class: whether its characters are word characters (letter, digit, underscore),
+    // and how many times the texts hold it.
     std::array<bool, 256> m_isWord{};
-    // The texts one after another, each followed by a 0: by case class, and as shown.
+    std::array<std::size_t, 256> m_classCount{};
+    // The texts one after another, each followed by a 0: as OEM bytes and by case class.
+    std::vector<std::uint8_t> m_oem;
     std::vector<std::uint8_t> m_folded;
-    std::u16string m_shown;
+    std::vector<std::uint32_t> m_starts; // where each item's text starts in both
+    // The items by the case class of their first character, then by length, then in order;
+    // those of class k from m_firstOf[k] to m_firstOf[k + 1]. The best prefix matches are
+    // found there without a look at the other texts.
+    std::vector<std::uint32_t> m_byFirst;
+    std::array<std::uint32_t, 257> m_firstOf{};
     std::vector<Item> m_items;
     std::vector<std::u16string> m_wheres;
     bool m_complete = true;
