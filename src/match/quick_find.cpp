@@ -59,9 +59,9 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
 }
 
 // Where `needle` (m > 0 bytes) first lies in the n bytes at `hay`, or n. With SSE2, sixteen
-// places are tried at once by their first and last bytes, and only those that have both are
-// compared whole: most texts are passed over at a few instructions per sixteen bytes, with
-// none of the setup that memmem makes for every call.
+// places are tried at once by their first, second and last bytes, and only those that have all
+// three are compared whole: most texts are passed over at a few instructions per sixteen
+// bytes, with none of the setup that memmem makes for every call.
 std::size_t findBytes(const std::uint8_t* hay, std::size_t n, const std::uint8_t* needle,
                       std::size_t m) {
     if (m > n) return n;
@@ -72,16 +72,20 @@ std::size_t findBytes(const std::uint8_t* hay, std::size_t n, const std::uint8_t
     const std::size_t last = n - m; // the last place the needle may start
     std::size_t i = 0;
 #if defined(__SSE2__)
+    const auto load = [](const std::uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
     const __m128i first = _mm_set1_epi8(static_cast<char>(needle[0]));
+    const __m128i second = _mm_set1_epi8(static_cast<char>(needle[1]));
     const __m128i final = _mm_set1_epi8(static_cast<char>(needle[m - 1]));
     for (; i + 16 <= last + 1; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + m - 1));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(load(hay + i), first),
+                                           _mm_cmpeq_epi8(load(hay + i + 1), second));
         auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, final))));
+            _mm_movemask_epi8(_mm_and_si128(both, _mm_cmpeq_epi8(load(hay + i + m - 1), final))));
         while (mask != 0) {
             const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
-            if (std::memcmp(hay + at + 1, needle + 1, m - 2) == 0) return at;
+            if (m <= 3 || std::memcmp(hay + at + 2, needle + 2, m - 3) == 0) return at;
             mask &= mask - 1;
         }
     }
@@ -89,6 +93,14 @@ std::size_t findBytes(const std::uint8_t* hay, std::size_t n, const std::uint8_t
     for (; i <= last; ++i)
         if (hay[i] == needle[0] && std::memcmp(hay + i + 1, needle + 1, m - 1) == 0) return i;
     return n;
+}
+
+// The first four of the n bytes at `text`, the first in the lowest byte, 0 for those past n.
+std::uint32_t headOf(const std::uint8_t* text, std::size_t n) {
+    std::uint32_t head = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(n, 4); ++i)
+        head |= std::uint32_t{text[i]} << (8 * i);
+    return head;
 }
 
 // A candidate result: ordered by rank, then length, then library order.
@@ -337,12 +349,13 @@ QuickFindIndex::QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageT
     m_folded.shrink_to_fit();
     m_starts.shrink_to_fit();
     m_items.shrink_to_fit();
-    sortByFirstCharacter();
+    sortItems();
 }
 
-void QuickFindIndex::sortByFirstCharacter() {
+void QuickFindIndex::sortItems() {
     // By length first, then (stable) by first character: a counting sort each time.
-    std::vector<std::uint32_t> byLength(m_items.size());
+    std::vector<std::uint32_t>& byLength = m_byLength;
+    byLength.assign(m_items.size(), 0);
     {
         std::vector<std::uint32_t> count;
         for (const Item& it : m_items) {
@@ -364,6 +377,18 @@ void QuickFindIndex::sortByFirstCharacter() {
     m_byFirst.resize(m_items.size());
     for (const std::uint32_t i : byLength)
         m_byFirst[next[m_folded[m_starts[i]]]++] = i;
+    m_headsByFirst.resize(m_byFirst.size());
+    for (std::size_t n = 0; n < m_byFirst.size(); ++n)
+        m_headsByFirst[n] =
+            headOf(m_folded.data() + m_starts[m_byFirst[n]], m_items[m_byFirst[n]].length);
+    m_classesByLength.resize(byLength.size());
+    for (std::size_t n = 0; n < byLength.size(); ++n) {
+        const std::size_t start = m_starts[byLength[n]];
+        std::uint64_t classes = 0;
+        for (std::size_t p = start; p < start + m_items[byLength[n]].length; ++p)
+            classes |= std::uint64_t{1} << (m_folded[p] % 64);
+        m_classesByLength[n] = classes;
+    }
 }
 
 bool QuickFindIndex::foldQuery(std::u16string_view text, std::vector<std::uint8_t>& folded) const {
@@ -481,29 +506,22 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
 
     // Fuzzy matches, in texts that hold no substring match (those found are all there are, as
     // fewer than maxResults were found): the needle's characters in order, each as early as it
-    // comes. Only texts that hold the needle's rarest character can have one.
+    // comes. Looked for shortest text first, so the first found are the best.
     bool fuzzy = !best.full() && m > 1;
-    std::uint8_t rarest = needle[0];
+    std::uint64_t wanted = 0;
     for (const std::uint8_t k : needle) {
         fuzzy = fuzzy && m_classCount[k] > 0;
-        if (m_classCount[k] < m_classCount[rarest]) rarest = k;
+        wanted |= std::uint64_t{1} << (k % 64);
     }
     if (fuzzy) {
         const std::vector<std::uint32_t> found = best.items();
         std::size_t budget = kFuzzyLineBudget;
-        item = 0;
-        for (std::size_t pos = 0; pos < size && budget > 0; --budget) {
-            const void* hit = std::memchr(base + pos, rarest, size - pos);
-            if (!hit) break;
-            item = itemAt(static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - base),
-                          item);
-            const std::size_t start = m_starts[item];
-            const Item& it = m_items[item];
-            const std::size_t end = start + it.length;
-            pos = end + 1;
-            if (best.full() && best.worst().rank == QuickFindRank::Fuzzy &&
-                it.length >= best.worst().length)
-                continue;
+        for (std::size_t n = 0; n < m_byLength.size() && budget > 0 && !best.full(); ++n) {
+            if ((m_classesByLength[n] & wanted) != wanted) continue;
+            --budget;
+            const std::uint32_t candidate = m_byLength[n];
+            const std::size_t start = m_starts[candidate];
+            const std::size_t end = start + m_items[candidate].length;
             std::size_t first = end;
             std::size_t p = start;
             bool all = true;
@@ -515,8 +533,8 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
                 if (j == 0) first = p;
                 ++p;
             }
-            if (!all || std::binary_search(found.begin(), found.end(), item)) continue;
-            best.offer({QuickFindRank::Fuzzy, it.length, static_cast<std::uint32_t>(item),
+            if (!all || std::binary_search(found.begin(), found.end(), candidate)) continue;
+            best.offer({QuickFindRank::Fuzzy, m_items[candidate].length, candidate,
                         static_cast<std::uint32_t>(first)});
         }
     }

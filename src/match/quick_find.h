@@ -71,8 +71,8 @@ public:
     /// start of a word (one that no letter, digit or underscore comes before), then other
     /// substrings, then fuzzy matches (the characters of `text` in their order); within a rank
     /// shorter texts first, then library order (guide, then walk order). Fuzzy matches are only
-    /// looked for when the others are fewer than `maxResults`, and then in the first
-    /// kFuzzyLineBudget lines that hold the first character. Nothing for an empty text.
+    /// looked for when the others are fewer than `maxResults`, and then in at most
+    /// kFuzzyLineBudget texts that hold all its characters. Nothing for an empty text.
     std::vector<QuickFindResult> query(std::u16string_view text, std::size_t maxResults) const;
 
     /// The guides the index was built from, every one of them, in their order.
@@ -82,7 +82,7 @@ public:
     /// False when the build was stopped before its end.
     bool complete() const { return m_complete; }
 
-    /// How many lines holding the first character of a query a fuzzy search looks at, at most.
+    /// How many texts holding every character of a query a fuzzy search looks at, at most.
     static constexpr std::size_t kFuzzyLineBudget = 200000;
 
 private:
@@ -102,8 +102,9 @@ private:
     bool foldQuery(std::u16string_view text, std::vector<std::uint8_t>& folded) const;
     QuickFindResult resultOf(std::size_t item, QuickFindRank rank,
                              std::vector<std::size_t> positions) const;
-    // Sorts the items into m_byFirst and m_firstOf.
-    void sortByFirstCharacter();
+    // Sorts the items into m_byLength, m_classesByLength, m_byFirst, m_firstOf and
+    // m_headsByFirst.
+    void sortItems();
     // The item whose text holds folded position `at`, looked for from `item` on.
     std::size_t itemAt(std::size_t at, std::size_t item) const;
 
@@ -125,6 +126,14 @@ private:
     // found there without a look at the other texts.
     std::vector<std::uint32_t> m_byFirst;
     std::array<std::uint32_t, 257> m_firstOf{};
+    // In the order of m_byFirst, the classes of each text's first four characters (0 past its
+    // end), the first in the lowest byte: most prefixes are told without reading the texts.
+    std::vector<std::uint32_t> m_headsByFirst;
+    // The items by length, then in order, and in that order the case classes each text holds
+    // (class k as bit k % 64): fuzzy matches are looked for shortest first, and only in texts
+    // that hold every character of the query.
+    std::vector<std::uint32_t> m_byLength;
+    std::vector<std::uint64_t> m_classesByLength;
     std::vector<Item> m_items;
     std::vector<std::u16string> m_wheres;
     bool m_complete = true;
