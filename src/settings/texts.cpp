@@ -107,6 +107,11 @@ constexpr TextEntry kTexts[] = {
      "memoria insuficiente"},
     // The button that accepts a dialog.
     {720, "&OK", "&OK", "&OK", "&Aceptar"},
+    // Quick find: the line shown while the library is read, its dialog's title, its command.
+    {750, "Reading the library...", "Lecture de la bibliothèque...", "Bibliothek wird gelesen...",
+     "Leyendo la biblioteca..."},
+    {760, "Quick Find", "Recherche rapide", "Schnellsuche", "Búsqueda rápida"},
+    {765, "&Quick Find...", "Recherche &rapide...", "&Schnellsuche...", "Búsqueda &rápida..."},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

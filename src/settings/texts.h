@@ -75,6 +75,9 @@ enum class Text {
     AllFiles = 700,             ///< the file type of "*" in the save dialog
     OutOfMemory = 710,          ///< "out of memory", after the file's name
     Ok = 720,                   ///< "&OK": the button that accepts a dialog
+    ReadingTheLibrary = 750,    ///< "Reading the library...": quick find before its index
+    QuickFind = 760,            ///< "Quick Find": the quick find dialog's title
+    QuickFindCommand = 765,     ///< "&Quick Find...": the command that opens it
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

@@ -60,6 +60,7 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
         410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
         570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720};
+    const std::vector<int> quickFind = {750, 760, 765};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -70,7 +71,9 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
             EXPECT_EQ(!storedValue(id).empty(), there) << id;
         }
     }
-    EXPECT_EQ(found, expected);
+    std::vector<int> all = expected;
+    all.insert(all.end(), quickFind.begin(), quickFind.end());
+    EXPECT_EQ(found, all);
 }
 
 // Every stored text has a name, and every name gives the text it is named for.
@@ -143,6 +146,9 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::AllFiles, "All files"},
         {Text::OutOfMemory, "out of memory"},
         {Text::Ok, "&OK"},
+        {Text::ReadingTheLibrary, "Reading the library..."},
+        {Text::QuickFind, "Quick Find"},
+        {Text::QuickFindCommand, "&Quick Find..."},
     };
     const Texts english(Language::English);
     std::vector<int> named;
@@ -188,6 +194,9 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::Spanish, Text::OutOfMemory, "memoria insuficiente"},
         {Language::Spanish, Text::Ok, "&Aceptar"},
         {Language::German, Text::Ok, "&OK"},
+        {Language::French, Text::ReadingTheLibrary, "Lecture de la bibliothèque..."},
+        {Language::German, Text::QuickFind, "Schnellsuche"},
+        {Language::Spanish, Text::QuickFindCommand, "Búsqueda &rápida..."},
     };
     for (const auto& c : cases) {
         const Texts texts(c.language);
