@@ -308,15 +308,17 @@ private:
         index.m_starts.push_back(static_cast<std::uint32_t>(index.m_oem.size()));
         index.m_items.push_back({static_cast<std::uint32_t>(e - b),
                                  static_cast<std::uint32_t>(m_guide), where, target});
-        index.m_oem.insert(index.m_oem.end(), oem.begin() + static_cast<std::ptrdiff_t>(b),
-                           oem.begin() + static_cast<std::ptrdiff_t>(e));
-        index.m_oem.push_back(0);
+        const std::size_t at = index.m_oem.size();
+        index.m_oem.resize(at + (e - b) + 1);
+        index.m_folded.resize(at + (e - b) + 1);
+        std::uint8_t* shown = index.m_oem.data() + at;
+        std::uint8_t* folded = index.m_folded.data() + at;
         for (std::size_t i = b; i < e; ++i) {
-            const std::uint8_t k = m_classOfByte[oem[i]];
-            index.m_folded.push_back(k);
-            ++index.m_classCount[k];
+            *shown++ = oem[i];
+            *folded++ = m_classOfByte[oem[i]];
         }
-        index.m_folded.push_back(0);
+        *shown = 0;
+        *folded = 0;
     }
 
     QuickFindIndex& m_index;
@@ -353,41 +355,50 @@ QuickFindIndex::QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageT
 }
 
 void QuickFindIndex::sortItems() {
-    // By length first, then (stable) by first character: a counting sort each time.
-    std::vector<std::uint32_t>& byLength = m_byLength;
-    byLength.assign(m_items.size(), 0);
-    {
-        std::vector<std::uint32_t> count;
-        for (const Item& it : m_items) {
-            if (it.length + 1 >= count.size()) count.resize(it.length + 2);
-            ++count[it.length + 1];
+    // What the orders need of each text, read in the texts' order.
+    const std::size_t count = m_items.size();
+    std::vector<std::uint32_t> heads(count);
+    std::vector<std::uint64_t> classes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* text = m_folded.data() + m_starts[i];
+        const std::size_t length = m_items[i].length;
+        heads[i] = headOf(text, length);
+        std::uint64_t held = 0;
+        for (std::size_t p = 0; p < length; ++p) {
+            held |= std::uint64_t{1} << (text[p] % 64);
+            ++m_classCount[text[p]];
         }
-        for (std::size_t n = 1; n < count.size(); ++n)
-            count[n] += count[n - 1];
-        for (std::size_t i = 0; i < m_items.size(); ++i)
-            byLength[count[m_items[i].length]++] = static_cast<std::uint32_t>(i);
+        classes[i] = held;
     }
+    // By length first, then (stable) by first character: a counting sort each time.
+    m_byLength.assign(count, 0);
+    {
+        std::vector<std::uint32_t> start;
+        for (const Item& it : m_items) {
+            if (it.length + 1 >= start.size()) start.resize(it.length + 2);
+            ++start[it.length + 1];
+        }
+        for (std::size_t n = 1; n < start.size(); ++n)
+            start[n] += start[n - 1];
+        for (std::size_t i = 0; i < count; ++i)
+            m_byLength[start[m_items[i].length]++] = static_cast<std::uint32_t>(i);
+    }
+    m_classesByLength.resize(count);
+    for (std::size_t n = 0; n < count; ++n)
+        m_classesByLength[n] = classes[m_byLength[n]];
     m_firstOf.fill(0);
-    for (const std::uint32_t start : m_starts)
-        ++m_firstOf[m_folded[start] + 1u];
+    for (const std::uint32_t head : heads)
+        ++m_firstOf[(head & 0xFF) + 1];
     for (std::size_t k = 1; k < m_firstOf.size(); ++k)
         m_firstOf[k] += m_firstOf[k - 1];
     std::array<std::uint32_t, 256> next{};
     std::copy(m_firstOf.begin(), m_firstOf.end() - 1, next.begin());
-    m_byFirst.resize(m_items.size());
-    for (const std::uint32_t i : byLength)
-        m_byFirst[next[m_folded[m_starts[i]]]++] = i;
-    m_headsByFirst.resize(m_byFirst.size());
-    for (std::size_t n = 0; n < m_byFirst.size(); ++n)
-        m_headsByFirst[n] =
-            headOf(m_folded.data() + m_starts[m_byFirst[n]], m_items[m_byFirst[n]].length);
-    m_classesByLength.resize(byLength.size());
-    for (std::size_t n = 0; n < byLength.size(); ++n) {
-        const std::size_t start = m_starts[byLength[n]];
-        std::uint64_t classes = 0;
-        for (std::size_t p = start; p < start + m_items[byLength[n]].length; ++p)
-            classes |= std::uint64_t{1} << (m_folded[p] % 64);
-        m_classesByLength[n] = classes;
+    m_byFirst.resize(count);
+    m_headsByFirst.resize(count);
+    for (const std::uint32_t i : m_byLength) {
+        const std::uint32_t at = next[heads[i] & 0xFF]++;
+        m_byFirst[at] = i;
+        m_headsByFirst[at] = heads[i];
     }
 }
 
