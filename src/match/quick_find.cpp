@@ -470,14 +470,22 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
     // The prefix matches, shortest first: when there are enough, they are the results.
     std::size_t prefixes = 0;
     {
-        const auto first = m_byFirst.begin() + m_firstOf[needle[0]];
-        const auto last = m_byFirst.begin() + m_firstOf[needle[0] + 1u];
-        auto from = std::partition_point(first, last,
-                                         [&](std::uint32_t i) { return m_items[i].length < m; });
-        for (; from != last && prefixes < maxResults; ++from) {
-            const std::size_t start = m_starts[*from];
-            if (std::memcmp(base + start, needle.data(), m) != 0) continue;
-            best.offer({QuickFindRank::Prefix, m_items[*from].length, *from,
+        const std::size_t last = m_firstOf[needle[0] + 1u];
+        const auto shortest =
+            std::partition_point(m_byFirst.begin() + m_firstOf[needle[0]],
+                                 m_byFirst.begin() + static_cast<std::ptrdiff_t>(last),
+                                 [&](std::uint32_t i) { return m_items[i].length < m; });
+        const std::size_t headLength = std::min<std::size_t>(m, 4);
+        const std::uint32_t head = headOf(needle.data(), headLength);
+        const std::uint32_t headMask =
+            headLength == 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * headLength)) - 1;
+        for (auto n = static_cast<std::size_t>(shortest - m_byFirst.begin());
+             n < last && prefixes < maxResults; ++n) {
+            if ((m_headsByFirst[n] & headMask) != head) continue;
+            const std::uint32_t item = m_byFirst[n];
+            const std::size_t start = m_starts[item];
+            if (m > 4 && std::memcmp(base + start + 4, needle.data() + 4, m - 4) != 0) continue;
+            best.offer({QuickFindRank::Prefix, m_items[item].length, item,
                         static_cast<std::uint32_t>(start)});
             ++prefixes;
         }
@@ -533,17 +541,15 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
             const std::uint32_t candidate = m_byLength[n];
             const std::size_t start = m_starts[candidate];
             const std::size_t end = start + m_items[candidate].length;
+            // Texts are short: a plain loop is quicker than a call per character.
             std::size_t first = end;
-            std::size_t p = start;
-            bool all = true;
-            for (std::size_t j = 0; j < m && all; ++j) {
-                const void* next = std::memchr(base + p, needle[j], end - p);
-                all = next != nullptr;
-                if (!all) break;
-                p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - base);
+            std::size_t j = 0;
+            for (std::size_t p = start; p < end && j < m; ++p) {
+                if (base[p] != needle[j]) continue;
                 if (j == 0) first = p;
-                ++p;
+                ++j;
             }
+            const bool all = j == m;
             if (!all || std::binary_search(found.begin(), found.end(), candidate)) continue;
             best.offer({QuickFindRank::Fuzzy, m_items[candidate].length, candidate,
                         static_cast<std::uint32_t>(first)});
