@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <algorithm>
+#include <random>
 #include <stop_token>
+#include <tuple>
 #include <utility>
 
 namespace quillo {
@@ -168,6 +173,98 @@ TEST(QuickFind, ResultsTellWhatToOpenWhereItBelongsAndWhatMatched) {
     // The two guides that could not be read gave nothing; their places stay.
     EXPECT_EQ(index.guides(), library.guides);
     EXPECT_EQ(index.size(), 19U);
+}
+
+// The ranking done the plain way, on ASCII texts: each text's rank and matched characters.
+std::vector<std::tuple<std::u16string, Rank, std::vector<std::size_t>>>
+plainRanking(const std::vector<std::string>& texts, const std::string& query, std::size_t max) {
+    const auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return s;
+    };
+    const auto isWord = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    const std::string q = lower(query);
+    struct Ranked {
+        Rank rank;
+        std::size_t length, order;
+        std::vector<std::size_t> positions;
+    };
+    std::vector<Ranked> ranked;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string t = lower(texts[i]);
+        std::vector<std::size_t> positions;
+        std::optional<Rank> rank;
+        std::size_t at = t.find(q);
+        if (at == 0) rank = Rank::Prefix;
+        for (std::size_t w = at; !rank && w != std::string::npos; w = t.find(q, w + 1))
+            if (!isWord(t[w - 1])) {
+                rank = Rank::WordStart;
+                at = w;
+            }
+        if (!rank && at != std::string::npos) rank = Rank::Substring;
+        if (rank) {
+            for (std::size_t j = 0; j < q.size(); ++j)
+                positions.push_back(at + j);
+        } else {
+            for (std::size_t p = 0; p < t.size() && positions.size() < q.size(); ++p)
+                if (t[p] == q[positions.size()]) positions.push_back(p);
+            if (positions.size() == q.size()) rank = Rank::Fuzzy;
+        }
+        if (rank) ranked.push_back({*rank, t.size(), i, positions});
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return std::tie(a.rank, a.length, a.order) < std::tie(b.rank, b.length, b.order);
+    });
+    std::vector<std::tuple<std::u16string, Rank, std::vector<std::size_t>>> results;
+    for (std::size_t i = 0; i < ranked.size() && i < max; ++i) {
+        const std::string& t = texts[ranked[i].order];
+        results.emplace_back(std::u16string(t.begin(), t.end()), ranked[i].rank,
+                             ranked[i].positions);
+    }
+    return results;
+}
+
+// Random lists of texts of few letters, so that ranks, lengths and ties are many: the index
+// gives what the plain ranking gives, whichever way it found the results.
+TEST(QuickFind, RanksAsThePlainWayDoes) {
+    TempDir dir;
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    constexpr std::string_view kLetters = "abAB-_ c";
+    std::size_t found = 0;
+    for (int guide = 0; guide < 20; ++guide) {
+        GuideWriter w;
+        w.title = "G";
+        std::vector<std::string> texts = {"M", "L"}; // the menu's title and item, then the list
+        std::vector<Link> lines;
+        for (int i = 40 + pick(200); i > 0; --i) {
+            std::string text(1, "abAB"[pick(4)]);
+            for (int n = pick(12); n > 0; --n)
+                text += kLetters[static_cast<std::size_t>(pick(8))];
+            text += "abAB"[pick(4)];
+            lines.push_back({text, Target::none()});
+            texts.push_back(text);
+        }
+        w.addMenu({"M", {{"L", Target::to(w.addShort(std::move(lines)))}}, {}, {}});
+        const QuickFindIndex index({{dir.write("g.ng", w.build()), u"G"}});
+        ASSERT_EQ(index.size(), texts.size());
+        for (int q = 0; q < 40; ++q) {
+            std::string query;
+            for (int n = 1 + pick(4); n > 0; --n)
+                query += kLetters[static_cast<std::size_t>(pick(6))];
+            const std::size_t max = 1 + static_cast<std::size_t>(pick(30));
+            std::vector<std::tuple<std::u16string, Rank, std::vector<std::size_t>>> results;
+            for (const auto& r : index.query(std::u16string(query.begin(), query.end()), max))
+                results.emplace_back(r.text, r.rank, r.positions);
+            ASSERT_EQ(results, plainRanking(texts, query, max))
+                << "guide " << guide << " query '" << query << "' max " << max;
+            found += results.size();
+        }
+    }
+    EXPECT_GT(found, 5000U);
 }
 
 TEST(QuickFind, ReadsThroughTheCodePageItIsGiven) {
