@@ -28,6 +28,8 @@ bool readRecordLayout(Bytes file, std::int32_t offset, RecordLayout& r) {
     const int seeAlsoPos = readWord(h.subspan(6, 2));
     const std::int32_t previous = readDword(h.subspan(18, 4));
     const std::int32_t next = readDword(h.subspan(22, 4));
+    r.menu = readWord(h.subspan(14, 2)) + 1;
+    r.menuItem = readWord(h.subspan(16, 2)) + 1;
     // The same bounds as NgEntry: the stored length, cut to the file; counts cut to what the
     // body can hold.
     const std::size_t left = file.size() - pos - kRecordHeaderSize;

@@ -20,6 +20,10 @@ struct RecordLayout {
     std::size_t firstString = 0;
     /// The offsets the record leads to, in the order entryLinks() gives them for its NgEntry.
     std::vector<std::int32_t> links;
+    /// The menu and item the record belongs to, 1-based as NgEntry::menu() and
+    /// NgEntry::menuItem() give them.
+    int menu = 0;
+    int menuItem = 0;
 };
 
 /// Reads the layout of the record at `offset` in `file`, a whole guide's bytes as stored, into

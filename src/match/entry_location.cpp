@@ -12,13 +12,7 @@ bool isSpace(char16_t c) {
 }
 
 std::u16string trimmed(std::u16string_view s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && isSpace(s[b]))
-        ++b;
-    while (e > b && isSpace(s[e - 1]))
-        --e;
-    return std::u16string(s.substr(b, e - b));
+    return std::u16string(trimmedText(s));
 }
 
 // A menu text as shown: its accelerator marks dropped, then trimmed.
@@ -50,6 +44,16 @@ std::u16string entryLocation(std::u16string_view guideTitle, const std::vector<N
 
 std::u16string guideLocation(std::u16string_view guideTitle) {
     return trimmed(guideTitle);
+}
+
+std::u16string_view trimmedText(std::u16string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && isSpace(text[b]))
+        ++b;
+    while (e > b && isSpace(text[e - 1]))
+        --e;
+    return text.substr(b, e - b);
 }
 
 } // namespace quillo

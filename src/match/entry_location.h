@@ -19,4 +19,8 @@ std::u16string entryLocation(std::u16string_view guideTitle, const std::vector<N
 /// Where an entry of no menu belongs: the guide's title, trimmed.
 std::u16string guideLocation(std::u16string_view guideTitle);
 
+/// `text` without the white space at either end, as Qt's trimming takes it, so that the
+/// viewer's forms and these agree.
+std::u16string_view trimmedText(std::u16string_view text);
+
 } // namespace quillo

@@ -137,6 +137,11 @@ constexpr TextEntry kTexts[] = {
      "%1 resultados en %2 guías"},
     {783, "Searching: %1 of %2 guides, %3 hits", "Recherche : %1 guides sur %2, %3 résultats",
      "Suche: %1 von %2 Guides, %3 Treffer", "Buscando: %1 de %2 guías, %3 resultados"},
+    // Quick find: the line shown while the library is read, its dialog's title, its command.
+    {750, "Reading the library...", "Lecture de la bibliothèque...", "Bibliothek wird gelesen...",
+     "Leyendo la biblioteca..."},
+    {760, "Quick Find", "Recherche rapide", "Schnellsuche", "Búsqueda rápida"},
+    {765, "&Quick Find...", "Recherche &rapide...", "&Schnellsuche...", "Búsqueda &rápida..."},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

@@ -94,6 +94,9 @@ enum class Text {
     Stop = 781,              ///< "&Stop": ends a search that runs
     HitsInGuides = 782,      ///< "%1 hits in %2 guides": the end of a Find All
     SearchingGuides = 783,   ///< "Searching: %1 of %2 guides, %3 hits"
+    ReadingTheLibrary = 750, ///< "Reading the library...": quick find before its index
+    QuickFind = 760,         ///< "Quick Find": the quick find dialog's title
+    QuickFindCommand = 765,  ///< "&Quick Find...": the command that opens it
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

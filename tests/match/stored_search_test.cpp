@@ -160,6 +160,8 @@ TEST(StoredSearch, RecordLayoutLeadsWhereTheEntryDoes) {
             ASSERT_TRUE(read);
             const NgEntry entry = ng.entryAt(offset);
             EXPECT_EQ(layout.isShort, entry.isShort());
+            EXPECT_EQ(layout.menu, entry.menu()) << offset;
+            EXPECT_EQ(layout.menuItem, entry.menuItem()) << offset;
             std::vector<std::int32_t> links;
             for (const auto o : entry.isShort() ? entry.itemOffsets() : entry.seeAlsoOffsets())
                 if (o != kNoEntry) links.push_back(o);

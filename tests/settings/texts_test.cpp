@@ -56,11 +56,11 @@ TEST(Texts, MissingIdentifiersGiveNothing) {
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     const std::vector<int> expected = {
-        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190,
-        200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420,
-        430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590,
-        600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733,
-        734, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782, 783};
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190, 200,
+        210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420, 430, 440,
+        450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590, 600, 610, 620,
+        630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733, 734, 750, 760, 765,
+        770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782, 783};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -164,6 +164,9 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::Stop, "&Stop"},
         {Text::HitsInGuides, "%1 hits in %2 guides"},
         {Text::SearchingGuides, "Searching: %1 of %2 guides, %3 hits"},
+        {Text::ReadingTheLibrary, "Reading the library..."},
+        {Text::QuickFind, "Quick Find"},
+        {Text::QuickFindCommand, "&Quick Find..."},
     };
     const Texts english(Language::English);
     std::vector<int> named;
@@ -218,6 +221,9 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::French, Text::FindAll, "Rechercher tout"},
         {Language::German, Text::WholeWords, "Ganze &Wörter"},
         {Language::Spanish, Text::HitsInGuides, "%1 resultados en %2 guías"},
+        {Language::French, Text::ReadingTheLibrary, "Lecture de la bibliothèque..."},
+        {Language::German, Text::QuickFind, "Schnellsuche"},
+        {Language::Spanish, Text::QuickFindCommand, "Búsqueda &rápida..."},
     };
     for (const auto& c : cases) {
         const Texts texts(c.language);

@@ -1,0 +1,142 @@
+// Finding menu prompts and list lines of a whole library as each key is typed.
+#pragma once
+
+#include "guide/ng_entry.h"
+#include "guide/oem.h"
+#include "match/library_scan.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillo {
+
+/// What a quick find result opens.
+struct QuickFindTarget {
+    enum class Kind {
+        Menu,     ///< a menu's title: `offset` is the entry of its first item
+        MenuItem, ///< a menu item: `offset` is the entry it leads to
+        ListLine, ///< a line of a list: `offset` is the list's entry, `line` the line
+    };
+    Kind kind = Kind::ListLine;
+    int menu = 0; ///< 1-based menu of a menu title or item, else the menu the list belongs to
+    int item = 0; ///< 1-based item of a menu item, else the item the list belongs to (0: none)
+    std::int32_t offset = kNoEntry;
+    int line = 0; ///< 1-based line of a list line, to be made current; 0 for menu prompts
+    bool operator==(const QuickFindTarget&) const = default;
+};
+
+/// How a result matches the text asked for, best first.
+enum class QuickFindRank {
+    Prefix,    ///< the text starts with it
+    WordStart, ///< a word of the text starts with it
+    Substring, ///< it lies somewhere else in the text
+    Fuzzy,     ///< its characters come in the text in their order, with others between
+};
+
+/// One result of QuickFindIndex::query().
+struct QuickFindResult {
+    std::u16string text;   ///< the menu prompt or list line as shown, trimmed
+    std::size_t guide = 0; ///< the guide's place in QuickFindIndex::guides()
+    std::u16string where;  ///< "guide » menu » item", or the guide's title
+    QuickFindTarget target;
+    QuickFindRank rank = QuickFindRank::Substring;
+    std::vector<std::size_t> positions; ///< the matched characters of `text`, ascending
+    bool operator==(const QuickFindResult&) const = default;
+};
+
+/// Every menu prompt (menu titles and items) and every line of every list that the walk of each
+/// guide of a library reaches, to be searched as the user types. Built once (on a worker
+/// thread: it reads every guide), then never changed, so that it can be shared as a
+/// std::shared_ptr<const QuickFindIndex> and queried from another thread. Texts are compared
+/// without regard to case as the matcher compares them (Unicode simple case folding), through
+/// the code page the guides are read with.
+class QuickFindIndex final {
+public:
+    /// An index that holds nothing.
+    QuickFindIndex();
+    /// Reads `guides` in their order through `table` (code page 437 when null): each file once,
+    /// the records' links without decoding, the strings of lists only, never a text. A guide
+    /// that cannot be read is passed over. When `stop` is requested the build ends at once,
+    /// before the next guide or record, and the index holds what was read until then
+    /// (complete() is false).
+    explicit QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageTable* table = nullptr,
+                            std::stop_token stop = {});
+
+    /// The results for `text`, at most `maxResults`: prefix matches first, then matches at the
+    /// start of a word (one that no letter, digit or underscore comes before), then other
+    /// substrings, then fuzzy matches (the characters of `text` in their order); within a rank
+    /// shorter texts first, then library order (guide, then walk order). Fuzzy matches are only
+    /// looked for when the others are fewer than `maxResults`, and then in at most
+    /// kFuzzyLineBudget texts that hold all its characters. Nothing for an empty text.
+    std::vector<QuickFindResult> query(std::u16string_view text, std::size_t maxResults) const;
+
+    /// The guides the index was built from, every one of them, in their order.
+    const std::vector<LibraryGuide>& guides() const { return m_guides; }
+    /// How many prompts and lines it holds.
+    std::size_t size() const { return m_items.size(); }
+    /// False when the build was stopped before its end.
+    bool complete() const { return m_complete; }
+
+    /// How many texts holding every character of a query a fuzzy search looks at, at most.
+    static constexpr std::size_t kFuzzyLineBudget = 200000;
+
+private:
+    class Builder;
+    struct Item {
+        std::uint32_t length = 0; // in characters
+        std::uint32_t guide = 0;
+        std::uint32_t where = 0; // its place in m_wheres
+        QuickFindTarget target;
+    };
+    // The class of a character that is not in the code page: never matched. The classes of a
+    // code page's characters number fewer (its ASCII letters pair up).
+    static constexpr std::uint8_t kForeign = 0xFF;
+
+    // The case class of each character of `text` into `folded`; false when one of them is like
+    // no character of the code page.
+    bool foldQuery(std::u16string_view text, std::vector<std::uint8_t>& folded) const;
+    QuickFindResult resultOf(std::size_t item, QuickFindRank rank,
+                             std::vector<std::size_t> positions) const;
+    // Sorts the items into m_byLength, m_classesByLength, m_byFirst, m_firstOf and
+    // m_headsByFirst.
+    void sortItems();
+    // The item whose text holds folded position `at`, looked for from `item` on.
+    std::size_t itemAt(std::size_t at, std::size_t item) const;
+
+    std::vector<LibraryGuide> m_guides;
+    CodePageTable m_table{};
+    // Per character of the Basic Multilingual Plane: its case class (1 up), 0 when the code page
+    // lacks it. Characters that are alike without regard to case share a class.
+    std::vector<std::uint8_t> m_classOf;
+    // Per case class: whether its characters are word characters (letter, digit, underscore),
+    // and how many times the texts hold it.
+    std::array<bool, 256> m_isWord{};
+    std::array<std::size_t, 256> m_classCount{};
+    // The texts one after another, each followed by a 0: as OEM bytes and by case class.
+    std::vector<std::uint8_t> m_oem;
+    std::vector<std::uint8_t> m_folded;
+    std::vector<std::uint32_t> m_starts; // where each item's text starts in both
+    // The items by the case class of their first character, then by length, then in order;
+    // those of class k from m_firstOf[k] to m_firstOf[k + 1]. The best prefix matches are
+    // found there without a look at the other texts.
+    std::vector<std::uint32_t> m_byFirst;
+    std::array<std::uint32_t, 257> m_firstOf{};
+    // In the order of m_byFirst, the classes of each text's first four characters (0 past its
+    // end), the first in the lowest byte: most prefixes are told without reading the texts.
+    std::vector<std::uint32_t> m_headsByFirst;
+    // The items by length, then in order, and in that order the case classes each text holds
+    // (class k as bit k % 64): fuzzy matches are looked for shortest first, and only in texts
+    // that hold every character of the query.
+    std::vector<std::uint32_t> m_byLength;
+    std::vector<std::uint64_t> m_classesByLength;
+    std::vector<Item> m_items;
+    std::vector<std::u16string> m_wheres;
+    bool m_complete = true;
+};
+
+} // namespace quillo

@@ -1,0 +1,206 @@
+#include "search/quick_find_field.h"
+
+#include "kit/ui_texts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+namespace {
+
+// Paints a result line: its text with the matched characters in bold, then its guide's title
+// in the colour of secondary text.
+class MarkedResultDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        const QList<int> marked = index.data(QuickFindField::kPositionsRole).value<QList<int>>();
+        const QString guide = index.data(QuickFindField::kGuideRole).toString();
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QColor ink =
+            selected ? opt.palette.highlightedText().color() : opt.palette.text().color();
+        QFont bold = opt.font;
+        bold.setBold(true);
+
+        painter->save();
+        painter->setClipRect(area);
+        int x = area.left() + 2;
+        const auto draw = [&](const QString& run, const QFont& font, const QColor& colour) {
+            painter->setFont(font);
+            painter->setPen(colour);
+            painter->drawText(QRect(x, area.top(), area.right() - x, area.height()),
+                              Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, run);
+            x += QFontMetrics(font).horizontalAdvance(run);
+        };
+        // Runs of marked and unmarked characters.
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < text.size();) {
+            const bool isMarked = next < marked.size() && marked[next] == i;
+            qsizetype end = i + 1;
+            if (isMarked) {
+                ++next;
+                while (end < text.size() && next < marked.size() && marked[next] == end) {
+                    ++next;
+                    ++end;
+                }
+            } else {
+                while (end < text.size() && !(next < marked.size() && marked[next] == end))
+                    ++end;
+            }
+            draw(text.mid(i, end - i), isMarked ? bold : opt.font, ink);
+            i = end;
+        }
+        if (!guide.isEmpty()) {
+            const QColor secondary = selected ? ink : opt.palette.color(QPalette::PlaceholderText);
+            draw(QStringLiteral("   ") + guide, opt.font, secondary);
+        }
+        painter->restore();
+    }
+};
+
+QString toQString(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QuickFindField::QuickFindField(const Texts& texts, QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_edit(new QLineEdit(this)), m_list(new QListWidget(this)) {
+    qRegisterMetaType<QuickFindResult>();
+    setObjectName("QUICKFIND");
+    const QString name = kit::uiText(texts, Text::QuickFind);
+    setAccessibleName(name);
+    m_edit->setObjectName("quickFindEdit");
+    m_edit->setAccessibleName(name);
+    m_edit->setClearButtonEnabled(true);
+    m_edit->installEventFilter(this);
+    m_list->setObjectName("quickFindResults");
+    m_list->setItemDelegate(new MarkedResultDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QString(48, u'M')) / 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_list);
+
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { refresh(); });
+    // The clear button changes the text without an edit.
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) refresh();
+    });
+    connect(m_list, &QListWidget::itemActivated, this, [this] { chooseCurrent(); });
+    refresh();
+}
+
+QuickFindField::~QuickFindField() = default;
+
+void QuickFindField::setIndex(std::shared_ptr<const QuickFindIndex> index) {
+    m_index = std::move(index);
+    refresh();
+}
+
+void QuickFindField::refresh() {
+    m_list->clear();
+    m_results.clear();
+    if (!m_index) {
+        auto* reading = new QListWidgetItem(kit::uiText(m_texts, Text::ReadingTheLibrary));
+        reading->setFlags(Qt::NoItemFlags);
+        m_list->addItem(reading);
+        return;
+    }
+    const QString text = m_edit->text();
+    m_results = m_index->query(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                   static_cast<std::size_t>(text.size())),
+                               kMaxResults);
+    const auto& guides = m_index->guides();
+    for (const QuickFindResult& result : m_results) {
+        auto* item = new QListWidgetItem(toQString(result.text));
+        QList<int> positions;
+        for (const std::size_t p : result.positions)
+            positions.push_back(static_cast<int>(p));
+        item->setData(kPositionsRole, QVariant::fromValue(positions));
+        if (result.guide < guides.size())
+            item->setData(kGuideRole, toQString(guides[result.guide].title));
+        item->setToolTip(toQString(result.where));
+        m_list->addItem(item);
+    }
+    if (!m_results.empty()) m_list->setCurrentRow(0);
+}
+
+void QuickFindField::moveCurrent(int rows) {
+    if (m_results.empty()) return;
+    const int last = static_cast<int>(m_results.size()) - 1;
+    m_list->setCurrentRow(std::clamp(m_list->currentRow() + rows, 0, last));
+}
+
+void QuickFindField::chooseCurrent() {
+    const int row = m_list->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_results.size()) return;
+    emit resultChosen(m_results[static_cast<std::size_t>(row)]);
+}
+
+bool QuickFindField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int page = std::max(1, m_list->height() / std::max(1, m_list->sizeHintForRow(0)));
+        switch (key->key()) {
+        case Qt::Key_Down:
+            moveCurrent(1);
+            return true;
+        case Qt::Key_Up:
+            moveCurrent(-1);
+            return true;
+        case Qt::Key_PageDown:
+            moveCurrent(page);
+            return true;
+        case Qt::Key_PageUp:
+            moveCurrent(-page);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            chooseCurrent();
+            return true;
+        case Qt::Key_Escape:
+            m_edit->clear();
+            emit dismissed();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QuickFindDialog::QuickFindDialog(QWidget* parent, const Texts& texts)
+    : QDialog(parent), m_field(new QuickFindField(texts, this)) {
+    setObjectName("QUICKFINDDIALOG");
+    setWindowTitle(kit::uiText(texts, Text::QuickFind));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_field);
+    connect(m_field, &QuickFindField::resultChosen, this, [this](const QuickFindResult& result) {
+        m_chosen = result;
+        accept();
+    });
+    connect(m_field, &QuickFindField::dismissed, this, &QDialog::reject);
+    m_field->edit()->setFocus();
+}
+
+} // namespace quillo

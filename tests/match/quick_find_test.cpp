@@ -1,0 +1,297 @@
+// Quick find: what the index holds, how results are ranked and marked, stopping its build.
+#include "match/quick_find.h"
+#include "support/guide_writer.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <algorithm>
+#include <random>
+#include <stop_token>
+#include <tuple>
+#include <utility>
+
+namespace quillo {
+namespace {
+
+using namespace testing;
+
+// A guide "Web" with a menu "Styles" whose items lead to two lists, and a guide "Second".
+struct Library {
+    TempDir dir;
+    std::vector<LibraryGuide> guides;
+    std::int32_t colours = 0; // the offsets of the lists
+    std::int32_t boxes = 0;
+    std::int32_t secondList = 0;
+
+    Library() {
+        GuideWriter web;
+        web.title = "Web";
+        std::vector<Link> lines;
+        for (const char* text : {"background-clip", "background", "clip-path", "border-background",
+                                 "feedback", "big cup", "BACKSPACE", "black track", "\x90lan vital",
+                                 "co^Blou^Br", "  padded  ", "", "x\xD1y"})
+            lines.push_back({text, Target::none()});
+        const int first = web.addShort(std::move(lines));
+        const int second = web.addShort({{"margin", Target::none()}});
+        web.entry(second).menuItem = 1;
+        web.addMenu(
+            {"&Styles", {{"Colours", Target::to(first)}, {"Bo&xes", Target::to(second)}}, {}, {}});
+        colours = web.offsetOf(first);
+        boxes = web.offsetOf(second);
+
+        GuideWriter other;
+        other.title = "Second";
+        const int list = other.addShort({{"background", Target::none()}});
+        other.addMenu({"Other", {{"List", Target::to(list)}}, {}, {}});
+        secondList = other.offsetOf(list);
+
+        guides.push_back({dir.write("web.ng", web.build()), u"Web"});
+        guides.push_back({dir.path("missing.ng"), u"Missing"});
+        guides.push_back({dir.write("text.ng", {'n', 'o', 't', ' ', 'a', ' ', 'g'}), u"Text"});
+        guides.push_back({dir.write("second.ng", other.build()), u"Second"});
+    }
+};
+
+using Rank = QuickFindRank;
+
+TEST(QuickFind, RanksPrefixThenWordStartThenSubstringThenFuzzy) {
+    const Library library;
+    const QuickFindIndex index(library.guides);
+    EXPECT_TRUE(index.complete());
+    const struct {
+        std::u16string query;
+        std::vector<std::pair<std::u16string, Rank>> results;
+    } cases[] = {
+        // Shorter first within a rank, then library order (the two "background").
+        {u"back",
+         {{u"BACKSPACE", Rank::Prefix},
+          {u"background", Rank::Prefix},
+          {u"background", Rank::Prefix},
+          {u"background-clip", Rank::Prefix},
+          {u"border-background", Rank::WordStart},
+          {u"feedback", Rank::Substring},
+          {u"black track", Rank::Fuzzy}}},
+        {u"bgcp", {{u"big cup", Rank::Fuzzy}, {u"background-clip", Rank::Fuzzy}}},
+        {u"BaCkGrOuNd-", {{u"background-clip", Rank::Prefix}}},
+        // By rank before length.
+        {u"ip",
+         {{u"clip-path", Rank::Substring},
+          {u"background-clip", Rank::Substring},
+          {u"big cup", Rank::Fuzzy}}},
+        {u"clip", {{u"clip-path", Rank::Prefix}, {u"background-clip", Rank::WordStart}}},
+        // Accents through the code page (0x90 is \u00c9), either case; escapes and blanks as
+        // shown.
+        {u"\u00e9LAN", {{u"\u00c9lan vital", Rank::Prefix}}},
+        {u"vital", {{u"\u00c9lan vital", Rank::WordStart}}},
+        {u"colour", {{u"colour", Rank::Prefix}, {u"Colours", Rank::Prefix}}},
+        {u"padded", {{u"padded", Rank::Prefix}}},
+        // Menu prompts, their accelerator marks dropped.
+        {u"STY", {{u"Styles", Rank::Prefix}}},
+        {u"box", {{u"Boxes", Rank::Prefix}}},
+        {u"", {}},
+        {u"zebra", {}},
+        {u"\u4e00", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::u16string, Rank>> results;
+        for (const auto& r : index.query(c.query, 50))
+            results.emplace_back(r.text, r.rank);
+        EXPECT_EQ(results, c.results) << std::string(c.query.begin(), c.query.end());
+    }
+}
+
+TEST(QuickFind, ResultsTellWhatToOpenWhereItBelongsAndWhatMatched) {
+    const Library library;
+    const QuickFindIndex index(library.guides);
+    using Kind = QuickFindTarget::Kind;
+    const std::u16string colours = u"Web \u00bb Styles \u00bb Colours";
+    const std::u16string boxes = u"Web \u00bb Styles \u00bb Boxes";
+    const struct {
+        std::u16string query;
+        std::size_t maxResults;
+        std::vector<QuickFindResult> results;
+    } cases[] = {
+        {u"bgcp",
+         2,
+         {{u"big cup",
+           0,
+           colours,
+           {Kind::ListLine, 1, 1, library.colours, 6},
+           Rank::Fuzzy,
+           {0, 2, 4, 6}},
+          {u"background-clip",
+           0,
+           colours,
+           {Kind::ListLine, 1, 1, library.colours, 1},
+           Rank::Fuzzy,
+           {0, 4, 11, 14}}}},
+        {u"backg",
+         2,
+         {{u"background",
+           0,
+           colours,
+           {Kind::ListLine, 1, 1, library.colours, 2},
+           Rank::Prefix,
+           {0, 1, 2, 3, 4}},
+          {u"background",
+           3,
+           u"Second \u00bb Other \u00bb List",
+           {Kind::ListLine, 1, 1, library.secondList, 1},
+           Rank::Prefix,
+           {0, 1, 2, 3, 4}}}},
+        {u"gin",
+         1,
+         {{u"margin",
+           0,
+           boxes,
+           {Kind::ListLine, 1, 2, library.boxes, 1},
+           Rank::Substring,
+           {3, 4, 5}}}},
+        {u"les",
+         1,
+         {{u"Styles",
+           0,
+           u"Web \u00bb Styles",
+           {Kind::Menu, 1, 0, library.colours, 0},
+           Rank::Substring,
+           {3, 4, 5}}}},
+        {u"xes",
+         1,
+         {{u"Boxes",
+           0,
+           boxes,
+           {Kind::MenuItem, 1, 2, library.boxes, 0},
+           Rank::Substring,
+           {2, 3, 4}}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(index.query(c.query, c.maxResults), c.results)
+            << std::string(c.query.begin(), c.query.end());
+    // The two guides that could not be read gave nothing; their places stay.
+    EXPECT_EQ(index.guides(), library.guides);
+    EXPECT_EQ(index.size(), 19U);
+}
+
+// The ranking done the plain way, on ASCII texts: each text's rank and matched characters.
+std::vector<std::tuple<std::u16string, Rank, std::vector<std::size_t>>>
+plainRanking(const std::vector<std::string>& texts, const std::string& query, std::size_t max) {
+    const auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        return s;
+    };
+    const auto isWord = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    const std::string q = lower(query);
+    struct Ranked {
+        Rank rank;
+        std::size_t length, order;
+        std::vector<std::size_t> positions;
+    };
+    std::vector<Ranked> ranked;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string t = lower(texts[i]);
+        std::vector<std::size_t> positions;
+        std::optional<Rank> rank;
+        std::size_t at = t.find(q);
+        if (at == 0) rank = Rank::Prefix;
+        for (std::size_t w = at; !rank && w != std::string::npos; w = t.find(q, w + 1))
+            if (!isWord(t[w - 1])) {
+                rank = Rank::WordStart;
+                at = w;
+            }
+        if (!rank && at != std::string::npos) rank = Rank::Substring;
+        if (rank) {
+            for (std::size_t j = 0; j < q.size(); ++j)
+                positions.push_back(at + j);
+        } else {
+            for (std::size_t p = 0; p < t.size() && positions.size() < q.size(); ++p)
+                if (t[p] == q[positions.size()]) positions.push_back(p);
+            if (positions.size() == q.size()) rank = Rank::Fuzzy;
+        }
+        if (rank) ranked.push_back({*rank, t.size(), i, positions});
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return std::tie(a.rank, a.length, a.order) < std::tie(b.rank, b.length, b.order);
+    });
+    std::vector<std::tuple<std::u16string, Rank, std::vector<std::size_t>>> results;
+    for (std::size_t i = 0; i < ranked.size() && i < max; ++i) {
+        const std::string& t = texts[ranked[i].order];
+        results.emplace_back(std::u16string(t.begin(), t.end()), ranked[i].rank,
+                             ranked[i].positions);
+    }
+    return results;
+}
+
+// Random lists of texts of few letters, so that ranks, lengths and ties are many: the index
+// gives what the plain ranking gives, whichever way it found the results.
+TEST(QuickFind, RanksAsThePlainWayDoes) {
+    TempDir dir;
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    constexpr std::string_view kLetters = "abAB-_ c";
+    std::size_t found = 0;
+    for (int guide = 0; guide < 20; ++guide) {
+        GuideWriter w;
+        w.title = "G";
+        std::vector<std::string> texts = {"M", "L"}; // the menu's title and item, then the list
+        std::vector<Link> lines;
+        for (int i = 40 + pick(200); i > 0; --i) {
+            std::string text(1, "abAB"[pick(4)]);
+            for (int n = pick(12); n > 0; --n)
+                text += kLetters[static_cast<std::size_t>(pick(8))];
+            text += "abAB"[pick(4)];
+            lines.push_back({text, Target::none()});
+            texts.push_back(text);
+        }
+        w.addMenu({"M", {{"L", Target::to(w.addShort(std::move(lines)))}}, {}, {}});
+        const QuickFindIndex index({{dir.write("g.ng", w.build()), u"G"}});
+        ASSERT_EQ(index.size(), texts.size());
+        for (int q = 0; q < 40; ++q) {
+            std::string query;
+            for (int n = 1 + pick(4); n > 0; --n)
+                query += kLetters[static_cast<std::size_t>(pick(6))];
+            const std::size_t max = 1 + static_cast<std::size_t>(pick(30));
+            std::vector<std::tuple<std::u16string, Rank, std::vector<std::size_t>>> results;
+            for (const auto& r : index.query(std::u16string(query.begin(), query.end()), max))
+                results.emplace_back(r.text, r.rank, r.positions);
+            ASSERT_EQ(results, plainRanking(texts, query, max))
+                << "guide " << guide << " query '" << query << "' max " << max;
+            found += results.size();
+        }
+    }
+    EXPECT_GT(found, 5000U);
+}
+
+TEST(QuickFind, ReadsThroughTheCodePageItIsGiven) {
+    const Library library;
+    // 0xD1 is Ð in code page 850 and a box character in 437.
+    const QuickFindIndex western(library.guides, codePageTable(850));
+    const auto found = western.query(u"\u00f0y", 5);
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].text, u"x\u00d0y");
+    EXPECT_EQ(found[0].rank, Rank::Substring);
+    EXPECT_TRUE(QuickFindIndex(library.guides).query(u"\u00f0y", 5).empty());
+}
+
+TEST(QuickFind, StoppingEndsTheBuild) {
+    const Library library;
+    std::stop_source stop;
+    stop.request_stop();
+    const QuickFindIndex stopped(library.guides, nullptr, stop.get_token());
+    EXPECT_FALSE(stopped.complete());
+    EXPECT_EQ(stopped.size(), 0U);
+    EXPECT_TRUE(stopped.query(u"back", 10).empty());
+    EXPECT_EQ(stopped.guides(), library.guides);
+
+    const QuickFindIndex empty;
+    EXPECT_TRUE(empty.complete());
+    EXPECT_TRUE(empty.query(u"back", 10).empty());
+}
+
+} // namespace
+} // namespace quillo
