@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the reader, the settings library, quillo-dump and the tests of the reader, the
-# settings and the tool for 64-bit Windows with MinGW-w64, and runs the reader's and the tool's
-# tests under Wine. No display is needed: the tests have no GUI. Usage: scripts/check-windows.sh [BUILD-DIR]   (default: build-windows)
+# settings and the tool for 64-bit Windows with MinGW-w64, and runs them all under Wine, each
+# program with a time limit. No display is needed: the tests have no GUI. Usage: scripts/check-windows.sh [BUILD-DIR]   (default: build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
@@ -25,14 +25,20 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPIL
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUILLO_GUI=OFF -DQUILLO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))"
 
-# The settings tests are built, but not run yet: each runs under Wine by itself, while the whole
-# program once stopped making progress after the recent-guides tests.
-tests=("$build"/tests/guide/quillo_guide_tests.exe "$build"/tests/tools/quillo_tool_tests.exe)
+tests=("$build"/tests/guide/quillo_guide_tests.exe "$build"/tests/settings/quillo_settings_tests.exe
+  "$build"/tests/tools/quillo_tool_tests.exe)
+# Each program takes well under a minute; one that stops making progress is stopped and failed.
+limit=300
 failed=()
 for t in "${tests[@]}"; do
   echo "check-windows: $t under Wine"
   # --gtest_brief prints only failures, and the skipped tests' messages by name.
-  if ! "$wine" "$t" --gtest_brief=1 --gtest_print_time=0; then failed+=("$t"); fi
+  status=0
+  timeout --kill-after=10 "$limit" "$wine" "$t" --gtest_brief=1 --gtest_print_time=0 || status=$?
+  if [[ $status -eq 124 || $status -eq 137 ]]; then
+    echo "check-windows: $t did not finish within ${limit}s and was stopped" >&2
+  fi
+  if [[ $status -ne 0 ]]; then failed+=("$t"); fi
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "check-windows: failed under Wine: ${failed[*]}" >&2
