@@ -150,6 +150,9 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::LibraryFallback,
          "With no folder here, the library is the folder of the open guide."},
         {Text::LibraryFolders, "&Folders of the library:"},
+        {Text::ReadingTheLibrary, "Reading the library..."},
+        {Text::QuickFind, "Quick Find"},
+        {Text::QuickFindCommand, "&Quick Find..."},
         {Text::FindAll, "Find All"},
         {Text::FindWhat, "Fi&nd what:"},
         {Text::LookIn, "Look in"},
@@ -164,9 +167,6 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::Stop, "&Stop"},
         {Text::HitsInGuides, "%1 hits in %2 guides"},
         {Text::SearchingGuides, "Searching: %1 of %2 guides, %3 hits"},
-        {Text::ReadingTheLibrary, "Reading the library..."},
-        {Text::QuickFind, "Quick Find"},
-        {Text::QuickFindCommand, "&Quick Find..."},
     };
     const Texts english(Language::English);
     std::vector<int> named;
