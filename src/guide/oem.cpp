@@ -107,10 +107,17 @@ std::u16string oemToUnicode(std::string_view oem, const CodePageTable& table) {
 }
 
 std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    appendUtf8(out, text);
+    return out;
+}
+
+void appendUtf8(std::string& out, std::u16string_view text) {
     // Three bytes at most for each unit (a surrogate pair gives four for two): written through a
     // pointer into room made once, then cut to what was written.
-    std::string out(3 * text.size(), '\0');
-    char* o = out.data();
+    const std::size_t used = out.size();
+    out.resize(used + 3 * text.size());
+    char* o = out.data() + used;
     const auto put = [&o](char32_t byte) { *o++ = static_cast<char>(byte); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -139,7 +146,6 @@ std::string toUtf8(std::u16string_view text) {
         }
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
 }
 
 } // namespace quillo

@@ -35,11 +35,40 @@ std::size_t forEachShownRun(std::u16string_view text, const StyleRuns& runs, Sho
 } // namespace
 
 std::string htmlEscaped(std::u16string_view text) {
-    const std::string utf8 = toUtf8(text);
     std::string out;
-    out.reserve(utf8.size() + utf8.size() / 8);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
+    appendHtmlEscaped(out, text);
+    return out;
+}
+
+void appendHtmlEscaped(std::string& out, std::u16string_view text) {
+    // Runs of printable ASCII that stand for themselves are copied whole, runs beyond ASCII go
+    // to UTF-8 whole; only the few units between them are looked at one by one.
+    const auto plain = [](char16_t c) {
+        return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    };
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t end = i;
+        while (end < n && plain(text[end]))
+            ++end;
+        if (end > i) {
+            const std::size_t used = out.size();
+            out.resize(used + (end - i));
+            char* o = out.data() + used;
+            for (std::size_t k = i; k < end; ++k)
+                *o++ = static_cast<char>(text[k]);
+            i = end;
+            if (i == n) break;
+        }
+        const char16_t c = text[i];
+        if (c >= 0x80) {
+            while (end < n && text[end] >= 0x80)
+                ++end;
+            appendUtf8(out, text.substr(i, end - i));
+            i = end;
+            continue;
+        }
         switch (c) {
         case '&':
             out += "&amp;";
@@ -58,23 +87,32 @@ std::string htmlEscaped(std::u16string_view text) {
             break;
         case '\n':
         case '\t':
-            out += c;
+            out += static_cast<char>(c);
             break;
         case '\r':
-            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') break;
+            if (i + 1 < n && text[i + 1] == '\n') break;
             out += "\xEF\xBF\xBD";
             break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                out += "\xEF\xBF\xBD";
-            else
-                out += c;
+        default: // the other control characters and DEL
+            out += "\xEF\xBF\xBD";
         }
+        ++i;
     }
-    return out;
 }
 
-std::string StyleClasses::classesOf(const TextStyle& style) {
+const std::string& StyleClasses::classesOf(const TextStyle& style) {
+    // Every style has its own slot: its names are made once, its rules noted then.
+    if (style.colour < -1 || style.colour > 255) {
+        m_unusual = noteClasses(style);
+        return m_unusual;
+    }
+    const std::size_t slot = static_cast<std::size_t>(style.colour + 1) * 8 + (style.bold ? 1 : 0) +
+                             (style.underline ? 2 : 0) + (style.reverse ? 4 : 0);
+    if (!m_names[slot]) m_names[slot] = noteClasses(style);
+    return *m_names[slot];
+}
+
+std::string StyleClasses::noteClasses(const TextStyle& style) {
     std::string names;
     const auto add = [&](const std::string& name, std::string rule) {
         if (!names.empty()) names += ' ';
@@ -108,15 +146,23 @@ std::string StyleClasses::css() const {
 
 std::string styledHtml(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes) {
     std::string out;
+    appendStyledHtml(out, text, runs, classes);
+    return out;
+}
+
+void appendStyledHtml(std::string& out, std::u16string_view text, const StyleRuns& runs,
+                      StyleClasses& classes) {
     std::size_t at = 0;
     at = forEachShownRun(text, runs, [&](const StyleRun& run, std::u16string_view styled) {
-        out += htmlEscaped(text.substr(at, run.start - at));
-        out += "<span class=\"" + classes.classesOf(run.style) + "\">" + htmlEscaped(styled) +
-               "</span>";
+        appendHtmlEscaped(out, text.substr(at, run.start - at));
+        out += "<span class=\"";
+        out += classes.classesOf(run.style);
+        out += "\">";
+        appendHtmlEscaped(out, styled);
+        out += "</span>";
         at = run.start + styled.size();
     });
-    if (at < text.size()) out += htmlEscaped(text.substr(at));
-    return out;
+    if (at < text.size()) appendHtmlEscaped(out, text.substr(at));
 }
 
 void noteStyleClasses(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes) {
