@@ -1,5 +1,9 @@
 #include "guide/oem.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "guide/code_page_tables.h"
 
 namespace quillo {
@@ -120,6 +124,18 @@ void appendUtf8(std::string& out, std::u16string_view text) {
     char* o = out.data() + used;
     const auto put = [&o](char32_t byte) { *o++ = static_cast<char>(byte); };
     for (std::size_t i = 0; i < text.size(); ++i) {
+#if defined(__SSE2__)
+        // Eight units of ASCII at a time, narrowed whole.
+        while (text.size() - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const __m128i high = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            o += 8;
+            i += 8;
+        }
+        if (i == text.size()) break;
+#endif
         char32_t c = text[i];
         if (c < 0x80) {
             put(c);

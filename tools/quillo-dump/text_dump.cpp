@@ -2,6 +2,7 @@
 #include "quillo-dump/guide_dump.h"
 #include "quillo-dump/output_buffer.h"
 
+#include <cstring>
 #include <string>
 
 namespace quillo {
@@ -12,10 +13,25 @@ namespace {
 void appendLines(std::string& out, std::u16string_view text) {
     const std::string::size_type start = out.size();
     appendUtf8(out, text);
-    std::string::size_type w = start;
-    for (std::string::size_type r = start; r < out.size(); ++r) {
-        if (out[r] == '\r' && r + 1 < out.size() && out[r + 1] == '\n') continue;
-        out[w++] = out[r];
+    // Each CR before an LF is dropped, the stretches between them moved down whole.
+    char* const begin = out.data();
+    const std::size_t end = out.size();
+    std::size_t w = start;
+    std::size_t r = start;
+    while (r < end) {
+        const void* cr = std::memchr(begin + r, '\r', end - r);
+        const std::size_t stop =
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : end;
+        if (w != r) std::memmove(begin + w, begin + r, stop - r);
+        w += stop - r;
+        r = stop;
+        if (r == end) break;
+        if (r + 1 < end && begin[r + 1] == '\n') {
+            ++r; // the CR of a CR LF
+            continue;
+        }
+        begin[w++] = '\r';
+        ++r;
     }
     out.resize(w);
 }
