@@ -173,6 +173,7 @@ public:
         if (m_tracker.active()) m_tracker.finish(m_count, m_runs);
         return q + stop + 1;
     }
+    /// Keeps the runs of the strings before apart from those after, as CR LF does in a text.
     void lineBreak() { m_count += 2; }
     /// The runs found so far.
     const StyleRuns& runs() const { return m_runs; }
@@ -314,8 +315,10 @@ void NgEntry::forEachStyleAt(std::int32_t offset, std::shared_ptr<const GuideHan
     // The strings readShort() and readLong() decode, in the same order.
     if (readWord(h.subspan(0, 2)) == 0) {
         const std::size_t k = shortItemCount(body, count);
-        for (std::size_t i = 0, q = 6 * k; i < k; ++i)
+        for (std::size_t i = 0, q = 6 * k; i < k; ++i) {
             q = scan.append(q);
+            scan.lineBreak(); // the items' runs, like the lines', are never merged
+        }
     } else {
         const std::size_t k = nonNegative(count);
         for (std::size_t i = 0, q = 0; i < k && q < body.size(); ++i) {
