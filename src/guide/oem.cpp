@@ -121,7 +121,11 @@ void appendUtf8(std::string& out, std::u16string_view text) {
     // pointer into room made once, then cut to what was written.
     const std::size_t used = out.size();
     out.resize(used + 3 * text.size());
-    char* o = out.data() + used;
+    char* const end = writeUtf8(text, out.data() + used);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* writeUtf8(std::u16string_view text, char* o) {
     const auto put = [&o](char32_t byte) { *o++ = static_cast<char>(byte); };
     for (std::size_t i = 0; i < text.size(); ++i) {
 #if defined(__SSE2__)
@@ -161,7 +165,7 @@ void appendUtf8(std::string& out, std::u16string_view text) {
             put(0x80 | (c & 0x3F));
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return o;
 }
 
 } // namespace quillo

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillo {
 
 namespace {
@@ -41,63 +45,88 @@ std::string htmlEscaped(std::u16string_view text) {
 }
 
 void appendHtmlEscaped(std::string& out, std::u16string_view text) {
-    // Runs of printable ASCII that stand for themselves are copied whole, runs beyond ASCII go
-    // to UTF-8 whole; only the few units between them are looked at one by one.
+    // Printable ASCII that stands for itself is narrowed eight units at a time, runs beyond
+    // ASCII go to UTF-8 whole; only the few units between them are looked at one by one. Six
+    // bytes at most for a unit ("&quot;"), written through a pointer into room made once.
     const auto plain = [](char16_t c) {
         return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
     };
+    const auto put = [](char* o, const char* s) {
+        while (*s)
+            *o++ = *s++;
+        return o;
+    };
+    constexpr const char* kReplacement = "\xEF\xBF\xBD";
+    const std::size_t used = out.size();
     const std::size_t n = text.size();
+    out.resize(used + 6 * n);
+    char* o = out.data() + used;
     std::size_t i = 0;
     while (i < n) {
-        std::size_t end = i;
-        while (end < n && plain(text[end]))
-            ++end;
-        if (end > i) {
-            const std::size_t used = out.size();
-            out.resize(used + (end - i));
-            char* o = out.data() + used;
-            for (std::size_t k = i; k < end; ++k)
-                *o++ = static_cast<char>(text[k]);
-            i = end;
-            if (i == n) break;
+#if defined(__SSE2__)
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const auto is = [&v](char c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(c)); };
+            const __m128i escaped =
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
+                                                       _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7E))),
+                                          _mm_or_si128(is('&'), is('<'))),
+                             _mm_or_si128(_mm_or_si128(is('>'), is('"')), is('\'')));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
+            // All eight are stored; only those before the first that is not plain are kept
+            // (the room left always holds eight more).
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            const std::size_t k = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : 8;
+            o += k;
+            i += k;
+            if (k < 8) break;
         }
+        if (i == n) break;
+#endif
         const char16_t c = text[i];
+        if (plain(c)) {
+            *o++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
         if (c >= 0x80) {
+            std::size_t end = i + 1;
             while (end < n && text[end] >= 0x80)
                 ++end;
-            appendUtf8(out, text.substr(i, end - i));
+            o = writeUtf8(text.substr(i, end - i), o);
             i = end;
             continue;
         }
         switch (c) {
         case '&':
-            out += "&amp;";
+            o = put(o, "&amp;");
             break;
         case '<':
-            out += "&lt;";
+            o = put(o, "&lt;");
             break;
         case '>':
-            out += "&gt;";
+            o = put(o, "&gt;");
             break;
         case '"':
-            out += "&quot;";
+            o = put(o, "&quot;");
             break;
         case '\'':
-            out += "&#39;";
+            o = put(o, "&#39;");
             break;
         case '\n':
         case '\t':
-            out += static_cast<char>(c);
+            *o++ = static_cast<char>(c);
             break;
         case '\r':
             if (i + 1 < n && text[i + 1] == '\n') break;
-            out += "\xEF\xBF\xBD";
+            o = put(o, kReplacement);
             break;
         default: // the other control characters and DEL
-            out += "\xEF\xBF\xBD";
+            o = put(o, kReplacement);
         }
         ++i;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 const std::string& StyleClasses::classesOf(const TextStyle& style) {

@@ -4,34 +4,46 @@
 
 #include <charconv>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillo {
 
 namespace {
 
-// Appends the JSON escape of the control character, quote or backslash `c`.
-void appendEscape(std::string& out, unsigned c) {
+// Writes the JSON escape of the control character, quote or backslash `c` at `o` (six bytes
+// at most); returns the end of what was written.
+char* writeEscape(char* o, unsigned c) {
     static const char* hex = "0123456789abcdef";
+    *o++ = '\\';
     switch (c) {
     case '"':
-        out += "\\\"";
-        break;
     case '\\':
-        out += "\\\\";
+        *o++ = static_cast<char>(c);
         break;
     case '\n':
-        out += "\\n";
+        *o++ = 'n';
         break;
     case '\r':
-        out += "\\r";
+        *o++ = 'r';
         break;
     case '\t':
-        out += "\\t";
+        *o++ = 't';
         break;
     default:
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 15];
+        *o++ = 'u';
+        *o++ = '0';
+        *o++ = '0';
+        *o++ = hex[(c >> 4) & 15];
+        *o++ = hex[c & 15];
     }
+    return o;
+}
+
+// The most bytes string() writes for `n` units or bytes: six for an escape, quotes around.
+std::size_t escapedRoom(std::size_t n) {
+    return 6 * n + 2;
 }
 
 } // namespace
@@ -92,56 +104,68 @@ void JsonWriter::value(std::int64_t n) {
 }
 
 void JsonWriter::string(std::string_view s) {
-    // Runs of characters that stand for themselves are copied whole; only the few that need an
-    // escape are looked at one by one.
-    const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
-    std::string& out = m_out;
-    out += '"';
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t end = i;
-        while (end < s.size() && plain(static_cast<unsigned char>(s[end])))
-            ++end;
-        out.append(s.data() + i, end - i);
-        if (end == s.size()) break;
-        appendEscape(out, static_cast<unsigned char>(s[end]));
-        i = end + 1;
+    // Bytes that stand for themselves are copied; only the few that need an escape are not.
+    const std::size_t used = m_out.size();
+    m_out.resize(used + escapedRoom(s.size()));
+    char* o = m_out.data() + used;
+    *o++ = '"';
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            *o++ = ch;
+        else
+            o = writeEscape(o, c);
     }
-    out += '"';
+    *o++ = '"';
+    m_out.resize(static_cast<std::size_t>(o - m_out.data()));
 }
 
 void JsonWriter::string(std::u16string_view s) {
-    // As string() of the UTF-8 form: runs of ASCII that stands for itself are narrowed whole,
-    // runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
-    const auto plain = [](char16_t c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
-    std::string& out = m_out;
-    out += '"';
+    // As string() of the UTF-8 form: ASCII that stands for itself is narrowed eight units at a
+    // time, runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
+    const std::size_t used = m_out.size();
+    m_out.resize(used + escapedRoom(s.size()));
+    char* o = m_out.data() + used;
+    *o++ = '"';
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
-        std::size_t end = i;
-        while (end < n && plain(s[end]))
-            ++end;
-        if (end > i) {
-            const std::size_t used = out.size();
-            out.resize(used + (end - i));
-            char* o = out.data() + used;
-            for (std::size_t k = i; k < end; ++k)
-                *o++ = static_cast<char>(s[k]);
-            i = end;
-            if (i == n) break;
+#if defined(__SSE2__)
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            const __m128i escaped =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
+                                          _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F))),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
+                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
+            // All eight are stored; only those before the first that is not plain are kept
+            // (the room left always holds eight more).
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            const std::size_t plain = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : 8;
+            o += plain;
+            i += plain;
+            if (plain < 8) break;
         }
-        if (s[i] >= 0x80) {
+        if (i == n) break;
+#endif
+        const char16_t c = s[i];
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            *o++ = static_cast<char>(c);
+            ++i;
+        } else if (c >= 0x80) {
+            std::size_t end = i + 1;
             while (end < n && s[end] >= 0x80)
                 ++end;
-            appendUtf8(out, s.substr(i, end - i));
+            o = writeUtf8(s.substr(i, end - i), o);
             i = end;
-            continue;
+        } else {
+            o = writeEscape(o, c);
+            ++i;
         }
-        appendEscape(out, s[i]);
-        ++i;
     }
-    out += '"';
+    *o++ = '"';
+    m_out.resize(static_cast<std::size_t>(o - m_out.data()));
 }
 
 } // namespace quillo
