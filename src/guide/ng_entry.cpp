@@ -104,28 +104,16 @@ private:
         void blanks(std::size_t k) {
             d.room(k);
             const char16_t blank = d.m_table[' '];
-            char16_t* out = d.m_out;
-#if defined(__SSE2__)
-            // Eight at a time: the slack after the room made leaves space for the last block.
-            const __m128i blanks = _mm_set1_epi16(static_cast<short>(blank));
-            for (std::size_t i = 0; i < k; i += 8)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blanks);
-#else
-            for (std::size_t i = 0; i < k; ++i)
-                out[i] = blank;
-#endif
-            d.m_out = out + k;
+            // The slack after the room made leaves space for what fillBlanks() writes beyond.
+            decode_detail::fillBlanks(d.m_out, k, blank);
+            d.m_out += k;
         }
-        void style(char code) {
-            d.restyle(withToggle(d.m_tracker.current(), code));
-        }
+        void style(char code) { d.restyle(withToggle(d.m_tracker.current(), code)); }
         void colour(std::uint8_t attribute) {
             d.restyle(withColour(d.m_tracker.current(), attribute));
         }
     };
-    std::size_t position() const {
-        return static_cast<std::size_t>(m_out - m_base);
-    }
+    std::size_t position() const { return static_cast<std::size_t>(m_out - m_base); }
     void restyle(const TextStyle& next) {
         if (m_styles) m_tracker.change(next, position(), m_runs);
     }

@@ -74,6 +74,19 @@ inline std::size_t writePlainRunWide(const std::uint8_t* stored, std::size_t n,
     return i + writePlainRun(stored + i, n - i, table, out + i);
 }
 
+/// Writes `k` blanks at `out`, eight at a time with SSE2: up to 7 units beyond the k may be
+/// written too, so `out` must have room for them.
+inline void fillBlanks(char16_t* out, std::size_t k, char16_t blank) {
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi16(static_cast<short>(blank));
+    for (std::size_t i = 0; i < k; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blanks);
+#else
+    for (std::size_t i = 0; i < k; ++i)
+        out[i] = blank;
+#endif
+}
+
 } // namespace decode_detail
 
 } // namespace quillo
