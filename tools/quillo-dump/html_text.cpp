@@ -1,6 +1,7 @@
 #include "quillo-dump/html_text.h"
 
 #include "guide/oem.h"
+#include "quillo-dump/output_buffer.h"
 
 #include <cstdio>
 
@@ -47,7 +48,8 @@ std::string htmlEscaped(std::u16string_view text) {
 void appendHtmlEscaped(std::string& out, std::u16string_view text) {
     // Printable ASCII that stands for itself is narrowed eight units at a time, runs beyond
     // ASCII go to UTF-8 whole; only the few units between them are looked at one by one. Six
-    // bytes at most for a unit ("&quot;"), written through a pointer into room made once.
+    // bytes at most for a unit ("&quot;"), written through a pointer into room kept for the
+    // thread and then appended.
     const auto plain = [](char16_t c) {
         return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
     };
@@ -57,10 +59,10 @@ void appendHtmlEscaped(std::string& out, std::u16string_view text) {
         return o;
     };
     constexpr const char* kReplacement = "\xEF\xBF\xBD";
-    const std::size_t used = out.size();
+    static thread_local WriteRoom room;
     const std::size_t n = text.size();
-    out.resize(used + 6 * n);
-    char* o = out.data() + used;
+    char* const start = room.atLeast(6 * n);
+    char* o = start;
     std::size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
@@ -126,7 +128,7 @@ void appendHtmlEscaped(std::string& out, std::u16string_view text) {
         }
         ++i;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    out.append(start, o);
 }
 
 const std::string& StyleClasses::classesOf(const TextStyle& style) {

@@ -105,9 +105,8 @@ void JsonWriter::value(std::int64_t n) {
 
 void JsonWriter::string(std::string_view s) {
     // Bytes that stand for themselves are copied; only the few that need an escape are not.
-    const std::size_t used = m_out.size();
-    m_out.resize(used + escapedRoom(s.size()));
-    char* o = m_out.data() + used;
+    char* const start = m_room.atLeast(escapedRoom(s.size()));
+    char* o = start;
     *o++ = '"';
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
@@ -117,15 +116,14 @@ void JsonWriter::string(std::string_view s) {
             o = writeEscape(o, c);
     }
     *o++ = '"';
-    m_out.resize(static_cast<std::size_t>(o - m_out.data()));
+    m_out.append(start, o);
 }
 
 void JsonWriter::string(std::u16string_view s) {
     // As string() of the UTF-8 form: ASCII that stands for itself is narrowed eight units at a
     // time, runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
-    const std::size_t used = m_out.size();
-    m_out.resize(used + escapedRoom(s.size()));
-    char* o = m_out.data() + used;
+    char* const start = m_room.atLeast(escapedRoom(s.size()));
+    char* o = start;
     *o++ = '"';
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -165,7 +163,7 @@ void JsonWriter::string(std::u16string_view s) {
         }
     }
     *o++ = '"';
-    m_out.resize(static_cast<std::size_t>(o - m_out.data()));
+    m_out.append(start, o);
 }
 
 } // namespace quillo

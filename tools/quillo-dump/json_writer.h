@@ -36,6 +36,7 @@ private:
 
     OutputBuffer m_buffer;
     std::string& m_out;        // the buffer's text
+    WriteRoom m_room;          // where string() escapes
     std::vector<bool> m_first; // per open container: nothing written in it yet
     bool m_afterKey = false;
 };

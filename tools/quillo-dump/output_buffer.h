@@ -7,6 +7,20 @@
 
 namespace quillo {
 
+/// Room to write into through a pointer, kept from one use to the next: only growing it clears
+/// bytes, so writing a piece here and appending it costs less than making room in the output.
+class WriteRoom final {
+public:
+    /// At least `n` bytes to write into, valid until the next call.
+    char* atLeast(std::size_t n) {
+        if (m_bytes.size() < n) m_bytes.resize(n);
+        return m_bytes.data();
+    }
+
+private:
+    std::string m_bytes;
+};
+
 class OutputBuffer final {
 public:
     /// Gathers output for `out`.
