@@ -48,8 +48,7 @@ std::uint64_t bytesOf(const std::vector<std::string>& paths) {
 
 // The reader: open the guide with its menus and visit every entry they lead to, every text read.
 WalkResult walk(const std::string& path) {
-    auto ng = quillo::NgFile::probe(path);
-    ng.open();
+    auto ng = quillo::NgFile::opened(path);
     WalkResult r;
     quillo::walkGuide(ng, [&](const quillo::NgEntry& e) {
         ++r.entries;
@@ -109,8 +108,7 @@ void dumped(benchmark::State& state, const std::vector<std::string>& paths) {
     std::ofstream sink("/dev/null", std::ios::binary);
     for (auto _ : state) {
         for (const auto& path : paths) {
-            auto ng = quillo::NgFile::probe(path);
-            ng.open();
+            auto ng = quillo::NgFile::opened(path);
             dump(ng, sink);
             ng.close();
         }

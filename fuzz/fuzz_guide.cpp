@@ -97,6 +97,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 again.itemStyles() != e.itemStyles())
                 __builtin_trap();
         }
+        // The styles found from the escapes alone are those of the decoded runs, in order.
+        std::vector<quillo::TextStyle> decoded;
+        for (const auto& run : e.textStyles())
+            decoded.push_back(run.style);
+        for (const auto& runs : e.itemStyles())
+            for (const auto& run : runs)
+                decoded.push_back(run.style);
+        std::size_t scanned = 0;
+        ng.forEachStyleAt(e.offset(), [&](const quillo::TextStyle& style) {
+            if (scanned >= decoded.size() || !(decoded[scanned] == style)) __builtin_trap();
+            ++scanned;
+        });
+        if (scanned != decoded.size()) __builtin_trap();
     });
     // The walk by links alone reaches the same offsets in the same order.
     const auto walked = quillo::walkGuideOffsets(ng);

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillo {
 
 /// The key every byte of a record is stored XORed with.
@@ -44,6 +48,26 @@ inline std::size_t plainRunLength(const std::uint8_t* stored, std::size_t n) {
            stored[i] != kStoredBlankRun)
         ++i;
     return i;
+}
+
+/// plainRunLength(), looking at 16 bytes at a time with SSE2 where the compiler has it.
+inline std::size_t plainRunLengthWide(const std::uint8_t* stored, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i end = _mm_set1_epi8(static_cast<char>(kStoredEnd));
+    const __m128i caret = _mm_set1_epi8(static_cast<char>(kStoredCaret));
+    const __m128i blankRun = _mm_set1_epi8(static_cast<char>(kStoredBlankRun));
+    while (n - i >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i));
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, end), _mm_cmpeq_epi8(v, caret)),
+                         _mm_cmpeq_epi8(v, blankRun));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+        i += 16;
+    }
+#endif
+    return i + plainRunLength(stored + i, n - i);
 }
 
 /// Writes the plain characters at the start of the n stored bytes at `stored` through `table`

@@ -104,10 +104,9 @@ private:
         void blanks(std::size_t k) {
             d.room(k);
             const char16_t blank = d.m_table[' '];
-            char16_t* out = d.m_out;
-            for (std::size_t i = 0; i < k; ++i)
-                out[i] = blank;
-            d.m_out = out + k;
+            // The slack after the room made leaves space for what fillBlanks() writes beyond.
+            decode_detail::fillBlanks(d.m_out, k, blank);
+            d.m_out += k;
         }
         void style(char code) { d.restyle(withToggle(d.m_tracker.current(), code)); }
         void colour(std::uint8_t attribute) {
@@ -154,6 +153,57 @@ private:
     bool m_wide;      // plain runs taken by writePlainRunWide()
     char16_t* m_base; // the start of buffer()
     char16_t* m_out;
+    StyleTracker m_tracker;
+    StyleRuns& m_runs = runBuffer();
+};
+
+// Follows the style escapes of a record's strings as the Decoder does, counting the characters
+// they would give instead of writing them, so that the runs come out as the Decoder's.
+class StyleScan final {
+public:
+    explicit StyleScan(Bytes data) : m_data(data), m_wide(plainRunPath() == PlainRunPath::Sse2) {}
+
+    /// As Decoder::append(), writing nothing.
+    std::size_t append(std::size_t q) {
+        if (q >= m_data.size()) return q + 1;
+        Sink sink{*this};
+        const std::size_t stop =
+            decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink);
+        if (m_tracker.active()) m_tracker.finish(m_count, m_runs);
+        return q + stop + 1;
+    }
+    /// Keeps the runs of the strings before apart from those after, as CR LF does in a text.
+    void lineBreak() { m_count += 2; }
+    /// The runs found so far.
+    const StyleRuns& runs() const { return m_runs; }
+
+private:
+    struct Sink {
+        StyleScan& s;
+        std::size_t run(const std::uint8_t* from, std::size_t n) {
+            const std::size_t k = s.m_wide ? decode_detail::plainRunLengthWide(from, n)
+                                           : decode_detail::plainRunLength(from, n);
+            s.m_count += k;
+            return k;
+        }
+        void put(std::uint8_t) { ++s.m_count; }
+        void blanks(std::size_t k) { s.m_count += k; }
+        void style(char code) {
+            s.m_tracker.change(withToggle(s.m_tracker.current(), code), s.m_count, s.m_runs);
+        }
+        void colour(std::uint8_t attribute) {
+            s.m_tracker.change(withColour(s.m_tracker.current(), attribute), s.m_count, s.m_runs);
+        }
+    };
+    static StyleRuns& runBuffer() {
+        static thread_local StyleRuns runs;
+        runs.clear();
+        return runs;
+    }
+
+    Bytes m_data;
+    bool m_wide; // plain runs measured by plainRunLengthWide()
+    std::size_t m_count = 0;
     StyleTracker m_tracker;
     StyleRuns& m_runs = runBuffer();
 };
@@ -246,6 +296,37 @@ std::vector<std::int32_t> NgEntry::linksAt(std::int32_t offset,
     add(readDword(h.subspan(18, 4)));
     add(readDword(h.subspan(22, 4)));
     return links;
+}
+
+void NgEntry::forEachStyleAt(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
+                             const std::function<void(const TextStyle&)>& visit) {
+    NgEntry reader;
+    reader.m_file = std::move(file);
+    const Bytes record = reader.recordAt(offset);
+    if (record.empty()) return;
+    const Bytes h = record.first(kRecordHeaderSize);
+    const Bytes body =
+        reader.recordBody(record, static_cast<std::uint64_t>(offset), readWord(h.subspan(2, 2)));
+    // Only an escape makes a run: a body without a caret has none.
+    if (std::find(body.begin(), body.end(), decode_detail::kStoredCaret) == body.end()) return;
+    const int count = readWord(h.subspan(4, 2));
+    StyleScan scan(body);
+    // The strings readShort() and readLong() decode, in the same order.
+    if (readWord(h.subspan(0, 2)) == 0) {
+        const std::size_t k = shortItemCount(body, count);
+        for (std::size_t i = 0, q = 6 * k; i < k; ++i) {
+            q = scan.append(q);
+            scan.lineBreak(); // the items' runs, like the lines', are never merged
+        }
+    } else {
+        const std::size_t k = nonNegative(count);
+        for (std::size_t i = 0, q = 0; i < k && q < body.size(); ++i) {
+            q = scan.append(q);
+            scan.lineBreak();
+        }
+    }
+    for (const StyleRun& run : scan.runs())
+        visit(run.style);
 }
 
 void NgEntry::readRecord(std::int32_t offset) {

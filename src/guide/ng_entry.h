@@ -6,6 +6,7 @@
 #include "guide/text_style.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -45,6 +46,12 @@ public:
     /// gives them for the entry read there, found without decoding its texts.
     static std::vector<std::int32_t> linksAt(std::int32_t offset,
                                              std::shared_ptr<const GuideHandle> file);
+
+    /// Calls `visit` with the style of each run that the entry read at `offset` of `file` has in
+    /// its textStyles() or itemStyles(), in order, found by following the style escapes alone:
+    /// no text is decoded. The see-also texts are not looked at.
+    static void forEachStyleAt(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
+                               const std::function<void(const TextStyle&)>& visit);
 
     /// True when a record header was read in full.
     bool isRecord() const { return m_header.size() == kRecordHeaderSize; }

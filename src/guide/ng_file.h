@@ -8,6 +8,7 @@
 #include "guide/open_error.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,13 @@ public:
     /// found without decoding its texts.
     std::vector<std::int32_t> linksAt(std::int32_t offset) const {
         return NgEntry::linksAt(offset, m_handle);
+    }
+
+    /// Calls `visit` with the style of each run of the text or list items of the entry at
+    /// `offset`, as NgEntry::forEachStyleAt() finds them, without decoding its texts.
+    void forEachStyleAt(std::int32_t offset,
+                        const std::function<void(const TextStyle&)>& visit) const {
+        NgEntry::forEachStyleAt(offset, m_handle, visit);
     }
 
     /// The item's entry offset, or -1 when the numbers lie outside the menus.

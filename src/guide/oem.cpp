@@ -1,5 +1,9 @@
 #include "guide/oem.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "guide/code_page_tables.h"
 
 namespace quillo {
@@ -107,12 +111,35 @@ std::u16string oemToUnicode(std::string_view oem, const CodePageTable& table) {
 }
 
 std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    appendUtf8(out, text);
+    return out;
+}
+
+void appendUtf8(std::string& out, std::u16string_view text) {
     // Three bytes at most for each unit (a surrogate pair gives four for two): written through a
     // pointer into room made once, then cut to what was written.
-    std::string out(3 * text.size(), '\0');
-    char* o = out.data();
+    const std::size_t used = out.size();
+    out.resize(used + 3 * text.size());
+    char* const end = writeUtf8(text, out.data() + used);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* writeUtf8(std::u16string_view text, char* o) {
     const auto put = [&o](char32_t byte) { *o++ = static_cast<char>(byte); };
     for (std::size_t i = 0; i < text.size(); ++i) {
+#if defined(__SSE2__)
+        // Eight units of ASCII at a time, narrowed whole.
+        while (text.size() - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const __m128i high = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            o += 8;
+            i += 8;
+        }
+        if (i == text.size()) break;
+#endif
         char32_t c = text[i];
         if (c < 0x80) {
             put(c);
@@ -138,8 +165,7 @@ std::string toUtf8(std::u16string_view text) {
             put(0x80 | (c & 0x3F));
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    return o;
 }
 
 } // namespace quillo

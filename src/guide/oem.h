@@ -34,4 +34,11 @@ std::u16string oemToUnicode(std::string_view oem, const CodePageTable& table = c
 /// UTF-8 form of UTF-16 text (unpaired surrogates become U+FFFD).
 std::string toUtf8(std::u16string_view text);
 
+/// Appends the UTF-8 form of `text` to `out`, as toUtf8() gives it.
+void appendUtf8(std::string& out, std::u16string_view text);
+
+/// Writes the UTF-8 form of `text` at `out`, which must have room for three bytes a unit;
+/// returns the end of what was written.
+char* writeUtf8(std::u16string_view text, char* out);
+
 } // namespace quillo

@@ -30,38 +30,61 @@ bool showsAsciiAsItself(const CodePageTable& table);
 
 namespace decode_detail {
 
-/// writePlainRun() for a table that showsAsciiAsItself(), taking 16 bytes at a time while they
-/// are all printable ASCII other than the caret, and byte by byte from the first that is not.
+/// writePlainRun() for a table that showsAsciiAsItself(), classifying 16 bytes at a time: a
+/// block without a byte that ends the run is written whole, widened when it is all printable
+/// ASCII and looked up byte by byte otherwise; the block that holds the end is written up to it.
 /// Writes up to 16 units beyond what it returns: `out` must have room for them.
 inline std::size_t writePlainRunWide(const std::uint8_t* stored, std::size_t n,
                                      const CodePageTable& table, char16_t* out) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i key = _mm_set1_epi8(static_cast<char>(kScramble));
-    const __m128i caret = _mm_set1_epi8('^');
+    const __m128i end = _mm_set1_epi8(static_cast<char>(kStoredEnd));
+    const __m128i caret = _mm_set1_epi8(static_cast<char>(kStoredCaret));
+    const __m128i blankRun = _mm_set1_epi8(static_cast<char>(kStoredBlankRun));
     const __m128i belowPrintable = _mm_set1_epi8(0x1F);
     const __m128i delete_ = _mm_set1_epi8(0x7F);
     const __m128i zero = _mm_setzero_si128();
     while (n - i >= 16) {
-        const __m128i v =
-            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i)), key);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i));
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s, end), _mm_cmpeq_epi8(s, caret)),
+                         _mm_cmpeq_epi8(s, blankRun));
+        const auto endMask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        // The bytes of the block that belong to the run.
+        const std::size_t k = endMask ? static_cast<std::size_t>(__builtin_ctz(endMask)) : 16;
+        const __m128i v = _mm_xor_si128(s, key);
         // Signed compares: bytes from 0x80 up are negative and fail the first.
         const __m128i printable =
             _mm_and_si128(_mm_cmpgt_epi8(v, belowPrintable), _mm_cmplt_epi8(v, delete_));
-        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi8(v, caret), printable);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(plain));
-        if (mask == 0xFFFF) {
-            i += 16;
-            continue;
+        const auto printableMask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+        const unsigned runMask = (1u << k) - 1;
+        if ((printableMask & runMask) == runMask) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        } else {
+            for (std::size_t j = 0; j < k; ++j)
+                out[i + j] = table[stored[i + j] ^ kScramble];
         }
-        i += static_cast<std::size_t>(__builtin_ctz(~mask));
-        break;
+        i += k;
+        if (k < 16) return i;
     }
 #endif
-    // The end of the run, or a byte that is not printable ASCII: the portable loop goes on.
+    // The last bytes, fewer than a block: the portable loop takes them.
     return i + writePlainRun(stored + i, n - i, table, out + i);
+}
+
+/// Writes `k` blanks at `out`, eight at a time with SSE2: up to 7 units beyond the k may be
+/// written too, so `out` must have room for them.
+inline void fillBlanks(char16_t* out, std::size_t k, char16_t blank) {
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi16(static_cast<short>(blank));
+    for (std::size_t i = 0; i < k; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blanks);
+#else
+    for (std::size_t i = 0; i < k; ++i)
+        out[i] = blank;
+#endif
 }
 
 } // namespace decode_detail

@@ -1,5 +1,6 @@
 // The reader's two ways of decoding plain runs, byte by byte and 16 bytes at a time, give the
-// same entries: every character and every style run, on random records and on real guides.
+// same entries: every character and every style run, on random records and on real guides; and
+// the styles found from the escapes alone are those of the decoded runs.
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
 #include "guide/plain_run.h"
@@ -46,6 +47,19 @@ std::size_t expectSameBothWays(const NgFile& ng, const std::vector<std::int32_t>
         EXPECT_EQ(wide.items(), portable.items());
         EXPECT_EQ(wide.itemStyles(), portable.itemStyles());
         EXPECT_EQ(wide.seeAlso(), portable.seeAlso());
+        // The styles the escapes alone give, either way, are those of the decoded runs.
+        std::vector<TextStyle> decoded;
+        for (const StyleRun& run : portable.textStyles())
+            decoded.push_back(run.style);
+        for (const StyleRuns& runs : portable.itemStyles())
+            for (const StyleRun& run : runs)
+                decoded.push_back(run.style);
+        for (const PlainRunPath path : {PlainRunPath::Portable, PlainRunPath::Sse2}) {
+            EXPECT_TRUE(setPlainRunPath(path));
+            std::vector<TextStyle> scanned;
+            ng.forEachStyleAt(offset, [&](const TextStyle& style) { scanned.push_back(style); });
+            EXPECT_EQ(scanned, decoded);
+        }
         compared += portable.text().size();
         for (const auto& item : portable.items())
             compared += item.size();

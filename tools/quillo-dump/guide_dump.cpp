@@ -15,7 +15,7 @@ void links(JsonWriter& w, const std::vector<std::u16string>& texts,
     for (std::size_t i = 0; i < texts.size(); ++i) {
         w.beginObject();
         w.key("text");
-        w.value(toUtf8(texts[i]));
+        w.value(texts[i]);
         w.key("offset");
         w.value(i < offsets.size() ? offsets[i] : kNoEntry);
         w.endObject();
@@ -38,7 +38,7 @@ void entry(JsonWriter& w, const NgEntry& e) {
         links(w, e.items(), e.itemOffsets());
     } else {
         w.key("text");
-        w.value(toUtf8(e.text()));
+        w.value(e.text());
         w.key("see_also");
         links(w, e.seeAlso(), e.seeAlsoOffsets());
     }
@@ -75,11 +75,11 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     w.key("magic");
     w.value(ng.header().substr(0, 2));
     w.key("title");
-    w.value(toUtf8(ng.title()));
+    w.value(ng.title());
     w.key("credits");
     w.beginArray();
     for (const auto& c : ng.credits())
-        w.value(toUtf8(c));
+        w.value(c);
     w.endArray();
 
     w.key("menus");
@@ -88,13 +88,13 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     for (std::size_t m = 0; menus && m < menus->size(); ++m) {
         w.beginObject();
         w.key("title");
-        w.value(toUtf8((*menus)[m].title));
+        w.value((*menus)[m].title);
         w.key("items");
         w.beginArray();
         for (std::size_t j = 0; j < (*menus)[m].items.size(); ++j) {
             w.beginObject();
             w.key("prompt");
-            w.value(toUtf8((*menus)[m].items[j]));
+            w.value((*menus)[m].items[j]);
             w.key("offset");
             w.value(ng.menuItemOffset(static_cast<int>(m + 1), static_cast<int>(j + 1)));
             w.endObject();

@@ -2,6 +2,7 @@
 // contents, and every entry as a section of its own, its links pointing at the other sections.
 #include "quillo-dump/guide_dump.h"
 #include "quillo-dump/html_text.h"
+#include "quillo-dump/output_buffer.h"
 
 #include <string>
 
@@ -20,121 +21,157 @@ a { color: #0645ad; }
 
 class Page final {
 public:
-    /// Walks the guide, noting the offsets of the sections and the style classes they use:
-    /// the classes are written in the page's head, before any section.
-    explicit Page(const NgFile& ng)
-        : m_reached(reachedOffsets(ng, [this](const NgEntry& e) { noteClasses(e); })) {}
+    /// Finds the offsets of the sections and the style classes they use from the records' links
+    /// and escapes, decoding no text: the classes are written in the page's head, before any
+    /// section.
+    explicit Page(const NgFile& ng) : m_reached(reachedOffsets(ng)) {
+        for (const auto offset : m_reached.entries)
+            ng.forEachStyleAt(offset,
+                              [this](const TextStyle& style) { m_classes.classesOf(style); });
+    }
 
     const ReachedOffsets& reached() const { return m_reached; }
 
-    /// `inner` as a link to the entry at `offset`, or as it is when that entry is not dumped.
-    std::string link(std::int32_t offset, const std::string& inner) const {
-        if (!m_reached.reaches(offset)) return inner;
-        return "<a href=\"#e" + std::to_string(offset) + "\">" + inner + "</a>";
+    /// Appends `inner` as a link to the entry at `offset`, or as it is when that entry is not
+    /// dumped; `inner` appends the link's content.
+    template <class Inner>
+    void appendLink(std::string& out, std::int32_t offset, Inner inner) const {
+        if (!m_reached.reaches(offset)) {
+            inner();
+            return;
+        }
+        out += "<a href=\"#e";
+        out += std::to_string(offset);
+        out += "\">";
+        inner();
+        out += "</a>";
     }
 
-    std::string contents(const NgFile& ng) const {
+    void appendContents(std::string& out, const NgFile& ng) const {
         const auto& menus = ng.menus();
-        if (!menus || menus->empty()) return {};
-        std::string s = "<nav class=\"contents\">\n";
+        if (!menus || menus->empty()) return;
+        out += "<nav class=\"contents\">\n";
         for (std::size_t m = 0; m < menus->size(); ++m) {
-            s += "<h2>" + htmlEscaped((*menus)[m].title) + "</h2>\n<ul>\n";
+            out += "<h2>";
+            appendHtmlEscaped(out, (*menus)[m].title);
+            out += "</h2>\n<ul>\n";
             for (std::size_t j = 0; j < (*menus)[m].items.size(); ++j) {
                 const auto offset =
                     ng.menuItemOffset(static_cast<int>(m + 1), static_cast<int>(j + 1));
-                s += "<li>" + link(offset, htmlEscaped((*menus)[m].items[j])) + "</li>\n";
+                out += "<li>";
+                appendLink(out, offset, [&] { appendHtmlEscaped(out, (*menus)[m].items[j]); });
+                out += "</li>\n";
             }
-            s += "</ul>\n";
+            out += "</ul>\n";
         }
-        return s + "</nav>\n";
+        out += "</nav>\n";
     }
 
-    std::string section(const NgEntry& e) {
+    void appendSection(std::string& out, const NgEntry& e) {
         const std::string id = std::to_string(e.offset());
-        std::string s = "<section id=\"e" + id + "\">\n<h2>" + (e.isShort() ? "List " : "Text ") +
-                        id + "</h2>\n";
-        std::string steps;
-        const auto step = [&](std::int32_t offset, const char* label) {
-            if (m_reached.reaches(offset)) steps += link(offset, label);
-        };
-        step(e.parent(), "Up");
-        step(e.previous(), "Previous");
-        step(e.next(), "Next");
-        if (!steps.empty()) s += "<nav class=\"steps\">" + steps + "</nav>\n";
-        s += "<pre>";
+        out += "<section id=\"e";
+        out += id;
+        out += "\">\n<h2>";
+        out += e.isShort() ? "List " : "Text ";
+        out += id;
+        out += "</h2>\n";
+        const bool anySteps = m_reached.reaches(e.parent()) || m_reached.reaches(e.previous()) ||
+                              m_reached.reaches(e.next());
+        if (anySteps) {
+            out += "<nav class=\"steps\">";
+            const auto step = [&](std::int32_t offset, const char* label) {
+                if (m_reached.reaches(offset)) appendLink(out, offset, [&] { out += label; });
+            };
+            step(e.parent(), "Up");
+            step(e.previous(), "Previous");
+            step(e.next(), "Next");
+            out += "</nav>\n";
+        }
+        out += "<pre>";
         if (e.isShort()) {
             const auto& items = e.items();
             for (std::size_t i = 0; i < items.size(); ++i) {
-                if (i > 0) s += '\n';
-                const std::string line = styledHtml(items[i], e.itemStyles(i), m_classes);
-                s += i < e.itemOffsets().size() ? link(e.itemOffsets()[i], line) : line;
+                if (i > 0) out += '\n';
+                const auto line = [&] {
+                    appendStyledHtml(out, items[i], e.itemStyles(i), m_classes);
+                };
+                if (i < e.itemOffsets().size())
+                    appendLink(out, e.itemOffsets()[i], line);
+                else
+                    line();
             }
         } else {
-            std::string text = styledHtml(e.text(), e.textStyles(), m_classes);
-            if (!text.empty() && text.back() == '\n') text.pop_back(); // the last line's end
-            s += text;
+            const std::size_t start = out.size();
+            appendStyledHtml(out, e.text(), e.textStyles(), m_classes);
+            if (out.size() > start && out.back() == '\n') out.pop_back(); // the last line's end
         }
-        s += "</pre>\n";
+        out += "</pre>\n";
         if (!e.seeAlso().empty()) {
-            s += "<p class=\"see\">See also:";
+            out += "<p class=\"see\">See also:";
             for (std::size_t i = 0; i < e.seeAlso().size(); ++i) {
-                const std::string title = htmlEscaped(e.seeAlso()[i]);
-                s += " " +
-                     (i < e.seeAlsoOffsets().size() ? link(e.seeAlsoOffsets()[i], title) : title);
+                out += ' ';
+                const auto title = [&] { appendHtmlEscaped(out, e.seeAlso()[i]); };
+                if (i < e.seeAlsoOffsets().size())
+                    appendLink(out, e.seeAlsoOffsets()[i], title);
+                else
+                    title();
             }
-            s += "</p>\n";
+            out += "</p>\n";
         }
-        return s + "</section>\n";
+        out += "</section>\n";
     }
 
     std::string css() const { return m_classes.css(); }
 
 private:
-    // The classes section() gives the entry's text or items.
-    void noteClasses(const NgEntry& e) {
-        if (e.isShort()) {
-            for (std::size_t i = 0; i < e.items().size(); ++i)
-                noteStyleClasses(e.items()[i], e.itemStyles(i), m_classes);
-        } else {
-            noteStyleClasses(e.text(), e.textStyles(), m_classes);
-        }
-    }
-
-    StyleClasses m_classes; // before m_reached: the walk that makes m_reached fills it
     ReachedOffsets m_reached;
+    StyleClasses m_classes;
 };
 
 } // namespace
 
-void dumpGuideHtml(const NgFile& ng, std::ostream& out) {
+void dumpGuideHtml(const NgFile& ng, std::ostream& stream) {
     Page page(ng);
     const std::u16string title = ng.title();
     const std::string heading = title.empty() ? "Norton Guide" : htmlEscaped(title);
 
-    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << heading
-        << "</title>\n<style>\n"
-        << kPageStyle << page.css() << "</style>\n</head>\n<body>\n";
-    out << "<header>\n<h1>" << heading << "</h1>\n";
+    OutputBuffer buffer(stream);
+    std::string& out = buffer.text();
+    out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    out += heading;
+    out += "</title>\n<style>\n";
+    out += kPageStyle;
+    out += page.css();
+    out += "</style>\n</head>\n<body>\n";
+    out += "<header>\n<h1>";
+    out += heading;
+    out += "</h1>\n";
     if (!ng.credits().empty()) {
-        out << "<pre class=\"credits\">";
+        out += "<pre class=\"credits\">";
         for (std::size_t i = 0; i < ng.credits().size(); ++i) {
-            if (i > 0) out << '\n';
-            out << htmlEscaped(ng.credits()[i]);
+            if (i > 0) out += '\n';
+            appendHtmlEscaped(out, ng.credits()[i]);
         }
-        out << "</pre>\n";
+        out += "</pre>\n";
     }
-    out << "</header>\n" << page.contents(ng) << "<main>\n";
-    for (const auto offset : page.reached().entries)
-        out << page.section(ng.entryAt(offset));
-    out << "</main>\n";
+    out += "</header>\n";
+    page.appendContents(out, ng);
+    out += "<main>\n";
+    for (const auto offset : page.reached().entries) {
+        page.appendSection(out, ng.entryAt(offset));
+        buffer.flushWhenFull();
+    }
+    out += "</main>\n";
     const auto& unreadable = page.reached().unreadable;
     if (!unreadable.empty()) {
-        out << "<footer><p>Links to offsets that hold no entry:";
-        for (const auto o : unreadable)
-            out << ' ' << o;
-        out << "</p></footer>\n";
+        out += "<footer><p>Links to offsets that hold no entry:";
+        for (const auto o : unreadable) {
+            out += ' ';
+            out += std::to_string(o);
+        }
+        out += "</p></footer>\n";
     }
-    out << "</body>\n</html>\n";
+    out += "</body>\n</html>\n";
 }
 
 } // namespace quillo

@@ -1,8 +1,13 @@
 #include "quillo-dump/html_text.h"
 
 #include "guide/oem.h"
+#include "quillo-dump/output_buffer.h"
 
 #include <cstdio>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillo {
 
@@ -35,46 +40,110 @@ std::size_t forEachShownRun(std::u16string_view text, const StyleRuns& runs, Sho
 } // namespace
 
 std::string htmlEscaped(std::u16string_view text) {
-    const std::string utf8 = toUtf8(text);
     std::string out;
-    out.reserve(utf8.size() + utf8.size() / 8);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        case '\n':
-        case '\t':
-            out += c;
-            break;
-        case '\r':
-            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') break;
-            out += "\xEF\xBF\xBD";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                out += "\xEF\xBF\xBD";
-            else
-                out += c;
-        }
-    }
+    appendHtmlEscaped(out, text);
     return out;
 }
 
-std::string StyleClasses::classesOf(const TextStyle& style) {
+void appendHtmlEscaped(std::string& out, std::u16string_view text) {
+    // Printable ASCII that stands for itself is narrowed eight units at a time, runs beyond
+    // ASCII go to UTF-8 whole; only the few units between them are looked at one by one. Six
+    // bytes at most for a unit ("&quot;"), written through a pointer into room kept for the
+    // thread and then appended.
+    const auto plain = [](char16_t c) {
+        return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    };
+    const auto put = [](char* o, const char* s) {
+        while (*s)
+            *o++ = *s++;
+        return o;
+    };
+    constexpr const char* kReplacement = "\xEF\xBF\xBD";
+    static thread_local WriteRoom room;
+    const std::size_t n = text.size();
+    char* const start = room.atLeast(6 * n);
+    char* o = start;
+    std::size_t i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const auto is = [&v](char c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(c)); };
+            const __m128i escaped =
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
+                                                       _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7E))),
+                                          _mm_or_si128(is('&'), is('<'))),
+                             _mm_or_si128(_mm_or_si128(is('>'), is('"')), is('\'')));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
+            // All eight are stored; only those before the first that is not plain are kept
+            // (the room left always holds eight more).
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            const std::size_t k = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : 8;
+            o += k;
+            i += k;
+            if (k < 8) break;
+        }
+        if (i == n) break;
+#endif
+        const char16_t c = text[i];
+        if (plain(c)) {
+            *o++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) {
+            std::size_t end = i + 1;
+            while (end < n && text[end] >= 0x80)
+                ++end;
+            o = writeUtf8(text.substr(i, end - i), o);
+            i = end;
+            continue;
+        }
+        switch (c) {
+        case '&':
+            o = put(o, "&amp;");
+            break;
+        case '<':
+            o = put(o, "&lt;");
+            break;
+        case '>':
+            o = put(o, "&gt;");
+            break;
+        case '"':
+            o = put(o, "&quot;");
+            break;
+        case '\'':
+            o = put(o, "&#39;");
+            break;
+        case '\n':
+        case '\t':
+            *o++ = static_cast<char>(c);
+            break;
+        case '\r':
+            if (i + 1 < n && text[i + 1] == '\n') break;
+            o = put(o, kReplacement);
+            break;
+        default: // the other control characters and DEL
+            o = put(o, kReplacement);
+        }
+        ++i;
+    }
+    out.append(start, o);
+}
+
+const std::string& StyleClasses::classesOf(const TextStyle& style) {
+    // Every style has its own slot: its names are made once, its rules noted then.
+    if (style.colour < -1 || style.colour > 255) {
+        m_unusual = noteClasses(style);
+        return m_unusual;
+    }
+    const std::size_t slot = static_cast<std::size_t>(style.colour + 1) * 8 + (style.bold ? 1 : 0) +
+                             (style.underline ? 2 : 0) + (style.reverse ? 4 : 0);
+    if (!m_names[slot]) m_names[slot] = noteClasses(style);
+    return *m_names[slot];
+}
+
+std::string StyleClasses::noteClasses(const TextStyle& style) {
     std::string names;
     const auto add = [&](const std::string& name, std::string rule) {
         if (!names.empty()) names += ' ';
@@ -108,15 +177,23 @@ std::string StyleClasses::css() const {
 
 std::string styledHtml(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes) {
     std::string out;
+    appendStyledHtml(out, text, runs, classes);
+    return out;
+}
+
+void appendStyledHtml(std::string& out, std::u16string_view text, const StyleRuns& runs,
+                      StyleClasses& classes) {
     std::size_t at = 0;
     at = forEachShownRun(text, runs, [&](const StyleRun& run, std::u16string_view styled) {
-        out += htmlEscaped(text.substr(at, run.start - at));
-        out += "<span class=\"" + classes.classesOf(run.style) + "\">" + htmlEscaped(styled) +
-               "</span>";
+        appendHtmlEscaped(out, text.substr(at, run.start - at));
+        out += "<span class=\"";
+        out += classes.classesOf(run.style);
+        out += "\">";
+        appendHtmlEscaped(out, styled);
+        out += "</span>";
         at = run.start + styled.size();
     });
-    if (at < text.size()) out += htmlEscaped(text.substr(at));
-    return out;
+    if (at < text.size()) appendHtmlEscaped(out, text.substr(at));
 }
 
 void noteStyleClasses(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes) {

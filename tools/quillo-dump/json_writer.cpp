@@ -1,6 +1,52 @@
 #include "quillo-dump/json_writer.h"
 
+#include "guide/oem.h"
+
+#include <charconv>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillo {
+
+namespace {
+
+// Writes the JSON escape of the control character, quote or backslash `c` at `o` (six bytes
+// at most); returns the end of what was written.
+char* writeEscape(char* o, unsigned c) {
+    static const char* hex = "0123456789abcdef";
+    *o++ = '\\';
+    switch (c) {
+    case '"':
+    case '\\':
+        *o++ = static_cast<char>(c);
+        break;
+    case '\n':
+        *o++ = 'n';
+        break;
+    case '\r':
+        *o++ = 'r';
+        break;
+    case '\t':
+        *o++ = 't';
+        break;
+    default:
+        *o++ = 'u';
+        *o++ = '0';
+        *o++ = '0';
+        *o++ = hex[(c >> 4) & 15];
+        *o++ = hex[c & 15];
+    }
+    return o;
+}
+
+// The most bytes string() writes for `n` units or bytes: six for an escape, quotes around.
+std::size_t escapedRoom(std::size_t n) {
+    return 6 * n + 2;
+}
+
+} // namespace
 
 void JsonWriter::separate() {
     if (m_afterKey) {
@@ -8,20 +54,19 @@ void JsonWriter::separate() {
         return;
     }
     if (m_first.empty()) return;
-    if (!m_first.back()) m_out << ',';
+    if (!m_first.back()) m_out += ',';
     m_first.back() = false;
     indent();
 }
 
 void JsonWriter::indent() {
-    m_out << '\n';
-    for (std::size_t i = 0; i < m_first.size(); ++i)
-        m_out << "  ";
+    m_out += '\n';
+    m_out.append(2 * m_first.size(), ' ');
 }
 
 void JsonWriter::open(char c) {
     separate();
-    m_out << c;
+    m_out += c;
     m_first.push_back(true);
 }
 
@@ -29,14 +74,15 @@ void JsonWriter::close(char c) {
     const bool empty = m_first.back();
     m_first.pop_back();
     if (!empty) indent();
-    m_out << c;
-    if (m_first.empty()) m_out << '\n';
+    m_out += c;
+    if (m_first.empty()) m_out += '\n';
+    m_buffer.flushWhenFull();
 }
 
 void JsonWriter::key(std::string_view k) {
     separate();
     string(k);
-    m_out << ": ";
+    m_out += ": ";
     m_afterKey = true;
 }
 
@@ -45,52 +91,79 @@ void JsonWriter::value(std::string_view utf8) {
     string(utf8);
 }
 
+void JsonWriter::value(std::u16string_view text) {
+    separate();
+    string(text);
+}
+
 void JsonWriter::value(std::int64_t n) {
     separate();
-    m_out << n;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    m_out.append(digits, end);
 }
 
 void JsonWriter::string(std::string_view s) {
-    static const char* hex = "0123456789abcdef";
-    // Runs of characters that stand for themselves are copied whole; only the few that need an
-    // escape are looked at one by one. The string goes to the stream in one write.
-    const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
-    std::string& out = m_escaped;
-    out.clear();
-    out += '"';
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t end = i;
-        while (end < s.size() && plain(static_cast<unsigned char>(s[end])))
-            ++end;
-        out.append(s.data() + i, end - i);
-        if (end == s.size()) break;
-        const auto c = static_cast<unsigned char>(s[end]);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-        i = end + 1;
+    // Bytes that stand for themselves are copied; only the few that need an escape are not.
+    char* const start = m_room.atLeast(escapedRoom(s.size()));
+    char* o = start;
+    *o++ = '"';
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            *o++ = ch;
+        else
+            o = writeEscape(o, c);
     }
-    out += '"';
-    m_out.write(out.data(), static_cast<std::streamsize>(out.size()));
+    *o++ = '"';
+    m_out.append(start, o);
+}
+
+void JsonWriter::string(std::u16string_view s) {
+    // As string() of the UTF-8 form: ASCII that stands for itself is narrowed eight units at a
+    // time, runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
+    char* const start = m_room.atLeast(escapedRoom(s.size()));
+    char* o = start;
+    *o++ = '"';
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            const __m128i escaped =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
+                                          _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F))),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
+                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
+            // All eight are stored; only those before the first that is not plain are kept
+            // (the room left always holds eight more).
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+            const std::size_t plain = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : 8;
+            o += plain;
+            i += plain;
+            if (plain < 8) break;
+        }
+        if (i == n) break;
+#endif
+        const char16_t c = s[i];
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            *o++ = static_cast<char>(c);
+            ++i;
+        } else if (c >= 0x80) {
+            std::size_t end = i + 1;
+            while (end < n && s[end] >= 0x80)
+                ++end;
+            o = writeUtf8(s.substr(i, end - i), o);
+            i = end;
+        } else {
+            o = writeEscape(o, c);
+            ++i;
+        }
+    }
+    *o++ = '"';
+    m_out.append(start, o);
 }
 
 } // namespace quillo

@@ -1,6 +1,8 @@
 // A minimal streaming JSON writer: keys come out in the order they are written.
 #pragma once
 
+#include "quillo-dump/output_buffer.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -9,9 +11,10 @@
 
 namespace quillo {
 
+/// Writes to its stream a block at a time, and what is left when it is destroyed.
 class JsonWriter final {
 public:
-    explicit JsonWriter(std::ostream& out) : m_out(out) {}
+    explicit JsonWriter(std::ostream& out) : m_buffer(out), m_out(m_buffer.text()) {}
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -19,6 +22,8 @@ public:
     void endArray() { close(']'); }
     void key(std::string_view k);
     void value(std::string_view utf8);
+    /// The string `text` (UTF-16), written as UTF-8.
+    void value(std::u16string_view text);
     void value(std::int64_t n);
 
 private:
@@ -27,11 +32,13 @@ private:
     void separate();
     void indent();
     void string(std::string_view s);
+    void string(std::u16string_view s);
 
-    std::ostream& m_out;
+    OutputBuffer m_buffer;
+    std::string& m_out;        // the buffer's text
+    WriteRoom m_room;          // where string() escapes
     std::vector<bool> m_first; // per open container: nothing written in it yet
     bool m_afterKey = false;
-    std::string m_escaped; // string()'s output, kept for its room
 };
 
 } // namespace quillo

@@ -1,0 +1,90 @@
+// quillo-dump's escaping of UTF-16 text, which takes plain stretches eight units at a time,
+// against escaping its UTF-8 form one byte at a time, on chosen and random strings.
+#include "guide/oem.h"
+#include "quillo-dump/html_text.h"
+#include "quillo-dump/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quillo {
+namespace {
+
+// htmlEscaped() as its contract reads, a byte of the UTF-8 form at a time.
+std::string htmlEscapedByBytes(std::u16string_view text) {
+    const std::string utf8 = toUtf8(text);
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else if (c == '\'')
+            out += "&#39;";
+        else if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+            continue;
+        else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F))
+            out += static_cast<char>(c);
+        else
+            out += "\xEF\xBF\xBD";
+    }
+    return out;
+}
+
+std::string jsonOf(std::u16string_view text) {
+    std::ostringstream out;
+    {
+        JsonWriter w(out);
+        w.value(text);
+    }
+    return out.str();
+}
+
+std::string jsonOfUtf8(std::u16string_view text) {
+    std::ostringstream out;
+    {
+        JsonWriter w(out);
+        w.value(std::string_view(toUtf8(text)));
+    }
+    return out.str();
+}
+
+TEST(DumpEscaping, TakesTextAStretchAtATimeAsByteByByte) {
+    // Every unit that is escaped or ends a stretch, among plain ones, at every place in a block.
+    const std::u16string units =
+        u"aZ09 ~\x7f&<>\"'\\\r\n\t\x01\x1f\x80\xe9\x2500\xd800\xdc00\xfffd";
+    std::vector<std::u16string> cases = {u"",
+                                         u"plain text, long enough for blocks",
+                                         u"\r\n",
+                                         u"a\r",
+                                         u"\xd83d\xde00 pair",
+                                         u"\xdc00\xd800 unpaired"};
+    std::mt19937 random(12);
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string s(random() % 40, u'x');
+        for (auto& c : s)
+            c = random() % 3 == 0 ? units[random() % units.size()]
+                                  : static_cast<char16_t>(u'a' + random() % 26);
+        cases.push_back(s);
+    }
+    for (const auto& s : cases) {
+        SCOPED_TRACE(toUtf8(s));
+        EXPECT_EQ(htmlEscaped(s), htmlEscapedByBytes(s));
+        EXPECT_EQ(jsonOf(s), jsonOfUtf8(s));
+    }
+    EXPECT_EQ(htmlEscaped(u"<a href=\"x\">&'\x01\r\n"),
+              "&lt;a href=&quot;x&quot;&gt;&amp;&#39;\xEF\xBF\xBD\n");
+    EXPECT_EQ(jsonOf(u"\"\\\x01\xe9/"), "\"\\\"\\\\\\u0001\xC3\xA9/\"");
+}
+
+} // namespace
+} // namespace quillo
