@@ -56,6 +56,10 @@ void Application::createActions() {
         make("closeAll", Text::CloseAll, QString(), "CLOSEW", onFrame(&kit::MdiFrame::closeAll));
     a.findAll = make("findAll", Text::FindAll, dots, "SEARCH", [this] { findAll(); });
     a.findAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    a.quickFind =
+        make("quickFind", Text::QuickFind, QString(), nullptr, [this] { showQuickFind(); });
+    a.quickFind->setText(text(Text::QuickFindCommand));
+    a.quickFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
 }
 
 void Application::addButtons() {

@@ -10,6 +10,7 @@
 #include "kit/mdi_frame.h"
 #include "kit/message_bar.h"
 #include "kit/settings_signals.h"
+#include "match/quick_find.h"
 #include "print/printing.h"
 #include "search/find_all_request.h"
 #include "search/search.h"
@@ -19,13 +20,16 @@
 #include "views/view_context.h"
 
 #include <QClipboard>
+#include <QList>
 #include <QMenuBar>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quillo {
@@ -35,6 +39,7 @@ class ButtonBar;
 }
 class HitListWindow;
 class ListWindow;
+class QuickFindField;
 class TextWindow;
 struct Hit;
 
@@ -110,6 +115,12 @@ public:
     void showPreferences();
     /// The Find All command: its dialog, then its hits in a window of their own as they are found.
     void findAll();
+    /// The Quick Find command: a field that finds in the library's prompts and list lines as each
+    /// key is typed, and opens the result chosen.
+    void showQuickFind();
+    /// The quick find index of the library, built in the background; null until the first build
+    /// has ended.
+    std::shared_ptr<const QuickFindIndex> quickFindIndex() const { return m_quickFindIndex; }
     /// Asks whether to end (when the settings say so), remembers the frame's place; false while a
     /// search runs, which is asked to stop instead.
     bool confirmExit();
@@ -150,6 +161,18 @@ private:
     void fillWindowMenu(QMenu* menu);
     /// The guides Find All searches in every guide of the library, the open guide first.
     std::vector<std::string> libraryGuidePaths() const;
+    /// Switches to the guide at `path` as opening it would, keeping the view window `keep` (when
+    /// not null) open across the switch; false when the guide could not be opened (reported).
+    bool switchGuideKeeping(const std::string& path, QWidget* keep);
+    /// Builds the quick find index of the library's guides on a worker thread; a newer build
+    /// replaces one under way.
+    void buildQuickFindIndex();
+    void takeQuickFindIndex(unsigned number, std::shared_ptr<const QuickFindIndex> index);
+    /// A quick find field in `parent` that searches the index and follows its rebuilds; a result
+    /// chosen in it keeps the window `keep` open when it switches guides.
+    QuickFindField* makeQuickFindField(QWidget* parent, QWidget* keep);
+    void addQuickFindTo(HitListWindow* window);
+    void openQuickFindResult(const QuickFindResult& result, QWidget* keep);
     /// Opens the entry of `hit`, switching first to its guide when it is another; `window`,
     /// whose hit it is, stays open across the switch.
     void openHit(const Hit& hit, HitListWindow* window);
@@ -175,6 +198,11 @@ private:
     kit::ButtonBar* m_buttons = nullptr;
     std::unique_ptr<print::PrintService> m_print;
     Library m_library{m_settings};
+    std::shared_ptr<const QuickFindIndex> m_quickFindIndex;
+    QList<QPointer<QuickFindField>> m_quickFindFields; // the fields that show the index
+    unsigned m_quickFindNumber = 0;                    // the number of the newest build
+    // The newest build of the index; last, so that it is stopped and joined first.
+    std::jthread m_quickFindBuild;
 };
 
 } // namespace quillo

@@ -76,6 +76,7 @@ void Application::findAll() {
     // A copy: the window's hits may grow while the hit is opened.
     connect(window, &HitListWindow::hitActivated, this,
             [this, window](Hit hit) { openHit(hit, window); });
+    addQuickFindTo(window);
     const int width = frame()->mdiArea()->viewport()->width();
     frame()->showView(window, quilloIcon("SEARCH"), QSize(width * 3 / 4, 320));
     window->setFocus();
@@ -84,24 +85,7 @@ void Application::findAll() {
 
 void Application::openHit(const Hit& hit, HitListWindow* window) {
     if (!m_guide) return;
-    if (!sameFile(hit.file, m_guide->path())) {
-        // Switching closes every view: the hit list is taken out of the area meanwhile, and put
-        // back where it was whether the switch succeeded or not (a failure has been reported).
-        auto* view = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-        const QRect place = view ? view->geometry() : QRect();
-        const bool maximized = view && view->isMaximized();
-        if (view) frame()->mdiArea()->removeSubWindow(view);
-        const bool switched = openGuide(kit::fileNameText(hit.file));
-        if (view) {
-            frame()->mdiArea()->addSubWindow(view);
-            view->setGeometry(place);
-            if (maximized)
-                view->showMaximized();
-            else
-                view->show();
-        }
-        if (!switched) return;
-    }
+    if (!sameFile(hit.file, m_guide->path()) && !switchGuideKeeping(hit.file, window)) return;
     if (hit.kind == HitKind::List) {
         openEntryAt(hit.offset, QString(), hit.line);
         return;

@@ -117,6 +117,7 @@ bool Application::start(const QStringList& argsIn) {
     connect(m_frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this] { showLocation(); });
     connect(&m_settingsSignals, &kit::SettingsSignals::settingChanged, this,
             &Application::applySetting);
+    connect(&m_library, &Library::guidesChanged, this, &Application::buildQuickFindIndex);
     installGuide();
     m_clipboard = QGuiApplication::clipboard();
 

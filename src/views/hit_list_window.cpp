@@ -71,6 +71,7 @@ HitListWindow::HitListWindow(const ViewContext& context, const QString& pattern)
     progress->addWidget(m_stop);
 
     auto* layout = new QVBoxLayout(this);
+    m_layout = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_tree, 1);
@@ -120,6 +121,10 @@ void HitListWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void HitListWindow::setHeader(QWidget* widget) {
+    m_layout->insertWidget(0, widget);
 }
 
 } // namespace quillo

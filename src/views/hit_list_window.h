@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class QTreeView;
+class QVBoxLayout;
 
 namespace quillo {
 
@@ -40,6 +41,8 @@ public:
     QTreeView* tree() const { return m_tree; }
     /// The progress line, or the count at the end.
     QString statusText() const;
+    /// Puts `widget` above the hits, taking it over (a field of the one who made the window).
+    void setHeader(QWidget* widget);
 
 signals:
     /// A hit was chosen (Enter, a double click).
@@ -58,6 +61,7 @@ private:
     const Texts& m_texts;
     HitListModel* m_model;
     QTreeView* m_tree;
+    QVBoxLayout* m_layout = nullptr;
     QLabel* m_status;
     QPushButton* m_stop;
     bool m_running = true;

@@ -79,7 +79,8 @@ private slots:
         for (QAction* a : app.frame()->menuBar()->actions()[0]->menu()->actions())
             main << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(main, QStringList({"Open...", "Preferences...", "-", "Title...", "About...", "-",
-                                    "Printer Setup...", "Exit...", "-", "Find All..."}));
+                                    "Printer Setup...", "Exit...", "-", "Find All...",
+                                    "&Quick Find..."}));
         QStringList items;
         for (QAction* a : app.frame()->menuBar()->actions()[1]->menu()->actions())
             items << a->text();
