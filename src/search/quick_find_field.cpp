@@ -87,6 +87,7 @@ QuickFindField::QuickFindField(const Texts& texts, QWidget* parent)
     setAccessibleName(name);
     m_edit->setObjectName("quickFindEdit");
     m_edit->setAccessibleName(name);
+    m_edit->setPlaceholderText(name);
     m_edit->setClearButtonEnabled(true);
     m_edit->installEventFilter(this);
     m_list->setObjectName("quickFindResults");
@@ -123,6 +124,7 @@ void QuickFindField::refresh() {
         auto* reading = new QListWidgetItem(kit::uiText(m_texts, Text::ReadingTheLibrary));
         reading->setFlags(Qt::NoItemFlags);
         m_list->addItem(reading);
+        m_list->show();
         return;
     }
     const QString text = m_edit->text();
@@ -142,6 +144,8 @@ void QuickFindField::refresh() {
         m_list->addItem(item);
     }
     if (!m_results.empty()) m_list->setCurrentRow(0);
+    // Nothing typed or nothing found: the results take no room from the window around them.
+    m_list->setVisible(!m_results.empty());
 }
 
 void QuickFindField::moveCurrent(int rows) {
