@@ -70,7 +70,7 @@ void quilloFrame(benchmark::State& state, const std::string& guide) {
 }
 
 // Each program is started this many times for each set; the median is kept.
-constexpr int kProcessRuns = 31;
+constexpr int kProcessRuns = 61;
 
 void processFrame(benchmark::State& state, const std::vector<std::string>& command,
                   const std::string& platform) {
