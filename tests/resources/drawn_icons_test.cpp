@@ -72,11 +72,12 @@ private slots:
 
 private:
     static bool svgEngineLoaded() {
-        for (const QString& dir : QCoreApplication::libraryPaths()) {
-            QPluginLoader loader(dir + QStringLiteral("/iconengines/libqsvgicon.so"));
-            // A plug-in already loaded by the application is loaded again by its count alone.
-            if (loader.isLoaded()) return true;
-        }
+        for (const QString& dir : QCoreApplication::libraryPaths())
+            for (const char* file : {"libqsvgicon.so", "qsvgicon.dll"}) {
+                // A loader of a plug-in the application loaded says so without loading it.
+                QPluginLoader loader(dir + QStringLiteral("/iconengines/") + QLatin1String(file));
+                if (loader.isLoaded()) return true;
+            }
         return false;
     }
 };
