@@ -19,17 +19,20 @@ namespace {
 
 constexpr int kPatienceMs = 20000;
 
-// The environment of this process, with the probe on and the platform chosen.
-std::vector<std::string> childEnvironment(const std::string& platform) {
+// The environment of this process, with the probe on, the platform and the settings chosen.
+std::vector<std::string> childEnvironment(const std::string& platform,
+                                          const std::string& configHome) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string_view entry = *e;
-        if (entry.starts_with("QT_QPA_PLATFORM=") || entry.starts_with("QUILLO_FIRST_PAINT_PROBE="))
+        if (entry.starts_with("QT_QPA_PLATFORM=") ||
+            entry.starts_with("QUILLO_FIRST_PAINT_PROBE=") || entry.starts_with("XDG_CONFIG_HOME="))
             continue;
         env.emplace_back(entry);
     }
     env.push_back("QT_QPA_PLATFORM=" + platform);
     env.push_back("QUILLO_FIRST_PAINT_PROBE=1");
+    env.push_back("XDG_CONFIG_HOME=" + configHome);
     return env;
 }
 
@@ -44,9 +47,10 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 } // namespace
 
 std::optional<double> firstPaintSeconds(const std::vector<std::string>& command,
-                                        const std::string& platform) {
+                                        const std::string& platform,
+                                        const std::string& configHome) {
     std::vector<std::string> args = command;
-    std::vector<std::string> env = childEnvironment(platform);
+    std::vector<std::string> env = childEnvironment(platform, configHome);
     auto argv = pointers(args);
     auto envp = pointers(env);
 

@@ -8,11 +8,11 @@
 
 namespace quillo::bench {
 
-/// Starts `command` (the program, then its arguments) with QUILLO_FIRST_PAINT_PROBE set and
-/// QT_QPA_PLATFORM=`platform`, and waits for it to end. The seconds from just before it was
-/// started to the first paint it reported; nothing when it reported none. Its standard error
-/// is thrown away.
+/// Starts `command` (the program, then its arguments) with QUILLO_FIRST_PAINT_PROBE set,
+/// QT_QPA_PLATFORM=`platform` and XDG_CONFIG_HOME=`configHome`, and waits for it to end. The
+/// seconds from just before it was started to the first paint it reported; nothing when it reported
+/// none. Its standard error is thrown away.
 std::optional<double> firstPaintSeconds(const std::vector<std::string>& command,
-                                        const std::string& platform);
+                                        const std::string& platform, const std::string& configHome);
 
 } // namespace quillo::bench

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -73,9 +74,9 @@ void quilloFrame(benchmark::State& state, const std::string& guide) {
 constexpr int kProcessRuns = 61;
 
 void processFrame(benchmark::State& state, const std::vector<std::string>& command,
-                  const std::string& platform) {
+                  const std::string& platform, const std::string& configHome) {
     for (auto _ : state) {
-        const auto seconds = quillo::bench::firstPaintSeconds(command, platform);
+        const auto seconds = quillo::bench::firstPaintSeconds(command, platform, configHome);
         if (!seconds) {
             state.SkipWithError("the program reported no first paint");
             return;
@@ -85,10 +86,11 @@ void processFrame(benchmark::State& state, const std::vector<std::string>& comma
 }
 
 void registerProcess(const std::string& name, const std::vector<std::string>& command,
-                     const std::string& platform) {
-    benchmark::RegisterBenchmark(
-        name.c_str(),
-        [command, platform](benchmark::State& s) { processFrame(s, command, platform); })
+                     const std::string& platform, const std::string& configHome) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [command, platform, configHome](benchmark::State& s) {
+                                     processFrame(s, command, platform, configHome);
+                                 })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
@@ -98,6 +100,20 @@ void registerProcess(const std::string& name, const std::vector<std::string>& co
 } // namespace
 
 int main(int argc, char** argv) {
+    // --viewer=PATH times another build of the viewer (an older one, say) in the whole-process
+    // runs, against the same bare frame.
+    std::string viewer = QUILLO_VIEWER;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i > 0 && arg.starts_with("--viewer="))
+            viewer = std::string(arg.substr(9));
+        else
+            args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     // The processes draw on X11 as well when there is a display to draw on.
     std::vector<std::string> platforms{"offscreen"};
     if (qEnvironmentVariableIsSet("DISPLAY")) platforms.emplace_back("xcb");
@@ -115,14 +131,17 @@ int main(int argc, char** argv) {
         {{"bare_qt_process_offscreen", "quillo_process_offscreen"},
          {"bare_qt_process_xcb", "quillo_process_xcb"},
          {"bare_qt_frame", "quillo_first_frame"}},
-        [&platforms](const quillo::bench::Set& set) {
+        [&platforms, &config, &viewer](const quillo::bench::Set& set) {
             // One guide a set: the largest real one, or the synthetic one.
             if (set.key == "guides") return;
+            // Each set's processes keep settings of their own, as a user who opens the same
+            // guide again: after the first start, a start writes nothing.
+            const std::string settings = (config / set.key).string();
             for (const std::string& platform : platforms) {
                 registerProcess("bare_qt_process_" + platform + "/" + set.key, {QUILLO_BARE_FRAME},
-                                platform);
-                registerProcess("quillo_process_" + platform + "/" + set.key,
-                                {QUILLO_VIEWER, set.path}, platform);
+                                platform, settings);
+                registerProcess("quillo_process_" + platform + "/" + set.key, {viewer, set.path},
+                                platform, settings);
             }
             benchmark::RegisterBenchmark(("bare_qt_frame/" + set.key).c_str(), bareFrame)
                 ->Unit(benchmark::kMillisecond)
