@@ -1,5 +1,7 @@
 #include "resources/icons.h"
 
+#include "resources/drawn_icon_engine.h"
+
 #include <QFile>
 
 #include <array>
@@ -42,6 +44,15 @@ void quillo_init_resources() {
     (void)registered;
 }
 
+QList<QSize> drawnIconSizes(const QString& name) {
+    // The button bars' buttons show their icons at 26 by 26 pixels; X11 asks a window's icon at
+    // these four sizes.
+    QList<QSize> sizes{{26, 26}};
+    if (baseName(name) == QLatin1String("quillo"))
+        sizes << QSize(16, 16) << QSize(32, 32) << QSize(64, 64) << QSize(128, 128);
+    return sizes;
+}
+
 QString quilloIconPath(const QString& name) {
     return QStringLiteral(":/icons/") + baseName(name) + QStringLiteral(".svg");
 }
@@ -49,7 +60,7 @@ QString quilloIconPath(const QString& name) {
 QIcon quilloIcon(const QString& name) {
     quillo_init_resources();
     const QString path = quilloIconPath(name);
-    if (QFile::exists(path)) return QIcon(path);
+    if (QFile::exists(path)) return QIcon(new DrawnIconEngine(path, drawnIconSizes(name)));
     const QString base = baseName(name);
     for (const auto& [own, theme] : kThemeNames) {
         if (base == QLatin1String(own)) return QIcon::fromTheme(QLatin1String(theme));

@@ -1,6 +1,7 @@
 // quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]
 #include "app/application.h"
 #include "kit/file_names.h"
+#include "kit/first_paint_probe.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
 #include "settings/version.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     QApplication::setApplicationVersion(QString::fromStdString(quillo::shownVersion()));
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
+    quillo::kit::installFirstPaintProbe();
 
     // Qt has taken its own options out of argv. The guide's name is kept byte for byte: a file
     // name need not be UTF-8.

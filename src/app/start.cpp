@@ -100,9 +100,6 @@ bool Application::start(const QStringList& argsIn) {
         }
     }
     m_codePage = m_settings.guideCodePage(kit::fileNameBytes(path));
-    // The path is stored with its case as opened (an upper-cased copy names another file where
-    // the file system tells case apart), made absolute by the settings.
-    m_settings.setText(kLastFileName, kit::fileNameBytes(path));
 
     m_frame = std::make_unique<kit::MdiFrame>();
     m_history.clear();
@@ -132,6 +129,11 @@ bool Application::start(const QStringList& argsIn) {
     m_frame->setExitCheck([this] { return confirmExit(); });
     // A guide dropped on the frame opens as one chosen in the open-guide dialog.
     m_frame->setFileDropAction([this](const QString& file) { openGuideFile(file); });
+    // The path is stored with its case as opened (an upper-cased copy names another file where
+    // the file system tells case apart), made absolute by the settings. Stored once the frame is
+    // built: a file just written is read again at every read for a while, which the frame's
+    // reads of the settings would pay.
+    m_settings.setText(kLastFileName, kit::fileNameBytes(path));
     if (isContiguousPart(args[2], kYes))
         m_frame->showMinimized();
     else

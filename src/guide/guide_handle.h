@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -36,13 +37,23 @@ public:
     /// a view, through held()) of bytes already there. Does nothing for a file larger than
     /// kWholeFileLimit or when the memory cannot be had: reads then go to the file as before.
     void holdWholeFile();
-    /// The whole file when holdWholeFile() read it and the file is open; empty otherwise.
-    Bytes held() const { return m_isHeld ? Bytes(m_bytes) : Bytes(); }
+    /// As holdWholeFile(), but done by the first readAt(), size() or held() that follows (from
+    /// any thread, once): a guide is opened without reading what only its entries need.
+    void holdWholeFileOnFirstRead() { m_holdOnFirstRead = m_source != nullptr && !m_isHeld; }
+    /// The whole file when it has been read whole and the file is open; empty otherwise.
+    Bytes held() const;
 
 private:
+    /// Reads the whole file when holdWholeFileOnFirstRead() asked for it and nobody has yet.
+    void holdIfAsked() const;
+    void readWholeFile() const;
+
     std::unique_ptr<ByteSource> m_source;
-    std::vector<std::uint8_t> m_bytes;
-    bool m_isHeld = false;
+    // Filled once, by holdWholeFile() or the first read after holdWholeFileOnFirstRead().
+    mutable std::vector<std::uint8_t> m_bytes;
+    mutable bool m_isHeld = false;
+    bool m_holdOnFirstRead = false;
+    mutable std::once_flag m_holdOnce;
 };
 
 } // namespace quillo

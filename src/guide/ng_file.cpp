@@ -116,10 +116,11 @@ bool NgFile::openAndReadHeader() {
 
 bool NgFile::open() {
     if (!openAndReadHeader()) return false;
-    // Entries are read all over the file: one read of all of it costs less than one per entry.
-    m_handle->holdWholeFile();
     std::vector<std::string> records = readMenuRecords();
     std::vector<NgMenu> menus = decodeMenus(records);
+    // Entries are read all over the file: one read of all of it costs less than one per entry.
+    // It waits for the first entry, so that opening a guide reads only its header and menus.
+    m_handle->holdWholeFileOnFirstRead();
     m_menuRecords = std::move(records);
     m_menus = std::move(menus);
     return true;

@@ -65,6 +65,8 @@ public:
     Settings& operator=(const Settings&) = delete;
 
     const std::string& path() const { return m_file.path(); }
+    /// How many times the settings file was read and parsed so far.
+    std::size_t fileReads() const { return m_file.parseCount(); }
 
     /// The stored value of `key`, or its default when it is missing. The kind is not checked:
     /// integer() of a Text key reads its text as a number.

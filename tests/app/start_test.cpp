@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 #include "kit/button_bar.h"
 #include "kit/file_names.h"
+#include "support/file_state.h"
 #include "support/run_process.h"
 #include "views/list_window.h"
 #include "views/text_window.h"
@@ -128,6 +129,28 @@ private slots:
         QVERIFY(ini.contains("[LastFile]"));
         QVERIFY(ini.contains("Top=2"));
         QVERIFY(ini.contains("Brush=BRICKS"));
+    }
+
+    // A start reads the settings file once, also when it stores another guide as the last one
+    // opened.
+    void readsTheSettingsFileOnce() {
+        const QString other =
+            QString::fromStdString(m_fixture->write("other.ng", fixtureGuide().writer.build()));
+        {
+            // The first start fills the file with every setting a start reads.
+            Application first;
+            QVERIFY(first.start({other}));
+            shutDown(first);
+        }
+        const std::string ini = m_fixture->path("config/quillo/QUILLO.INI");
+        // Until its times lie behind the clock, a file is read again at every read.
+        QTRY_VERIFY_WITH_TIMEOUT(timesBeforeClock(ini), 5000);
+        Application app;
+        QVERIFY(app.start({m_guide}));
+        QCOMPARE(app.settings().fileReads(), std::size_t{1});
+        QVERIFY(
+            m_fixture->settingsText().contains("Name=" + QFileInfo(m_guide).absoluteFilePath()));
+        shutDown(app);
     }
 
     void guideChosenInTheDialogAtStart() {
