@@ -26,6 +26,7 @@ bool Application::confirmExit() {
         result = false;
         m_searchRun.requestStop();
     }
+    if (result) storeOpenWindows();
     return result;
 }
 
