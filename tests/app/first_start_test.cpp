@@ -83,7 +83,7 @@ private slots:
     }
 
     // Where the frame has room, a new view lies wholly inside it and beside the one it was
-    // opened from; in a frame too small it is kept inside as before.
+    // opened from, even where the least covering place would be over that one.
     void aNewWindowStandsBesideTheOneItWasOpenedFrom() {
         m_fixture->writeSettings("[Position]\nTop=0\nLeft=0\nBottom=70\nRight=220\n");
         Application app;
@@ -92,7 +92,18 @@ private slots:
         ListWindow* list = listAt(app, 0);
         QVERIFY(list);
         auto* from = qobject_cast<QMdiSubWindow*>(list->parentWidget());
-        from->move(30, 20);
+        const QSize areaSize = app.frame()->mdiArea()->viewport()->size();
+        // Texts two deep fill the rest of the area, below the list and to its right: covering
+        // the list would cover the least.
+        for (const char* item : {"item1_3", "item1_3", "item2_1", "item2_1"}) {
+            menuAction(app, item)->trigger();
+            const bool below = item == std::string_view("item1_3");
+            textAt(app, 0)->parentWidget()->setGeometry(
+                below ? QRect(0, 200, 320, areaSize.height() - 200)
+                      : QRect(320, 0, areaSize.width() - 320, areaSize.height()));
+        }
+        app.frame()->mdiArea()->setActiveSubWindow(from);
+        from->setGeometry(0, 0, 320, 200);
         QTest::keyClick(list->browse(), Qt::Key_Return);
         TextWindow* text = textAt(app, 0);
         QVERIFY(text);
