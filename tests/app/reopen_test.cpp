@@ -86,7 +86,8 @@ private slots:
     }
     void windowsComeBackAtTheNextStart() {
         QFETCH(bool, reopen);
-        if (reopen) m_fixture->writeSettings("[Misc.]\nReopenWindows=.T.\n");
+        m_fixture->writeSettings(reopen ? "[Misc.]\nConfirmExit=.F.\nReopenWindows=.T.\n"
+                                        : "[Misc.]\nConfirmExit=.F.\n");
         QList<Shown> left;
         {
             Application app;
@@ -94,11 +95,13 @@ private slots:
             openWindows(app);
             left = shownWindows(app);
             QCOMPARE(left.size(), 4);
-            shutDown(app);
+            app.frame()->close();
+            app.finish();
         }
         const QString ini = m_fixture->settingsText();
         QCOMPARE(ini.contains("[Open windows]"), reopen);
         QCOMPARE(ini.contains("ReopenWindows"), reopen);
+        QCOMPARE(ini.contains("Window=text"), reopen);
 
         Application app;
         QVERIFY(app.start({m_path}));
@@ -150,10 +153,12 @@ private slots:
         } else {
             QTest::qWait(50);
             QVERIFY(shownWindows(app).isEmpty());
-            QVERIFY(
-                m_fixture->settingsText().contains(before.mid(before.indexOf("[Open windows]"))));
         }
+        // Nor does a run that ends on its own, as a look-up that found nothing does, store
+        // anything in their place.
         shutDown(app);
+        const QString stored = before.mid(before.indexOf("[Open windows]"));
+        QVERIFY2(m_fixture->settingsText().contains(stored), qPrintable(m_fixture->settingsText()));
     }
 
     // Switching guides stores the windows of the guide left, and coming back reopens them.
