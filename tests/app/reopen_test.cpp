@@ -161,6 +161,28 @@ private slots:
         QVERIFY2(m_fixture->settingsText().contains(stored), qPrintable(m_fixture->settingsText()));
     }
 
+    // A maximised window comes back maximised and in front.
+    void aMaximisedWindowComesBackMaximised() {
+        m_fixture->writeSettings("[Misc.]\nConfirmExit=.F.\nReopenWindows=.T.\n");
+        {
+            Application app;
+            QVERIFY(app.start({m_path}));
+            menuAction(app, "item1_2")->trigger();
+            menuAction(app, "item1_1")->trigger();
+            subOf(textAt(app, 0))->showMaximized();
+            app.frame()->close();
+            app.finish();
+        }
+        QVERIFY(m_fixture->settingsText().contains(" maximized "));
+        Application app;
+        QVERIFY(app.start({m_path}));
+        QTRY_COMPARE(shownWindows(app).size(), 2);
+        QMdiSubWindow* front = app.frame()->mdiArea()->activeSubWindow();
+        QVERIFY(qobject_cast<TextWindow*>(front->widget()));
+        QVERIFY(front->isMaximized());
+        shutDown(app);
+    }
+
     // Switching guides stores the windows of the guide left, and coming back reopens them.
     void switchingGuidesKeepsEachGuidesWindows() {
         m_fixture->writeSettings("[Misc.]\nReopenWindows=.T.\n");
