@@ -64,12 +64,11 @@ std::string unescapedTitle(std::string_view text) {
     return out;
 }
 
+/// The value of a "Window=" line: kind, offset, line, left, top, width, height, state and the
+/// escaped title, separated by blanks ("text 1234 5 10 20 600 400 normal Title").
 std::string windowLine(const StoredWindow& w) {
     std::string line(kKindNames[static_cast<std::size_t>(w.kind)]);
-    for (const long long number :
-         {static_cast<long long>(w.offset), static_cast<long long>(w.line),
-          static_cast<long long>(w.left), static_cast<long long>(w.top),
-          static_cast<long long>(w.width), static_cast<long long>(w.height)})
+    for (const int number : {static_cast<int>(w.offset), w.line, w.left, w.top, w.width, w.height})
         line += ' ' + std::to_string(number);
     line += ' ';
     line += kStateNames[static_cast<std::size_t>(w.state)];
