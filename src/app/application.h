@@ -153,6 +153,11 @@ private:
     const NgEntry* activeEntry() const;
     void showLocation();
     void openFirstEntryWithoutMenus();
+    /// When the settings say so, stores the open list and text windows for the open guide.
+    void storeOpenWindows();
+    /// When the settings say so, opens the windows stored for the open guide as they were left;
+    /// false when none was opened.
+    bool reopenStoredWindows();
     void createActions();
     QMenuBar* buildMenuBar(const NgFile& guide);
     void buildFrame(const QString& brush);

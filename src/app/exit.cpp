@@ -26,6 +26,8 @@ bool Application::confirmExit() {
         result = false;
         m_searchRun.requestStop();
     }
+    // A run that ends on its own (a look-up that found nothing) leaves the stored windows alone.
+    if (result && !m_quitting) storeOpenWindows();
     return result;
 }
 

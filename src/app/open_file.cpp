@@ -98,6 +98,7 @@ bool Application::openGuide(const QString& path) {
         showOpenError(frame(), path, *error);
         return false;
     }
+    storeOpenWindows();
     if (!frame()->closeAll()) return false;
     if (m_guide) m_guide->close();
     m_guide = std::move(opened);
@@ -107,7 +108,7 @@ bool Application::openGuide(const QString& path) {
     MruList(m_settings).add(kit::fileNameBytes(path));
     frame()->setMenuBar(buildMenuBar(*m_guide));
     installGuide();
-    openFirstEntryWithoutMenus();
+    if (!reopenStoredWindows()) openFirstEntryWithoutMenus();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "app/actions.h"
 
 #include "app/cell_size.h"
+#include "app/first_start.h"
 #include "app/zoom.h"
 #include "kit/brushes.h"
 #include "kit/file_names.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <iostream>
 
@@ -62,6 +64,8 @@ bool Application::start(const QStringList& argsIn) {
     else if (!args[0].isEmpty() && fileExists(kit::fileNameBytes(args[0])))
         path = args[0];
 
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        storeFirstStartPosition(m_settings, screen->availableGeometry());
     const int top = m_settings.integer(kPositionTop);
     const int left = m_settings.integer(kPositionLeft);
     const int bottom = m_settings.integer(kPositionBottom);
@@ -121,10 +125,10 @@ bool Application::start(const QStringList& argsIn) {
     const QString search = args[1];
     m_frame->setInitAction([this, search] {
         m_library.refresh();
-        if (search.isEmpty())
-            openFirstEntryWithoutMenus();
-        else
+        if (!search.isEmpty())
             searchWholeGuide(search);
+        else if (!reopenStoredWindows())
+            openFirstEntryWithoutMenus();
     });
     m_frame->setExitCheck([this] { return confirmExit(); });
     // A guide dropped on the frame opens as one chosen in the open-guide dialog.

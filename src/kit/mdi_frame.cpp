@@ -1,5 +1,7 @@
 #include "kit/mdi_frame.h"
 
+#include "kit/view_placement.h"
+
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -69,6 +71,7 @@ QMdiSubWindow* MdiFrame::addView(QWidget* widget) {
 
 QMdiSubWindow* MdiFrame::showView(QWidget* widget, const QIcon& icon, QSize wanted) {
     const bool maximized = anyViewMaximized();
+    QMdiSubWindow* from = m_area->activeSubWindow();
     QMdiSubWindow* sub = addView(widget);
     sub->setWindowIcon(icon);
     const QSize area = m_area->viewport()->size();
@@ -79,6 +82,10 @@ QMdiSubWindow* MdiFrame::showView(QWidget* widget, const QIcon& icon, QSize want
     } else {
         sub->show();
         keepInside(sub);
+        // The new window stands beside the one it was opened from when the area has room.
+        if (from && from->isVisible() && !from->isMinimized())
+            if (const auto corner = placeBeside(area, from->geometry(), sub->size()))
+                sub->move(*corner);
     }
     return sub;
 }

@@ -33,8 +33,9 @@ public:
 
     /// Adds a view window; it is deleted when it closes.
     QMdiSubWindow* addView(QWidget* widget);
-    /// Adds and shows a view window of about `wanted` size, kept inside the area; maximised when
-    /// a view already open is.
+    /// Adds and shows a view window of about `wanted` size, kept inside the area, beside the
+    /// active view where the area has room for it (see placeBeside()); maximised when a view
+    /// already open is.
     QMdiSubWindow* showView(QWidget* widget, const QIcon& icon, QSize wanted);
     /// Moves `view` so that it lies inside the area, as far as its size allows.
     void keepInside(QMdiSubWindow* view) const;

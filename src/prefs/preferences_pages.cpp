@@ -96,6 +96,7 @@ PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
             .identify = t(Text::IdentifyWindowsHelpFiles),
             .alphaSort = t(Text::FilesSortedAlphabetically),
             .formatting = t(Text::ShowFormatting),
+            .reopenWindows = t(Text::ReopenWindows),
             .codePage = t(Text::CodePage)};
 }
 
@@ -167,7 +168,8 @@ QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts) {
                         {{{911, kAddClipboard, texts.appendClip},
                           {912, kConfirmExit, texts.confirmExit},
                           {913, kGlobalShort, texts.globalShort},
-                          {914, kFormatting, texts.formatting}}});
+                          {914, kFormatting, texts.formatting},
+                          {915, kReopenWindows, texts.reopenWindows}}});
 }
 
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {

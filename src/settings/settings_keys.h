@@ -86,6 +86,10 @@ inline constexpr std::array kAllSettingKeys{
     kPrintFontWidth,  kPrintFontHeight,
 };
 
+/// View windows left open in a guide are stored at exit (and when another guide is opened) and
+/// opened again with the guide.
+inline constexpr SettingKey kReopenWindows{"Misc.", "ReopenWindows", SettingKind::Logical, ".F."};
+
 /// The default of an Integer key as a number: an optional "-", then decimal digits.
 constexpr int defaultInteger(const SettingKey& key) {
     std::string_view s = key.defaultText;

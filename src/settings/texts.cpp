@@ -142,6 +142,9 @@ constexpr TextEntry kTexts[] = {
      "Leyendo la biblioteca..."},
     {760, "Quick Find", "Recherche rapide", "Schnellsuche", "Búsqueda rápida"},
     {765, "&Quick Find...", "Recherche &rapide...", "&Schnellsuche...", "Búsqueda &rápida..."},
+    // Picking up where one left off: the check box of the Miscellaneous page.
+    {970, "Reopen windows", "Rouvrir les fenêtres", "Fenster wieder öffnen",
+     "Reabrir las ventanas"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

@@ -97,6 +97,7 @@ enum class Text {
     ReadingTheLibrary = 750, ///< "Reading the library...": quick find before its index
     QuickFind = 760,         ///< "Quick Find": the quick find dialog's title
     QuickFindCommand = 765,  ///< "&Quick Find...": the command that opens it
+    ReopenWindows = 970,     ///< the check box that keeps a guide's windows for the next time
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

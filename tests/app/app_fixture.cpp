@@ -1,11 +1,16 @@
 #include "app_fixture.h"
 
+#include "app/cell_size.h"
+#include "app/first_start.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 namespace quillo::testing {
@@ -85,6 +90,15 @@ QAction* menuAction(Application& app, const QString& name) {
             if (a->objectName() == name) return a;
     }
     return nullptr;
+}
+
+QStringList firstStartPositionLines() {
+    const QRect frame = firstStartFrame(QGuiApplication::primaryScreen()->availableGeometry());
+    const auto cells = [](int pixels, int cell) { return qRound(double(pixels) / cell); };
+    return {QStringLiteral("Top=%1").arg(cells(frame.top(), kCellHeight)),
+            QStringLiteral("Left=%1").arg(cells(frame.left(), kCellWidth)),
+            QStringLiteral("Bottom=%1").arg(cells(frame.top() + frame.height(), kCellHeight)),
+            QStringLiteral("Right=%1").arg(cells(frame.left() + frame.width(), kCellWidth))};
 }
 
 void shutDown(Application& app) {

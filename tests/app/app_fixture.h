@@ -66,6 +66,10 @@ TextWindow* textAt(Application& app, int i);
 /// or null.
 QAction* menuAction(Application& app, const QString& name);
 
+/// The lines of the section [Position] a first start stores on the screen the tests run on:
+/// firstStartFrame() of its available part, in cells.
+QStringList firstStartPositionLines();
+
 /// Closes the frame without questions and releases the application.
 void shutDown(Application& app);
 

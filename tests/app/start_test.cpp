@@ -1,4 +1,5 @@
 // Start-up: arguments, the settings file, the frame, its buttons and menus, the language.
+#include "app/first_start.h"
 #include "app_fixture.h"
 #include "kit/button_bar.h"
 #include "kit/file_names.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,11 +21,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -93,14 +97,29 @@ private slots:
         {
             Application app;
             QVERIFY(app.start({m_guide}));
-            QCOMPARE(app.frame()->geometry(), QRect(16, 32, 544, 288));
+            // The frame takes the same share of the screen as the stored default did of a DOS
+            // screen, centred: each side within half a cell of it.
+            const QRect wanted =
+                firstStartFrame(QGuiApplication::primaryScreen()->availableGeometry());
+            const QRect shown = app.frame()->geometry();
+            QVERIFY2(std::abs(shown.left() - wanted.left()) <= 4 &&
+                         std::abs(shown.top() - wanted.top()) <= 8 &&
+                         std::abs(shown.right() - wanted.right()) <= 4 &&
+                         std::abs(shown.bottom() - wanted.bottom()) <= 8,
+                     qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(shown.left())
+                                    .arg(shown.top())
+                                    .arg(shown.width())
+                                    .arg(shown.height())));
             shutDown(app);
         }
         const QString ini = m_fixture->settingsText();
-        for (const char* line : {"Name=", "Top=2", "Left=2", "Bottom=20", "Right=70", "WinHelp=.F.",
-                                 "AlphaSort=.F.", "Identify=.T.", "Brush=BRICKS", "ConfirmExit=.T.",
-                                 "AddClipBoard=.F.", "GlobalShort=.T.", "1=", "6="})
+        for (const char* line :
+             {"Name=", "WinHelp=.F.", "AlphaSort=.F.", "Identify=.T.", "Brush=BRICKS",
+              "ConfirmExit=.T.", "AddClipBoard=.F.", "GlobalShort=.T.", "1=", "6="})
             QVERIFY2(ini.contains(QString::fromLatin1(line)), line);
+        for (const QString& line : firstStartPositionLines())
+            QVERIFY2(ini.contains(line), qPrintable(line));
         // The path is kept exactly, case and all.
         QVERIFY(ini.contains("Name=" + m_guide));
     }
@@ -127,7 +146,7 @@ private slots:
         QVERIFY(!app.frame());
         const QString ini = m_fixture->settingsText();
         QVERIFY(ini.contains("[LastFile]"));
-        QVERIFY(ini.contains("Top=2"));
+        QVERIFY(ini.contains(firstStartPositionLines().front()));
         QVERIFY(ini.contains("Brush=BRICKS"));
     }
 

@@ -262,10 +262,12 @@ private slots:
 
     void exitFromAMaximisedFrameKeepsThePosition() {
         m_app->settings().setLogical(kConfirmExit, false);
+        const QString top = firstStartPositionLines().front();
+        QVERIFY(m_fixture->settingsText().contains(top));
         m_app->frame()->showMaximized();
         m_app->frame()->close();
         QVERIFY(m_fixture->messages.empty());
-        QVERIFY(m_fixture->settingsText().contains("Top=2"));
+        QVERIFY(m_fixture->settingsText().contains(top));
     }
 
     void exitDuringAGlobalSearchOnlyStopsIt() {

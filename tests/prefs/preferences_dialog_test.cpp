@@ -26,7 +26,7 @@ namespace {
 
 // The flags in the order of the check-box table below.
 constexpr SettingKey kFlags[] = {kAddClipboard, kConfirmExit, kGlobalShort, kWinHelp,
-                                 kIdentify,     kAlphaSort,   kFormatting};
+                                 kIdentify,     kAlphaSort,   kFormatting,  kReopenWindows};
 
 QString logicalText(bool value) {
     return QString::fromLatin1(value ? ".T." : ".F.");
@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("identify help files") << "FILES" << 912 << 4 << "Identify";
         QTest::newRow("sorted files") << "FILES" << 913 << 5 << "AlphaSort";
         QTest::newRow("show formatting") << "MISC" << 914 << 6 << "Formatting";
+        QTest::newRow("reopen windows") << "MISC" << 915 << 7 << "ReopenWindows";
     }
     void eachCheckBoxFlipsItsFlagAndStoresIt() {
         QFETCH(QString, page);

@@ -60,7 +60,7 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420, 430, 440,
         450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590, 600, 610, 620,
         630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733, 734, 750, 760, 765,
-        770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782, 783};
+        770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782, 783, 970};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -167,6 +167,7 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::Stop, "&Stop"},
         {Text::HitsInGuides, "%1 hits in %2 guides"},
         {Text::SearchingGuides, "Searching: %1 of %2 guides, %3 hits"},
+        {Text::ReopenWindows, "Reopen windows"},
     };
     const Texts english(Language::English);
     std::vector<int> named;
@@ -224,6 +225,9 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::French, Text::ReadingTheLibrary, "Lecture de la bibliothèque..."},
         {Language::German, Text::QuickFind, "Schnellsuche"},
         {Language::Spanish, Text::QuickFindCommand, "Búsqueda &rápida..."},
+        {Language::French, Text::ReopenWindows, "Rouvrir les fenêtres"},
+        {Language::German, Text::ReopenWindows, "Fenster wieder öffnen"},
+        {Language::Spanish, Text::ReopenWindows, "Reabrir las ventanas"},
     };
     for (const auto& c : cases) {
         const Texts texts(c.language);
