@@ -142,6 +142,28 @@ constexpr TextEntry kTexts[] = {
      "Leyendo la biblioteca..."},
     {760, "Quick Find", "Recherche rapide", "Schnellsuche", "Búsqueda rápida"},
     {765, "&Quick Find...", "Recherche &rapide...", "&Schnellsuche...", "Búsqueda &rápida..."},
+    {900, "The running Quillo gave no answer within %1 seconds.",
+     "Le Quillo ouvert n'a pas répondu en %1 secondes.",
+     "Das laufende Quillo hat in %1 Sekunden nicht geantwortet.",
+     "El Quillo abierto no ha respondido en %1 segundos."},
+    {901, "The running Quillo refused the request: it cannot be read.",
+     "Le Quillo ouvert a refusé la demande : elle est illisible.",
+     "Das laufende Quillo hat die Anfrage abgelehnt: sie ist nicht lesbar.",
+     "El Quillo abierto ha rechazado la petición: no se puede leer."},
+    {902, "The running Quillo refused the request: it is larger than %1 KiB.",
+     "Le Quillo ouvert a refusé la demande : elle dépasse %1 Kio.",
+     "Das laufende Quillo hat die Anfrage abgelehnt: sie ist größer als %1 KiB.",
+     "El Quillo abierto ha rechazado la petición: ocupa más de %1 KiB."},
+    {903, "The running Quillo refused the request: it comes from another version of Quillo.",
+     "Le Quillo ouvert a refusé la demande : elle vient d'une autre version de Quillo.",
+     "Das laufende Quillo hat die Anfrage abgelehnt: sie stammt von einer anderen Quillo-Version.",
+     "El Quillo abierto ha rechazado la petición: viene de otra versión de Quillo."},
+    {904, "%1 belongs to another user or others may enter it: no other Quillo can reach this one.",
+     "%1 appartient à un autre utilisateur ou d'autres peuvent y entrer : aucun autre Quillo ne "
+     "peut joindre celui-ci.",
+     "%1 gehört einem anderen Benutzer oder andere haben Zugriff: kein anderes Quillo kann dieses "
+     "erreichen.",
+     "%1 pertenece a otro usuario u otros pueden entrar: ningún otro Quillo puede llegar a este."},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and
