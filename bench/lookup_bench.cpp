@@ -110,12 +110,14 @@ struct Bench {
         return double(*painted - started) / 1000.0;
     }
 
-    /// Milliseconds from starting `quillo args` to the running Quillo's hit painted.
-    std::optional<double> handedOver(const QStringList& args) const {
+    /// Milliseconds from starting `quillo args` to the running Quillo's hit painted; in
+    /// `callerMs`, to the caller's end.
+    std::optional<double> handedOver(const QStringList& args, double& callerMs) const {
         const std::size_t before = stamps(stampFile).size();
         const qint64 started = nowUs();
         QProcess* process = start(args);
         const bool ended = process->waitForFinished(10000) && process->exitCode() == 0;
+        callerMs = double(nowUs() - started) / 1000.0;
         delete process;
         const auto painted = nextStamp(stampFile, before, started);
         if (!ended || !painted) return std::nullopt;
@@ -125,21 +127,23 @@ struct Bench {
 
 /// Times `args` both ways, `runs` times each, alternating; prints the medians and the ratio.
 bool compare(const Bench& bench, const QString& label, const QStringList& args, int runs) {
-    std::vector<double> fresh, handed;
+    std::vector<double> fresh, handed, caller;
     for (int i = 0; i < runs; ++i) {
         const auto a = bench.fresh(args);
-        const auto b = bench.handedOver(args);
+        double callerMs = 0;
+        const auto b = bench.handedOver(args, callerMs);
         if (!a || !b) {
             std::fprintf(stderr, "%s: no hit was shown\n", qPrintable(label));
             return false;
         }
         fresh.push_back(*a);
         handed.push_back(*b);
+        caller.push_back(callerMs);
     }
     const double freshMs = median(fresh), handedMs = median(handed);
-    std::printf(
-        "%-28s fresh Quillo %8.2f ms   running Quillo %8.2f ms   ratio %.3f (goal < 0.25)\n",
-        qPrintable(label), freshMs, handedMs, handedMs / freshMs);
+    std::printf("%-22s fresh Quillo %7.2f ms  running Quillo %7.2f ms (the caller's run %.2f ms)"
+                "  ratio %.3f (goal < 0.25)\n",
+                qPrintable(label), freshMs, handedMs, median(caller), handedMs / freshMs);
     return true;
 }
 
