@@ -46,7 +46,7 @@ bool takeNewInstanceOption(int& argc, char** argv) {
     bool found = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], kNewInstanceOption) == 0)
+        if (std::strcmp(argv[i], kit::kNewInstanceOption) == 0)
             found = true;
         else
             argv[kept++] = argv[i];

@@ -12,9 +12,6 @@ namespace quillo {
 
 class Application;
 
-/// The option that starts a Quillo of its own even when another runs.
-inline constexpr const char* kNewInstanceOption = "--new-instance";
-
 /// Takes every `--new-instance` out of `argv` (and `argc`); whether there was one.
 bool takeNewInstanceOption(int& argc, char** argv);
 

@@ -28,10 +28,8 @@ namespace quillo::kit {
 namespace {
 
 constexpr char kRequestMagic[] = "QLRQ";
-constexpr char kReplyMagic[] = "QLRP";
 constexpr qsizetype kMagicSize = 4;
 constexpr qsizetype kRequestHeaderSize = kMagicSize + 2 + 4;
-constexpr qsizetype kReplyHeaderSize = kMagicSize + 1 + 4;
 // A request that does not arrive whole within this time is dropped.
 constexpr int kRequestArrivalMs = 2 * kAnswerTimeoutMs;
 // How often waiting requests look again whether the program is still busy.
@@ -39,19 +37,8 @@ constexpr int kRetryMs = 50;
 // Set on a connection once its request has been read.
 constexpr const char* kRequestTaken = "quilloRequestTaken";
 
-void appendNumber(QByteArray& out, quint32 value) {
-    const quint32 big = qToBigEndian(value);
-    out.append(reinterpret_cast<const char*>(&big), sizeof big);
-}
-
 quint32 numberAt(const QByteArray& bytes, qsizetype at) {
     return qFromBigEndian<quint32>(bytes.constData() + at);
-}
-
-void appendField(QByteArray& out, const QString& field) {
-    const std::string bytes = fileNameBytes(field);
-    appendNumber(out, static_cast<quint32>(bytes.size()));
-    out.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 /// The fields of a request's body; nothing when it is not exactly a count and that many fields.
@@ -97,16 +84,10 @@ QString userName() {
 } // namespace
 
 QByteArray encodeRequest(const InstanceRequest& request) {
-    QByteArray body;
-    appendNumber(body, static_cast<quint32>(request.args.size() + 1));
-    appendField(body, request.callerFolder);
+    std::vector<std::string> fields{fileNameBytes(request.callerFolder)};
     for (const QString& arg : request.args)
-        appendField(body, arg);
-    QByteArray out(kRequestMagic, kMagicSize);
-    const quint16 version = qToBigEndian(kRequestVersion);
-    out.append(reinterpret_cast<const char*>(&version), sizeof version);
-    appendNumber(out, static_cast<quint32>(body.size()));
-    return out + body;
+        fields.push_back(fileNameBytes(arg));
+    return QByteArray::fromStdString(encodeRequestFields(fields));
 }
 
 RequestParse parseRequest(const QByteArray& bytes) {
@@ -118,7 +99,7 @@ RequestParse parseRequest(const QByteArray& bytes) {
         return {std::nullopt, RequestFault::OtherVersion};
     if (bytes.size() < kRequestHeaderSize) return {};
     const quint32 length = numberAt(bytes, kMagicSize + 2);
-    if (length > static_cast<quint32>(kMaxRequestBytes - kRequestHeaderSize))
+    if (length > static_cast<quint32>(kMaxRequestBytes) - static_cast<quint32>(kRequestHeaderSize))
         return {std::nullopt, RequestFault::TooLarge};
     const qsizetype total = kRequestHeaderSize + static_cast<qsizetype>(length);
     if (bytes.size() < total) return {};
@@ -133,7 +114,7 @@ QString faultText(const Texts& texts, RequestFault fault) {
     case RequestFault::Malformed:
         return uiText(texts, Text::RequestMalformed);
     case RequestFault::TooLarge:
-        return uiText(texts, Text::RequestTooLarge).arg(kMaxRequestBytes / 1024);
+        return uiText(texts, Text::RequestTooLarge).arg(qulonglong(kMaxRequestBytes / 1024));
     case RequestFault::OtherVersion:
         return uiText(texts, Text::RequestOtherVersion);
     }
@@ -141,20 +122,14 @@ QString faultText(const Texts& texts, RequestFault fault) {
 }
 
 QByteArray encodeReply(const InstanceReply& reply) {
-    QByteArray out(kReplyMagic, kMagicSize);
-    out.append(static_cast<char>(reply.status == 0 ? 0 : 1));
-    const QByteArray message = reply.message.toUtf8();
-    appendNumber(out, static_cast<quint32>(message.size()));
-    return out + message;
+    return QByteArray::fromStdString(encodeReplyFields(reply.status, reply.message.toStdString()));
 }
 
 std::optional<InstanceReply> parseReply(const QByteArray& bytes) {
-    if (bytes.size() < kReplyHeaderSize || !bytes.startsWith(QByteArray(kReplyMagic, kMagicSize)))
-        return std::nullopt;
-    const quint32 length = numberAt(bytes, kMagicSize + 1);
-    if (length > static_cast<quint32>(bytes.size() - kReplyHeaderSize)) return std::nullopt;
-    return InstanceReply{bytes.at(kMagicSize) == 0 ? 0 : 1,
-                         QString::fromUtf8(bytes.mid(kReplyHeaderSize, length))};
+    const auto fields = decodeReplyFields(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!fields) return std::nullopt;
+    return InstanceReply{fields->status, QString::fromStdString(fields->message)};
 }
 
 ChannelPlace channelPlace(const Texts& texts) {
@@ -260,7 +235,8 @@ void InstanceServer::accept() {
 }
 
 void InstanceServer::readFrom(QLocalSocket* socket) {
-    const qint64 available = std::min<qint64>(socket->bytesAvailable(), kMaxRequestBytes + 1);
+    const qint64 available =
+        std::min<qint64>(socket->bytesAvailable(), qint64(kMaxRequestBytes) + 1);
     const RequestParse parse = parseRequest(socket->peek(available));
     if (!parse.fault && !parse.request) return;
     // One request a connection: what comes after it is not read.

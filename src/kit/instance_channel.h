@@ -2,6 +2,7 @@
 // request one Quillo hands to the one that runs, and its reply.
 #pragma once
 
+#include "kit/instance_wire.h"
 #include "settings/texts.h"
 
 #include <QByteArray>
@@ -32,17 +33,8 @@ struct InstanceReply {
     QString message;
 };
 
-/// The largest request a running Quillo reads, its header included.
-inline constexpr qsizetype kMaxRequestBytes = 64 * 1024;
-/// The version of the request's layout; a request of another version is refused.
-inline constexpr quint16 kRequestVersion = 1;
-/// How long a caller waits for the running Quillo's answer.
-inline constexpr int kAnswerTimeoutMs = 5000;
-
-/// The request as it is sent: the magic "QLRQ", the version (16 bits), the length of what
-/// follows (32 bits), then the number of fields and each field as its length (32 bits) and its
-/// bytes: the caller's folder, then the arguments. Numbers are big-endian; the fields are
-/// UTF-8, a file name's bytes that are not UTF-8 kept as they are.
+/// The request as it is sent (see encodeRequestFields): the caller's folder, then the
+/// arguments, UTF-8, a file name's bytes that are not UTF-8 kept as they are.
 QByteArray encodeRequest(const InstanceRequest& request);
 
 /// Why a request is refused.
@@ -62,8 +54,7 @@ RequestParse parseRequest(const QByteArray& bytes);
 /// Why `fault` refuses a request, in the language of `texts`.
 QString faultText(const Texts& texts, RequestFault fault);
 
-/// The reply as it is sent: the magic "QLRP", the status (one byte), the message's length (32
-/// bits) and its UTF-8 bytes.
+/// The reply as it is sent (see encodeReplyFields).
 QByteArray encodeReply(const InstanceReply& reply);
 
 /// The reply in `bytes`; nothing while it is incomplete or when it is not a reply.

@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("newer version") << newer;
         QTest::newRow("not a request") << QByteArray("b.ng\n");
         QByteArray large =
-            kit::encodeRequest({{"b.ng", QString(kit::kMaxRequestBytes, u'x')}, "/"});
+            kit::encodeRequest({{"b.ng", QString(qsizetype(kit::kMaxRequestBytes), u'x')}, "/"});
         QTest::newRow("too large") << large;
     }
     void badRequestsChangeNothing() {
