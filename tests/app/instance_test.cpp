@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -215,6 +216,28 @@ private slots:
         }
         // The first one's socket went with it.
         QVERIFY(!QFileInfo::exists(socket));
+    }
+
+    // A Quillo that never gets to the request: the caller says so after five seconds, status 1.
+    void theCallerGivesUpAfterFiveSeconds() {
+        kit::InstanceServer server(kTextsInEnglish);
+        QCOMPARE(server.claim(kit::channelPlace(kTextsInEnglish)),
+                 kit::InstanceServer::Claim::Listening);
+        server.serve([] { return true; },
+                     [](const kit::InstanceRequest&) { return kit::InstanceReply{}; });
+        QProcess caller;
+        caller.setWorkingDirectory(m_folder);
+        QElapsedTimer clock;
+        clock.start();
+        caller.start(QUILLO_BIN, {"b.ng"});
+        QVERIFY(caller.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(caller.state(), QProcess::NotRunning, 10000);
+        QVERIFY2(clock.elapsed() >= kit::kAnswerTimeoutMs,
+                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(clock.elapsed() < kit::kAnswerTimeoutMs + 3000);
+        QCOMPARE(caller.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(caller.readAllStandardError()).trimmed(),
+                 QStringLiteral("The running Quillo gave no answer within 5 seconds."));
     }
 
 private:
