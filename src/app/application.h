@@ -7,6 +7,7 @@
 #include "app/look_up.h"
 #include "app/search_run.h"
 #include "guide/ng_file.h"
+#include "kit/instance_channel.h"
 #include "kit/mdi_frame.h"
 #include "kit/message_bar.h"
 #include "kit/settings_signals.h"
@@ -96,6 +97,12 @@ public:
     /// a look-up shows its hit; beeps when nothing is found. 0 when something was shown, else 1.
     int lookUp(const LookUpRequest& request);
 
+    /// Does what another Quillo's command line `args`, started in `callerFolder`, asks: opens a
+    /// guide, searches it or looks a word up, and brings the frame forward; never ends the run.
+    kit::InstanceReply answerRequest(const QStringList& args, const QString& callerFolder);
+    /// Whether a request must wait: no frame yet, a modal dialog, a search or an inner loop.
+    bool isBusyForRequests() const;
+
     /// The Open command: the guide chosen in the open-guide dialog. Its path, or "" when none.
     QString chooseAndOpenGuide();
     /// Opens the guide `file` (dropped, or chosen among the recent ones); the open-guide dialog
@@ -163,6 +170,8 @@ private:
     void buildFrame(const QString& brush);
     void addButtons();
     void installGuide();
+    /// Restores the frame when it is minimised, raises and activates it.
+    void bringFrameForward();
     void fillWindowMenu(QMenu* menu);
     /// The guides Find All searches in every guide of the library, the open guide first.
     std::vector<std::string> libraryGuidePaths() const;

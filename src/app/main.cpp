@@ -1,6 +1,7 @@
 // quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]
 #include "app/application.h"
-#include "kit/file_names.h"
+#include "app/instance_start.h"
+#include "app/paint_stamps.h"
 #include "kit/first_paint_probe.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
@@ -17,12 +18,14 @@ constexpr const char* kUsage =
     "usage: quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]\n"
     "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
     "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n"
-    "  -h, --help  prints this text\n"
-    "  --version   prints the version\n";
+    "  -h, --help      prints this text\n"
+    "  --version       prints the version\n"
+    "  --new-instance  starts a Quillo of its own, even when one runs already\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool newInstance = quillo::takeNewInstanceOption(argc, argv);
     // Answered before Qt starts, so that they work where no display is.
     const std::string_view first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
@@ -34,6 +37,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Handed to the Quillo that runs before Qt starts, which costs the most.
+    if (!newInstance)
+        if (const auto status = quillo::handToRunningQuillo(quillo::commandLineArgs(argc, argv)))
+            return *status;
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     QApplication::setApplicationVersion(QString::fromStdString(quillo::shownVersion()));
@@ -42,11 +50,13 @@ int main(int argc, char** argv) {
 
     // Qt has taken its own options out of argv. The guide's name is kept byte for byte: a file
     // name need not be UTF-8.
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(i == 1 ? quillo::kit::fileNameText(argv[i]) : QString::fromLocal8Bit(argv[i]));
+    const QStringList args = quillo::commandLineArgs(argc, argv);
     quillo::kit::installQtTranslations(quillo::languageFromEnvironment());
     quillo::Application app;
+    quillo::InstanceListener listener(app);
+    if (!newInstance)
+        if (const auto status = listener.listenOrHandOver(args)) return *status;
+    quillo::installPaintStamps();
     // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a
     // global search that may be running.
     quillo::kit::onTermination([&app] {

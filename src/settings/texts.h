@@ -97,7 +97,13 @@ enum class Text {
     ReadingTheLibrary = 750, ///< "Reading the library...": quick find before its index
     QuickFind = 760,         ///< "Quick Find": the quick find dialog's title
     QuickFindCommand = 765,  ///< "&Quick Find...": the command that opens it
-    ReopenWindows = 970,     ///< the check box that keeps a guide's windows for the next time
+
+    NoAnswerFromRunning = 900, ///< "The running Quillo gave no answer within %1 seconds."
+    RequestMalformed = 901,    ///< "The running Quillo refused the request: it cannot be read."
+    RequestTooLarge = 902,     ///< the same, "it is larger than %1 KiB."
+    RequestOtherVersion = 903, ///< the same, "it comes from another version of Quillo."
+    ChannelFolderUnsafe = 904, ///< "%1 belongs to another user or others may enter it: ..."
+    ReopenWindows = 970,       ///< the check box that keeps a guide's windows for the next time
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

@@ -45,6 +45,9 @@ FixtureGuide fixtureGuide() {
 
 AppFixture::AppFixture() {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir.path("config")));
+    // The Quillos a test starts meet only each other.
+    std::filesystem::create_directories(m_dir.path("runtime"));
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_dir.path("runtime")));
     qputenv("LC_ALL", "C");
     kit::setMessageHandler(
         [this](kit::MessageKind kind, const QString& caption, const QString& text) {

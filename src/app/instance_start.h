@@ -1,0 +1,41 @@
+// One Quillo per user: handing the command line to the Quillo that runs, and listening for the
+// others once this one runs.
+#pragma once
+
+#include "kit/instance_channel.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace quillo {
+
+class Application;
+
+/// Takes every `--new-instance` out of `argv` (and `argc`); whether there was one.
+bool takeNewInstanceOption(int& argc, char** argv);
+
+/// The arguments after the program's name as text; the first, a guide's name, byte for byte.
+QStringList commandLineArgs(int argc, char** argv);
+
+/// Hands `args` and the current folder to the user's Quillo that runs, if one does, and says
+/// on standard error what it answers. The status to end with, or nothing when none runs.
+/// Needs no QApplication.
+std::optional<int> handToRunningQuillo(const QStringList& args);
+
+/// This Quillo's side of the channel, for the run.
+class InstanceListener final {
+public:
+    explicit InstanceListener(Application& app);
+
+    /// Listens for the user's other Quillos and answers their requests through `app`. When
+    /// another Quillo listens already (it started at the same time), hands `args` to it
+    /// instead: the status to end with. Nothing when this one goes on.
+    std::optional<int> listenOrHandOver(const QStringList& args);
+
+private:
+    Application& m_app;
+    kit::InstanceServer m_server;
+};
+
+} // namespace quillo

@@ -1,0 +1,262 @@
+// The channel between the Quillos of one user: its place and permissions, the request's layout
+// and its refusals, stale sockets, busy servers and the caller's timeout.
+#include "kit/instance_channel.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cstring>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace quillo;
+using namespace quillo::kit;
+
+namespace {
+
+/// `bytes` with the 16-bit version at its place replaced by `version`.
+QByteArray withVersion(QByteArray bytes, quint16 version) {
+    const quint16 big = qToBigEndian(version);
+    bytes.replace(4, 2, reinterpret_cast<const char*>(&big), 2);
+    return bytes;
+}
+
+/// A request's header claiming a body of `length` bytes.
+QByteArray headerOfLength(quint32 length) {
+    QByteArray bytes = encodeRequest({});
+    const quint32 big = qToBigEndian(length);
+    bytes.replace(6, 4, reinterpret_cast<const char*>(&big), 4);
+    return bytes.left(10);
+}
+
+/// Sends `bytes` as they are on `socketPath` (in another thread, so that the server's event
+/// loop runs here) and gives the raw reply.
+std::future<QByteArray> sendRaw(const QString& socketPath, const QByteArray& bytes) {
+    return std::async(std::launch::async, [socketPath, bytes] {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        if (!socket.waitForConnected(2000)) return QByteArray("no connection");
+        socket.write(bytes);
+        socket.waitForBytesWritten(2000);
+        QByteArray reply;
+        while (socket.waitForReadyRead(3000))
+            reply += socket.readAll();
+        return reply + socket.readAll();
+    });
+}
+
+std::future<HandOver> handOverAsync(const QString& socketPath, InstanceRequest request,
+                                    int timeoutMs) {
+    return std::async(std::launch::async, [=] { return handOver(socketPath, request, timeoutMs); });
+}
+
+template <typename T> T waitFor(std::future<T>& future) {
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return future.get();
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+    return info.st_mode;
+}
+
+uid_t ownerOf(const QString& path) {
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_uid;
+}
+
+} // namespace
+
+class InstanceChannelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_runtime = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
+    }
+    void cleanup() { m_runtime.reset(); }
+
+    void requestComesBackAsSent() {
+        const InstanceRequest sent{{QStringLiteral("guide.ng"), QStringLiteral("DBEDIT"),
+                                    QStringLiteral("T"), QStringLiteral("résumé")},
+                                   QStringLiteral("/home/me/") + QChar(0xDCFF)};
+        const QByteArray bytes = encodeRequest(sent);
+        const RequestParse parse = parseRequest(bytes);
+        QVERIFY(!parse.fault);
+        QVERIFY(parse.request);
+        QCOMPARE(parse.request->args, sent.args);
+        QCOMPARE(parse.request->callerFolder, sent.callerFolder);
+        // Each prefix is only incomplete: more is awaited, nothing refused.
+        for (qsizetype size = 0; size < bytes.size(); ++size) {
+            const RequestParse part = parseRequest(bytes.left(size));
+            QVERIFY2(!part.request && !part.fault, qPrintable(QString::number(size)));
+        }
+        const auto reply = parseReply(encodeReply({1, QStringLiteral("pas trouvé")}));
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 1);
+        QCOMPARE(reply->message, QStringLiteral("pas trouvé"));
+    }
+
+    void badRequestsAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fault");
+        const QByteArray good = encodeRequest({{QStringLiteral("a.ng")}, QStringLiteral("/")});
+        const auto malformed = int(RequestFault::Malformed);
+        QTest::newRow("another magic") << QByteArray("GET / HTTP/1.0\r\n") << malformed;
+        QTest::newRow("one wrong byte") << QByteArray("QLX") << malformed;
+        QTest::newRow("bytes after it") << good + "x" << malformed;
+        QByteArray overrun = good;
+        overrun[17] = char(0x7f); // the caller folder's length, past the end
+        QTest::newRow("field past the end") << overrun << malformed;
+        QTest::newRow("no field") << headerOfLength(4) + QByteArray(4, '\0') << malformed;
+        QTest::newRow("count too high")
+            << headerOfLength(4) + QByteArray("\0\0\0\3", 4) << malformed;
+        QTest::newRow("older version") << withVersion(good, 0) << int(RequestFault::OtherVersion);
+        QTest::newRow("newer version")
+            << withVersion(good, kRequestVersion + 1) << int(RequestFault::OtherVersion);
+        QTest::newRow("too large")
+            << headerOfLength(quint32(kMaxRequestBytes)) << int(RequestFault::TooLarge);
+        QTest::newRow("just too large")
+            << headerOfLength(quint32(kMaxRequestBytes - 9)) << int(RequestFault::TooLarge);
+    }
+    void badRequestsAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fault);
+        const RequestParse parse = parseRequest(bytes);
+        QVERIFY(!parse.request);
+        QVERIFY(parse.fault);
+        QCOMPARE(int(*parse.fault), fault);
+
+        // Sent to a server: refused with the reason, and nothing is answered.
+        const ChannelPlace place = channelPlace(kTextsInEnglish);
+        InstanceServer server(kTextsInEnglish);
+        QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
+        int answered = 0;
+        server.serve([] { return false; },
+                     [&](const InstanceRequest&) {
+                         ++answered;
+                         return InstanceReply{};
+                     });
+        auto raw = sendRaw(place.socketPath, bytes);
+        const auto reply = parseReply(waitFor(raw));
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 1);
+        QCOMPARE(reply->message, faultText(kTextsInEnglish, RequestFault(fault)));
+        QVERIFY(!reply->message.isEmpty());
+        QCOMPARE(answered, 0);
+    }
+
+    void theChannelIsTheUsersAlone() {
+        const ChannelPlace place = channelPlace(kTextsInEnglish);
+        QCOMPARE(place.error, QString());
+        QCOMPARE(QFileInfo(place.socketPath).dir().path(), place.folder);
+        QCOMPARE(modeOf(place.folder) & 07777, mode_t(0700));
+        QVERIFY(S_ISDIR(modeOf(place.folder)));
+        QCOMPARE(ownerOf(place.folder), ::getuid());
+        InstanceServer server(kTextsInEnglish);
+        QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
+        QVERIFY(S_ISSOCK(modeOf(place.socketPath)));
+        QCOMPARE(modeOf(place.socketPath) & 077, mode_t(0));
+        QCOMPARE(ownerOf(place.socketPath), ::getuid());
+        // A second server on the same place finds the first.
+        InstanceServer second(kTextsInEnglish);
+        QCOMPARE(second.claim(place), InstanceServer::Claim::OtherRuns);
+    }
+
+    void aFolderOthersMayEnterIsRefused_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("everyone") << 0777;
+        QTest::newRow("group reads") << 0750;
+        QTest::newRow("others enter") << 0701;
+    }
+    void aFolderOthersMayEnterIsRefused() {
+        QFETCH(int, mode);
+        const QString folder = m_runtime->path() + QStringLiteral("/quillo");
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+        const ChannelPlace place = channelPlace(kTextsInEnglish);
+        QVERIFY(place.error.contains(folder));
+        QVERIFY(place.error.contains(QStringLiteral("belongs to another user")));
+        // Left as it was found.
+        QCOMPARE(int(modeOf(folder) & 0777), mode);
+    }
+
+    void aLinkInsteadOfTheFolderIsRefused() {
+        const QString elsewhere = m_runtime->path() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkdir(elsewhere));
+        QVERIFY(QFile::link(elsewhere, m_runtime->path() + QStringLiteral("/quillo")));
+        QVERIFY(!channelPlace(kTextsInEnglish).error.isEmpty());
+    }
+
+    void aStaleSocketIsReplaced() {
+        const ChannelPlace place = channelPlace(kTextsInEnglish);
+        // What a crashed Quillo leaves: the socket's file, nobody listening on it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(place.socketPath);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        QVERIFY(S_ISSOCK(modeOf(place.socketPath)));
+
+        QCOMPARE(handOver(place.socketPath, {}, 1000).end, HandOverEnd::NoneRunning);
+        InstanceServer server(kTextsInEnglish);
+        QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
+        server.serve([] { return false; },
+                     [](const InstanceRequest& request) {
+                         return InstanceReply{0, request.args.join(u'|')};
+                     });
+        auto handed = handOverAsync(place.socketPath, {{"a", "b"}, "/"}, 3000);
+        const HandOver end = waitFor(handed);
+        QCOMPARE(end.end, HandOverEnd::Answered);
+        QCOMPARE(end.reply.status, 0);
+        QCOMPARE(end.reply.message, QStringLiteral("a|b"));
+    }
+
+    void aBusyServerAnswersWhenFreeAndTheCallerGivesUpInTime() {
+        const ChannelPlace place = channelPlace(kTextsInEnglish);
+        InstanceServer server(kTextsInEnglish);
+        QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
+        bool busy = true;
+        QStringList answered;
+        server.serve([&] { return busy; },
+                     [&](const InstanceRequest& request) {
+                         answered << request.args.value(0);
+                         return InstanceReply{0, {}};
+                     });
+
+        // A caller that waits less than the server is busy gives up, and is never answered.
+        QElapsedTimer clock;
+        clock.start();
+        auto impatient = handOverAsync(place.socketPath, {{"impatient"}, "/"}, 300);
+        QCOMPARE(waitFor(impatient).end, HandOverEnd::NoAnswer);
+        QVERIFY(clock.elapsed() >= 300);
+        QVERIFY(clock.elapsed() < 2000);
+
+        auto patient = handOverAsync(place.socketPath, {{"patient"}, "/"}, 5000);
+        QTest::qWait(300);
+        QVERIFY(answered.isEmpty());
+        busy = false;
+        const HandOver end = waitFor(patient);
+        QCOMPARE(end.end, HandOverEnd::Answered);
+        QCOMPARE(answered, QStringList{"patient"});
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_runtime;
+};
+
+QTEST_MAIN(InstanceChannelTest)
+#include "instance_channel_test.moc"
