@@ -96,7 +96,8 @@ PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
             .identify = t(Text::IdentifyWindowsHelpFiles),
             .alphaSort = t(Text::FilesSortedAlphabetically),
             .formatting = t(Text::ShowFormatting),
-            .codePage = t(Text::CodePage)};
+            .codePage = t(Text::CodePage),
+            .classicColours = t(Text::ClassicColours)};
 }
 
 QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts) {
@@ -167,7 +168,8 @@ QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts) {
                         {{{911, kAddClipboard, texts.appendClip},
                           {912, kConfirmExit, texts.confirmExit},
                           {913, kGlobalShort, texts.globalShort},
-                          {914, kFormatting, texts.formatting}}});
+                          {914, kFormatting, texts.formatting},
+                          {915, kClassicColours, texts.classicColours}}});
 }
 
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {

@@ -17,6 +17,7 @@ struct PrefsTexts {
     QString filesTab, winHelp, identify, alphaSort;
     QString formatting;
     QString codePage;
+    QString classicColours;
 
     static PrefsTexts load(const PrefsContext& ctx);
 };
@@ -26,7 +27,7 @@ QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts);
 /// Page BRUSHES: drop-down 907 of the ten patterns, showing the stored one.
 QWidget* makeBrushPage(const PrefsContext& ctx);
 /// Page MISC: check boxes 911-914 for appending to the clipboard, confirming exit, the global
-/// search in short entries only and showing guide text formatted.
+/// search in short entries only and showing guide text formatted; 915 for classic colours.
 QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts);
 /// Page FILES: check boxes 911-913 for help files, marking them and sorting the list, and
 /// drop-down 915 (label 914) of the code pages the open guide can be read with, showing the

@@ -142,6 +142,7 @@ constexpr TextEntry kTexts[] = {
      "Leyendo la biblioteca..."},
     {760, "Quick Find", "Recherche rapide", "Schnellsuche", "Búsqueda rápida"},
     {765, "&Quick Find...", "Recherche &rapide...", "&Schnellsuche...", "Búsqueda &rápida..."},
+    {985, "Classic colours", "Couleurs classiques", "Klassische Farben", "Colores clásicos"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

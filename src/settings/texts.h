@@ -97,6 +97,7 @@ enum class Text {
     ReadingTheLibrary = 750, ///< "Reading the library...": quick find before its index
     QuickFind = 760,         ///< "Quick Find": the quick find dialog's title
     QuickFindCommand = 765,  ///< "&Quick Find...": the command that opens it
+    ClassicColours = 985,    ///< the check box that draws guides as a DOS screen showed them
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""
