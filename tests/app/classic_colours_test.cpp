@@ -47,19 +47,23 @@ QString hex(int attribute) {
     return QString::number(attribute, 16).rightJustified(2, u'0');
 }
 
-/// The colours every cell of both tables is shown in, against the palette: "" when all are.
+/// True when `format` sets both colours, and to `foreground` on `background` (a format that
+/// sets none would read as black on black).
+bool shows(const QTextCharFormat& format, const QColor& foreground, const QColor& background) {
+    return format.hasProperty(QTextFormat::ForegroundBrush) &&
+           format.hasProperty(QTextFormat::BackgroundBrush) &&
+           format.foreground().color() == foreground && format.background().color() == background;
+}
+
+/// The cells of both tables not shown in their attribute's palette colours: "" when all are.
 QString wrongCells(TextWindow* text) {
     QStringList wrong;
     for (int a = 0; a < 256; ++a) {
         const QColor foreground = kVga[a & 15], background = kVga[a >> 4];
         for (const int offset : {0, 3}) { // the cell's first and last character
-            const QTextCharFormat plain = formatAt(text, colourCell(a), offset);
-            if (plain.foreground().color() != foreground ||
-                plain.background().color() != background)
+            if (!shows(formatAt(text, colourCell(a), offset), foreground, background))
                 wrong << hex(a);
-            const QTextCharFormat reversed = formatAt(text, reversedColourCell(a), offset);
-            if (reversed.foreground().color() != background ||
-                reversed.background().color() != foreground)
+            if (!shows(formatAt(text, reversedColourCell(a), offset), background, foreground))
                 wrong << "reversed " + hex(a);
         }
     }
