@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-docs/classic-colours.png}
+for tool in xvfb-run xdotool import; do
+    command -v "$tool" >/dev/null || { echo "$tool is needed (packages xvfb, xdotool, imagemagick)" >&2; exit 1; }
+done
 cmake --build "$build" --target quillo quillo-write-colour-table >/dev/null
 
 work=$(mktemp -d)
