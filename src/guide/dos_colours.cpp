@@ -28,7 +28,6 @@ constexpr std::array<Rgb, 16> kPalette = {{
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
-constexpr int kDosDefault = 0x07;
 
 double linear(std::uint8_t channel) {
     const double c = channel / 255.0;
@@ -81,7 +80,7 @@ double contrastRatio(Rgb a, Rgb b) {
 
 ShownColours shownColours(const TextStyle& style, Rgb windowText, Rgb windowBackground) {
     ShownColours shown{windowText, std::nullopt};
-    if (style.colour >= 0 && style.colour != kDosDefault) {
+    if (style.colour >= 0 && style.colour != kDosScreenAttribute) {
         const Rgb foreground = dosPaletteColour(style.colour & 0x0F);
         const int backgroundIndex = (style.colour >> 4) & 0x0F;
         if (backgroundIndex == 0) {
@@ -96,6 +95,14 @@ ShownColours shownColours(const TextStyle& style, Rgb windowText, Rgb windowBack
     }
     if (style.reverse) shown = {shown.background.value_or(windowBackground), shown.foreground};
     return shown;
+}
+
+ShownColours classicColours(const TextStyle& style) {
+    const int attribute = style.colour >= 0 ? style.colour : kDosScreenAttribute;
+    const Rgb foreground = dosPaletteColour(attribute & 0x0F);
+    const Rgb background = dosPaletteColour((attribute >> 4) & 0x0F);
+    if (style.reverse) return {background, foreground};
+    return {foreground, background};
 }
 
 } // namespace quillo

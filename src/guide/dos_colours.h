@@ -1,4 +1,5 @@
-// The DOS text colours of a guide's ^A attributes, made readable in a window of any colours.
+// The DOS text colours of a guide's ^A attributes, made readable in a window of any colours, or
+// as a DOS text screen shows them.
 #pragma once
 
 #include "guide/text_style.h"
@@ -51,5 +52,14 @@ inline constexpr double kPaintedContrast = 3.0;
 ///   background (so reverse alone is the window background on the window text).
 /// Bold and underline change no colour.
 ShownColours shownColours(const TextStyle& style, Rgb windowText, Rgb windowBackground);
+
+/// The colours of a DOS text screen where a guide sets none: light grey on black (0x07).
+inline constexpr int kDosScreenAttribute = 0x07;
+
+/// The colours `style` has on a DOS text screen, taken from the palette exactly: the attribute's
+/// low nibble is the foreground and its high nibble the background, the bright ones (8 to 15)
+/// included and a black background kept as black; no colour is kDosScreenAttribute. Reverse
+/// swaps the two. The background is always given. Bold and underline change no colour.
+ShownColours classicColours(const TextStyle& style);
 
 } // namespace quillo

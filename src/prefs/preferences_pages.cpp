@@ -97,7 +97,8 @@ PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
             .alphaSort = t(Text::FilesSortedAlphabetically),
             .formatting = t(Text::ShowFormatting),
             .reopenWindows = t(Text::ReopenWindows),
-            .codePage = t(Text::CodePage)};
+            .codePage = t(Text::CodePage),
+            .classicColours = t(Text::ClassicColours)};
 }
 
 QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts) {
@@ -169,7 +170,8 @@ QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts) {
                           {912, kConfirmExit, texts.confirmExit},
                           {913, kGlobalShort, texts.globalShort},
                           {914, kFormatting, texts.formatting},
-                          {915, kReopenWindows, texts.reopenWindows}}});
+                          {915, kReopenWindows, texts.reopenWindows},
+                          {916, kClassicColours, texts.classicColours}}});
 }
 
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {

@@ -18,6 +18,7 @@ struct PrefsTexts {
     QString formatting;
     QString reopenWindows;
     QString codePage;
+    QString classicColours;
 
     static PrefsTexts load(const PrefsContext& ctx);
 };
@@ -26,8 +27,9 @@ struct PrefsTexts {
 QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts);
 /// Page BRUSHES: drop-down 907 of the ten patterns, showing the stored one.
 QWidget* makeBrushPage(const PrefsContext& ctx);
-/// Page MISC: check boxes 911-915 for appending to the clipboard, confirming exit, the global
-/// search in short entries only, showing guide text formatted and reopening a guide's windows.
+/// Page MISC: check boxes 911-916 for appending to the clipboard, confirming exit, the global
+/// search in short entries only, showing guide text formatted, reopening a guide's windows and
+/// classic colours.
 QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts);
 /// Page FILES: check boxes 911-913 for help files, marking them and sorting the list, and
 /// drop-down 915 (label 914) of the code pages the open guide can be read with, showing the

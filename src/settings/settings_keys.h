@@ -54,6 +54,10 @@ inline constexpr SettingKey kAlphaSort{"Misc.", "AlphaSort", SettingKind::Logica
 inline constexpr SettingKey kBrush{"Misc.", "Brush", SettingKind::Text, "BRICKS"};
 /// Guide text shown with the guide's own colours, bold, underline and reverse.
 inline constexpr SettingKey kFormatting{"Misc.", "Formatting", SettingKind::Logical, ".F."};
+/// List and text windows drawn as a DOS screen showed the guide: its attributes in the 16 DOS
+/// colours, light grey on black where it sets none. It draws the guide's formatting whether or
+/// not kFormatting is on.
+inline constexpr SettingKey kClassicColours{"Misc.", "ClassicColours", SettingKind::Logical, ".F."};
 
 inline constexpr std::string_view kShortFontSection = "ShortFont";
 inline constexpr std::string_view kLongFontSection = "LongFont";
@@ -79,11 +83,11 @@ inline constexpr SettingKey kPrintFontHeight{
 
 /// Every key above, in the order the settings dialog and the file list them.
 inline constexpr std::array kAllSettingKeys{
-    kLastFileName,    kPositionTop,     kPositionLeft,  kPositionBottom, kPositionRight,
-    kConfirmExit,     kAddClipboard,    kGlobalShort,   kWinHelp,        kIdentify,
-    kAlphaSort,       kBrush,           kFormatting,    kShortFontName,  kShortFontWidth,
-    kShortFontHeight, kLongFontName,    kLongFontWidth, kLongFontHeight, kPrintFontName,
-    kPrintFontWidth,  kPrintFontHeight,
+    kLastFileName,   kPositionTop,     kPositionLeft,    kPositionBottom, kPositionRight,
+    kConfirmExit,    kAddClipboard,    kGlobalShort,     kWinHelp,        kIdentify,
+    kAlphaSort,      kBrush,           kFormatting,      kClassicColours, kShortFontName,
+    kShortFontWidth, kShortFontHeight, kLongFontName,    kLongFontWidth,  kLongFontHeight,
+    kPrintFontName,  kPrintFontWidth,  kPrintFontHeight,
 };
 
 /// View windows left open in a guide are stored at exit (and when another guide is opened) and

@@ -167,6 +167,7 @@ constexpr TextEntry kTexts[] = {
     // Picking up where one left off: the check box of the Miscellaneous page.
     {970, "Reopen windows", "Rouvrir les fenêtres", "Fenster wieder öffnen",
      "Reabrir las ventanas"},
+    {985, "Classic colours", "Couleurs classiques", "Klassische Farben", "Colores clásicos"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

@@ -104,6 +104,7 @@ enum class Text {
     RequestOtherVersion = 903, ///< the same, "it comes from another version of Quillo."
     ChannelFolderUnsafe = 904, ///< "%1 belongs to another user or others may enter it: ..."
     ReopenWindows = 970,       ///< the check box that keeps a guide's windows for the next time
+    ClassicColours = 985,      ///< the check box that draws guides as a DOS screen showed them
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

@@ -5,7 +5,7 @@
 #include "kit/ui_texts.h"
 #include "resources/icons.h"
 #include "settings/settings_keys.h"
-#include "views/formatted_text.h"
+#include "views/guide_look.h"
 
 #include <QVBoxLayout>
 
@@ -51,6 +51,8 @@ ListWindow::ListWindow(const ViewContext& context, const QString& title, NgEntry
     m_browse->setObjectName("browse");
     m_browse->setAccessibleName(title);
     m_browse->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
+    m_ownPalette = m_browse->palette();
+    setBrowsePalette();
     showRows();
     connect(&context.settingsSignals, &kit::SettingsSignals::settingChanged, this,
             [this](const QString& section, const QString& key) { followSetting(section, key); });
@@ -87,10 +89,16 @@ kit::BrowseRow ListWindow::row(int number) const {
 
 void ListWindow::makeFormats() {
     m_formats.clear();
-    if (!m_settings.logical(kFormatting)) return;
+    const GuideLook look = guideLook(m_settings);
+    if (look == GuideLook::Plain) return;
     m_formats.reserve(m_entry.itemStyles().size());
     for (const StyleRuns& runs : m_entry.itemStyles())
-        m_formats.push_back(shownFormats(runs, m_browse->palette()));
+        m_formats.push_back(lookFormats(look, runs, m_browse->palette()));
+}
+
+void ListWindow::setBrowsePalette() {
+    const bool classic = guideLook(m_settings) == GuideLook::Classic;
+    m_browse->setPalette(classic ? classicPalette(m_ownPalette) : m_ownPalette);
 }
 
 void ListWindow::showRows() {
@@ -99,7 +107,9 @@ void ListWindow::showRows() {
 }
 
 void ListWindow::followSetting(const QString& section, const QString& key) {
-    if (kit::isSetting(kFormatting, section, key)) showRows();
+    if (!changesGuideLook(section, key)) return;
+    setBrowsePalette();
+    showRows();
 }
 
 int ListWindow::skip(int rows) {

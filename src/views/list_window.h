@@ -44,6 +44,7 @@ private:
     int count() const { return static_cast<int>(m_entry.items().size()); }
     kit::BrowseRow row(int number) const;
     void makeFormats();
+    void setBrowsePalette();
     void showRows();
     int skip(int rows);
     void chooseCurrent();
@@ -55,6 +56,8 @@ private:
     Settings& m_settings;
     QIcon m_link, m_empty;
     kit::Browse* m_browse = nullptr;
+    // The browse's colours before the classic look, given back when it ends.
+    QPalette m_ownPalette;
     // The items' formats in the browse's colours, made once: rows are asked for on every paint.
     std::vector<QList<QTextLayout::FormatRange>> m_formats;
 };

@@ -6,7 +6,7 @@
 #include "resources/icons.h"
 #include "settings/settings_keys.h"
 #include "views/copy.h"
-#include "views/formatted_text.h"
+#include "views/guide_look.h"
 #include "views/save_text.h"
 #include "views/titles.h"
 
@@ -60,6 +60,8 @@ TextWindow::TextWindow(const ViewContext& context, const QString& title, NgEntry
     m_view->setObjectName("text");
     m_view->setAccessibleName(title);
     m_view->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
+    m_ownPalette = m_view->palette();
+    setViewPalette();
     setViewText();
     m_view->keyPressed = [this](int key, Qt::KeyboardModifiers mods) {
         return handleKey(key, mods);
@@ -70,7 +72,7 @@ TextWindow::TextWindow(const ViewContext& context, const QString& title, NgEntry
     };
     // The guide's colours are chosen for the view's background: a new theme chooses again.
     connect(m_view, &kit::TextView::paletteChanged, this, [this] {
-        if (m_settings.logical(kFormatting)) showText();
+        if (guideLook(m_settings) == GuideLook::Formatted) showText();
     });
     connect(&context.settingsSignals, &kit::SettingsSignals::settingChanged, this,
             [this](const QString& section, const QString& key) { followSetting(section, key); });
@@ -110,8 +112,12 @@ void TextWindow::moveCaretTo(int position) {
 
 void TextWindow::setViewText() {
     m_view->setText(QString::fromStdU16String(m_entry.text()));
-    if (m_settings.logical(kFormatting))
-        m_view->setFormats(shownFormats(m_entry.textStyles(), m_view->palette()));
+    m_view->setFormats(lookFormats(guideLook(m_settings), m_entry.textStyles(), m_view->palette()));
+}
+
+void TextWindow::setViewPalette() {
+    const bool classic = guideLook(m_settings) == GuideLook::Classic;
+    m_view->setPalette(classic ? classicPalette(m_ownPalette) : m_ownPalette);
 }
 
 void TextWindow::showText() {
@@ -121,7 +127,9 @@ void TextWindow::showText() {
 }
 
 void TextWindow::followSetting(const QString& section, const QString& key) {
-    if (kit::isSetting(kFormatting, section, key)) showText();
+    if (!changesGuideLook(section, key)) return;
+    setViewPalette();
+    showText();
 }
 
 void TextWindow::previous() {

@@ -58,6 +58,7 @@ signals:
 
 private:
     void setViewText();
+    void setViewPalette();
     void showText();
     void step(std::int32_t offset);
     void copy();
@@ -73,6 +74,8 @@ private:
     const Texts& m_texts;
     Settings& m_settings;
     kit::TextView* m_view = nullptr;
+    // The view's colours before the classic look, given back when it ends.
+    QPalette m_ownPalette;
 };
 
 } // namespace quillo

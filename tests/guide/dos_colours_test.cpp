@@ -1,4 +1,5 @@
-// DOS colours shown in light and dark windows: contrast kept for every attribute, hue kept.
+// DOS colours shown in light and dark windows: contrast kept for every attribute, hue kept; and
+// as a DOS screen shows them: every attribute in its own palette colours.
 #include "guide/dos_colours.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,30 @@ TEST(DosColours, ChosenCases) {
     // Black on light grey is the DOS inverse and is kept.
     EXPECT_EQ(shownColours(attribute(0x70), darkText, dark),
               (ShownColours{black, Rgb{0xAA, 0xAA, 0xAA}}));
+}
+
+// The classic look: each attribute's foreground and background in the palette as a VGA text
+// screen has it, written out here so that a wrong palette entry shows.
+TEST(DosColours, EveryAttributeAsADosScreenShowsIt) {
+    const Rgb vga[16] = {
+        {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+        {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+        {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+    for (int a = 0; a < 256; ++a) {
+        SCOPED_TRACE(::testing::Message() << "attribute " << std::hex << a);
+        const Rgb foreground = vga[a & 15], background = vga[a >> 4];
+        for (const bool bold : {false, true}) {
+            TextStyle style = attribute(a);
+            style.bold = style.underline = bold;
+            EXPECT_EQ(classicColours(style), (ShownColours{foreground, background}));
+            style.reverse = true;
+            EXPECT_EQ(classicColours(style), (ShownColours{background, foreground}));
+        }
+    }
+    // No colour is light grey on black, reversed black on light grey.
+    EXPECT_EQ(classicColours(TextStyle{}), (ShownColours{vga[7], vga[0]}));
+    EXPECT_EQ(classicColours(attribute(-1, true)), (ShownColours{vga[0], vga[7]}));
 }
 
 } // namespace

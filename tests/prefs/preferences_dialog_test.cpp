@@ -1,4 +1,4 @@
-// The Preferences dialog: its pages and labels in each language, the seven check boxes and what
+// The Preferences dialog: its pages and labels in each language, the eight check boxes and what
 // they store and announce, the brush list, and the settings file after a visit that changes
 // nothing.
 #include "kit/brushes.h"
@@ -25,8 +25,9 @@ using namespace quillo::testing;
 namespace {
 
 // The flags in the order of the check-box table below.
-constexpr SettingKey kFlags[] = {kAddClipboard, kConfirmExit, kGlobalShort, kWinHelp,
-                                 kIdentify,     kAlphaSort,   kFormatting,  kReopenWindows};
+constexpr SettingKey kFlags[] = {kAddClipboard, kConfirmExit,   kGlobalShort,
+                                 kWinHelp,      kIdentify,      kAlphaSort,
+                                 kFormatting,   kReopenWindows, kClassicColours};
 
 QString logicalText(bool value) {
     return QString::fromLatin1(value ? ".T." : ".F.");
@@ -99,6 +100,7 @@ private slots:
         QTest::newRow("sorted files") << "FILES" << 913 << 5 << "AlphaSort";
         QTest::newRow("show formatting") << "MISC" << 914 << 6 << "Formatting";
         QTest::newRow("reopen windows") << "MISC" << 915 << 7 << "ReopenWindows";
+        QTest::newRow("classic colours") << "MISC" << 916 << 8 << "ClassicColours";
     }
     void eachCheckBoxFlipsItsFlagAndStoresIt() {
         QFETCH(QString, page);
@@ -375,6 +377,7 @@ private slots:
         QTest::newRow("font button") << "FONT" << 917 << "Ändern...";
         QTest::newRow("misc box") << "MISC" << 913 << "Globale Suche nur in der Kurzliste";
         QTest::newRow("formatting box") << "MISC" << 914 << "Formatierung anzeigen";
+        QTest::newRow("classic colours box") << "MISC" << 915 << "Klassische Farben";
         QTest::newRow("files box") << "FILES" << 911 << "Unterstützung Windows Hilfe";
     }
     void labelsAreSetAgainWhenAPagePaints() {

@@ -38,7 +38,7 @@ TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
             break;
         }
     }
-    EXPECT_EQ(seen.size(), 22u);
+    EXPECT_EQ(seen.size(), 23u);
     for (const char* font : {"ShortFont", "LongFont", "PrintFont"})
         for (const char* key : {"Name", "Width", "Height"})
             EXPECT_TRUE(seen.count(upper(std::string(font) + "/" + key))) << font << "/" << key;
@@ -70,6 +70,7 @@ TEST(SettingsKeys, ReadingEveryKeyOfAnEmptyFileStoresItsDefaultText) {
               "\n[Position]\nTop=2\nLeft=2\nBottom=20\nRight=70\n"
               "\n[Misc.]\nConfirmExit=.T.\nAddClipBoard=.F.\nGlobalShort=.T.\n"
               "WinHelp=.F.\nIdentify=.T.\nAlphaSort=.F.\nBrush=BRICKS\nFormatting=.F.\n"
+              "ClassicColours=.F.\n"
               "\n[ShortFont]\nName=FixedSys\nWidth=0\nHeight=-8\n"
               "\n[LongFont]\nName=FixedSys\nWidth=0\nHeight=-8\n"
               "\n[PrintFont]\nName=FixedSys\nWidth=0\nHeight=-8\n");

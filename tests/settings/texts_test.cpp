@@ -43,6 +43,9 @@ TEST(Texts, SpotChecksInEveryLanguage) {
         {4480, "Miscel nea"},
         {4530, "Búsqueda Global sólo en la Lista Pequeña"},
         {4590, "Página de códigos"},
+        {1985, "Couleurs classiques"},
+        {3985, "Klassische Farben"},
+        {4985, "Colores clásicos"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(storedValue(c.id), c.text) << c.id;
@@ -61,7 +64,7 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
         570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720,
         730, 731, 732, 733, 734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777,
-        778, 779, 780, 781, 782, 783, 900, 901, 902, 903, 904, 970};
+        778, 779, 780, 781, 782, 783, 900, 901, 902, 903, 904, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -177,6 +180,7 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::ChannelFolderUnsafe,
          "%1 belongs to another user or others may enter it: no other Quillo can reach this one."},
         {Text::ReopenWindows, "Reopen windows"},
+        {Text::ClassicColours, "Classic colours"},
     };
     const Texts english(Language::English);
     std::vector<int> named;
