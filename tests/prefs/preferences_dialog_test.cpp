@@ -377,7 +377,8 @@ private slots:
         QTest::newRow("font button") << "FONT" << 917 << "Ändern...";
         QTest::newRow("misc box") << "MISC" << 913 << "Globale Suche nur in der Kurzliste";
         QTest::newRow("formatting box") << "MISC" << 914 << "Formatierung anzeigen";
-        QTest::newRow("classic colours box") << "MISC" << 915 << "Klassische Farben";
+        QTest::newRow("reopen windows box") << "MISC" << 915 << "Fenster wieder öffnen";
+        QTest::newRow("classic colours box") << "MISC" << 916 << "Klassische Farben";
         QTest::newRow("files box") << "FILES" << 911 << "Unterstützung Windows Hilfe";
     }
     void labelsAreSetAgainWhenAPagePaints() {
