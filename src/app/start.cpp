@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QUrl>
 
 #include <iostream>
 
@@ -45,7 +46,13 @@ print::PrintService& Application::printing() {
 }
 
 bool Application::start(const QStringList& argsIn) {
+    if (const LookUpParse wordLookUp = parseLookUp(argsIn);
+        wordLookUp.request || !wordLookUp.error.isEmpty())
+        return startWithLookUp(wordLookUp);
     QStringList args = argsIn.mid(0, 4);
+    // A desktop may hand the guide over as a file: URL.
+    if (!args.isEmpty() && args[0].startsWith(QStringLiteral("file:")))
+        args[0] = QUrl(args[0]).toLocalFile();
     while (args.size() < 4)
         args.append(QString());
     if (argsIn.size() < 2) args[1] = QString();

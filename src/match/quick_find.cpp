@@ -579,8 +579,8 @@ std::optional<QuickFindResult> QuickFindIndex::firstWordMatch(std::u16string_vie
         if (std::memcmp(m_folded.data() + start, needle.data(), m) != 0) continue;
         if (it.length > m) {
             if (it.target.kind != QuickFindTarget::Kind::ListLine) continue;
-            const bool ends = endsInWord ? !m_isWord[m_folded[start + m]]
-                                         : isBlank(m_table[m_oem[start + m]]);
+            const bool ends =
+                endsInWord ? !m_isWord[m_folded[start + m]] : isBlank(m_table[m_oem[start + m]]);
             if (!ends) continue;
         }
         first = item;

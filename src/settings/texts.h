@@ -97,6 +97,16 @@ enum class Text {
     ReadingTheLibrary = 750, ///< "Reading the library...": quick find before its index
     QuickFind = 760,         ///< "Quick Find": the quick find dialog's title
     QuickFindCommand = 765,  ///< "&Quick Find...": the command that opens it
+
+    // A look-up of a word from the command line or a quillo: link: what it says on standard error.
+    LookUpNeedsWord = 910,     ///< "%1 needs a word to look up": %1 is the option
+    LookUpNeedsGuide = 911,    ///< "%1 needs a guide": %1 is the option
+    LookUpUnexpected = 912,    ///< "unexpected argument: %1", after a look-up's own
+    LookUpBadLink = 913,       ///< "not a valid quillo: link: %1"
+    LookUpUnknownAction = 914, ///< "unknown action \"%1\" in %2 (known: lookup)"
+    LookUpLinkNeedsText = 915, ///< "the link names no text to look up: %1"
+    LookUpNothingFound = 916,  ///< "nothing found for \"%1\""
+    LookUpNoSuchGuide = 917,   ///< "%1: no guide of this name in the library"
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""
