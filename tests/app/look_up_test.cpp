@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -258,6 +259,14 @@ private slots:
         QCOMPARE(quillo.exitCode(), 1);
         const QString err = QString::fromLocal8Bit(quillo.readAllStandardError());
         QVERIFY2(err.contains(error), qPrintable(err));
+    }
+
+    // The launcher hands guides over as URLs: a file: URL opens its guide.
+    void aGuideGivenAsAFileUrlOpens() {
+        Application app;
+        QVERIFY(app.start({QUrl::fromLocalFile(QString::fromStdString(m_second)).toString()}));
+        QVERIFY(std::filesystem::equivalent(app.guide().path(), m_second));
+        shutDown(app);
     }
 
 private:
