@@ -138,6 +138,9 @@ private:
     struct Actions;
 
     QString chooseGuideFile();
+    /// start() for the look-up of a word `parse` asks for: the library read and searched first,
+    /// then the frame with the answer's guide; false (after a beep) when nothing was found.
+    bool startWithLookUp(const LookUpParse& parse);
     QString chooseStartGuide();
     /// For a look-up at start: says on standard error why the guide at `path` cannot be opened.
     void reportLookUpError(const QString& path, OpenError error) const;

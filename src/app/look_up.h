@@ -1,10 +1,13 @@
 // Looking a word up in the library: `quillo --lookup WORD [--guide GUIDE]` and quillo: links.
 #pragma once
 
+#include "match/quick_find.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace quillo {
 
@@ -25,6 +28,37 @@ struct LookUpParse {
 
 /// The look-up `args` (the arguments after the program's name) ask for: `--lookup WORD`,
 /// `--lookup WORD --guide GUIDE`, or one `quillo:lookup?text=WORD&guide=GUIDE` link.
+/// Options and links are told by their first argument: "--lookup", "--guide" or "quillo:".
+/// WORD and GUIDE are trimmed; a link's parts are percent-decoded (UTF-8), '+' is a blank, its
+/// keys come in any order and unknown ones are passed over.
 LookUpParse parseLookUp(const QStringList& args);
+
+class Application;
+
+/// The entry that answers a look-up, and the guide that holds it.
+struct LookUpAnswer {
+    std::string guide;
+    QuickFindResult result;
+};
+
+/// What a look-up found: its answer, or why there is none.
+struct LookUpOutcome {
+    std::optional<LookUpAnswer> answer;
+    QString why;
+};
+
+/// Looks `request`'s word up in `library` (the library's quick find index), or in the one guide
+/// it names: a path (taken from the current folder when relative), or a file name found among
+/// the library's guides (the first of that name, in any case). The first menu prompt that is the
+/// word or list line whose first word it is answers, in library order; else the best quick find
+/// result.
+LookUpOutcome findLookUp(Application& app, const LookUpRequest& request,
+                         const QuickFindIndex& library);
+
+/// Shows `answer` in `app` as a look-up shows its hit: its guide opened first when it is
+/// another, as opening it would; a list with the line current, else the entry; the frame
+/// restored and raised. False when the guide could not be opened (reported) or the prompt leads
+/// nowhere.
+bool showLookUpAnswer(Application& app, const LookUpAnswer& answer);
 
 } // namespace quillo

@@ -16,11 +16,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]\n"
+    "       quillo --lookup WORD [--guide GUIDE]\n"
+    "       quillo 'quillo:lookup?text=WORD&guide=GUIDE'\n"
     "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
     "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n"
+    "  --lookup WORD   shows the entry of WORD in the guides of the library (exit 1: none)\n"
+    "  --guide GUIDE   looks WORD up in GUIDE alone (a path, or a file name in the library)\n"
+    "  --new-instance  starts a Quillo of its own, even when one runs already\n"
     "  -h, --help      prints this text\n"
-    "  --version       prints the version\n"
-    "  --new-instance  starts a Quillo of its own, even when one runs already\n";
+    "  --version       prints the version\n";
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QUrl>
 
 #include <iostream>
 
@@ -47,7 +48,13 @@ print::PrintService& Application::printing() {
 }
 
 bool Application::start(const QStringList& argsIn) {
+    if (const LookUpParse wordLookUp = parseLookUp(argsIn);
+        wordLookUp.request || !wordLookUp.error.isEmpty())
+        return startWithLookUp(wordLookUp);
     QStringList args = argsIn.mid(0, 4);
+    // A desktop may hand the guide over as a file: URL.
+    if (!args.isEmpty() && args[0].startsWith(QStringLiteral("file:")))
+        args[0] = QUrl(args[0]).toLocalFile();
     while (args.size() < 4)
         args.append(QString());
     if (argsIn.size() < 2) args[1] = QString();

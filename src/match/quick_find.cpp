@@ -559,6 +559,39 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
     return resultsOf(best.take());
 }
 
+std::optional<QuickFindResult> QuickFindIndex::firstWordMatch(std::u16string_view word) const {
+    std::vector<std::uint8_t> needle;
+    if (word.empty() || m_items.empty() || !foldQuery(word, needle)) return std::nullopt;
+    const std::size_t m = needle.size();
+    const bool endsInWord = m_isWord[needle.back()];
+    const auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; };
+    // The texts that start with the word's first character, none shorter than the word.
+    const auto last = m_byFirst.begin() + m_firstOf[needle[0] + 1u];
+    const auto shortest =
+        std::partition_point(m_byFirst.begin() + m_firstOf[needle[0]], last,
+                             [&](std::uint32_t i) { return m_items[i].length < m; });
+    std::optional<std::uint32_t> first;
+    for (auto n = shortest; n != last; ++n) {
+        const std::uint32_t item = *n;
+        if (first && item > *first) continue;
+        const Item& it = m_items[item];
+        const std::size_t start = m_starts[item];
+        if (std::memcmp(m_folded.data() + start, needle.data(), m) != 0) continue;
+        if (it.length > m) {
+            if (it.target.kind != QuickFindTarget::Kind::ListLine) continue;
+            const bool ends =
+                endsInWord ? !m_isWord[m_folded[start + m]] : isBlank(m_table[m_oem[start + m]]);
+            if (!ends) continue;
+        }
+        first = item;
+    }
+    if (!first) return std::nullopt;
+    std::vector<std::size_t> positions(m);
+    for (std::size_t j = 0; j < m; ++j)
+        positions[j] = j;
+    return resultOf(*first, QuickFindRank::Prefix, std::move(positions));
+}
+
 QuickFindResult QuickFindIndex::resultOf(std::size_t item, QuickFindRank rank,
                                          std::vector<std::size_t> positions) const {
     const Item& it = m_items[item];

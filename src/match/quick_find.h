@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -74,6 +75,13 @@ public:
     /// looked for when the others are fewer than `maxResults`, and then in at most
     /// kFuzzyLineBudget texts that hold all its characters. Nothing for an empty text.
     std::vector<QuickFindResult> query(std::u16string_view text, std::size_t maxResults) const;
+
+    /// The first prompt or line, in library order, that `word` names exactly without regard to
+    /// case: a menu title or item that is `word`, or a list line whose first word it is (the
+    /// line starts with it, and ends there or goes on with what ends a word: a character that is
+    /// no letter, digit or underscore after a word that ends in one, a blank after one that does
+    /// not). Its rank is Prefix; nothing when no text is named so.
+    std::optional<QuickFindResult> firstWordMatch(std::u16string_view word) const;
 
     /// The guides the index was built from, every one of them, in their order.
     const std::vector<LibraryGuide>& guides() const { return m_guides; }

@@ -105,6 +105,15 @@ enum class Text {
     ChannelFolderUnsafe = 904, ///< "%1 belongs to another user or others may enter it: ..."
     ReopenWindows = 970,       ///< the check box that keeps a guide's windows for the next time
     ClassicColours = 985,      ///< the check box that draws guides as a DOS screen showed them
+    // A look-up of a word from the command line or a quillo: link: what it says on standard error.
+    LookUpNeedsWord = 910,     ///< "%1 needs a word to look up": %1 is the option
+    LookUpNeedsGuide = 911,    ///< "%1 needs a guide": %1 is the option
+    LookUpUnexpected = 912,    ///< "unexpected argument: %1", after a look-up's own
+    LookUpBadLink = 913,       ///< "not a valid quillo: link: %1"
+    LookUpUnknownAction = 914, ///< "unknown action \"%1\" in %2 (known: lookup)"
+    LookUpLinkNeedsText = 915, ///< "the link names no text to look up: %1"
+    LookUpNothingFound = 916,  ///< "nothing found for \"%1\""
+    LookUpNoSuchGuide = 917,   ///< "%1: no guide of this name in the library"
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

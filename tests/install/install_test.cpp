@@ -129,8 +129,8 @@ private slots:
     void launcherOpensGuidesWithTheProgram() {
         const auto entry = desktopEntry(m_share + "/applications/quillo.desktop");
         QCOMPARE(entry.count("Type") ? entry.at("Type") : QString(), QStringLiteral("Application"));
-        // One guide per start, handed over as a local path.
-        QCOMPARE(entry.count("Exec") ? entry.at("Exec") : QString(), QStringLiteral("quillo %f"));
+        // One guide or quillo: link per start, handed over as a path or a URL.
+        QCOMPARE(entry.count("Exec") ? entry.at("Exec") : QString(), QStringLiteral("quillo %u"));
         // The icon the launcher names is the one installed, and it is the frame's own.
         const QString icon = entry.count("Icon") ? entry.at("Icon") : QString();
         const QString iconPath = m_share + "/icons/hicolor/scalable/apps/" + icon + ".svg";
@@ -144,6 +144,8 @@ private slots:
         const QStringList offered = (entry.count("MimeType") ? entry.at("MimeType") : QString())
                                         .split(u';', Qt::SkipEmptyParts);
         QVERIFY2(offered.contains(mime.types.value(0)), qPrintable(offered.join(';')));
+        // And for the links that look a word up.
+        QVERIFY2(offered.contains("x-scheme-handler/quillo"), qPrintable(offered.join(';')));
     }
 
     void mimePackageKnowsGuidesByNameAndContent() {

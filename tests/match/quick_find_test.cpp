@@ -175,6 +175,48 @@ TEST(QuickFind, ResultsTellWhatToOpenWhereItBelongsAndWhatMatched) {
     EXPECT_EQ(index.size(), 19U);
 }
 
+// A word names a menu prompt that is it, or a list line whose first word it is; the first in
+// library order wins, and a text that merely starts with the word is passed over.
+TEST(QuickFind, FirstWordMatchNamesWholeWordsOnly) {
+    const Library library;
+    const QuickFindIndex index(library.guides);
+    using Kind = QuickFindTarget::Kind;
+    const struct {
+        std::u16string word;
+        std::optional<std::u16string> text;
+        std::size_t guide;
+        Kind kind;
+        int line;
+    } cases[] = {
+        {u"BACKGROUND", u"background-clip", 0, Kind::ListLine, 1}, // '-' ends the word
+        {u"big", u"big cup", 0, Kind::ListLine, 6},
+        {u"PADDED", u"padded", 0, Kind::ListLine, 11},
+        {u"margin", u"margin", 0, Kind::ListLine, 1},
+        {u"styles", u"Styles", 0, Kind::Menu, 0},
+        {u"boxes", u"Boxes", 0, Kind::MenuItem, 0},
+        {u"other", u"Other", 3, Kind::Menu, 0},
+        {u"clip", u"clip-path", 0, Kind::ListLine, 3},
+        {u"back", std::nullopt, 0, Kind::ListLine, 0},  // only starts words
+        {u"bi", std::nullopt, 0, Kind::ListLine, 0},    // "big" goes on
+        {u"clip-", std::nullopt, 0, Kind::ListLine, 0}, // no blank after it
+        {u"Styl", std::nullopt, 0, Kind::ListLine, 0},  // a prompt must be the word
+        {u"big cup x", std::nullopt, 0, Kind::ListLine, 0},
+        {u"", std::nullopt, 0, Kind::ListLine, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string name(c.word.begin(), c.word.end());
+        const auto found = index.firstWordMatch(c.word);
+        ASSERT_EQ(found.has_value(), c.text.has_value()) << name;
+        if (!found) continue;
+        EXPECT_EQ(found->text, *c.text) << name;
+        EXPECT_EQ(found->guide, c.guide) << name;
+        EXPECT_EQ(found->target.kind, c.kind) << name;
+        EXPECT_EQ(found->target.line, c.line) << name;
+        EXPECT_EQ(found->rank, Rank::Prefix) << name;
+        EXPECT_EQ(found->positions.size(), c.word.size()) << name;
+    }
+}
+
 // The ranking done the plain way, on ASCII texts: each text's rank and matched characters.
 std::vector<std::tuple<std::u16string, Rank, std::vector<std::size_t>>>
 plainRanking(const std::vector<std::string>& texts, const std::string& query, std::size_t max) {

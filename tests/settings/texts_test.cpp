@@ -59,12 +59,12 @@ TEST(Texts, MissingIdentifiersGiveNothing) {
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     std::vector<int> expected = {
-        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
-        190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
-        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
-        570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720,
-        730, 731, 732, 733, 734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777,
-        778, 779, 780, 781, 782, 783, 900, 901, 902, 903, 904, 970, 985};
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190,
+        200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420,
+        430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590,
+        600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733,
+        734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782,
+        783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -179,6 +179,14 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
          "The running Quillo refused the request: it comes from another version of Quillo."},
         {Text::ChannelFolderUnsafe,
          "%1 belongs to another user or others may enter it: no other Quillo can reach this one."},
+        {Text::LookUpNeedsWord, "%1 needs a word to look up"},
+        {Text::LookUpNeedsGuide, "%1 needs a guide"},
+        {Text::LookUpUnexpected, "unexpected argument: %1"},
+        {Text::LookUpBadLink, "not a valid quillo: link: %1"},
+        {Text::LookUpUnknownAction, "unknown action \"%1\" in %2 (known: lookup)"},
+        {Text::LookUpLinkNeedsText, "the link names no text to look up: %1"},
+        {Text::LookUpNothingFound, "nothing found for \"%1\""},
+        {Text::LookUpNoSuchGuide, "%1: no guide of this name in the library"},
         {Text::ReopenWindows, "Reopen windows"},
         {Text::ClassicColours, "Classic colours"},
     };
@@ -241,6 +249,9 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::French, Text::ReopenWindows, "Rouvrir les fenêtres"},
         {Language::German, Text::ReopenWindows, "Fenster wieder öffnen"},
         {Language::Spanish, Text::ReopenWindows, "Reabrir las ventanas"},
+        {Language::French, Text::LookUpNothingFound, "rien trouvé pour « %1 »"},
+        {Language::German, Text::LookUpNoSuchGuide,
+         "%1: kein Guide dieses Namens in der Bibliothek"},
     };
     for (const auto& c : cases) {
         const Texts texts(c.language);
