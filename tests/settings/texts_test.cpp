@@ -55,12 +55,14 @@ TEST(Texts, MissingIdentifiersGiveNothing) {
 }
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
-    const std::vector<int> expected = {
+    std::vector<int> expected = {
         10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190, 200,
         210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420, 430, 440,
         450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590, 600, 610, 620,
         630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733, 734, 750, 760, 765,
         770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782, 783};
+    for (int n = 930; n <= 945; ++n) // the bookmarks'
+        expected.push_back(n);
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -167,6 +169,22 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::Stop, "&Stop"},
         {Text::HitsInGuides, "%1 hits in %2 guides"},
         {Text::SearchingGuides, "Searching: %1 of %2 guides, %3 hits"},
+        {Text::Bookmarks, "Bookmarks"},
+        {Text::AddBookmark, "Bookmark"},
+        {Text::BookmarkAdded, "Bookmark added: %1"},
+        {Text::AlreadyBookmarked, "Already bookmarked: %1"},
+        {Text::BookmarkGuide, "Guide"},
+        {Text::BookmarkWhere, "Where"},
+        {Text::BookmarkName, "Name"},
+        {Text::OpenBookmark, "&Open"},
+        {Text::RenameBookmark, "&Rename"},
+        {Text::DeleteBookmark, "&Delete"},
+        {Text::MoveBookmarkUp, "Move &up"},
+        {Text::MoveBookmarkDown, "Move do&wn"},
+        {Text::GuideMissing, "(guide missing)"},
+        {Text::EntryGone, "(entry gone)"},
+        {Text::BookmarkGuideMissing, "The guide %1 of this bookmark cannot be opened."},
+        {Text::BookmarkEntryGone, "The guide %1 no longer holds the entry of this bookmark."},
     };
     const Texts english(Language::English);
     std::vector<int> named;
@@ -224,6 +242,9 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::French, Text::ReadingTheLibrary, "Lecture de la bibliothèque..."},
         {Language::German, Text::QuickFind, "Schnellsuche"},
         {Language::Spanish, Text::QuickFindCommand, "Búsqueda &rápida..."},
+        {Language::French, Text::Bookmarks, "Signets"},
+        {Language::German, Text::AlreadyBookmarked, "Schon ein Lesezeichen: %1"},
+        {Language::Spanish, Text::EntryGone, "(la entrada ya no existe)"},
     };
     for (const auto& c : cases) {
         const Texts texts(c.language);
