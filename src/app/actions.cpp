@@ -56,6 +56,9 @@ void Application::createActions() {
         make("closeAll", Text::CloseAll, QString(), "CLOSEW", onFrame(&kit::MdiFrame::closeAll));
     a.findAll = make("findAll", Text::FindAll, dots, "SEARCH", [this] { findAll(); });
     a.findAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    a.bookmarks =
+        make("bookmarks", Text::Bookmarks, dots, "BOOKMARKS", [this] { showBookmarks(); });
+    a.bookmarks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 
 void Application::addButtons() {
@@ -76,6 +79,7 @@ void Application::addButtons() {
         {a.printerSetup, "PRINTER", true},
         {a.history, "HIST", false},
         {a.findAll, "FINDALL", true},
+        {a.bookmarks, "BOOKMARKS", false},
         {a.cascade, "CASCADE", true},
         {a.tileHorizontal, "HORTILE", false},
         {a.tileVertical, "VERTILE", false},

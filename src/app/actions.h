@@ -22,6 +22,7 @@ struct Application::Actions {
     QAction* restoreAll = nullptr;
     QAction* closeAll = nullptr;
     QAction* findAll = nullptr;
+    QAction* bookmarks = nullptr;
 };
 
 } // namespace quillo

@@ -51,6 +51,7 @@ QMenuBar* Application::buildMenuBar(const NgFile& guide) {
     main->addAction(commands.exit);
     main->addSeparator();
     main->addAction(commands.findAll);
+    main->addAction(commands.bookmarks);
 
     MruList mru(m_settings);
     const auto recent = mru.items();
