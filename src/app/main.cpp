@@ -21,9 +21,9 @@ constexpr const char* kUsage =
     "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n"
     "  -h, --help  prints this text\n"
     "  --version   prints the version\n"
-    "  --bookmark N        opens bookmark N (1-based, as --list-bookmarks numbers them)\n"
-    "  --list-bookmarks    prints the bookmarks, one a line, fields separated by tabs:\n"
-    "                      number, guide, offset, kind, line, where, name\n";
+    "  --bookmark N      opens bookmark N (1-based, as --list-bookmarks numbers them)\n"
+    "  --list-bookmarks  prints the bookmarks, one a line, fields separated by tabs:\n"
+    "                    number, guide path, offset, kind, line or caret, where, name\n";
 
 /// The number `text` gives, when it is nothing but decimal digits.
 std::optional<int> bookmarkNumber(std::string_view text) {
