@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     std::optional<int> startBookmark;
     if (first == "--bookmark") {
-        startBookmark = argc == 3 ? bookmarkNumber(argv[2]) : std::nullopt;
+        startBookmark = argc >= 3 ? bookmarkNumber(argv[2]) : std::nullopt;
         if (!startBookmark) {
             std::cerr << "quillo: --bookmark takes a bookmark's number\n" << kUsage;
             return 2;

@@ -2,7 +2,6 @@
 
 #include "kit/file_names.h"
 #include "kit/ui_texts.h"
-#include "search/bookmark_check.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -126,7 +125,7 @@ void BookmarksDialog::fill(int current) {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     for (const Bookmark& bookmark : bookmarks(m_settings)) {
-        const BookmarkState state = bookmarkState(bookmark);
+        const BookmarkState state = stateOf(bookmark);
         auto* item =
             new QTreeWidgetItem(m_list, {guideText(bookmark, state, m_texts),
                                          fromUtf8(bookmark.where), fromUtf8(bookmark.name)});
@@ -140,6 +139,13 @@ void BookmarksDialog::fill(int current) {
     const int count = m_list->topLevelItemCount();
     if (count > 0) m_list->setCurrentItem(m_list->topLevelItem(std::clamp(current, 0, count - 1)));
     enableButtons();
+}
+
+BookmarkState BookmarksDialog::stateOf(const Bookmark& bookmark) {
+    const auto key = std::tuple(bookmark.guidePath, bookmark.offset, bookmark.kind);
+    const auto found = m_states.find(key);
+    if (found != m_states.end()) return found->second;
+    return m_states.emplace(key, bookmarkState(bookmark)).first->second;
 }
 
 int BookmarksDialog::currentRow() const {

@@ -1,12 +1,16 @@
 // The chooser of bookmarks: every bookmark of every guide, to open, rename, remove or reorder.
 #pragma once
 
+#include "search/bookmark_check.h"
 #include "settings/bookmarks.h"
 #include "settings/texts.h"
 
 #include <QDialog>
 
+#include <map>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 class QTreeWidget;
@@ -38,11 +42,14 @@ private:
     void moveDown();
     void storeName(QTreeWidgetItem* item, int column);
     void enableButtons();
+    /// The state of `bookmark`, looked at once for each guide and offset while the dialog lasts.
+    BookmarkState stateOf(const Bookmark& bookmark);
 
     Settings& m_settings;
     const Texts& m_texts;
     QTreeWidget* m_list = nullptr;
     std::vector<QWidget*> m_rowButtons; // the buttons that act on the current row
+    std::map<std::tuple<std::string, std::int32_t, BookmarkKind>, BookmarkState> m_states;
 };
 
 /// Shows the chooser; the bookmark chosen to be opened, or nothing.
