@@ -122,6 +122,25 @@ std::string shownField(std::string field) {
     return field;
 }
 
+/// Drops the last UTF-8 character of `text`; false when it was empty.
+bool dropLastCharacter(std::string& text) {
+    if (text.empty()) return false;
+    std::size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.erase(end);
+    return true;
+}
+
+/// `bookmark` with its texts shortened, by whole characters, until its line fits what the
+/// settings file hands back: where it belongs first, then the guide's title, then the name.
+Bookmark fitted(Bookmark bookmark) {
+    for (std::string* text : {&bookmark.where, &bookmark.guideTitle, &bookmark.name})
+        while (bookmarkLine(bookmark).size() > kMaxIniValueLength)
+            if (!dropLastCharacter(*text)) break;
+    return bookmark;
+}
+
 } // namespace
 
 std::string bookmarkLine(const Bookmark& bookmark) {
@@ -183,7 +202,7 @@ bool addBookmark(Settings& settings, Bookmark bookmark) {
         return b.guidePath == bookmark.guidePath && b.offset == bookmark.offset;
     });
     if (there) return false;
-    list.push_back(std::move(bookmark));
+    list.push_back(fitted(std::move(bookmark)));
     setBookmarks(settings, list);
     return true;
 }
@@ -192,6 +211,7 @@ void renameBookmark(Settings& settings, std::size_t index, std::string name) {
     std::vector<Bookmark> list = bookmarks(settings);
     if (index >= list.size()) return;
     list[index].name = std::move(name);
+    list[index] = fitted(std::move(list[index]));
     setBookmarks(settings, list);
 }
 

@@ -51,9 +51,12 @@ std::vector<Bookmark> bookmarks(const Settings& settings);
 void setBookmarks(Settings& settings, const std::vector<Bookmark>& list);
 
 /// Adds `bookmark` at the end, its guide's path made absolute; false, and nothing is written,
-/// when a bookmark of the same guide path and offset is there already.
+/// when a bookmark of the same guide path and offset is there already. Its texts are shortened,
+/// by whole characters, as far as its line needs to fit what the settings file keeps
+/// (kMaxIniValueLength): where it belongs first, then the guide's title, then the name.
 bool addBookmark(Settings& settings, Bookmark bookmark);
-/// Gives bookmark `index` (0-based) the name `name`; an index beyond the list is ignored.
+/// Gives bookmark `index` (0-based) the name `name`, shortened as addBookmark() shortens; an
+/// index beyond the list is ignored.
 void renameBookmark(Settings& settings, std::size_t index, std::string name);
 /// Swaps bookmark `index` with the one before (after) it; nothing at either end of the list.
 void moveBookmarkUp(Settings& settings, std::size_t index);

@@ -156,6 +156,48 @@ TEST(Bookmarks, AddedOnceRenamedReorderedRemovedAndStoredAtOnce) {
     EXPECT_EQ(list[1].guidePath, "/g/a.ng");
 }
 
+// A line longer than the settings file hands back would be lost at the next read: its texts
+// are shortened, by whole characters, where it belongs first, then the title, then the name.
+TEST(Bookmarks, LongTextsAreShortenedToALineThatCanBeRead) {
+    TempDir dir;
+    Settings settings(dir.path("QUILLO.INI"));
+    std::string where, title, name, longName;
+    for (int i = 0; i < 600; ++i)
+        where += "é";
+    for (int i = 0; i < 100; ++i)
+        title += "ü";
+    for (int i = 0; i < 200; ++i)
+        name += "名";
+    for (int i = 0; i < 500; ++i)
+        longName += "名";
+    Bookmark b = bookmarkOf(dir.path("a.ng"), 378, name);
+    b.where = where;
+    b.guideTitle = title;
+    ASSERT_TRUE(addBookmark(settings, b));
+    const auto isPrefixOf = [](const std::string& part, const std::string& whole) {
+        return whole.compare(0, part.size(), part) == 0;
+    };
+    std::vector<Bookmark> read = bookmarks(settings);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, name);
+    EXPECT_EQ(read[0].guideTitle, title);
+    EXPECT_LT(read[0].where.size(), where.size());
+    EXPECT_GT(read[0].where.size(), 0u);
+    EXPECT_EQ(read[0].where.size() % 2, 0u); // "é" is two bytes: no character is cut in two
+    EXPECT_TRUE(isPrefixOf(read[0].where, where));
+    EXPECT_LE(bookmarkLine(read[0]).size(), kMaxIniValueLength);
+
+    renameBookmark(settings, 0, longName);
+    read = bookmarks(settings);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].where, "");
+    EXPECT_EQ(read[0].guideTitle, "");
+    EXPECT_EQ(read[0].name.size() % 3, 0u);
+    EXPECT_TRUE(isPrefixOf(read[0].name, longName));
+    EXPECT_GT(read[0].name.size(), 900u);
+    EXPECT_LE(bookmarkLine(read[0]).size(), kMaxIniValueLength);
+}
+
 TEST(Bookmarks, ListedForScriptsOnePerLine) {
     const std::vector<Bookmark> list = {
         {"/g/a.ng", "A", 378, "A » Menu » Item", BookmarkKind::List, 2, "first"},
