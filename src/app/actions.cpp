@@ -60,6 +60,9 @@ void Application::createActions() {
         make("quickFind", Text::QuickFind, QString(), nullptr, [this] { showQuickFind(); });
     a.quickFind->setText(text(Text::QuickFindCommand));
     a.quickFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    a.bookmarks =
+        make("bookmarks", Text::Bookmarks, dots, "BOOKMARKS", [this] { showBookmarks(); });
+    a.bookmarks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 
 void Application::addButtons() {
@@ -80,6 +83,7 @@ void Application::addButtons() {
         {a.printerSetup, "PRINTER", true},
         {a.history, "HIST", false},
         {a.findAll, "FINDALL", true},
+        {a.bookmarks, "BOOKMARKS", false},
         {a.cascade, "CASCADE", true},
         {a.tileHorizontal, "HORTILE", false},
         {a.tileVertical, "VERTILE", false},

@@ -23,6 +23,7 @@ struct Application::Actions {
     QAction* closeAll = nullptr;
     QAction* findAll = nullptr;
     QAction* quickFind = nullptr;
+    QAction* bookmarks = nullptr;
 };
 
 } // namespace quillo

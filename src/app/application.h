@@ -128,6 +128,15 @@ public:
     /// The quick find index of the library, built in the background; null until the first build
     /// has ended.
     std::shared_ptr<const QuickFindIndex> quickFindIndex() const { return m_quickFindIndex; }
+    /// The Bookmarks command: the chooser of every bookmark, then the one chosen opened.
+    void showBookmarks();
+    /// Opens stored bookmark `index` (0-based), switching first to its guide when it is
+    /// another; a bookmark whose guide or entry is gone is explained instead. True when opened.
+    bool openBookmark(std::size_t index);
+    /// Starts as start() does on the guide of stored bookmark `number` (1-based) and opens the
+    /// bookmark; says on standard error why and gives false when there is no such bookmark or
+    /// it leads nowhere.
+    bool startAtBookmark(int number);
     /// Asks whether to end (when the settings say so), remembers the frame's place; false while a
     /// search runs, which is asked to stop instead.
     bool confirmExit();
@@ -193,6 +202,10 @@ private:
     /// Opens the entry of `hit`, switching first to its guide when it is another; `window`,
     /// whose hit it is, stays open across the switch.
     void openHit(const Hit& hit, HitListWindow* window);
+    /// Bookmarks `entry` of the open guide, shown in the view `window` at `position` (a list's
+    /// line, a text's caret) and named by the view's caption; says in the message bar whether it
+    /// was added or there already.
+    void bookmarkEntry(QWidget* window, const NgEntry& entry, int position);
     /// Shows what a change of the settings changes for the frame: its background.
     void applySetting(const QString& section, const QString& key, const QString& value);
 

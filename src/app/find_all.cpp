@@ -1,6 +1,7 @@
 // Find All: its dialog, its run and hit-list window, and the opening of a hit.
 #include "app/application.h"
 
+#include "app/same_file.h"
 #include "kit/file_names.h"
 #include "match/library_scan.h"
 #include "resources/icons.h"
@@ -27,12 +28,6 @@ int matchPosition(std::u16string_view text, const Hit& hit) {
         start = end + 2;
     }
     return static_cast<int>(start + hit.match.start);
-}
-
-// Whether `a` and `b` name one file.
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return a == b || std::filesystem::equivalent(a, b, error);
 }
 
 } // namespace

@@ -44,6 +44,14 @@ kit::InstanceReply Application::answerRequest(const QStringList& args,
         return {lookUp(request), {}};
     }
 
+    if (args.value(0) == QStringLiteral("--bookmark")) {
+        bool isNumber = false;
+        const int number = args.value(1).toInt(&isNumber);
+        if (!isNumber || number < 1) return {1, {}};
+        bringFrameForward();
+        return {openBookmark(static_cast<std::size_t>(number - 1)) ? 0 : 1, {}};
+    }
+
     const QString guide = inCallerFolder(args.value(0), callerFolder);
     const QString search = args.value(1);
     const std::string guideBytes = kit::fileNameBytes(guide);

@@ -112,7 +112,8 @@ std::string viewerPath() {
 /// Whether the arguments ask for something the viewer answers on its own.
 bool isForTheViewer(int argc, char** argv) {
     const std::string_view first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h" || first == "--version") return true;
+    if (first == "--help" || first == "-h" || first == "--version" || first == "--list-bookmarks")
+        return true;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], kit::kNewInstanceOption) == 0) return true;
     return false;

@@ -5,11 +5,14 @@
 #include "kit/first_paint_probe.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
+#include "settings/bookmarks.h"
 #include "settings/version.h"
 
 #include <QApplication>
 
+#include <charconv>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -20,11 +23,22 @@ constexpr const char* kUsage =
     "       quillo 'quillo:lookup?text=WORD&guide=GUIDE'\n"
     "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
     "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n"
-    "  --lookup WORD   shows the entry of WORD in the guides of the library (exit 1: none)\n"
-    "  --guide GUIDE   looks WORD up in GUIDE alone (a path, or a file name in the library)\n"
-    "  --new-instance  starts a Quillo of its own, even when one runs already\n"
-    "  -h, --help      prints this text\n"
-    "  --version       prints the version\n";
+    "  --lookup WORD     shows the entry of WORD in the guides of the library (exit 1: none)\n"
+    "  --guide GUIDE     looks WORD up in GUIDE alone (a path, or a file name in the library)\n"
+    "  --bookmark N      opens bookmark N (1-based, as --list-bookmarks numbers them)\n"
+    "  --list-bookmarks  prints the bookmarks, one a line, fields separated by tabs:\n"
+    "                    number, guide path, offset, kind, line or caret, where, name\n"
+    "  --new-instance    starts a Quillo of its own, even when one runs already\n"
+    "  -h, --help        prints this text\n"
+    "  --version         prints the version\n";
+
+/// The number `text` gives, when it is nothing but decimal digits.
+std::optional<int> bookmarkNumber(std::string_view text) {
+    int number = 0;
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || rest != text.data() + text.size()) return {};
+    return number;
+}
 
 } // namespace
 
@@ -39,6 +53,20 @@ int main(int argc, char** argv) {
     if (first == "--version") {
         std::cout << quillo::nameAndVersion() << "\n";
         return 0;
+    }
+
+    if (first == "--list-bookmarks") {
+        std::cout << quillo::bookmarkListing(
+            quillo::bookmarks(quillo::Settings(quillo::settingsFilePath())));
+        return 0;
+    }
+    std::optional<int> startBookmark;
+    if (first == "--bookmark") {
+        startBookmark = argc >= 3 ? bookmarkNumber(argv[2]) : std::nullopt;
+        if (!startBookmark) {
+            std::cerr << "quillo: --bookmark takes a bookmark's number\n" << kUsage;
+            return 2;
+        }
     }
 
     // Handed to the Quillo that runs before Qt starts, which costs the most.
@@ -67,7 +95,7 @@ int main(int argc, char** argv) {
         app.searchRun().requestStop();
         QApplication::exit(0);
     });
-    if (!app.start(args)) return 1;
+    if (startBookmark ? !app.startAtBookmark(*startBookmark) : !app.start(args)) return 1;
     QApplication::exec();
     app.finish();
     return 0;

@@ -52,6 +52,7 @@ QMenuBar* Application::buildMenuBar(const NgFile& guide) {
     main->addSeparator();
     main->addAction(commands.findAll);
     main->addAction(commands.quickFind);
+    main->addAction(commands.bookmarks);
 
     MruList mru(m_settings);
     const auto recent = mru.items();

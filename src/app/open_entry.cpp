@@ -84,6 +84,8 @@ void Application::connectList(ListWindow* window) {
         window->setCurrent(
             searchEntryAgain(searchContext(window), window->entry().items(), window->current()));
     });
+    connect(window, &ListWindow::bookmarkRequested, this,
+            [this, window] { bookmarkEntry(window, window->entry(), window->current()); });
     connect(window, &ListWindow::closeRequested, this, [window] { kit::closeView(window); });
 }
 
@@ -112,6 +114,8 @@ void Application::connectText(TextWindow* window) {
             [this, window](const QString& text, const QString& title) {
                 printing().printText(text, title, window);
             });
+    connect(window, &TextWindow::bookmarkRequested, this,
+            [this, window] { bookmarkEntry(window, window->entry(), window->view()->caret()); });
     connect(window, &TextWindow::closeRequested, this, [window] { kit::closeView(window); });
     connect(window, &TextWindow::entryChanged, this, [this] { showLocation(); });
 }

@@ -114,6 +114,23 @@ enum class Text {
     LookUpLinkNeedsText = 915, ///< "the link names no text to look up: %1"
     LookUpNothingFound = 916,  ///< "nothing found for \"%1\""
     LookUpNoSuchGuide = 917,   ///< "%1: no guide of this name in the library"
+    // Bookmarks: the command, the views' button, the message bar, the chooser.
+    Bookmarks = 930,            ///< "Bookmarks": the command and its chooser's title
+    AddBookmark = 931,          ///< "Bookmark": the view windows' button
+    BookmarkAdded = 932,        ///< "Bookmark added: %1"
+    AlreadyBookmarked = 933,    ///< "Already bookmarked: %1"
+    BookmarkGuide = 934,        ///< "Guide": the chooser's first column
+    BookmarkWhere = 935,        ///< "Where": where the entry belongs
+    BookmarkName = 936,         ///< "Name"
+    OpenBookmark = 937,         ///< "&Open"
+    RenameBookmark = 938,       ///< "&Rename"
+    DeleteBookmark = 939,       ///< "&Delete"
+    MoveBookmarkUp = 940,       ///< "Move &up"
+    MoveBookmarkDown = 941,     ///< "Move do&wn"
+    GuideMissing = 942,         ///< "(guide missing)": a bookmark whose guide cannot be read
+    EntryGone = 943,            ///< "(entry gone)": a bookmark whose guide holds no such entry
+    BookmarkGuideMissing = 944, ///< "The guide %1 of this bookmark cannot be opened."
+    BookmarkEntryGone = 945,    ///< "The guide %1 no longer holds the entry of this bookmark."
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

@@ -7,6 +7,7 @@
 #include "settings/settings_keys.h"
 #include "views/guide_look.h"
 
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,6 +35,12 @@ ListWindow::ListWindow(const ViewContext& context, const QString& title, NgEntry
     bar->startGroup();
     bar->addButton("UP", quilloIcon("UP"), kit::uiText(texts, Text::Up),
                    [this] { emit upRequested(); });
+    bar->startGroup();
+    bar->addButton("BOOKMARK", quilloIcon("BOOKMARK"), kit::uiText(texts, Text::AddBookmark),
+                   [this] { emit bookmarkRequested(); });
+    auto* bookmark = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    bookmark->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(bookmark, &QShortcut::activated, this, [this] { emit bookmarkRequested(); });
 
     kit::BrowseCallbacks cb;
     cb.row = [this](int number) { return row(number); };

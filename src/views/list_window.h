@@ -37,6 +37,8 @@ signals:
     void searchRequested();
     /// The last search is asked for again, without the dialog (F4).
     void searchAgainRequested();
+    /// A bookmark of the entry shown is asked for (Ctrl+D, the Bookmark button).
+    void bookmarkRequested();
     /// The window is to be closed (Close, Esc).
     void closeRequested();
 

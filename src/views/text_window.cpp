@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -55,6 +56,12 @@ TextWindow::TextWindow(const ViewContext& context, const QString& title, NgEntry
     bar->startGroup();
     bar->addButton("UP", quilloIcon("UP"), kit::uiText(m_texts, Text::Up),
                    [this] { emit upRequested(); });
+    bar->startGroup();
+    bar->addButton("BOOKMARK", quilloIcon("BOOKMARK"), kit::uiText(m_texts, Text::AddBookmark),
+                   [this] { emit bookmarkRequested(); });
+    auto* bookmark = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    bookmark->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(bookmark, &QShortcut::activated, this, [this] { emit bookmarkRequested(); });
 
     m_view = new kit::TextView(this);
     m_view->setObjectName("text");

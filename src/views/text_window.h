@@ -51,6 +51,8 @@ signals:
     void copyRequested(const QString& text);
     /// `text`, chosen by the user, is to be printed under `title`.
     void printRequested(const QString& text, const QString& title);
+    /// A bookmark of the entry shown is asked for (Ctrl+D, the Bookmark button).
+    void bookmarkRequested();
     /// The window is to be closed (Close, Esc).
     void closeRequested();
     /// Another entry is shown in place.

@@ -70,11 +70,11 @@ private slots:
             }
         }
         QCOMPARE(names.join(' '),
-                 QStringLiteral("OPEN EXIT | INFO | PRINTER HIST | FINDALL | CASCADE "
+                 QStringLiteral("OPEN EXIT | INFO | PRINTER HIST | FINDALL BOOKMARKS | CASCADE "
                                 "HORTILE VERTILE ICONIZE MAXIMIZE CLOSEW"));
         QCOMPARE(tips, QStringList({"Open", "Exit", "About", "Printer Setup", "History", "Find All",
-                                    "Cascade", "Tile Horizontal", "Tile Vertical", "Iconize All",
-                                    "Restore All", "Close All"}));
+                                    "Bookmarks", "Cascade", "Tile Horizontal", "Tile Vertical",
+                                    "Iconize All", "Restore All", "Close All"}));
 
         QStringList menus;
         for (QAction* a : app.frame()->menuBar()->actions())
@@ -85,7 +85,7 @@ private slots:
             main << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(main, QStringList({"Open...", "Preferences...", "-", "Title...", "About...", "-",
                                     "Printer Setup...", "Exit...", "-", "Find All...",
-                                    "&Quick Find..."}));
+                                    "&Quick Find...", "Bookmarks..."}));
         QStringList items;
         for (QAction* a : app.frame()->menuBar()->actions()[1]->menu()->actions())
             items << a->text();

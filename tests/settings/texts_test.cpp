@@ -64,7 +64,8 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590,
         600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733,
         734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782,
-        783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 970, 985};
+        783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930, 931, 932,
+        933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -187,6 +188,22 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::LookUpLinkNeedsText, "the link names no text to look up: %1"},
         {Text::LookUpNothingFound, "nothing found for \"%1\""},
         {Text::LookUpNoSuchGuide, "%1: no guide of this name in the library"},
+        {Text::Bookmarks, "Bookmarks"},
+        {Text::AddBookmark, "Bookmark"},
+        {Text::BookmarkAdded, "Bookmark added: %1"},
+        {Text::AlreadyBookmarked, "Already bookmarked: %1"},
+        {Text::BookmarkGuide, "Guide"},
+        {Text::BookmarkWhere, "Where"},
+        {Text::BookmarkName, "Name"},
+        {Text::OpenBookmark, "&Open"},
+        {Text::RenameBookmark, "&Rename"},
+        {Text::DeleteBookmark, "&Delete"},
+        {Text::MoveBookmarkUp, "Move &up"},
+        {Text::MoveBookmarkDown, "Move do&wn"},
+        {Text::GuideMissing, "(guide missing)"},
+        {Text::EntryGone, "(entry gone)"},
+        {Text::BookmarkGuideMissing, "The guide %1 of this bookmark cannot be opened."},
+        {Text::BookmarkEntryGone, "The guide %1 no longer holds the entry of this bookmark."},
         {Text::ReopenWindows, "Reopen windows"},
         {Text::ClassicColours, "Classic colours"},
     };
@@ -252,6 +269,9 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::French, Text::LookUpNothingFound, "rien trouvé pour « %1 »"},
         {Language::German, Text::LookUpNoSuchGuide,
          "%1: kein Guide dieses Namens in der Bibliothek"},
+        {Language::French, Text::Bookmarks, "Signets"},
+        {Language::German, Text::AlreadyBookmarked, "Schon ein Lesezeichen: %1"},
+        {Language::Spanish, Text::EntryGone, "(la entrada ya no existe)"},
     };
     for (const auto& c : cases) {
         const Texts texts(c.language);
