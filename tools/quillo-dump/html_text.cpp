@@ -128,7 +128,7 @@ void appendHtmlEscaped(std::string& out, std::u16string_view text) {
         }
         ++i;
     }
-    out.append(start, o);
+    appendBytes(out, start, o);
 }
 
 const std::string& StyleClasses::classesOf(const TextStyle& style) {

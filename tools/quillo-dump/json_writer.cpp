@@ -125,7 +125,7 @@ void JsonWriter::string(std::string_view s) {
             o = writeEscape(o, c);
     }
     *o++ = '"';
-    m_out.append(start, o);
+    appendBytes(m_out, start, o);
 }
 
 void JsonWriter::string(std::u16string_view s) {
@@ -177,7 +177,7 @@ void JsonWriter::string(std::u16string_view s) {
         }
     }
     *o++ = '"';
-    m_out.append(start, o);
+    appendBytes(m_out, start, o);
 }
 
 } // namespace quillo

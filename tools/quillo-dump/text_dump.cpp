@@ -22,7 +22,7 @@ void appendLine(std::string& out, std::u16string_view text) {
     char* const start = room().atLeast(3 * text.size() + 1);
     char* const end = writeUtf8(text, start);
     *end = '\n';
-    out.append(start, end + 1);
+    appendBytes(out, start, end + 1);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ char* writeLinesUtf8(std::u16string_view text, char* o) {
 void appendTextLines(std::string& out, std::u16string_view text) {
     static thread_local WriteRoom room;
     char* const start = room.atLeast(3 * text.size() + 8);
-    out.append(start, writeLinesUtf8(text, start));
+    appendBytes(out, start, writeLinesUtf8(text, start));
 }
 
 } // namespace quillo
