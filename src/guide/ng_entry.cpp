@@ -190,6 +190,11 @@ public:
     /// As Decoder::append(), writing nothing.
     std::size_t append(std::size_t q) {
         if (q >= m_data.size()) return q + 1;
+        // A string without a caret has no escape, so no run: it is passed over to its
+        // terminator (which no escape or blank run ever skips), its characters not counted.
+        const Bytes rest = m_data.subspan(q);
+        const std::size_t first = decode_detail::endOrCaret(rest.data(), rest.size());
+        if (first == rest.size() || rest[first] == decode_detail::kStoredEnd) return q + first + 1;
         Sink sink{*this};
         const std::size_t stop =
             decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink);
