@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <type_traits>
 
 namespace quillo {
@@ -64,19 +65,19 @@ public:
     /// next string starts. Its formatting ends with it.
     std::size_t append(std::size_t q) {
         if (q >= m_data.size()) return q + 1;
-        Sink sink{*this};
-        const std::size_t stop =
-            decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink);
-        if (m_tracker.active()) m_tracker.finish(position(), m_runs);
-        return q + stop + 1;
+        return m_wide ? appendStrings<true>(q, 1, {}) : appendStrings<false>(q, 1, {});
     }
-    void lineBreak() {
-        *m_out++ = u'\r';
-        *m_out++ = u'\n';
+    /// Appends the strings from `q` on, each followed by CR LF, until `count` are appended or
+    /// the next would start at or beyond the end; returns where the next string starts. All the
+    /// lines of a text go through one call, so that its output stays in a register throughout.
+    std::size_t appendLines(std::size_t q, std::size_t count) {
+        constexpr std::u16string_view kLineBreak = u"\r\n";
+        return m_wide ? appendStrings<true>(q, count, kLineBreak)
+                      : appendStrings<false>(q, count, kLineBreak);
     }
     /// What was appended since the last take, as a string of its own.
     std::u16string take() {
-        std::u16string s(m_base, position());
+        std::u16string s(m_base, position(m_out));
         m_out = m_base;
         return s;
     }
@@ -90,32 +91,54 @@ public:
     }
 
 private:
-    struct Sink {
+    // Writes through a pointer of its own, handed back when the strings are done. `kWidePath`:
+    // plain runs taken by writePlainRunWide().
+    template <bool kWidePath> struct Sink {
         Decoder& d;
+        char16_t* out;
+        const CodePageTable& table;
         std::size_t run(const std::uint8_t* from, std::size_t n) {
             // The wide path may write 16 units beyond the run: the slack always leaves room.
-            const std::size_t k =
-                d.m_wide ? decode_detail::writePlainRunWide(from, n, d.m_table, d.m_out)
-                         : decode_detail::writePlainRun(from, n, d.m_table.data(), d.m_out);
-            d.m_out += k;
+            std::size_t k;
+            if constexpr (kWidePath)
+                k = decode_detail::writePlainRunWide(from, n, table, out);
+            else
+                k = decode_detail::writePlainRun(from, n, table.data(), out);
+            out += k;
             return k;
         }
-        void put(std::uint8_t c) { *d.m_out++ = d.m_table[c]; }
+        void put(std::uint8_t c) { *out++ = table[c]; }
         void blanks(std::size_t k) {
-            d.room(k);
-            const char16_t blank = d.m_table[' '];
+            out = d.room(out, k);
             // The slack after the room made leaves space for what fillBlanks() writes beyond.
-            decode_detail::fillBlanks(d.m_out, k, blank);
-            d.m_out += k;
+            decode_detail::fillBlanks(out, k, table[' ']);
+            out += k;
         }
-        void style(char code) { d.restyle(withToggle(d.m_tracker.current(), code)); }
+        void style(char code) { d.restyle(withToggle(d.m_tracker.current(), code), out); }
         void colour(std::uint8_t attribute) {
-            d.restyle(withColour(d.m_tracker.current(), attribute));
+            d.restyle(withColour(d.m_tracker.current(), attribute), out);
         }
     };
-    std::size_t position() const { return static_cast<std::size_t>(m_out - m_base); }
-    void restyle(const TextStyle& next) {
-        if (m_styles) m_tracker.change(next, position(), m_runs);
+    // Appends up to `count` strings from `q` on, each followed by `after`.
+    template <bool kWidePath>
+    std::size_t appendStrings(std::size_t q, std::size_t count, std::u16string_view after) {
+        Sink<kWidePath> sink{*this, m_out, m_table};
+        const std::size_t n = m_data.size();
+        for (std::size_t i = 0; i < count && q < n; ++i) {
+            const std::size_t stop =
+                decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink);
+            if (m_tracker.active()) m_tracker.finish(position(sink.out), m_runs);
+            sink.out = std::copy(after.begin(), after.end(), sink.out);
+            q += stop + 1;
+        }
+        m_out = sink.out;
+        return q;
+    }
+    std::size_t position(const char16_t* out) const {
+        return static_cast<std::size_t>(out - m_base);
+    }
+    void restyle(const TextStyle& next, const char16_t* out) {
+        if (m_styles) m_tracker.change(next, position(out), m_runs);
     }
     // Most guides are read through one table: the answer for the last one is kept.
     static bool showsAsciiAsItselfCached(const CodePageTable& table) {
@@ -136,14 +159,15 @@ private:
         runs.clear();
         return runs;
     }
-    void room(std::size_t k) {
+    // Makes room for k more units after `out`; returns where `out` lies afterwards.
+    char16_t* room(char16_t* out, std::size_t k) {
         auto& b = buffer();
-        const auto used = static_cast<std::size_t>(m_out - b.data());
+        const auto used = static_cast<std::size_t>(out - b.data());
         if (used + k + m_slack > b.size()) {
             b.resize(std::max(2 * b.size(), used + k + m_slack));
             m_base = b.data();
-            m_out = m_base + used;
         }
+        return m_base + used;
     }
 
     Bytes m_data;
@@ -166,6 +190,11 @@ public:
     /// As Decoder::append(), writing nothing.
     std::size_t append(std::size_t q) {
         if (q >= m_data.size()) return q + 1;
+        // A string without a caret has no escape, so no run: it is passed over to its
+        // terminator (which no escape or blank run ever skips), its characters not counted.
+        const Bytes rest = m_data.subspan(q);
+        const std::size_t first = decode_detail::endOrCaret(rest.data(), rest.size());
+        if (first == rest.size() || rest[first] == decode_detail::kStoredEnd) return q + first + 1;
         Sink sink{*this};
         const std::size_t stop =
             decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink);
@@ -404,10 +433,7 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     // Lines that would start beyond the body are not there (only a damaged record has them).
     const std::size_t k = nonNegative(count);
     Decoder decoder(body, table(), true);
-    for (std::size_t i = 0, q = 0; i < k && q < body.size(); ++i) {
-        q = decoder.append(q);
-        decoder.lineBreak();
-    }
+    decoder.appendLines(0, k);
     m_textStyles = decoder.takeStyles();
     m_content = decoder.take();
 

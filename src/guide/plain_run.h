@@ -74,6 +74,25 @@ inline std::size_t writePlainRunWide(const std::uint8_t* stored, std::size_t n,
     return i + writePlainRun(stored + i, n - i, table, out + i);
 }
 
+/// Where the first of the n stored bytes at `stored` lies that is a string's terminator or a
+/// caret, looking at 16 bytes at a time with SSE2 where the compiler has it; n when none is.
+inline std::size_t endOrCaret(const std::uint8_t* stored, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i end = _mm_set1_epi8(static_cast<char>(kStoredEnd));
+    const __m128i caret = _mm_set1_epi8(static_cast<char>(kStoredCaret));
+    for (; n - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i));
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, end), _mm_cmpeq_epi8(v, caret))));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (i < n && stored[i] != kStoredEnd && stored[i] != kStoredCaret)
+        ++i;
+    return i;
+}
+
 /// Writes `k` blanks at `out`, eight at a time with SSE2: up to 7 units beyond the k may be
 /// written too, so `out` must have room for them.
 inline void fillBlanks(char16_t* out, std::size_t k, char16_t blank) {

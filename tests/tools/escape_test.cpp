@@ -1,8 +1,10 @@
-// quillo-dump's escaping of UTF-16 text, which takes plain stretches eight units at a time,
-// against escaping its UTF-8 form one byte at a time, on chosen and random strings.
+// quillo-dump's escaping of UTF-16 text and its text dump's lines, which take plain stretches
+// eight units at a time, against the same work on the UTF-8 form one byte at a time, on chosen
+// and random strings.
 #include "guide/oem.h"
 #include "quillo-dump/html_text.h"
 #include "quillo-dump/json_writer.h"
+#include "quillo-dump/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,22 @@ std::string htmlEscapedByBytes(std::u16string_view text) {
             out += "\xEF\xBF\xBD";
     }
     return out;
+}
+
+// appendTextLines() as its contract reads: the UTF-8 form, each CR byte before an LF byte dropped.
+std::string textLinesByBytes(std::u16string_view text) {
+    const std::string utf8 = toUtf8(text);
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        if (utf8[i] != '\r' || i + 1 == utf8.size() || utf8[i + 1] != '\n') out += utf8[i];
+    return out;
+}
+
+std::string textLinesOf(std::u16string_view text) {
+    std::string out = "kept";
+    appendTextLines(out, text);
+    EXPECT_EQ(out.substr(0, 4), "kept"); // appended, not written over
+    return out.substr(4);
 }
 
 std::string jsonOf(std::u16string_view text) {
@@ -80,10 +98,12 @@ TEST(DumpEscaping, TakesTextAStretchAtATimeAsByteByByte) {
         SCOPED_TRACE(toUtf8(s));
         EXPECT_EQ(htmlEscaped(s), htmlEscapedByBytes(s));
         EXPECT_EQ(jsonOf(s), jsonOfUtf8(s));
+        EXPECT_EQ(textLinesOf(s), textLinesByBytes(s));
     }
     EXPECT_EQ(htmlEscaped(u"<a href=\"x\">&'\x01\r\n"),
               "&lt;a href=&quot;x&quot;&gt;&amp;&#39;\xEF\xBF\xBD\n");
     EXPECT_EQ(jsonOf(u"\"\\\x01\xe9/"), "\"\\\"\\\\\\u0001\xC3\xA9/\"");
+    EXPECT_EQ(textLinesOf(u"one\r\ntwo\r\r\n\xe9\r"), "one\ntwo\r\n\xC3\xA9\r");
 }
 
 } // namespace

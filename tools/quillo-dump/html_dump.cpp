@@ -5,6 +5,7 @@
 #include "quillo-dump/output_buffer.h"
 
 #include <string>
+#include <vector>
 
 namespace quillo {
 
@@ -25,6 +26,12 @@ public:
     /// and escapes, decoding no text: the classes are written in the page's head, before any
     /// section.
     explicit Page(const NgFile& ng) : m_reached(reachedOffsets(ng)) {
+        // Every link of every section asks whether its entry is dumped: a bit per offset
+        // answers at once (entries all lie inside the file, below 2^31).
+        if (!m_reached.entries.empty())
+            m_dumped.resize(static_cast<std::size_t>(m_reached.entries.back()) + 1);
+        for (const auto offset : m_reached.entries)
+            m_dumped[static_cast<std::size_t>(offset)] = true;
         for (const auto offset : m_reached.entries)
             ng.forEachStyleAt(offset,
                               [this](const TextStyle& style) { m_classes.classesOf(style); });
@@ -32,11 +39,17 @@ public:
 
     const ReachedOffsets& reached() const { return m_reached; }
 
+    /// True when the entry at `offset` is dumped, as ReachedOffsets::reaches() says.
+    bool dumps(std::int32_t offset) const {
+        return offset >= 0 && static_cast<std::size_t>(offset) < m_dumped.size() &&
+               m_dumped[static_cast<std::size_t>(offset)];
+    }
+
     /// Appends `inner` as a link to the entry at `offset`, or as it is when that entry is not
     /// dumped; `inner` appends the link's content.
     template <class Inner>
     void appendLink(std::string& out, std::int32_t offset, Inner inner) const {
-        if (!m_reached.reaches(offset)) {
+        if (!dumps(offset)) {
             inner();
             return;
         }
@@ -75,12 +88,11 @@ public:
         out += e.isShort() ? "List " : "Text ";
         out += id;
         out += "</h2>\n";
-        const bool anySteps = m_reached.reaches(e.parent()) || m_reached.reaches(e.previous()) ||
-                              m_reached.reaches(e.next());
+        const bool anySteps = dumps(e.parent()) || dumps(e.previous()) || dumps(e.next());
         if (anySteps) {
             out += "<nav class=\"steps\">";
             const auto step = [&](std::int32_t offset, const char* label) {
-                if (m_reached.reaches(offset)) appendLink(out, offset, [&] { out += label; });
+                if (dumps(offset)) appendLink(out, offset, [&] { out += label; });
             };
             step(e.parent(), "Up");
             step(e.previous(), "Previous");
@@ -125,6 +137,7 @@ public:
 
 private:
     ReachedOffsets m_reached;
+    std::vector<bool> m_dumped; // by offset: the entry there is dumped
     StyleClasses m_classes;
 };
 

@@ -91,6 +91,12 @@ void appendHtmlEscaped(std::string& out, std::u16string_view text) {
             ++i;
             continue;
         }
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+            // The line end of every line of a text, taken in one step.
+            *o++ = '\n';
+            i += 2;
+            continue;
+        }
         if (c >= 0x80) {
             std::size_t end = i + 1;
             while (end < n && text[end] >= 0x80)
@@ -128,7 +134,7 @@ void appendHtmlEscaped(std::string& out, std::u16string_view text) {
         }
         ++i;
     }
-    out.append(start, o);
+    appendBytes(out, start, o);
 }
 
 const std::string& StyleClasses::classesOf(const TextStyle& style) {

@@ -3,6 +3,7 @@
 #include "guide/oem.h"
 
 #include <charconv>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,8 +61,16 @@ void JsonWriter::separate() {
 }
 
 void JsonWriter::indent() {
-    m_out += '\n';
-    m_out.append(2 * m_first.size(), ' ');
+    // A line end and the blanks of the depth in one append: cut from a line kept for the
+    // deepest nesting the dumps need, and made longer for anything deeper.
+    static const std::string kLine = '\n' + std::string(64, ' ');
+    const std::size_t blanks = 2 * m_first.size();
+    if (blanks < kLine.size()) {
+        m_out.append(kLine.data(), blanks + 1);
+    } else {
+        m_out += '\n';
+        m_out.append(blanks, ' ');
+    }
 }
 
 void JsonWriter::open(char c) {
@@ -116,7 +125,7 @@ void JsonWriter::string(std::string_view s) {
             o = writeEscape(o, c);
     }
     *o++ = '"';
-    m_out.append(start, o);
+    appendBytes(m_out, start, o);
 }
 
 void JsonWriter::string(std::u16string_view s) {
@@ -148,7 +157,12 @@ void JsonWriter::string(std::u16string_view s) {
         if (i == n) break;
 #endif
         const char16_t c = s[i];
-        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+        if (c == '\r' && i + 1 < n && s[i + 1] == '\n') {
+            // The line end of every line of a text, written as one piece.
+            std::memcpy(o, "\\r\\n", 4);
+            o += 4;
+            i += 2;
+        } else if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
             *o++ = static_cast<char>(c);
             ++i;
         } else if (c >= 0x80) {
@@ -163,7 +177,7 @@ void JsonWriter::string(std::u16string_view s) {
         }
     }
     *o++ = '"';
-    m_out.append(start, o);
+    appendBytes(m_out, start, o);
 }
 
 } // namespace quillo

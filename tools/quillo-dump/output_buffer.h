@@ -21,6 +21,12 @@ private:
     std::string m_bytes;
 };
 
+/// Appends the bytes from `begin` to `end` to `out`, by their count: append() of two pointers
+/// takes them as iterators and goes the longer way of replace().
+inline void appendBytes(std::string& out, const char* begin, const char* end) {
+    out.append(begin, static_cast<std::size_t>(end - begin));
+}
+
 class OutputBuffer final {
 public:
     /// Gathers output for `out`.

@@ -1,45 +1,28 @@
 // A guide as plain text: the title and credits, then every entry after a separator line.
 #include "quillo-dump/guide_dump.h"
 #include "quillo-dump/output_buffer.h"
+#include "quillo-dump/text_lines.h"
 
-#include <cstring>
+#include "guide/oem.h"
+
 #include <string>
 
 namespace quillo {
 
 namespace {
 
-// Appends a long entry's text with its CR LF line ends as LF.
-void appendLines(std::string& out, std::u16string_view text) {
-    const std::string::size_type start = out.size();
-    appendUtf8(out, text);
-    // Each CR before an LF is dropped, the stretches between them moved down whole.
-    char* const begin = out.data();
-    const std::size_t end = out.size();
-    std::size_t w = start;
-    std::size_t r = start;
-    while (r < end) {
-        const void* cr = std::memchr(begin + r, '\r', end - r);
-        const std::size_t stop =
-            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : end;
-        if (w != r) std::memmove(begin + w, begin + r, stop - r);
-        w += stop - r;
-        r = stop;
-        if (r == end) break;
-        if (r + 1 < end && begin[r + 1] == '\n') {
-            ++r; // the CR of a CR LF
-            continue;
-        }
-        begin[w++] = '\r';
-        ++r;
-    }
-    out.resize(w);
+// Room kept between the pieces written: only growing it clears bytes.
+WriteRoom& room() {
+    static thread_local WriteRoom r;
+    return r;
 }
 
 // Appends `text` and a line end.
 void appendLine(std::string& out, std::u16string_view text) {
-    appendUtf8(out, text);
-    out += '\n';
+    char* const start = room().atLeast(3 * text.size() + 1);
+    char* const end = writeUtf8(text, start);
+    *end = '\n';
+    appendBytes(out, start, end + 1);
 }
 
 } // namespace
@@ -65,7 +48,7 @@ void dumpGuideText(const NgFile& ng, std::ostream& stream) {
                 appendLine(out, item);
             continue;
         }
-        appendLines(out, e.text());
+        appendTextLines(out, e.text());
         if (e.seeAlso().empty()) continue;
         out += "---- see also ----\n";
         for (const auto& see : e.seeAlso())
