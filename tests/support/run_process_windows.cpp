@@ -89,9 +89,12 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         // A status with the NTSTATUS error bits (0xC0000005 and its like) is a crash.
         if (::GetExitCodeProcess(process.hProcess, &code) && code < 0xC0000000u)
             result.exitCode = static_cast<int>(code);
+        else
+            result.err += "[exit code " + std::to_string(code) + "]";
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
     }
+    if (!started) result.err += "[CreateProcessW failed: " + std::to_string(::GetLastError()) + "]";
     ::CloseHandle(outRead);
     ::CloseHandle(errRead);
     return result;

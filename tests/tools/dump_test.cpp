@@ -259,7 +259,7 @@ TEST(Dump, ReadsTheGuideInTheCodePageAsked) {
     for (const auto& c : cases) {
         const auto r = runProcess(QUILLO_DUMP, c.args);
         EXPECT_EQ(r.exitCode, 0) << c.args[0];
-        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args[0] << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args[0] << "\n" << r.out << r.err;
     }
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--code-page", "999", guide},
@@ -268,7 +268,7 @@ TEST(Dump, ReadsTheGuideInTheCodePageAsked) {
           {guide, "--code-page"},
           {"--code-page", "-866", guide}}) {
         const auto r = runProcess(QUILLO_DUMP, bad);
-        EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << bad[1];
+        EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << bad[1] << r.err;
         EXPECT_EQ(r.out, "");
     }
 }
