@@ -169,10 +169,10 @@ TEST(Export, DamagedGuides) {
         SCOPED_TRACE("damaged guide " + std::to_string(i));
         const std::string guide = dir.write("damaged" + std::to_string(i) + ".ng", damaged[i]);
         const auto text = dumpAs("text", guide);
-        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_EQ(text.exitCode, 0) << text.err;
         EXPECT_EQ(occurrences(text.out, "\n==== entry "), reachedIds(guide).size());
         const auto html = dumpAs("html", guide);
-        EXPECT_EQ(html.exitCode, 0);
+        EXPECT_EQ(html.exitCode, 0) << html.err;
         expectSoundPage(html.out, guide);
     }
 }
@@ -215,11 +215,11 @@ TEST(Export, EveryRealGuide) {
         SCOPED_TRACE(g.filename().string());
         const auto reached = reachedIds(g.string());
         const auto text = dumpAs("text", g.string());
-        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_EQ(text.exitCode, 0) << text.err;
         EXPECT_EQ(occurrences(text.out, "\n==== entry "), reached.size());
         EXPECT_EQ(text.out.find('\r'), std::string::npos);
         const auto html = dumpAs("html", g.string());
-        EXPECT_EQ(html.exitCode, 0);
+        EXPECT_EQ(html.exitCode, 0) << html.err;
         expectSoundPage(html.out, g.string());
     }
 }
