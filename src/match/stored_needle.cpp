@@ -48,10 +48,13 @@ std::optional<StoredNeedle> StoredNeedle::make(const Matcher& matcher, const Cod
             const auto compiled = Matcher::compile(std::u16string(1, c), single);
             const auto* one = std::get_if<Matcher>(&compiled);
             if (!one) return std::nullopt;
+            // It is looked for in all the characters of the code page at once: a pattern of
+            // one character matches one character, whatever comes around it.
+            const std::u16string_view shown(table.data(), table.size());
             ByteSet set{};
-            for (std::size_t b = 0; b < 256; ++b) {
-                const char16_t shown[] = {table[b]};
-                set[b] = one->find(std::u16string_view(shown, 1)).has_value();
+            for (auto match = one->find(shown); match; match = one->find(shown, match->start + 1)) {
+                if (match->end != match->start + 1) return std::nullopt;
+                set[match->start] = true;
             }
             it = known.emplace(c, set).first;
         }
