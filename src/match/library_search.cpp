@@ -57,13 +57,13 @@ public:
 private:
     void searchOne(std::size_t i) {
         GuideOutcome& outcome = m_outcomes[i];
-        const NgFile ng = NgFile::opened(m_paths[i], m_options.codePage);
+        const NgFile ng = NgFile::readWhole(m_paths[i], m_options.codePage);
         if (ng.error()) {
             outcome.error = *ng.error();
             return;
         }
-        // The guide reads its file whole at the first look at it, and its entries are decoded
-        // from those bytes too: the file is read once. Mapping it instead saves the copy but
+        // The guide reads its file whole before its header, and its entries are decoded from
+        // those bytes too: the file is read once, in one go. Mapping it instead saves the copy but
         // serialises the threads on the process's memory map (measured: one thread no faster,
         // all cores half as fast). A file too large to be held gives no bytes: every record is
         // then read by the guide.
