@@ -292,43 +292,46 @@ std::array<std::uint32_t, 256> sampledCounts(Bytes file) {
 
 } // namespace
 
-std::optional<std::size_t> StoredNeedle::rarestUnescaped(Bytes file, const ByteSet& shown,
-                                                         bool blankRuns) const {
+std::vector<std::size_t> StoredNeedle::byRarity(Bytes file) const {
     const auto counts = sampledCounts(file);
-    std::optional<std::size_t> rarest;
-    std::pair<std::uint64_t, int> rarestRank{};
+    std::vector<std::pair<std::uint64_t, int>> ranks;
     for (const auto& [position, bytes] : m_distinct) {
-        if ((blankRuns && m_oem[position][' ']) || bytes.size() > kMemchrBytes) continue;
-        bool escaped = false;
         std::pair<std::uint64_t, int> rank{};
         for (const std::uint8_t b : bytes) {
-            const auto oem = static_cast<std::uint8_t>(b ^ kScramble);
-            escaped = escaped || shown[oem];
             rank.first += counts[b];
-            rank.second = std::max(rank.second, commonness(oem));
+            rank.second =
+                std::max(rank.second, commonness(static_cast<std::uint8_t>(b ^ kScramble)));
         }
-        if (escaped) continue;
-        if (!rarest || rank < rarestRank) {
-            rarest = position;
-            rarestRank = rank;
-        }
+        ranks.push_back(rank);
     }
-    return rarest;
+    std::vector<std::size_t> order(m_distinct.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return ranks[x] < ranks[y]; });
+    return order;
 }
 
-bool StoredNeedle::showsEveryCharacter(Bytes string) const {
-    ByteSet present{};
-    for (const std::uint8_t b : string)
-        present[b] = true;
+bool StoredNeedle::showsEveryCharacter(Bytes string, const std::vector<std::size_t>& order) const {
+    const std::uint8_t* const data = string.data();
+    const std::size_t n = string.size();
+    const auto holdsByte = [&](std::uint8_t b) { return nextByte(data, 0, n, b) < n; };
+    const bool carets = holdsByte(decode_detail::kStoredCaret);
+    const bool blankRuns = holdsByte(decode_detail::kStoredBlankRun);
     // The characters of its character escapes, read when first wanted.
     std::array<std::uint8_t, 256> escaped;
     std::size_t escapes = 0;
-    bool escapesRead = !present[decode_detail::kStoredCaret];
-    for (const auto& [position, bytes] : m_distinct) {
-        if (std::any_of(bytes.begin(), bytes.end(), [&](std::uint8_t b) { return present[b]; }))
+    bool escapesRead = !carets;
+    // The rarest first: a character the string lacks ends the look soonest.
+    for (const std::size_t k : order) {
+        const auto& [position, bytes] = m_distinct[k];
+        const ByteSet& stored = m_stored[position];
+        if (bytes.size() <= kMemchrBytes ? std::any_of(bytes.begin(), bytes.end(), holdsByte)
+                                         : std::any_of(string.begin(), string.end(),
+                                                       [&](std::uint8_t b) { return stored[b]; }))
             continue;
         const ByteSet& oem = m_oem[position];
-        if (present[decode_detail::kStoredBlankRun] && oem[' ']) continue;
+        if (blankRuns && oem[' ']) continue;
         if (!escapesRead) {
             anyCharacterEscape(string, [&](std::uint8_t c) {
                 escaped[escapes] = c;
@@ -348,9 +351,15 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
                                                                    bool blankRuns) const {
     // Every character a match shows at this position comes from one of its stored bytes, in the
     // same string as the whole match.
-    const std::optional<std::size_t> rarest = rarestUnescaped(file, shown, blankRuns);
-    if (!rarest) return std::nullopt;
-    const std::size_t position = *rarest;
+    const std::vector<std::size_t> order = byRarity(file);
+    const auto unescaped = std::find_if(order.begin(), order.end(), [&](std::size_t k) {
+        const auto& [at, bytes] = m_distinct[k];
+        return !(blankRuns && m_oem[at][' ']) && bytes.size() <= kMemchrBytes &&
+               std::none_of(bytes.begin(), bytes.end(),
+                            [&](std::uint8_t b) { return shown[b ^ kScramble]; });
+    });
+    if (unescaped == order.end()) return std::nullopt;
+    const std::size_t position = m_distinct[*unescaped].first;
     const std::uint8_t* const data = file.data();
     const std::size_t n = file.size();
     const std::size_t m = m_stored.size();
@@ -382,7 +391,7 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
                 stringMayShow =
                     (nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
                      nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
-                    showsEveryCharacter(file.subspan(stringStart, length));
+                    showsEveryCharacter(file.subspan(stringStart, length), order);
             }
             if (stringMayShow || (at >= position && directlyAt(at - position))) found.push_back(at);
         }

@@ -74,13 +74,12 @@ private:
     // `blankRuns` whether it has blank runs.
     std::optional<std::vector<std::size_t>> candidatesIn(Bytes file, const ByteSet& shown,
                                                          bool blankRuns) const;
-    // The position of the pattern whose stored bytes `file` holds fewest of, by a sample, among
-    // those that few bytes stand for and that no escape of the guide shows; nothing when none.
-    std::optional<std::size_t> rarestUnescaped(Bytes file, const ByteSet& shown,
-                                               bool blankRuns) const;
+    // The places in m_distinct, those whose stored bytes `file` holds fewest of (by a sample)
+    // first.
+    std::vector<std::size_t> byRarity(Bytes file) const;
     // True when the stored bytes, blank runs and character escapes of `string` may show every
-    // character of the pattern.
-    bool showsEveryCharacter(Bytes string) const;
+    // character of the pattern; `order` is what byRarity() gave for its guide.
+    bool showsEveryCharacter(Bytes string, const std::vector<std::size_t>& order) const;
     // True when a string with a caret or a blank run, decoded, holds the pattern.
     bool decodedStringsHold(Bytes region, const GuideEscapes& guide) const;
     // decodedStringsHold() looking at every string with a caret or a blank run.
