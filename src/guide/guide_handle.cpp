@@ -10,28 +10,29 @@ std::size_t GuideHandle::readAt(std::uint64_t pos, std::span<std::uint8_t> out) 
     holdIfAsked();
     if (!m_isHeld) return m_source ? m_source->readAt(pos, out) : 0;
     // An empty span may have a null data(), which memcpy must not be given.
-    if (out.empty() || pos >= m_bytes.size()) return 0;
-    const std::size_t n = std::min<std::uint64_t>(out.size(), m_bytes.size() - pos);
-    std::memcpy(out.data(), m_bytes.data() + pos, n);
+    if (out.empty() || pos >= m_heldSize) return 0;
+    const std::size_t n = std::min<std::uint64_t>(out.size(), m_heldSize - pos);
+    std::memcpy(out.data(), m_bytes.get() + pos, n);
     return n;
 }
 
 std::uint64_t GuideHandle::size() const {
     holdIfAsked();
-    if (m_isHeld) return m_bytes.size();
+    if (m_isHeld) return m_heldSize;
     return m_source ? m_source->size() : 0;
 }
 
 Bytes GuideHandle::held() const {
     holdIfAsked();
-    return m_isHeld ? Bytes(m_bytes) : Bytes();
+    return m_isHeld ? Bytes(m_bytes.get(), m_heldSize) : Bytes();
 }
 
 void GuideHandle::close() {
     m_source.reset();
     m_holdOnFirstRead = false;
     m_isHeld = false;
-    std::vector<std::uint8_t>().swap(m_bytes);
+    m_bytes.reset();
+    m_heldSize = 0;
 }
 
 void GuideHandle::holdWholeFile() {
@@ -48,14 +49,17 @@ void GuideHandle::readWholeFile() const {
     if (!m_source || m_isHeld) return;
     const std::uint64_t size = m_source->size();
     if (size > kWholeFileLimit) return;
-    std::vector<std::uint8_t> bytes;
+    // Not filled with zeros first: the read writes every byte that is kept.
+    std::unique_ptr<std::uint8_t[]> bytes;
     try {
-        bytes.resize(static_cast<std::size_t>(size));
+        bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         return;
     }
-    bytes.resize(m_source->readAt(0, bytes));
+    const std::size_t got =
+        m_source->readAt(0, std::span(bytes.get(), static_cast<std::size_t>(size)));
     m_bytes = std::move(bytes);
+    m_heldSize = got;
     m_isHeld = true;
 }
 

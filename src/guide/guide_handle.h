@@ -50,7 +50,8 @@ private:
 
     std::unique_ptr<ByteSource> m_source;
     // Filled once, by holdWholeFile() or the first read after holdWholeFileOnFirstRead().
-    mutable std::vector<std::uint8_t> m_bytes;
+    mutable std::unique_ptr<std::uint8_t[]> m_bytes;
+    mutable std::size_t m_heldSize = 0; // how many of m_bytes the read gave
     mutable bool m_isHeld = false;
     bool m_holdOnFirstRead = false;
     mutable std::once_flag m_holdOnce;

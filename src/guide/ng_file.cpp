@@ -47,6 +47,15 @@ NgFile NgFile::opened(std::string path, const CodePageTable* table) {
     return ng;
 }
 
+NgFile NgFile::readWhole(std::string path, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_path = std::move(path);
+    ng.m_codePage = table;
+    ng.m_holdWholeFirst = true;
+    ng.open();
+    return ng;
+}
+
 NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table) {
     NgFile ng;
     ng.m_memory = std::move(bytes);
@@ -70,6 +79,7 @@ bool NgFile::openSource() {
     }
     m_handle =
         std::make_shared<GuideHandle>(std::get<std::unique_ptr<ByteSource>>(std::move(opened)));
+    if (m_holdWholeFirst) m_handle->holdWholeFile();
     return true;
 }
 

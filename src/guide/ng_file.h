@@ -39,6 +39,10 @@ public:
     /// A guide on disk opened at once, as probe() followed by open() but reading the file once:
     /// error() tells whether it could be opened.
     static NgFile opened(std::string path, const CodePageTable* table = nullptr);
+    /// A guide on disk opened as opened() opens it, but with the whole file read in one go
+    /// first (unless it is too large to be held), so that the header, credits and menus come
+    /// from memory: for a reader of all its entries at once, such as a search.
+    static NgFile readWhole(std::string path, const CodePageTable* table = nullptr);
     /// A guide over bytes in memory (tests and fuzzing), probed the same way; `path` is empty.
     static NgFile fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table = nullptr);
 
@@ -108,6 +112,7 @@ private:
     std::string m_path;
     std::vector<std::uint8_t> m_memory; // the bytes of a guide made by fromBytes
     bool m_inMemory = false;
+    bool m_holdWholeFirst = false; // each open reads the whole file before anything else
     std::shared_ptr<GuideHandle> m_handle;
     std::optional<OpenError> m_error;
     std::u16string m_title;

@@ -92,6 +92,10 @@ bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token sto
     EntrySearch search(ng, m_matcher, onHit);
     bool stopped = false;
     const auto escapes = m_needle ? m_needle->escapesOf(file) : StoredNeedle::GuideEscapes{};
+    // No record of the guide's own bytes can match: the walk would find nothing.
+    if (m_needle && StoredNeedle::holdsNoMatch(escapes) && !file.empty() &&
+        file.data() == ng.storedBytes().data())
+        return !stop.stop_requested();
     RecordLayout record;
     walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
         if (stop.stop_requested()) {

@@ -2,13 +2,8 @@
 
 #include "guide/ng_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -23,36 +18,6 @@ struct GuideOutcome {
     std::optional<OpenError> error;
 };
 
-// A buffer that grows to the largest file read into it and is never filled with zeros first.
-class FileBuffer final {
-public:
-    /// The whole file at `path`; empty when it cannot be read. Valid until the next read.
-    Bytes read(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return {};
-        std::size_t have = 0;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-            const auto size = static_cast<std::size_t>(info.st_size);
-            if (size > m_capacity) {
-                m_data.reset(new std::uint8_t[size]);
-                m_capacity = size;
-            }
-            while (have < size) {
-                const ssize_t got = ::read(fd, m_data.get() + have, size - have);
-                if (got <= 0) break;
-                have += static_cast<std::size_t>(got);
-            }
-        }
-        ::close(fd);
-        return {m_data.get(), have};
-    }
-
-private:
-    std::unique_ptr<std::uint8_t[]> m_data;
-    std::size_t m_capacity = 0;
-};
-
 class Run final {
 public:
     Run(const std::vector<std::string>& paths, const Matcher& matcher,
@@ -63,7 +28,6 @@ public:
 
     // Takes guides until none is left or the search is stopped.
     void work() {
-        FileBuffer buffer; // one per thread, freed when the thread's work ends
         for (;;) {
             const std::size_t i = m_next.fetch_add(1);
             if (i >= m_paths.size()) return;
@@ -71,7 +35,7 @@ public:
                 m_stoppedEarly = true;
                 return;
             }
-            searchOne(i, buffer);
+            searchOne(i);
         }
     }
 
@@ -91,19 +55,19 @@ public:
     }
 
 private:
-    void searchOne(std::size_t i, FileBuffer& buffer) {
+    void searchOne(std::size_t i) {
         GuideOutcome& outcome = m_outcomes[i];
-        NgFile ng = NgFile::probe(m_paths[i], m_options.codePage);
-        if (!ng.error()) ng.open();
+        const NgFile ng = NgFile::readWhole(m_paths[i], m_options.codePage);
         if (ng.error()) {
             outcome.error = *ng.error();
             return;
         }
-        // Read whole, into the thread's buffer. Mapping the file instead saves the copy
-        // but serialises the threads on the process's memory map (measured: one thread no
-        // faster, all cores half as fast). A file that cannot be read gives no bytes: every
-        // record is then read by the guide.
-        const Bytes file = buffer.read(m_paths[i]);
+        // The guide reads its file whole before its header, and its entries are decoded from
+        // those bytes too: the file is read once, in one go. Mapping it instead saves the copy but
+        // serialises the threads on the process's memory map (measured: one thread no faster,
+        // all cores half as fast). A file too large to be held gives no bytes: every record is
+        // then read by the guide.
+        const Bytes file = ng.storedBytes();
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
         const bool complete = m_search.search(ng, file, m_stop, [&](Hit&& hit) {

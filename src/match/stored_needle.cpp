@@ -48,10 +48,13 @@ std::optional<StoredNeedle> StoredNeedle::make(const Matcher& matcher, const Cod
             const auto compiled = Matcher::compile(std::u16string(1, c), single);
             const auto* one = std::get_if<Matcher>(&compiled);
             if (!one) return std::nullopt;
+            // It is looked for in all the characters of the code page at once: a pattern of
+            // one character matches one character, whatever comes around it.
+            const std::u16string_view shown(table.data(), table.size());
             ByteSet set{};
-            for (std::size_t b = 0; b < 256; ++b) {
-                const char16_t shown[] = {table[b]};
-                set[b] = one->find(std::u16string_view(shown, 1)).has_value();
+            for (auto match = one->find(shown); match; match = one->find(shown, match->start + 1)) {
+                if (match->end != match->start + 1) return std::nullopt;
+                set[match->start] = true;
             }
             it = known.emplace(c, set).first;
         }
@@ -82,6 +85,14 @@ std::optional<StoredNeedle> StoredNeedle::fromPositions(std::vector<OemSet> posi
                                         : position < o.position;
         }
     };
+    for (std::size_t i = 0; i < needle.m_stored.size(); ++i) {
+        const ByteSet& set = needle.m_stored[i];
+        const auto same = [&](const auto& d) { return needle.m_stored[d.first] == set; };
+        if (std::any_of(needle.m_distinct.begin(), needle.m_distinct.end(), same)) continue;
+        auto& [position, bytes] = needle.m_distinct.emplace_back(i, std::vector<std::uint8_t>());
+        for (std::size_t b = 0; b < 256; ++b)
+            if (set[b]) bytes.push_back(static_cast<std::uint8_t>(b));
+    }
     std::vector<Rank> ranks;
     for (std::size_t i = 0; i < needle.m_oem.size(); ++i) {
         const auto& set = needle.m_oem[i];
@@ -257,7 +268,136 @@ StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file) const {
             may = shown[b] && pivotOem[b];
         escapes.pivotShown.push_back(may);
     }
+    escapes.candidates = candidatesIn(file, shown, blankRuns);
+    escapes.file = file;
     return escapes;
+}
+
+namespace {
+
+// How often each stored byte comes in a sample of `file`: a few blocks from all over it, so
+// that a guide's rarest characters are told at a cost that does not grow with the guide.
+std::array<std::uint32_t, 256> sampledCounts(Bytes file) {
+    constexpr std::size_t kBlocks = 32;
+    constexpr std::size_t kBlockSize = 64;
+    std::array<std::uint32_t, 256> counts{};
+    const std::size_t step = std::max(kBlockSize, file.size() / kBlocks);
+    for (std::size_t start = 0; start < file.size(); start += step) {
+        const std::size_t end = std::min(file.size(), start + kBlockSize);
+        for (std::size_t i = start; i < end; ++i)
+            ++counts[file[i]];
+    }
+    return counts;
+}
+
+} // namespace
+
+std::vector<std::size_t> StoredNeedle::byRarity(Bytes file) const {
+    const auto counts = sampledCounts(file);
+    std::vector<std::pair<std::uint64_t, int>> ranks;
+    for (const auto& [position, bytes] : m_distinct) {
+        std::pair<std::uint64_t, int> rank{};
+        for (const std::uint8_t b : bytes) {
+            rank.first += counts[b];
+            rank.second =
+                std::max(rank.second, commonness(static_cast<std::uint8_t>(b ^ kScramble)));
+        }
+        ranks.push_back(rank);
+    }
+    std::vector<std::size_t> order(m_distinct.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return ranks[x] < ranks[y]; });
+    return order;
+}
+
+bool StoredNeedle::showsEveryCharacter(Bytes string, const std::vector<std::size_t>& order) const {
+    const std::uint8_t* const data = string.data();
+    const std::size_t n = string.size();
+    const auto holdsByte = [&](std::uint8_t b) { return nextByte(data, 0, n, b) < n; };
+    const bool carets = holdsByte(decode_detail::kStoredCaret);
+    const bool blankRuns = holdsByte(decode_detail::kStoredBlankRun);
+    // The characters of its character escapes, read when first wanted.
+    std::array<std::uint8_t, 256> escaped;
+    std::size_t escapes = 0;
+    bool escapesRead = !carets;
+    // The rarest first: a character the string lacks ends the look soonest.
+    for (const std::size_t k : order) {
+        const auto& [position, bytes] = m_distinct[k];
+        const ByteSet& stored = m_stored[position];
+        if (bytes.size() <= kMemchrBytes ? std::any_of(bytes.begin(), bytes.end(), holdsByte)
+                                         : std::any_of(string.begin(), string.end(),
+                                                       [&](std::uint8_t b) { return stored[b]; }))
+            continue;
+        const ByteSet& oem = m_oem[position];
+        if (blankRuns && oem[' ']) continue;
+        if (!escapesRead) {
+            anyCharacterEscape(string, [&](std::uint8_t c) {
+                escaped[escapes] = c;
+                return ++escapes == escaped.size();
+            });
+            escapesRead = true;
+        }
+        if (escapes == escaped.size()) continue; // too many to tell
+        if (std::none_of(escaped.begin(), escaped.begin() + static_cast<std::ptrdiff_t>(escapes),
+                         [&](std::uint8_t c) { return oem[c]; }))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, const ByteSet& shown,
+                                                                   bool blankRuns) const {
+    // Every character a match shows at this position comes from one of its stored bytes, in the
+    // same string as the whole match.
+    const std::vector<std::size_t> order = byRarity(file);
+    const auto unescaped = std::find_if(order.begin(), order.end(), [&](std::size_t k) {
+        const auto& [at, bytes] = m_distinct[k];
+        return !(blankRuns && m_oem[at][' ']) && bytes.size() <= kMemchrBytes &&
+               std::none_of(bytes.begin(), bytes.end(),
+                            [&](std::uint8_t b) { return shown[b ^ kScramble]; });
+    });
+    if (unescaped == order.end()) return std::nullopt;
+    const std::size_t position = m_distinct[*unescaped].first;
+    const std::uint8_t* const data = file.data();
+    const std::size_t n = file.size();
+    const std::size_t m = m_stored.size();
+    const auto directlyAt = [&](std::size_t start) {
+        if (start + m > n) return false;
+        for (std::size_t j = 0; j < m; ++j)
+            if (!m_stored[j][data[start + j]]) return false;
+        return true;
+    };
+    std::vector<std::size_t> found;
+    // The string (as far as the terminators around it) of the last place looked at, and
+    // whether a caret or a blank run in it may make it show the pattern.
+    std::size_t stringStart = 0;
+    std::size_t stringEnd = 0;
+    bool stringMayShow = false;
+    for (std::size_t b = 0; b < 256; ++b) {
+        if (!m_stored[position][b]) continue;
+        const auto value = static_cast<std::uint8_t>(b);
+        for (std::size_t at = nextByte(data, 0, n, value); at < n;
+             at = nextByte(data, at + 1, n, value)) {
+            if (at < stringStart || at >= stringEnd) {
+                const void* end = ::memrchr(data, decode_detail::kStoredEnd, at);
+                stringStart =
+                    end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data) + 1
+                        : 0;
+                stringEnd = nextByte(data, at, n, decode_detail::kStoredEnd);
+                const std::size_t length = stringEnd - stringStart;
+                const std::uint8_t* const string = data + stringStart;
+                stringMayShow =
+                    (nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
+                     nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
+                    showsEveryCharacter(file.subspan(stringStart, length), order);
+            }
+            if (stringMayShow || (at >= position && directlyAt(at - position))) found.push_back(at);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 bool StoredNeedle::decodedStringsHold(Bytes region, const GuideEscapes& guide) const {
@@ -330,6 +470,15 @@ bool StoredNeedle::escapedStringsHold(Bytes region, const GuideEscapes& guide) c
 bool StoredNeedle::mayMatch(const RecordLayout& record, const GuideEscapes& guide) const {
     if (record.firstString >= record.body.size()) return false;
     const Bytes region = record.body.subspan(record.firstString);
+    const auto from = reinterpret_cast<std::uintptr_t>(region.data());
+    const auto fileStart = reinterpret_cast<std::uintptr_t>(guide.file.data());
+    if (guide.candidates && from >= fileStart && from - fileStart < guide.file.size()) {
+        // A match in the record has the guide's rarest character at a candidate inside it.
+        const std::size_t start = from - fileStart;
+        const auto& candidates = *guide.candidates;
+        const auto next = std::lower_bound(candidates.begin(), candidates.end(), start);
+        if (next == candidates.end() || *next - start >= region.size()) return false;
+    }
     // Most records cannot show some character of the pattern at all: a few scans say so.
     if (!showsEveryPivot(region, guide)) return false;
     return holds(region.data(), region.size(), m_stored) || decodedStringsHold(region, guide);

@@ -32,13 +32,23 @@ public:
     /// must lie inside one item or line, as for make().
     static std::optional<StoredNeedle> fromPositions(std::vector<OemSet> positions);
 
-    /// What the escapes of one guide's stored bytes may show of the pattern, found once for
-    /// the guide so that records need not be searched for escapes that the guide lacks.
+    /// What the escapes of one guide's stored bytes may show of the pattern, and where in
+    /// those bytes a match may lie, found once for the guide so that records need not be
+    /// searched for escapes that the guide lacks, nor at all when no such place lies in them.
     struct GuideEscapes {
         std::vector<bool> pivotShown; ///< per pivot: some escape of the guide may show it
+        /// Ascending places in `file` of the stored bytes of the character of the pattern that
+        /// is rarest in the guide, where a match may have that character; nothing when escapes
+        /// may show every character few enough stored bytes stand for.
+        std::optional<std::vector<std::size_t>> candidates;
+        Bytes file; ///< the guide's bytes the candidates lie in
     };
     /// The escapes of the guide whose whole stored bytes are `file`.
     GuideEscapes escapesOf(Bytes file) const;
+    /// True when `guide` says that no record of its bytes can hold a match.
+    static bool holdsNoMatch(const GuideEscapes& guide) {
+        return guide.candidates && guide.candidates->empty();
+    }
 
     /// False only when no item or line of `record` can hold a match; `guide` is what
     /// escapesOf() gave for the record's guide.
@@ -60,6 +70,16 @@ private:
     bool showsEveryPivot(Bytes stored, const GuideEscapes& guide) const;
     // True when the blank runs or character escapes of `stored` may show a character of `pivot`.
     bool escapesShow(Bytes stored, const Pivot& pivot) const;
+    // The candidates of escapesOf(): `shown` are the characters the guide's escapes show,
+    // `blankRuns` whether it has blank runs.
+    std::optional<std::vector<std::size_t>> candidatesIn(Bytes file, const ByteSet& shown,
+                                                         bool blankRuns) const;
+    // The places in m_distinct, those whose stored bytes `file` holds fewest of (by a sample)
+    // first.
+    std::vector<std::size_t> byRarity(Bytes file) const;
+    // True when the stored bytes, blank runs and character escapes of `string` may show every
+    // character of the pattern; `order` is what byRarity() gave for its guide.
+    bool showsEveryCharacter(Bytes string, const std::vector<std::size_t>& order) const;
     // True when a string with a caret or a blank run, decoded, holds the pattern.
     bool decodedStringsHold(Bytes region, const GuideEscapes& guide) const;
     // decodedStringsHold() looking at every string with a caret or a blank run.
@@ -70,6 +90,8 @@ private:
     std::vector<ByteSet> m_stored; // per pattern position: the stored bytes that match it
     std::vector<ByteSet> m_oem;    // the same, by unscrambled byte
     std::vector<Pivot> m_pivots;   // the rarest first; never empty
+    // Per position whose set differs from every earlier one's: its place, and its stored bytes.
+    std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> m_distinct;
 };
 
 } // namespace quillo

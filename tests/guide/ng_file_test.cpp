@@ -43,6 +43,15 @@ TEST_P(NgFileOpenError, ProbeAndOpenSayWhy) {
     EXPECT_EQ(ng.error(), c.error);
     EXPECT_EQ(ng.isOpen(), !c.error);
     EXPECT_EQ(ng.menus().has_value(), !c.error);
+    // Read whole at once, it says the same and holds the whole file.
+    const NgFile whole = NgFile::readWhole(path);
+    EXPECT_EQ(whole.error(), c.error);
+    EXPECT_EQ(whole.isOpen(), !c.error);
+    EXPECT_EQ(whole.title(), ng.title());
+    EXPECT_EQ(whole.credits(), ng.credits());
+    EXPECT_EQ(whole.menus(), ng.menus());
+    EXPECT_EQ(whole.menuRecords(), ng.menuRecords());
+    EXPECT_EQ(whole.storedBytes().size(), c.error ? 0u : std::filesystem::file_size(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NgFileOpenError, ::testing::ValuesIn(kOpenCases), openCaseName);

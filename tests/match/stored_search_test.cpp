@@ -130,12 +130,14 @@ TEST(StoredSearch, FindsExactlyTheHitsOfTheDecodedSearch) {
             const std::u16string pattern = random.pattern(*table);
             const auto matcher = std::get<Matcher>(Matcher::compile(pattern, options));
             std::vector<Hit> decoded;
-            std::vector<Hit> stored;
             searchGuide(ng, matcher, scope, {}, [&](Hit&& h) { decoded.push_back(std::move(h)); });
             const StoredGuideSearch search(matcher, scope, table);
-            search.search(ng, Bytes(bytes.data(), bytes.size()), {},
-                          [&](Hit&& h) { stored.push_back(std::move(h)); });
-            ASSERT_EQ(stored, decoded) << "seed " << seed << " pattern " << p;
+            // A copy of the guide's bytes, and the bytes the guide holds itself.
+            for (const Bytes file : {Bytes(bytes.data(), bytes.size()), ng.storedBytes()}) {
+                std::vector<Hit> stored;
+                search.search(ng, file, {}, [&](Hit&& h) { stored.push_back(std::move(h)); });
+                ASSERT_EQ(stored, decoded) << "seed " << seed << " pattern " << p;
+            }
             hits += decoded.size();
         }
     }
