@@ -2,6 +2,7 @@
 
 #include "guide/oem.h"
 #include "quillo-dump/output_buffer.h"
+#include "quillo-dump/plain_units.h"
 
 #include <cstdio>
 
@@ -66,23 +67,13 @@ void appendHtmlEscaped(std::string& out, std::u16string_view text) {
     std::size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
-        while (n - i >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        copyPlainUnits(text.data(), n, i, o, [](__m128i v) {
             const auto is = [&v](char c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(c)); };
-            const __m128i escaped =
-                _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
-                                                       _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7E))),
-                                          _mm_or_si128(is('&'), is('<'))),
-                             _mm_or_si128(_mm_or_si128(is('>'), is('"')), is('\'')));
-            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
-            // All eight are stored; only those before the first that is not plain are kept
-            // (the room left always holds eight more).
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
-            const std::size_t k = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : 8;
-            o += k;
-            i += k;
-            if (k < 8) break;
-        }
+            return _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
+                                                          _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7E))),
+                                             _mm_or_si128(is('&'), is('<'))),
+                                _mm_or_si128(_mm_or_si128(is('>'), is('"')), is('\'')));
+        });
         if (i == n) break;
 #endif
         const char16_t c = text[i];

@@ -1,6 +1,7 @@
 #include "quillo-dump/json_writer.h"
 
 #include "guide/oem.h"
+#include "quillo-dump/plain_units.h"
 
 #include <charconv>
 #include <cstring>
@@ -138,22 +139,12 @@ void JsonWriter::string(std::u16string_view s) {
     std::size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
-        while (n - i >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-            const __m128i escaped =
-                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
-                                          _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F))),
-                             _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
-                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))));
-            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(escaped));
-            // All eight are stored; only those before the first that is not plain are kept
-            // (the room left always holds eight more).
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
-            const std::size_t plain = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : 8;
-            o += plain;
-            i += plain;
-            if (plain < 8) break;
-        }
+        copyPlainUnits(s.data(), n, i, o, [](__m128i v) {
+            return _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
+                                             _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F))),
+                                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
+                                             _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))));
+        });
         if (i == n) break;
 #endif
         const char16_t c = s[i];

@@ -2,6 +2,7 @@
 
 #include "guide/oem.h"
 #include "quillo-dump/output_buffer.h"
+#include "quillo-dump/plain_units.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,20 +20,11 @@ char* writeLinesUtf8(std::u16string_view text, char* o) {
     std::size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
-        while (n - i >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-            const __m128i looked =
-                _mm_or_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F)),
-                             _mm_or_si128(_mm_cmplt_epi16(v, _mm_setzero_si128()),
-                                          _mm_cmpeq_epi16(v, _mm_set1_epi16('\r'))));
-            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(looked));
-            // All eight are stored; only those before the first to look at are kept.
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
-            const std::size_t plain = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : 8;
-            o += plain;
-            i += plain;
-            if (plain < 8) break;
-        }
+        copyPlainUnits(text.data(), n, i, o, [](__m128i v) {
+            return _mm_or_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F)),
+                                _mm_or_si128(_mm_cmplt_epi16(v, _mm_setzero_si128()),
+                                             _mm_cmpeq_epi16(v, _mm_set1_epi16('\r'))));
+        });
         if (i == n) break;
 #endif
         const char16_t c = text[i];

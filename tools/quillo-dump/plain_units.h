@@ -1,0 +1,32 @@
+// Copying the UTF-16 units that stand for themselves in the output, eight at a time.
+#pragma once
+
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quillo {
+
+#if defined(__SSE2__)
+/// Narrows the units from `i` on to bytes at `o`, eight at a time, up to the first unit that
+/// `special` marks (it gives, for eight units, all ones in each one to be looked at) or to the
+/// last whole group of eight; moves `i` and `o` past what it copied. The room at `o` must hold
+/// eight bytes more than what is copied: every group is stored whole.
+template <typename Special>
+inline void copyPlainUnits(const char16_t* units, std::size_t n, std::size_t& i, char*& o,
+                           Special special) {
+    while (n - i >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special(v)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+        const std::size_t plain = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : 8;
+        o += plain;
+        i += plain;
+        if (plain < 8) return;
+    }
+}
+#endif
+
+} // namespace quillo
