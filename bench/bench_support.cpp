@@ -134,8 +134,11 @@ void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.error_occurred) continue;
         const std::string& name = run.run_name.function_name;
-        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            m_medians[name] = run.real_accumulated_time; // already per iteration
+        // An aggregate counts its repetitions as its iterations: its accumulated time is the
+        // statistic times that count.
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+            run.iterations > 0)
+            m_medians[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
         else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
             m_times[name].push_back(run.real_accumulated_time /
                                     static_cast<double>(run.iterations));
