@@ -73,28 +73,6 @@ std::optional<Options> parse(int argc, char** argv, const char* program,
     return o;
 }
 
-// Unless told otherwise, every benchmark runs five times, the runs of all of them shuffled
-// together so that a busy spell of the machine falls on both sides of the ratio, and only the
-// mean, median and spread of the five are shown.
-std::vector<char*> withDefaults(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_display_aggregates_only=true";
-    const auto given = [&](std::string_view flag) {
-        for (int i = 1; i < argc; ++i)
-            if (std::string_view(argv[i]).starts_with(flag)) return true;
-        return false;
-    };
-    std::vector<char*> args(argv, argv + argc);
-    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
-    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave);
-    if (!given("--benchmark_display_aggregates_only") &&
-        !given("--benchmark_report_aggregates_only"))
-        args.push_back(aggregates);
-    args.push_back(nullptr);
-    return args;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> readUnscrambled(const std::string& path) {
@@ -124,6 +102,38 @@ std::size_t zeroBytes(const std::vector<std::uint8_t>& bytes) {
     for (; i < bytes.size(); ++i)
         count += bytes[i] == 0;
     return count;
+}
+
+// Unless told otherwise, every benchmark runs five times, the runs of all of them shuffled
+// together so that a busy spell of the machine falls on both sides of the ratio, and only the
+// mean, median and spread of the five are shown.
+std::vector<char*> withDefaults(int argc, char** argv) {
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    const auto given = [&](std::string_view flag) {
+        for (int i = 1; i < argc; ++i)
+            if (std::string_view(argv[i]).starts_with(flag)) return true;
+        return false;
+    };
+    std::vector<char*> args(argv, argv + argc);
+    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
+    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave);
+    if (!given("--benchmark_display_aggregates_only") &&
+        !given("--benchmark_report_aggregates_only"))
+        args.push_back(aggregates);
+    args.push_back(nullptr);
+    return args;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quillo-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code error;
+    if (!path.empty()) fs::remove_all(path, error);
 }
 
 // Colours only on a terminal.

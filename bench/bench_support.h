@@ -23,7 +23,22 @@ std::vector<std::uint8_t> readUnscrambled(const std::string& path);
 /// the machine has it.
 std::size_t zeroBytes(const std::vector<std::uint8_t>& bytes);
 
-/// Prints as the console reporter does and keeps every run's time per iteration by name.
+/// The arguments with the benchmarks' defaults added where they are not given (five runs each,
+/// shuffled together, only their aggregates shown), ending in a null pointer.
+std::vector<char*> withDefaults(int argc, char** argv);
+
+/// A temporary folder, removed with everything in it at the end of the run; empty when it could
+/// not be made.
+struct TemporaryFolder {
+    fs::path path;
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+};
+
+/// Prints as the console reporter does and keeps every run's time per iteration by name, in
+/// seconds.
 class RecordingReporter final : public benchmark::ConsoleReporter {
 public:
     RecordingReporter();

@@ -9,6 +9,7 @@
 // after the first run, as they are for a library read again; a first read from disk costs
 // what the disk costs for the baseline as well.
 
+#include "bench_support.h"
 #include "guide/ng_file.h"
 #include "match/library_scan.h"
 #include "support/guide_writer.h"
@@ -74,42 +75,6 @@ void probeTitles(benchmark::State& state, const std::vector<std::string>& paths)
 }
 
 // Prints as the console reporter does and keeps each benchmark's median time per iteration, in
-// the unit it is shown in (milliseconds).
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal.
-    MedianReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
-                run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::optional<double> median(const std::string& name) const {
-        const auto it = m_medians.find(name);
-        return it == m_medians.end() ? std::nullopt : std::optional(it->second);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
-
-// A temporary folder removed at the end of the run.
-struct TemporaryFolder {
-    fs::path path;
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "quillo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        if (!path.empty()) fs::remove_all(path, error);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-};
-
 std::vector<std::string> writeSynthetic(const fs::path& folder) {
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < kSyntheticGuides; ++i) {
@@ -152,20 +117,8 @@ void registerLibrary(const Library& lib) {
 } // namespace
 
 int main(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_display_aggregates_only=true";
-    std::vector<char*> args(argv, argv + argc);
-    const auto given = [&](std::string_view flag) {
-        for (int i = 1; i < argc; ++i)
-            if (std::string_view(argv[i]).starts_with(flag)) return true;
-        return false;
-    };
-    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
-    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave);
-    if (!given("--benchmark_display_aggregates_only")) args.push_back(aggregates);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
+    auto args = quillo::bench::withDefaults(argc, argv);
+    int count = static_cast<int>(args.size() - 1);
     benchmark::Initialize(&count, args.data());
 
     bool synthetic = true;
@@ -187,7 +140,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Library> libraries;
-    TemporaryFolder folder;
+    const quillo::bench::TemporaryFolder folder;
     if (synthetic) {
         Library lib{"synthetic_500", folder.path.string(), writeSynthetic(folder.path)};
         if (lib.paths.size() == kSyntheticGuides)
@@ -207,15 +160,20 @@ int main(int argc, char** argv) {
     for (const auto& lib : libraries)
         registerLibrary(lib);
 
-    MedianReporter reporter;
+    quillo::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // Medians in milliseconds.
+    const auto median = [&reporter](const std::string& name) -> std::optional<double> {
+        const auto seconds = reporter.median(name);
+        return seconds ? std::optional(*seconds * 1e3) : std::nullopt;
+    };
 
     std::printf("\n");
     for (const auto& lib : libraries) {
-        const auto raw = reporter.median("raw_heads/" + lib.key);
-        const auto scan = reporter.median("scan_titles/" + lib.key);
-        const auto probe = reporter.median("probe_titles/" + lib.key);
+        const auto raw = median("raw_heads/" + lib.key);
+        const auto scan = median("scan_titles/" + lib.key);
+        const auto probe = median("probe_titles/" + lib.key);
         if (raw && scan)
             std::printf("%s (%zu guides): reading the library %.2f ms (%.1f us a guide), %.2f "
                         "times the raw read of their first 512 bytes (%.2f ms)\n",

@@ -29,27 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-// Prints as the console reporter does and keeps each benchmark's median time, in milliseconds.
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal.
-    MedianReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
-                run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::optional<double> median(const std::string& name) const {
-        const auto it = m_medians.find(name);
-        return it == m_medians.end() ? std::nullopt : std::optional(it->second);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
-
 constexpr std::string_view kAbsent = "quillo-absent-text";
 
 void rawScan(benchmark::State& state, const std::vector<std::string>& paths) {
@@ -87,19 +66,6 @@ struct Library {
     std::vector<std::string> paths;
 };
 
-// A temporary folder removed at the end of the run.
-struct TemporaryFolder {
-    fs::path path;
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "quillo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        if (!path.empty()) fs::remove_all(path, error);
-    }
-};
-
 std::vector<std::string> writeSynthetic(const fs::path& folder, std::size_t megabytes) {
     constexpr std::size_t kGuideBytes = 5u << 20;
     std::vector<std::string> paths;
@@ -133,20 +99,8 @@ void registerLibrary(const Library& lib) {
 } // namespace
 
 int main(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_display_aggregates_only=true";
-    std::vector<char*> args(argv, argv + argc);
-    const auto given = [&](std::string_view flag) {
-        for (int i = 1; i < argc; ++i)
-            if (std::string_view(argv[i]).starts_with(flag)) return true;
-        return false;
-    };
-    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
-    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave);
-    if (!given("--benchmark_display_aggregates_only")) args.push_back(aggregates);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
+    auto args = quillo::bench::withDefaults(argc, argv);
+    int count = static_cast<int>(args.size() - 1);
     benchmark::Initialize(&count, args.data());
 
     bool synthetic = true;
@@ -180,7 +134,7 @@ int main(int argc, char** argv) {
         else
             libraries.push_back(std::move(lib));
     }
-    TemporaryFolder folder;
+    const quillo::bench::TemporaryFolder folder;
     if (synthetic) {
         Library lib{"synthetic_" + std::to_string(megabytes) + "mb",
                     writeSynthetic(folder.path, megabytes)};
@@ -189,15 +143,20 @@ int main(int argc, char** argv) {
     for (const auto& lib : libraries)
         registerLibrary(lib);
 
-    MedianReporter reporter;
+    quillo::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // Medians in milliseconds.
+    const auto median = [&reporter](const std::string& name) -> std::optional<double> {
+        const auto seconds = reporter.median(name);
+        return seconds ? std::optional(*seconds * 1e3) : std::nullopt;
+    };
 
     std::printf("\nthreads for all cores: %u\n", std::thread::hardware_concurrency());
     for (const auto& lib : libraries) {
-        const auto raw = reporter.median("raw_scan/" + lib.key);
-        const auto one = reporter.median("search_1_thread/" + lib.key);
-        const auto all = reporter.median("search_all_cores/" + lib.key);
+        const auto raw = median("raw_scan/" + lib.key);
+        const auto one = median("search_1_thread/" + lib.key);
+        const auto all = median("search_all_cores/" + lib.key);
         if (raw && one)
             std::printf("%s: one thread %.2f ms, %.2f times the raw scan (%.2f ms)\n",
                         lib.key.c_str(), *one, *one / *raw, *raw);

@@ -32,41 +32,6 @@ using namespace quillo::testing;
 constexpr double kFrameSeconds = 0.016;
 constexpr std::size_t kMaxResults = 50;
 
-// Prints as the console reporter does and keeps each benchmark's median time, in seconds.
-class MedianReporter final : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal.
-    MedianReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
-                run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::optional<double> median(const std::string& name) const {
-        const auto it = m_medians.find(name);
-        return it == m_medians.end() ? std::nullopt : std::optional(it->second);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
-
-// A temporary folder removed at the end of the run.
-struct TemporaryFolder {
-    fs::path path;
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "quillo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        if (!path.empty()) fs::remove_all(path, error);
-    }
-};
-
 // Made-up words of a reference guide.
 class Words final {
 public:
@@ -187,7 +152,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    TemporaryFolder folder;
+    const quillo::bench::TemporaryFolder folder;
     const auto guides = writeLibrary(folder.path, guideCount);
     if (guides.empty()) {
         std::fprintf(stderr, "quillo_bench_quick_find: the library could not be written\n");
@@ -241,7 +206,7 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
 
-    MedianReporter reporter;
+    quillo::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
