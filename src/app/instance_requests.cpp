@@ -1,5 +1,6 @@
 // The requests of the user's other Quillos: open a guide, search it, look a word up.
 #include "app/application.h"
+#include "app/same_file.h"
 
 #include "kit/file_names.h"
 #include "settings/open_error_text.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QThread>
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace quillo {
@@ -55,10 +54,7 @@ kit::InstanceReply Application::answerRequest(const QStringList& args,
     const QString guide = inCallerFolder(args.value(0), callerFolder);
     const QString search = args.value(1);
     const std::string guideBytes = kit::fileNameBytes(guide);
-    std::error_code sameError;
-    const bool isOpenGuide =
-        guide.isEmpty() ||
-        (m_guide && std::filesystem::equivalent(m_guide->path(), guideBytes, sameError));
+    const bool isOpenGuide = guide.isEmpty() || (m_guide && sameFile(m_guide->path(), guideBytes));
     // A guide that is not there leaves the open one, as at start; one that cannot be read is
     // refused with the reason, and nothing changes.
     if (!isOpenGuide && (fileExists(guideBytes) || !search.isEmpty())) {

@@ -2,27 +2,16 @@
 // field of the hit-list windows, and opening what a result names.
 #include "app/actions.h"
 
+#include "app/same_file.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "search/quick_find_field.h"
 #include "views/hit_list_window.h"
 
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include <filesystem>
-
 namespace quillo {
-
-namespace {
-
-bool samePath(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return a == b || std::filesystem::equivalent(a, b, error);
-}
-
-} // namespace
 
 void Application::buildQuickFindIndex() {
     const unsigned number = ++m_quickFindNumber;
@@ -82,7 +71,7 @@ void Application::openQuickFindResult(const QuickFindResult& result, QWidget* ke
     // one shown, which still names it.
     if (!m_guide || !m_quickFindIndex || result.guide >= m_quickFindIndex->guides().size()) return;
     const std::string& path = m_quickFindIndex->guides()[result.guide].path;
-    if (!samePath(path, m_guide->path()) && !switchGuideKeeping(path, keep)) return;
+    if (!sameFile(path, m_guide->path()) && !switchGuideKeeping(path, keep)) return;
     const QuickFindTarget& target = result.target;
     if (target.offset == kNoEntry) {
         kit::beep();
