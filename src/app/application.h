@@ -229,6 +229,7 @@ private:
     std::unique_ptr<print::PrintService> m_print;
     Library m_library{m_settings};
     std::shared_ptr<const QuickFindIndex> m_quickFindIndex;
+    OneGuideIndexCache m_oneGuideIndex;
     QList<QPointer<QuickFindField>> m_quickFindFields; // the fields that show the index
     unsigned m_quickFindNumber = 0;                    // the number of the newest build
     // The newest build of the index; last, so that it is stopped and joined first.

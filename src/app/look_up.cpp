@@ -136,15 +136,39 @@ LookUpParse parseLookUp(const QStringList& args) {
     return parseLink(first);
 }
 
+std::optional<OneGuideIndexCache::Stamp> OneGuideIndexCache::stampOf(const std::string& path) {
+    std::error_code error;
+    Stamp stamp{std::filesystem::file_size(path, error), {}};
+    if (error) return std::nullopt;
+    stamp.changed = std::filesystem::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return stamp;
+}
+
+std::shared_ptr<const QuickFindIndex> OneGuideIndexCache::find(const std::string& path) const {
+    if (!m_index || path != m_path || stampOf(path) != m_stamp) return nullptr;
+    return m_index;
+}
+
+void OneGuideIndexCache::keep(const std::string& path,
+                              std::shared_ptr<const QuickFindIndex> index) {
+    const auto stamp = stampOf(path);
+    if (!stamp) return;
+    m_path = path;
+    m_stamp = *stamp;
+    m_index = std::move(index);
+}
+
 LookUpOutcome findLookUp(Application& app, const LookUpRequest& request,
-                         const QuickFindIndex& library) {
+                         const QuickFindIndex& library, OneGuideIndexCache* cache) {
     if (request.guide.isEmpty()) {
         if (auto answer = answerIn(library, request.word)) return {std::move(answer), {}};
         return {std::nullopt, app.text(Text::LookUpNothingFound).arg(request.word)};
     }
     const std::string named = kit::fileNameBytes(request.guide);
     LibraryGuide guide;
-    if (!std::filesystem::path(named).has_parent_path()) {
+    const bool fromLibrary = !std::filesystem::path(named).has_parent_path();
+    if (fromLibrary) {
         // A file name alone: the first guide of the library by that name, in any case.
         for (const LibraryGuide& candidate : library.guides()) {
             const QString name =
@@ -159,15 +183,22 @@ LookUpOutcome findLookUp(Application& app, const LookUpRequest& request,
     } else {
         std::error_code error;
         guide.path = std::filesystem::absolute(named, error).lexically_normal().string();
-        const NgFile ng = app.readGuide(kit::fileNameText(guide.path));
-        if (const auto openError = ng.error())
-            return {std::nullopt,
-                    request.guide + QStringLiteral(": ") +
-                        QString::fromStdString(openErrorText(app.texts(), *openError))};
-        guide.title = ng.title();
     }
-    const QuickFindIndex one({guide});
-    if (auto answer = answerIn(one, request.word)) return {std::move(answer), {}};
+    std::shared_ptr<const QuickFindIndex> one = cache ? cache->find(guide.path) : nullptr;
+    if (!one) {
+        if (!fromLibrary) {
+            const NgFile ng = app.readGuide(kit::fileNameText(guide.path));
+            if (const auto openError = ng.error())
+                return {std::nullopt,
+                        request.guide + QStringLiteral(": ") +
+                            QString::fromStdString(openErrorText(app.texts(), *openError))};
+            guide.title = ng.title();
+        }
+        const std::string path = guide.path;
+        one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)});
+        if (cache) cache->keep(path, one);
+    }
+    if (auto answer = answerIn(*one, request.word)) return {std::move(answer), {}};
     return {std::nullopt, app.text(Text::LookUpNothingFound).arg(request.word)};
 }
 
@@ -195,7 +226,7 @@ int Application::lookUp(const LookUpRequest& request) {
     if (!library)
         library = std::make_shared<const QuickFindIndex>(
             scanLibrary(m_library.folders(), codePageTable(kDefaultCodePage)));
-    const LookUpOutcome outcome = findLookUp(*this, request, *library);
+    const LookUpOutcome outcome = findLookUp(*this, request, *library, &m_oneGuideIndex);
     if (outcome.answer && showLookUpAnswer(*this, *outcome.answer)) return 0;
     kit::beep();
     return 1;

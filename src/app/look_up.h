@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,13 +50,35 @@ struct LookUpOutcome {
     QString why;
 };
 
+/// The quick find index of the one guide a look-up named last, kept while its file stays as it
+/// was (the same size and time of change), so that look-ups in one guide read it once.
+class OneGuideIndexCache {
+public:
+    /// The index kept for the guide at `path`, or null when none is kept or the file changed.
+    std::shared_ptr<const QuickFindIndex> find(const std::string& path) const;
+    /// Keeps `index`, built from the guide at `path` as it is now, in place of the one kept.
+    void keep(const std::string& path, std::shared_ptr<const QuickFindIndex> index);
+
+private:
+    struct Stamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> stampOf(const std::string& path);
+
+    std::string m_path;
+    Stamp m_stamp;
+    std::shared_ptr<const QuickFindIndex> m_index;
+};
+
 /// Looks `request`'s word up in `library` (the library's quick find index), or in the one guide
 /// it names: a path (taken from the current folder when relative), or a file name found among
 /// the library's guides (the first of that name, in any case). The first menu prompt that is the
 /// word or list line whose first word it is answers, in library order; else the best quick find
-/// result.
+/// result. A guide named by its path is read through `cache` when there is one.
 LookUpOutcome findLookUp(Application& app, const LookUpRequest& request,
-                         const QuickFindIndex& library);
+                         const QuickFindIndex& library, OneGuideIndexCache* cache = nullptr);
 
 /// Shows `answer` in `app` as a look-up shows its hit: its guide opened first when it is
 /// another, as opening it would; a list with the line current, else the entry; the frame

@@ -1,6 +1,7 @@
 #include "kit/browse.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -108,22 +109,46 @@ Browse::Browse(BrowseCallbacks callbacks, int current, QWidget* parent)
 
 void Browse::refresh() {
     m_model->reset();
-    // The text column is as wide as the widest of the first rows, so that long lines scroll
-    // sideways instead of being cut; only those rows are asked for.
-    const int count = m_model->rowCount();
-    m_widest = 0;
-    const QFontMetrics fm(font());
-    for (int r = 1; r <= std::min(count, 256); ++r)
-        m_widest = std::max(m_widest, fm.horizontalAdvance(m_callbacks.row(r).text));
-    m_widest += fm.averageCharWidth() * 2;
-    fitColumns();
+    m_widest.reset();
+    // A hidden list is measured when it is shown or its size is asked for.
+    if (isVisible()) fitColumns();
     showRow();
+}
+
+int Browse::widest() const {
+    if (m_widest) return *m_widest;
+    // The text column is as wide as the widest of the first rows, so that long lines scroll
+    // sideways instead of being cut; only those rows are asked for. In a fixed-pitch font the
+    // longest texts are the widest, so only those are measured (a few characters' slack covers
+    // the glyphs a fallback font draws wider).
+    constexpr int kMeasuredRows = 256;
+    constexpr int kSlack = 4;
+    const int count = std::min(m_model->rowCount(), kMeasuredRows);
+    QStringList texts;
+    texts.reserve(count);
+    qsizetype longest = 0;
+    for (int r = 1; r <= count; ++r) {
+        texts.push_back(m_callbacks.row(r).text);
+        longest = std::max(longest, texts.back().size());
+    }
+    const qsizetype shortest = QFontInfo(font()).fixedPitch() ? longest - kSlack : 0;
+    const QFontMetrics fm(font());
+    int width = 0;
+    for (const QString& text : texts)
+        if (text.size() >= shortest) width = std::max(width, fm.horizontalAdvance(text));
+    m_widest = width + fm.averageCharWidth() * 2;
+    return *m_widest;
 }
 
 void Browse::fitColumns() {
     constexpr int picture = 20;
     setColumnWidth(0, picture);
-    setColumnWidth(1, std::max(m_widest, viewport()->width() - picture));
+    setColumnWidth(1, std::max(widest(), viewport()->width() - picture));
+}
+
+void Browse::showEvent(QShowEvent* event) {
+    QTreeView::showEvent(event);
+    fitColumns();
 }
 
 void Browse::resizeEvent(QResizeEvent* event) {

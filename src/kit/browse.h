@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <optional>
 
 namespace quillo::kit {
 
@@ -71,7 +72,7 @@ public:
     /// Re-reads the count and every visible row.
     void refresh();
     /// The width the rows want: the picture and the widest of the first rows.
-    int contentWidth() const { return m_widest + 20; }
+    int contentWidth() const { return widest() + 20; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,6 +81,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void skip(int rows);
@@ -88,11 +90,14 @@ private:
     int pageRows() const;
     void showRow();
     void fitColumns();
+    int widest() const;
 
     BrowseCallbacks m_callbacks;
     BrowseModel* m_model;
     int m_row = 1;
-    int m_widest = 0; // text width of the widest of the first rows
+    // The text width of the widest of the first rows, with a margin; measured when first needed
+    // after the rows or the font changed.
+    mutable std::optional<int> m_widest;
 };
 
 } // namespace quillo::kit

@@ -203,6 +203,30 @@ private slots:
         shutDown(app);
     }
 
+    // Look-ups in a guide named by its path read it once, and again when its file has changed.
+    void aChangedGuideIsReadAgain() {
+        Application app;
+        QVERIFY(app.start({QString::fromStdString(m_first)}));
+        const QString second = QString::fromStdString(m_second);
+        QCOMPARE(app.lookUp({"MEMOEDIT", second}), 0);
+        QVERIFY(listAt(app, 0));
+        QCOMPARE(listAt(app, 0)->current(), 2);
+
+        QVERIFY(app.openGuide(QString::fromStdString(m_first)));
+        GuideWriter changed;
+        changed.title = "Second, changed";
+        const int list = changed.addShort({{"FIRST  a line before", Target::none()},
+                                           {"NEXT  and another", Target::none()},
+                                           {"AND  one more", Target::none()},
+                                           {"MEMOEDIT()  edit a memo", Target::none()}});
+        changed.addMenu({"Other", {{"List", Target::to(list)}}, {}, {}});
+        m_fixture->write("two/second.ng", changed.build());
+        QCOMPARE(app.lookUp({"MEMOEDIT", second}), 0);
+        QVERIFY(listAt(app, 0));
+        QCOMPARE(listAt(app, 0)->current(), 4);
+        shutDown(app);
+    }
+
     // A fresh start opens the answer's guide at once, and shows the answer with the frame.
     void aFreshStartOpensTheAnswersGuide() {
         {
