@@ -3,6 +3,7 @@
 #include "resources/drawn_icon_engine.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <array>
 #include <utility>
@@ -59,8 +60,13 @@ QString quilloIconPath(const QString& name) {
 
 QIcon quilloIcon(const QString& name) {
     quillo_init_resources();
+    // One icon of each name for the whole program: the pictures it draws at a size are kept in
+    // it, so a window opened later shows them without drawing them again.
+    static QHash<QString, QIcon> made;
     const QString path = quilloIconPath(name);
-    if (QFile::exists(path)) return QIcon(new DrawnIconEngine(path, drawnIconSizes(name)));
+    if (const auto known = made.constFind(path); known != made.cend()) return *known;
+    if (QFile::exists(path))
+        return made.insert(path, QIcon(new DrawnIconEngine(path, drawnIconSizes(name)))).value();
     const QString base = baseName(name);
     for (const auto& [own, theme] : kThemeNames) {
         if (base == QLatin1String(own)) return QIcon::fromTheme(QLatin1String(theme));

@@ -18,7 +18,8 @@ void quillo_init_resources();
 /// the same picture drawn beforehand (a PNG among the resources), without the SVG engine. A name
 /// without an icon of its own falls back to the desktop theme's icon of the same meaning, if there
 /// is one, or else gives a null icon. Calls quillo_init_resources() itself, so it works even if
-/// main() forgot to.
+/// main() forgot to. Each name gives one shared icon, which keeps the pictures it has drawn; call
+/// it from the user-interface thread only.
 QIcon quilloIcon(const QString& name);
 
 /// The sizes at which the icon of that name is shown as a picture drawn beforehand from its SVG:

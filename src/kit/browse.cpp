@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -118,24 +119,31 @@ void Browse::refresh() {
 int Browse::widest() const {
     if (m_widest) return *m_widest;
     // The text column is as wide as the widest of the first rows, so that long lines scroll
-    // sideways instead of being cut; only those rows are asked for. In a fixed-pitch font the
-    // longest texts are the widest, so only those are measured (a few characters' slack covers
-    // the glyphs a fallback font draws wider).
+    // sideways instead of being cut; only those rows are asked for. A fixed-pitch font has
+    // neither kerning nor ligatures that change a line's width, so its lines are measured a
+    // character at a time (a character a fallback font draws is measured in that font) instead
+    // of being shaped whole.
     constexpr int kMeasuredRows = 256;
-    constexpr int kSlack = 4;
     const int count = std::min(m_model->rowCount(), kMeasuredRows);
-    QStringList texts;
-    texts.reserve(count);
-    qsizetype longest = 0;
-    for (int r = 1; r <= count; ++r) {
-        texts.push_back(m_callbacks.row(r).text);
-        longest = std::max(longest, texts.back().size());
-    }
-    const qsizetype shortest = QFontInfo(font()).fixedPitch() ? longest - kSlack : 0;
     const QFontMetrics fm(font());
+    const bool fixedPitch = QFontInfo(font()).fixedPitch();
+    QHash<char16_t, int> advances;
     int width = 0;
-    for (const QString& text : texts)
-        if (text.size() >= shortest) width = std::max(width, fm.horizontalAdvance(text));
+    for (int r = 1; r <= count; ++r) {
+        const QString text = m_callbacks.row(r).text;
+        if (!fixedPitch) {
+            width = std::max(width, fm.horizontalAdvance(text));
+            continue;
+        }
+        int line = 0;
+        for (const QChar c : text) {
+            auto known = advances.constFind(c.unicode());
+            if (known == advances.cend())
+                known = advances.insert(c.unicode(), fm.horizontalAdvance(c));
+            line += *known;
+        }
+        width = std::max(width, line);
+    }
     m_widest = width + fm.averageCharWidth() * 2;
     return *m_widest;
 }
