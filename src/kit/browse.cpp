@@ -157,6 +157,7 @@ void Browse::fitColumns() {
 void Browse::showEvent(QShowEvent* event) {
     QTreeView::showEvent(event);
     fitColumns();
+    if (m_rowPending) showRow();
 }
 
 void Browse::resizeEvent(QResizeEvent* event) {
@@ -176,6 +177,12 @@ void Browse::setCurrentRow(int row) {
 }
 
 void Browse::showRow() {
+    // A hidden list selects and scrolls to its current row when it is shown.
+    if (!isVisible()) {
+        m_rowPending = true;
+        return;
+    }
+    m_rowPending = false;
     const int count = m_model->rowCount();
     if (count <= 0) return;
     const QModelIndex index = m_model->index(std::clamp(m_row, 1, count) - 1, 1);

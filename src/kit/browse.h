@@ -98,6 +98,7 @@ private:
     // The text width of the widest of the first rows, with a margin; measured when first needed
     // after the rows or the font changed.
     mutable std::optional<int> m_widest;
+    bool m_rowPending = false; // the current row is to be shown once the list is
 };
 
 } // namespace quillo::kit

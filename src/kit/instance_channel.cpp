@@ -272,7 +272,10 @@ void InstanceServer::answerWaiting() {
         const InstanceReply reply = m_answer(waiting->request);
         m_answering = false;
         if (waiting->socket) {
+            // Sent now, not once the event loop is back: the caller ends while the answer is
+            // being painted.
             waiting->socket->write(encodeReply(reply));
+            waiting->socket->flush();
             waiting->socket->disconnectFromServer();
         }
     }
