@@ -1,7 +1,8 @@
 // A look-up from the command line answered by the running Quillo against a fresh Quillo doing
-// the same look-up: the time from starting `quillo GUIDE TEXT` (and `quillo --lookup WORD`
-// once the program reads it) to the first paint of the window that shows the hit, many runs of
-// each in the same run, their medians and the ratio of the two.
+// the same look-up: the time from starting `quillo GUIDE TEXT` or `quillo --lookup WORD` to the
+// first paint of the window that shows the hit, many runs of each in the same run, their medians
+// and the ratio of the two. The running Quillo answers in a new window when no window shows the
+// hit's entry, and in the window that shows it when one does: both are timed.
 //
 //   cmake --build build --target quillo_bench_lookup quillo && build/bench/quillo_bench_lookup
 //   build/bench/quillo_bench_lookup --runs=40
@@ -29,6 +30,7 @@ namespace {
 
 using quillo::testing::GuideWriter;
 using quillo::testing::Link;
+using quillo::testing::MenuSpec;
 using quillo::testing::Target;
 
 constexpr const char* kWord = "LOOKUPWORD";
@@ -40,19 +42,27 @@ qint64 nowUs() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-/// A guide of a few hundred list lines, the word to look up near its end.
-bool writeGuide(const QString& path) {
+/// The word looked up in list `list`.
+std::string wordOf(int list) {
+    return std::string(kWord) + std::to_string(list);
+}
+
+/// A guide of `lists` lists of 200 lines each, reached from one menu; list k holds wordOf(k)
+/// near its end.
+bool writeGuide(const QString& path, int lists) {
     GuideWriter writer;
     writer.title = "Look-up benchmark";
-    std::vector<Link> lines;
-    std::vector<int> texts;
-    for (int i = 0; i < 400; ++i) {
-        const std::string name = i == 350 ? kWord : "ITEM" + std::to_string(i);
-        const int text = writer.addLong({name + " does this", "and that, line two"});
-        lines.push_back({name + "  the entry of " + name, Target::to(text)});
+    const int text = writer.addLong({"the entry of a line", "and that, line two"});
+    MenuSpec menu{"&Functions", {}, {}, {}};
+    for (int k = 0; k < lists; ++k) {
+        std::vector<Link> lines;
+        for (int i = 0; i < 200; ++i) {
+            const std::string name = i == 180 ? wordOf(k) : "ITEM" + std::to_string(i);
+            lines.push_back({name + "  the entry of " + name, Target::to(text)});
+        }
+        menu.items.push_back({"List " + std::to_string(k), Target::to(writer.addShort(lines))});
     }
-    const int list = writer.addShort(lines);
-    writer.addMenu({"&Functions", {{"All items", Target::to(list)}}, {}, {}});
+    writer.addMenu(std::move(menu));
     return writer.save(path.toStdString());
 }
 
@@ -125,10 +135,24 @@ struct Bench {
     }
 };
 
-/// Times `args` both ways, `runs` times each, alternating; prints the medians and the ratio.
-bool compare(const Bench& bench, const QString& label, const QStringList& args, int runs) {
+/// The arguments of one look-up of `word`: `quillo GUIDE TEXT` or `quillo --lookup WORD`.
+using LookUpForm = QStringList (*)(const QString& word);
+
+QStringList guideAndText(const QString& word) {
+    return {"bench.ng", word};
+}
+
+QStringList lookUpOption(const QString& word) {
+    return {"--lookup", word, "--guide", "bench.ng"};
+}
+
+/// Times `runs` look-ups both ways, alternating: run i looks up `words(i)`. Prints the medians
+/// and the ratio.
+template <typename Words>
+bool compare(const Bench& bench, const QString& label, LookUpForm form, Words words, int runs) {
     std::vector<double> fresh, handed, caller;
     for (int i = 0; i < runs; ++i) {
+        const QStringList args = form(QString::fromStdString(words(i)));
         const auto a = bench.fresh(args);
         double callerMs = 0;
         const auto b = bench.handedOver(args, callerMs);
@@ -141,7 +165,7 @@ bool compare(const Bench& bench, const QString& label, const QStringList& args, 
         caller.push_back(callerMs);
     }
     const double freshMs = median(fresh), handedMs = median(handed);
-    std::printf("%-22s fresh Quillo %7.2f ms  running Quillo %7.2f ms (the caller's run %.2f ms)"
+    std::printf("%-44s fresh %6.2f ms  running %6.2f ms (its caller ends at %5.2f ms)"
                 "  ratio %.3f (goal < 0.25)\n",
                 qPrintable(label), freshMs, handedMs, median(caller), handedMs / freshMs);
     return true;
@@ -165,7 +189,10 @@ int main(int argc, char** argv) {
     QFile::setPermissions(dir.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString guide = dir.path() + "/bench.ng";
-    if (!writeGuide(guide)) return 1;
+    // Lists 0 and 1 are kept open in the running Quillo; every other look-up opens one of its
+    // own.
+    constexpr int kOpenLists = 2;
+    if (!writeGuide(guide, kOpenLists + 2 * runs)) return 1;
 
     Bench bench;
     bench.program = QUILLO_BIN;
@@ -192,13 +219,25 @@ int main(int argc, char** argv) {
     }
     QThread::msleep(300);
 
-    std::printf("%d runs each, the hit's window first painted\n", runs);
-    bool ok = compare(bench, "quillo GUIDE TEXT", {"bench.ng", kWord}, runs);
-    const QStringList lookUp = {"--lookup", kWord, "--guide", "bench.ng"};
-    if (quillo::parseLookUp(lookUp).request)
-        ok = compare(bench, "quillo --lookup WORD", lookUp, runs) && ok;
-    else
-        std::printf("quillo --lookup WORD         not read by this build: not timed\n");
+    std::printf("%d runs each, to the hit's window painted\n", runs);
+    const auto newList = [](int offset) {
+        return [offset](int i) { return wordOf(kOpenLists + offset + i); };
+    };
+    const auto openList = [](int i) { return wordOf(i % kOpenLists); };
+    bool ok = compare(bench, "quillo GUIDE TEXT, in a new window", guideAndText, newList(0), runs);
+    ok = compare(bench, "quillo --lookup WORD, in a new window", lookUpOption, newList(runs),
+                 runs) &&
+         ok;
+    // The open lists' windows, brought forward in turn.
+    double callerMs = 0;
+    for (int k = 0; k < kOpenLists; ++k)
+        ok = bench.handedOver(lookUpOption(QString::fromStdString(wordOf(k))), callerMs) && ok;
+    ok = compare(bench, "quillo GUIDE TEXT, in the window showing it", guideAndText, openList,
+                 runs) &&
+         ok;
+    ok = compare(bench, "quillo --lookup WORD, in the window showing it", lookUpOption, openList,
+                 runs) &&
+         ok;
 
     running->terminate();
     running->waitForFinished(10000);

@@ -221,6 +221,9 @@ private:
     SearchRun m_searchRun;
     FindAllRequest m_findAllRequest;
     bool m_quitIfNotFound = false;
+    // While another Quillo's request is answered: an entry a window shows already is shown in
+    // that window, brought forward, instead of in a new one.
+    bool m_reusesShownViews = false;
     bool m_quitting = false;
     std::vector<select::Drive> m_drives;
     std::unique_ptr<Actions> m_actions;

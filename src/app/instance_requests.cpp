@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QThread>
 
 #include <utility>
@@ -32,6 +33,8 @@ bool Application::isBusyForRequests() const {
 
 kit::InstanceReply Application::answerRequest(const QStringList& args,
                                               const QString& callerFolder) {
+    // Look-ups sent again and again by an editor land in the windows they opened before.
+    const QScopedValueRollback reusing(m_reusesShownViews, true);
     const LookUpParse lookUpParse = parseLookUp(args);
     if (!lookUpParse.error.isEmpty()) return {1, lookUpParse.error};
     if (lookUpParse.request) {

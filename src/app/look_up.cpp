@@ -3,6 +3,7 @@
 #include "app/look_up.h"
 
 #include "app/application.h"
+#include "guide/byte_source.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
@@ -11,6 +12,7 @@
 #include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <filesystem>
@@ -238,14 +240,23 @@ bool Application::startWithLookUp(const LookUpParse& parse) {
         return false;
     }
     m_texts = Texts(languageFromEnvironment());
+    LookUpRequest request = *parse.request;
+    // A guide named as a file that is there is that file, as a running Quillo takes it; only a
+    // file name that is not needs the library to be found in.
+    if (!request.guide.isEmpty() && fileExists(kit::fileNameBytes(request.guide)))
+        request.guide = QFileInfo(request.guide).absoluteFilePath();
+    const bool needsLibrary =
+        request.guide.isEmpty() ||
+        !std::filesystem::path(kit::fileNameBytes(request.guide)).has_parent_path();
     // The library as it will be read once the frame is there: the stored folders, else the
     // folder of the guide opened last.
     std::vector<std::string> folders = libraryFolders(m_settings);
     if (const std::string last = m_settings.text(kLastFileName); folders.empty() && !last.empty())
         folders.push_back(std::filesystem::path(last).parent_path().string());
-    auto library = std::make_shared<const QuickFindIndex>(
-        scanLibrary(folders, codePageTable(kDefaultCodePage)));
-    LookUpOutcome outcome = findLookUp(*this, *parse.request, *library);
+    auto library = needsLibrary ? std::make_shared<const QuickFindIndex>(
+                                      scanLibrary(folders, codePageTable(kDefaultCodePage)))
+                                : std::make_shared<const QuickFindIndex>();
+    LookUpOutcome outcome = findLookUp(*this, request, *library);
     if (!outcome.answer) {
         kit::beep();
         std::cerr << "quillo: " << outcome.why.toStdString() << '\n';
@@ -253,7 +264,7 @@ bool Application::startWithLookUp(const LookUpParse& parse) {
     }
     // The frame opens with the guide of the answer: no other guide is shown before it.
     if (!start({kit::fileNameText(outcome.answer->guide)})) return false;
-    if (parse.request->guide.isEmpty()) m_quickFindIndex = std::move(library);
+    if (request.guide.isEmpty()) m_quickFindIndex = std::move(library);
     m_frame->setInitAction([this, answer = std::move(*outcome.answer)] {
         m_library.refresh();
         if (!showLookUpAnswer(*this, answer)) kit::beep();

@@ -10,7 +10,31 @@
 #include "views/text_window.h"
 #include "views/titles.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace quillo {
+
+namespace {
+
+/// The newest window of kind View in `frame` that shows the entry at `offset`, or null.
+template <typename View> View* viewShowing(const kit::MdiFrame& frame, std::int32_t offset) {
+    for (QMdiSubWindow* sub : frame.views())
+        if (auto* view = qobject_cast<View*>(sub->widget());
+            view && view->entry().offset() == offset)
+            return view;
+    return nullptr;
+}
+
+/// Makes the window of `view` the active one, restored when it was minimised.
+void bringForward(kit::MdiFrame& frame, QWidget* view) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    if (!sub) return;
+    if (sub->isMinimized()) sub->showNormal();
+    frame.mdiArea()->setActiveSubWindow(sub);
+}
+
+} // namespace
 
 void Application::openMenuItem(int menu, int item, const QString& title) {
     if (!m_guide) return;
@@ -54,6 +78,13 @@ void Application::showList(NgEntry entry, QString title, int current) {
     if (title.isEmpty() && !entry.items().empty())
         title = shortTitle(QString::fromStdU16String(entry.items().front()));
     addToHistory(title, entry.offset());
+    if (m_reusesShownViews)
+        if (ListWindow* shown = viewShowing<ListWindow>(*frame(), entry.offset())) {
+            bringForward(*frame(), shown);
+            shown->setCurrent(current);
+            shown->browse()->setFocus();
+            return;
+        }
     auto* window = new ListWindow(viewContext(), title, std::move(entry), current);
     connectList(window);
     frame()->showView(window, quilloIcon("List"), window->preferredSize());
@@ -63,6 +94,13 @@ void Application::showList(NgEntry entry, QString title, int current) {
 void Application::showText(NgEntry entry, QString title, int caret) {
     if (title.isEmpty()) title = shortTitle(QString::fromStdU16String(entry.text()));
     addToHistory(title, entry.offset());
+    if (m_reusesShownViews)
+        if (TextWindow* shown = viewShowing<TextWindow>(*frame(), entry.offset())) {
+            bringForward(*frame(), shown);
+            shown->view()->setFocus();
+            shown->view()->setCaret(caret);
+            return;
+        }
     auto* window = new TextWindow(viewContext(), title, std::move(entry));
     connectText(window);
     frame()->showView(window, quilloIcon("Text"), window->preferredSize());

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
 
@@ -92,6 +94,43 @@ private slots:
         QVERIFY(!app.frame()->isMinimized());
         QCOMPARE(viewWidgets(app).size(), 1);
         QVERIFY(listAt(app, 0));
+        shutDown(app);
+    }
+
+    // An editor's look-ups land in the window that shows their entry already; the searches of
+    // the Quillo itself open a window each.
+    void anEntryShownAlreadyIsShownInItsWindow() {
+        Application app;
+        QVERIFY(app.start({m_guideA}));
+        InstanceListener listener(app);
+        QVERIFY(!listener.listenOrHandOver({m_guideA}));
+        const FixtureGuide guide = fixtureGuide();
+        const auto active = [&app] {
+            QMdiSubWindow* sub = app.frame()->mdiArea()->activeSubWindow();
+            return sub ? sub->widget() : nullptr;
+        };
+
+        QCOMPARE(ask({"a.ng", "Text C"}, m_folder).status, 0);
+        QCOMPARE(viewWidgets(app).size(), 1);
+        ListWindow* list = listAt(app, 0);
+        QVERIFY(list);
+        QCOMPARE(list->current(), 5);
+        list->setCurrent(1);
+        app.openEntryAt(guide.offset(guide.b));
+        QCOMPARE(viewWidgets(app).size(), 2);
+        QWidget* beta = active();
+        QVERIFY(beta && beta != list);
+
+        QCOMPARE(ask({"a.ng", "Text C"}, m_folder).status, 0);
+        QCOMPARE(viewWidgets(app).size(), 2);
+        QCOMPARE(active(), list);
+        QCOMPARE(list->current(), 5);
+        QCOMPARE(ask({"--lookup", "Say \"hi\"", "--guide", m_guideA}, m_folder).status, 0);
+        QCOMPARE(viewWidgets(app).size(), 2);
+        QCOMPARE(active(), beta);
+
+        app.searchWholeGuide("Text C");
+        QCOMPARE(viewWidgets(app).size(), 3);
         shutDown(app);
     }
 

@@ -4,6 +4,7 @@
 #include "settings/library_folders.h"
 #include "settings/settings_keys.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 #include <QUrl>
@@ -242,6 +243,25 @@ private slots:
         QVERIFY(!app.frame()->isMinimized());
         // The index the answer came from serves quick find at once.
         QVERIFY(app.quickFindIndex());
+        shutDown(app);
+    }
+
+    // A guide named by its file name that is in the current folder is that file, as the running
+    // Quillo takes it from its caller's folder, even when the library does not hold it.
+    void aFreshStartTakesAGuideFromTheCurrentFolder() {
+        {
+            Application app;
+            setLibraryFolders(app.settings(), {m_fixture->path("one")});
+        }
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(m_fixture->path("two"))));
+        Application app;
+        const bool started = app.start({"--lookup", "MEMOEDIT", "--guide", "second.ng"});
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(started);
+        QVERIFY(std::filesystem::equivalent(app.guide().path(), m_second));
+        QTRY_VERIFY(listAt(app, 0));
+        QCOMPARE(listAt(app, 0)->current(), 2);
         shutDown(app);
     }
 
