@@ -62,6 +62,9 @@ public:
     /// Queues `data` and sends what the socket takes now; the rest is sent from the event loop
     /// (or by waitForReadyRead()). -1 when not connected.
     qint64 write(const QByteArray& data);
+    /// Sends what is queued as far as the socket takes it now, without waiting; true when some
+    /// of it was sent.
+    bool flush();
     /// Sends what is queued, then waits up to `msecs` for bytes to arrive. False when none came
     /// in time or the connection ended (what came before stays to be read).
     bool waitForReadyRead(int msecs);

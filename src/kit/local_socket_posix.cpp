@@ -102,6 +102,16 @@ qint64 LocalSocket::write(const QByteArray& data) {
     return data.size();
 }
 
+bool LocalSocket::flush() {
+    if (m_fd < 0 || m_queued.isEmpty()) return false;
+    const qsizetype queued = m_queued.size();
+    if (!sendQueued()) {
+        closeAndTell();
+        return false;
+    }
+    return m_queued.size() < queued;
+}
+
 bool LocalSocket::waitForReadyRead(int msecs) {
     const QDeadlineTimer deadline(msecs);
     while (m_fd >= 0 && !m_queued.isEmpty()) {
