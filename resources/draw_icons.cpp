@@ -1,5 +1,6 @@
 // quillo_draw_icons FOLDER: draws every SVG icon of the resources at the sizes drawnIconSizes()
-// gives, through the Qt SVG icon engine, into FOLDER/drawn/NAME-SIZE.png. Run it again after
+// gives, through the Qt SVG icon engine, into FOLDER/drawn/NAME-SIZE.rgba (their pixels, as
+// writeDrawnPicture() stores them). Run it again after
 // changing an icon (the resource tests compare the pictures with their SVGs):
 //   cmake --build build --target quillo_draw_icons
 //   QT_QPA_PLATFORM=offscreen build/resources/quillo_draw_icons resources/icons
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 
 #include <cstdio>
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
             const QImage picture = QIcon(svg).pixmap(size).toImage();
             const QString target =
                 out.filePath(drawnIconPath(svg, size).mid(8)); // after ":/icons/"
-            if (picture.size() != size || !picture.save(target, "PNG")) {
+            if (picture.size() != size || !writeDrawnPicture(picture, target)) {
                 std::fprintf(stderr, "quillo_draw_icons: cannot draw %s\n", qPrintable(target));
                 return 1;
             }

@@ -1,8 +1,10 @@
 #include "resources/drawn_icon_engine.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 
 #include <utility>
 
@@ -18,7 +20,7 @@ QIconEngine* DrawnIconEngine::clone() const {
 QPixmap DrawnIconEngine::drawn(const QSize& size, QIcon::Mode mode) const {
     // Other modes are drawn by the style from the SVG's picture, as the SVG engine does.
     if (mode != QIcon::Normal || !m_drawnSizes.contains(size)) return {};
-    return QPixmap(drawnIconPath(m_svgPath, size));
+    return QPixmap::fromImage(readDrawnPicture(drawnIconPath(m_svgPath, size), size));
 }
 
 const QIcon& DrawnIconEngine::svg() {
@@ -61,5 +63,31 @@ QList<QSize> DrawnIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
 QString drawnIconPath(const QString& svgPath, const QSize& size) {
     const QFileInfo svg(svgPath);
     return svg.path() + QStringLiteral("/drawn/") + svg.completeBaseName() + QLatin1Char('-') +
-           QString::number(size.width()) + QStringLiteral(".png");
+           QString::number(size.width()) + QStringLiteral(".rgba");
+}
+
+QImage readDrawnPicture(const QString& path, const QSize& size) {
+    // A resource stored as it is hands its bytes over without a copy.
+    QByteArray pixels;
+    if (path.startsWith(QLatin1Char(':'))) {
+        pixels = QResource(path).uncompressedData();
+    } else if (QFile file(path); file.open(QIODevice::ReadOnly)) {
+        pixels = file.readAll();
+    }
+    const qsizetype rowBytes = qsizetype(size.width()) * 4;
+    if (size.isEmpty() || pixels.size() != rowBytes * size.height()) return {};
+    const QImage shared(reinterpret_cast<const uchar*>(pixels.constData()), size.width(),
+                        size.height(), rowBytes, QImage::Format_RGBA8888_Premultiplied);
+    return shared.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool writeDrawnPicture(const QImage& picture, const QString& path) {
+    const QImage bytes = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QFile file(path);
+    if (bytes.isNull() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const qsizetype rowBytes = qsizetype(bytes.width()) * 4;
+    for (int y = 0; y < bytes.height(); ++y)
+        if (file.write(reinterpret_cast<const char*>(bytes.constScanLine(y)), rowBytes) != rowBytes)
+            return false;
+    return true;
 }

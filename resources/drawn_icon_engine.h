@@ -1,19 +1,20 @@
 // An icon that shows pictures drawn beforehand from its SVG where it has one of the size asked
 // for, and draws from the SVG itself at every other size, mode and device pixel ratio. Pictures
-// drawn beforehand are PNG, which Qt reads without a plug-in: an icon shown only at those sizes
-// never loads the SVG icon engine.
+// drawn beforehand are stored as their pixels, which need no decoding and no plug-in: an icon
+// shown only at those sizes never loads the SVG icon engine.
 #pragma once
 
 #include <QIcon>
 #include <QIconEngine>
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
 
 #include <optional>
 
-/// The engine of such an icon: `svgPath` is its SVG, `drawnSizes` the sizes at which a PNG lies
-/// beside it as drawnIconPath() names it.
+/// The engine of such an icon: `svgPath` is its SVG, `drawnSizes` the sizes at which a picture
+/// lies beside it as drawnIconPath() names it.
 class DrawnIconEngine final : public QIconEngine {
 public:
     DrawnIconEngine(QString svgPath, QList<QSize> drawnSizes);
@@ -40,5 +41,14 @@ private:
 };
 
 /// Where the picture of the icon at `svgPath` drawn at `size` lies: ":/icons/open.svg" at 28 by
-/// 28 pixels gives ":/icons/drawn/open-28.png".
+/// 28 pixels gives ":/icons/drawn/open-28.rgba".
 QString drawnIconPath(const QString& svgPath, const QSize& size);
+
+/// The picture of `size` pixels stored at `path` by writeDrawnPicture(), in a resource (":/...")
+/// or a file; null when there is none or it holds another number of pixels.
+QImage readDrawnPicture(const QString& path, const QSize& size);
+
+/// Stores `picture` at `path` as readDrawnPicture() reads it: its pixels row by row, each as
+/// four bytes red, green, blue and alpha, the colours premultiplied by alpha, and nothing else
+/// (the size is in the name). False when it cannot be written.
+bool writeDrawnPicture(const QImage& picture, const QString& path);

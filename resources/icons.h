@@ -15,7 +15,7 @@ void quillo_init_resources();
 /// "Text" and "link.svg" give :/icons/open.svg, :/icons/text.svg and :/icons/link.svg. The icon is
 /// drawn from its SVG at whatever size it is asked for, so it stays sharp at any size and device
 /// pixel ratio (through the Qt SVG icon engine); at the sizes drawnIconSizes() gives, it shows
-/// the same picture drawn beforehand (a PNG among the resources), without the SVG engine. A name
+/// the same picture drawn beforehand (its pixels, a resource), without the SVG engine. A name
 /// without an icon of its own falls back to the desktop theme's icon of the same meaning, if there
 /// is one, or else gives a null icon. Calls quillo_init_resources() itself, so it works even if
 /// main() forgot to. Each name gives one shared icon, which keeps the pictures it has drawn; call

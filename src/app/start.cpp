@@ -4,6 +4,7 @@
 #include "app/cell_size.h"
 #include "app/first_start.h"
 #include "app/zoom.h"
+#include "kit/after_first_paint.h"
 #include "kit/brushes.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
@@ -28,6 +29,8 @@ namespace quillo {
 namespace {
 
 const QString kYes = QStringLiteral("TtYyoO");
+// How long the library waits for a first frame that is not painted (a frame started minimised).
+constexpr int kLibraryPatienceMs = 500;
 const QString kQuitYes = QStringLiteral("TtYyOo");
 
 } // namespace
@@ -130,8 +133,10 @@ bool Application::start(const QStringList& argsIn) {
     m_clipboard = QGuiApplication::clipboard();
 
     const QString search = args[1];
+    // The library is read beside the frame, on a thread of its own, but it competes with the
+    // first frame for the processor and the disk: it starts once that frame is on the screen.
+    kit::runAfterFirstPaint(m_frame.get(), kLibraryPatienceMs, [this] { m_library.refresh(); });
     m_frame->setInitAction([this, search] {
-        m_library.refresh();
         if (!search.isEmpty())
             searchWholeGuide(search);
         else if (!reopenStoredWindows())

@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
@@ -156,7 +154,7 @@ ChannelPlace channelPlace(const Texts& texts) {
 HandOver handOver(const QString& socketPath, const InstanceRequest& request, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
-    QLocalSocket socket;
+    LocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs)) return {HandOverEnd::NoneRunning, {}};
     socket.write(encodeRequest(request));
@@ -175,7 +173,7 @@ HandOver handOver(const QString& socketPath, const InstanceRequest& request, int
 }
 
 struct InstanceServer::Waiting {
-    QPointer<QLocalSocket> socket;
+    QPointer<LocalSocket> socket;
     InstanceRequest request;
 };
 
@@ -192,7 +190,7 @@ InstanceServer::Claim InstanceServer::claim(const ChannelPlace& place, QString* 
         return Claim::Failed;
     }
     {
-        QLocalSocket probe;
+        LocalSocket probe;
         probe.connectToServer(place.socketPath);
         if (probe.waitForConnected(kAnswerTimeoutMs)) {
             probe.abort();
@@ -200,15 +198,15 @@ InstanceServer::Claim InstanceServer::claim(const ChannelPlace& place, QString* 
         }
     }
     // Nobody listens: whatever is left there is a stale socket.
-    QLocalServer::removeServer(place.socketPath);
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    LocalServer::removeServer(place.socketPath);
+    auto server = std::make_unique<LocalServer>();
+    server->setSocketOptions(LocalServer::UserAccessOption);
     if (!server->listen(place.socketPath)) {
         if (error) *error = server->errorString();
         return Claim::Failed;
     }
     m_server = std::move(server);
-    connect(m_server.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
+    connect(m_server.get(), &LocalServer::newConnection, this, &InstanceServer::accept);
     return Claim::Listening;
 }
 
@@ -223,9 +221,9 @@ QString InstanceServer::socketPath() const {
 }
 
 void InstanceServer::accept() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    while (LocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &LocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &LocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         // A caller that never completes its request is not waited for.
         QTimer::singleShot(kRequestArrivalMs, socket, [this, socket] {
             if (!socket->property(kRequestTaken).toBool()) socket->abort();
@@ -234,13 +232,13 @@ void InstanceServer::accept() {
     }
 }
 
-void InstanceServer::readFrom(QLocalSocket* socket) {
+void InstanceServer::readFrom(LocalSocket* socket) {
     const qint64 available =
         std::min<qint64>(socket->bytesAvailable(), qint64(kMaxRequestBytes) + 1);
     const RequestParse parse = parseRequest(socket->peek(available));
     if (!parse.fault && !parse.request) return;
     // One request a connection: what comes after it is not read.
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    disconnect(socket, &LocalSocket::readyRead, this, nullptr);
     socket->setProperty(kRequestTaken, true);
     socket->readAll();
     if (parse.fault) {
@@ -267,7 +265,7 @@ void InstanceServer::answerWaiting() {
         const std::unique_ptr<Waiting> waiting = std::move(m_waiting.front());
         m_waiting.pop_front();
         // A caller that has given up is not answered: it has already said so.
-        if (!waiting->socket || waiting->socket->state() != QLocalSocket::ConnectedState) continue;
+        if (!waiting->socket || waiting->socket->state() != LocalSocket::ConnectedState) continue;
         m_answering = true;
         const InstanceReply reply = m_answer(waiting->request);
         m_answering = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/instance_wire.h"
+#include "kit/local_socket.h"
 #include "settings/texts.h"
 
 #include <QByteArray>
@@ -14,9 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QLocalServer;
-class QLocalSocket;
 
 namespace quillo::kit {
 
@@ -120,11 +118,11 @@ public:
 private:
     struct Waiting;
     void accept();
-    void readFrom(QLocalSocket* socket);
+    void readFrom(LocalSocket* socket);
     void answerWaiting();
 
     Texts m_texts;
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<LocalServer> m_server;
     Busy m_busy;
     Answer m_answer;
     std::deque<std::unique_ptr<Waiting>> m_waiting;

@@ -89,6 +89,8 @@ TextWindow* textAt(Application& app, int i) {
 QAction* menuAction(Application& app, const QString& name) {
     for (QAction* top : app.frame()->menuBar()->actions()) {
         if (!top->menu()) continue;
+        // As when the user opens it: a guide's menu makes its items then.
+        emit top->menu()->aboutToShow();
         for (QAction* a : top->menu()->actions())
             if (a->objectName() == name) return a;
     }

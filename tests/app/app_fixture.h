@@ -63,7 +63,8 @@ ListWindow* listAt(Application& app, int i);
 TextWindow* textAt(Application& app, int i);
 
 /// The action named `name` in the frame's menus (a command, a recent guide or a guide's item),
-/// or null.
+/// or null. Each menu is looked through as the user finds it once opened (it is told
+/// aboutToShow first).
 QAction* menuAction(Application& app, const QString& name);
 
 /// The lines of the section [Position] a first start stores on the screen the tests run on:

@@ -86,10 +86,16 @@ private slots:
         QCOMPARE(main, QStringList({"Open...", "Preferences...", "-", "Title...", "About...", "-",
                                     "Printer Setup...", "Exit...", "-", "Find All...",
                                     "&Quick Find...", "Bookmarks..."}));
-        QStringList items;
-        for (QAction* a : app.frame()->menuBar()->actions()[1]->menu()->actions())
-            items << a->text();
-        QCOMPARE(items, QStringList({"Alpha  Beta", "The list", "Say \"hi\""}));
+        // A guide's menu makes its items when first opened, and only then.
+        QMenu* functions = app.frame()->menuBar()->actions()[1]->menu();
+        QVERIFY(functions->actions().isEmpty());
+        for (int opened = 1; opened <= 2; ++opened) {
+            emit functions->aboutToShow();
+            QStringList items;
+            for (QAction* a : functions->actions())
+                items << a->text();
+            QCOMPARE(items, QStringList({"Alpha  Beta", "The list", "Say \"hi\""}));
+        }
         shutDown(app);
     }
 
