@@ -74,37 +74,47 @@ inline void writePlainWide(const std::uint8_t* stored, std::size_t k, std::size_
         out[i] = table[stored[i] ^ kScramble];
 }
 
-/// The bytes among the 64 stored bytes at `stored` that end a plain run (a terminator, a caret,
+/// The bytes among the 16 stored bytes at `stored` that end a plain run (a terminator, a caret,
 /// a blank run) as bits, bit i for byte i.
-inline std::uint64_t runEnds64(const std::uint8_t* stored) {
-    std::uint64_t mask = 0;
+inline unsigned runEnds16(const std::uint8_t* stored) {
 #if defined(__SSE2__)
-    const __m128i end = _mm_set1_epi8(static_cast<char>(kStoredEnd));
-    const __m128i caret = _mm_set1_epi8(static_cast<char>(kStoredCaret));
-    const __m128i blankRun = _mm_set1_epi8(static_cast<char>(kStoredBlankRun));
-    for (int block = 0; block < 4; ++block) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + 16 * block));
-        const __m128i ends =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, end), _mm_cmpeq_epi8(v, caret)),
-                         _mm_cmpeq_epi8(v, blankRun));
-        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(ends))} << (16 * block);
-    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored));
+    const __m128i ends = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kStoredEnd))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kStoredCaret)))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kStoredBlankRun))));
+    return static_cast<unsigned>(_mm_movemask_epi8(ends));
 #else
-    for (int i = 0; i < 64; ++i)
+    unsigned mask = 0;
+    for (int i = 0; i < 16; ++i)
         if (stored[i] == kStoredEnd || stored[i] == kStoredCaret || stored[i] == kStoredBlankRun)
-            mask |= std::uint64_t{1} << i;
-#endif
+            mask |= 1u << i;
     return mask;
+#endif
 }
 
-/// runEnds64() of the first min(64, n) of the n stored bytes at `stored`, looking at none beyond
-/// them; with fewer than 64, bit n is set too, so that the end of the bytes ends a run as well.
+/// runEnds16() of the first min(64, n) of the n stored bytes at `stored`, 64 bits, looking at
+/// none beyond them; with fewer than 64, bit n is set too, so that the end of the bytes ends a
+/// run as well.
 inline std::uint64_t runEnds(const std::uint8_t* stored, std::size_t n) {
-    if (n >= 64) return runEnds64(stored);
-    // Zero bytes end no run: the copy's bytes after the n end none.
-    std::uint8_t tail[64] = {};
-    if (n > 0) std::memcpy(tail, stored, n);
-    return runEnds64(tail) | std::uint64_t{1} << n;
+    if (n >= 64)
+        return runEnds16(stored) | std::uint64_t{runEnds16(stored + 16)} << 16 |
+               std::uint64_t{runEnds16(stored + 32)} << 32 |
+               std::uint64_t{runEnds16(stored + 48)} << 48;
+    std::uint64_t mask = std::uint64_t{1} << n;
+    std::size_t i = 0;
+    for (; n - i >= 16; i += 16)
+        mask |= std::uint64_t{runEnds16(stored + i)} << i;
+    if (i == n) return mask;
+    if (n >= 16) {
+        // The last bytes: a block that ends with them, the bytes before them dropped.
+        const std::size_t before = 16 - (n - i);
+        return mask | std::uint64_t{runEnds16(stored + n - 16) >> before} << i;
+    }
+    for (; i < n; ++i)
+        if (stored[i] == kStoredEnd || stored[i] == kStoredCaret || stored[i] == kStoredBlankRun)
+            mask |= std::uint64_t{1} << i;
+    return mask;
 }
 
 /// Walks the strings from `q` on of `stored` as walkString() walks each (StringKind::Text), until
