@@ -96,6 +96,7 @@ private:
         const CodePageTable& table;
         std::size_t lineBreak;       // how many units of CR LF follow each string (0 or 2)
         TextStyle current{};         // normal at the start of every string
+        bool styled = false;         // current is not normal
         std::size_t currentFrom = 0; // where `current` began, when it is not normal
         // The portable path's plain runs.
         std::size_t run(const std::uint8_t* from, std::size_t n) {
@@ -126,13 +127,14 @@ private:
         // The style changes to `next` here: the run of the one before is kept.
         void restyle(const TextStyle& next) {
             const std::size_t at = d.position(out);
-            if (!current.isNormal()) appendRun(d.m_runs, currentFrom, at - currentFrom, current);
+            if (styled) appendRun(d.m_runs, currentFrom, at - currentFrom, current);
             current = next;
+            styled = !next.isNormal();
             currentFrom = at;
         }
         // A string ends here: so does its formatting.
         void endString() {
-            if (!current.isNormal()) restyle(TextStyle{});
+            if (styled) restyle(TextStyle{});
             // Both units are written, whether they follow or not: the slack leaves room.
             out[0] = u'\r';
             out[1] = u'\n';
@@ -381,7 +383,8 @@ void NgEntry::readRecord(std::int32_t offset) {
     const Bytes record = recordAt(offset);
     if (record.empty()) return;
     const auto pos = static_cast<std::uint64_t>(offset);
-    m_header.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
+    std::copy_n(record.begin(), kRecordHeaderSize, m_header.begin());
+    m_isRecord = true;
 
     const Bytes h = record.first(kRecordHeaderSize);
     m_isShort = readWord(h.subspan(0, 2)) == 0;

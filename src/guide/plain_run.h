@@ -94,14 +94,13 @@ inline unsigned runEnds16(const std::uint8_t* stored) {
 }
 
 /// runEnds16() of the first min(64, n) of the n stored bytes at `stored`, 64 bits, looking at
-/// none beyond them; with fewer than 64, bit n is set too, so that the end of the bytes ends a
-/// run as well.
+/// none beyond them.
 inline std::uint64_t runEnds(const std::uint8_t* stored, std::size_t n) {
     if (n >= 64)
         return runEnds16(stored) | std::uint64_t{runEnds16(stored + 16)} << 16 |
                std::uint64_t{runEnds16(stored + 32)} << 32 |
                std::uint64_t{runEnds16(stored + 48)} << 48;
-    std::uint64_t mask = std::uint64_t{1} << n;
+    std::uint64_t mask = 0;
     std::size_t i = 0;
     for (; n - i >= 16; i += 16)
         mask |= std::uint64_t{runEnds16(stored + i)} << i;
@@ -134,16 +133,25 @@ std::size_t walkStringsWide(Bytes stored, std::size_t q, std::size_t count, Sink
     std::size_t p = q;
     std::size_t walked = 0;
     for (;;) {
-        // A window with no end left was a whole one (a short one has the end of the bytes).
         while (mask == 0) {
             window += 64;
+            if (window >= n) {
+                // The last string runs to the end of the bytes: it has no terminator.
+                sink.plain(s + p, n - p, n - p);
+                sink.endString();
+                return n + 1;
+            }
             mask = runEnds(s + window, n - window);
         }
         const std::size_t stop = window + static_cast<std::size_t>(std::countr_zero(mask));
         sink.plain(s + p, stop - p, n - p);
-        if (stop == n) {
+        if (s[stop] == kStoredEnd) {
+            // Most strings end at a terminator: that one byte alone is taken.
             sink.endString();
-            return n + 1;
+            p = stop + 1;
+            if (++walked == count || p >= n) return p;
+            mask &= mask - 1;
+            continue;
         }
         const SpecialStep step = takeSpecial(s, n, stop, StringKind::Text, sink);
         if (step.ended) {
