@@ -132,8 +132,8 @@ private:
             styled = !next.isNormal();
             currentFrom = at;
         }
-        // A string ends here: so does its formatting.
-        void endString() {
+        // A string ends here: so does its formatting. Inlined, as blanks() is.
+        [[gnu::always_inline]] void endString() {
             if (styled) restyle(TextStyle{});
             // Both units are written, whether they follow or not: the slack leaves room.
             out[0] = u'\r';

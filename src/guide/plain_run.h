@@ -93,13 +93,9 @@ inline unsigned runEnds16(const std::uint8_t* stored) {
 #endif
 }
 
-/// runEnds16() of the first min(64, n) of the n stored bytes at `stored`, 64 bits, looking at
-/// none beyond them.
-inline std::uint64_t runEnds(const std::uint8_t* stored, std::size_t n) {
-    if (n >= 64)
-        return runEnds16(stored) | std::uint64_t{runEnds16(stored + 16)} << 16 |
-               std::uint64_t{runEnds16(stored + 32)} << 32 |
-               std::uint64_t{runEnds16(stored + 48)} << 48;
+/// runEnds() of fewer than 64 bytes, out of line: most windows are whole.
+[[gnu::noinline]] inline std::uint64_t runEndsNearTheEnd(const std::uint8_t* stored,
+                                                         std::size_t n) {
     std::uint64_t mask = 0;
     std::size_t i = 0;
     for (; n - i >= 16; i += 16)
@@ -114,6 +110,15 @@ inline std::uint64_t runEnds(const std::uint8_t* stored, std::size_t n) {
         if (stored[i] == kStoredEnd || stored[i] == kStoredCaret || stored[i] == kStoredBlankRun)
             mask |= std::uint64_t{1} << i;
     return mask;
+}
+
+/// runEnds16() of the first min(64, n) of the n stored bytes at `stored`, 64 bits, looking at
+/// none beyond them.
+[[gnu::always_inline]] inline std::uint64_t runEnds(const std::uint8_t* stored, std::size_t n) {
+    if (n < 64) return runEndsNearTheEnd(stored, n);
+    return runEnds16(stored) | std::uint64_t{runEnds16(stored + 16)} << 16 |
+           std::uint64_t{runEnds16(stored + 32)} << 32 |
+           std::uint64_t{runEnds16(stored + 48)} << 48;
 }
 
 /// Walks the strings from `q` on of `stored` as walkString() walks each (StringKind::Text), until
