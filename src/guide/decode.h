@@ -86,6 +86,85 @@ std::size_t writePlainRun(const std::uint8_t* stored, std::size_t n, const Table
     return i;
 }
 
+/// Where the walk of a string goes on after a byte that ends a plain run: at `next`, or, when
+/// `ended`, nowhere, the string having stopped at `next` (its terminator's index, or the number
+/// of bytes when it has none).
+struct SpecialStep {
+    std::size_t next;
+    bool ended;
+};
+
+// Takes the byte at `p` of the n stored bytes at `s`, one that ends a plain run (a terminator,
+// a caret or a blank run), with the bytes of its escape or blank run: what they give goes to
+// the sink as walkString() says. Never looks at a byte at or beyond n. Always inlined, so that
+// the walk that calls it keeps its state in registers.
+template <class Sink>
+[[gnu::always_inline]] inline SpecialStep takeSpecial(const std::uint8_t* s, std::size_t n,
+                                                      std::size_t p, StringKind kind, Sink& sink) {
+    const auto at = [s](std::size_t i) { return static_cast<std::uint8_t>(s[i] ^ kScramble); };
+    const auto isHex = [](std::uint8_t c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    const auto hexValue = [](std::uint8_t c) -> std::uint8_t {
+        if (c <= '9') return static_cast<std::uint8_t>(c - '0');
+        return static_cast<std::uint8_t>((c | 0x20) - 'a' + 10);
+    };
+    const std::uint8_t c = at(p);
+    if (c == 0) return {p, true};
+    if (c == '^') {
+        if (p + 1 >= n) return {n, true};
+        const std::uint8_t d = at(p + 1);
+        switch (d) {
+        case 0:
+            return {p + 1, true};
+        case 'A':
+        case 'a':
+        case 'C':
+        case 'c':
+            if (p + 3 < n && isHex(at(p + 2)) && isHex(at(p + 3))) {
+                const auto value =
+                    static_cast<std::uint8_t>(hexValue(at(p + 2)) * 16 + hexValue(at(p + 3)));
+                if ((d | 0x20) == 'c')
+                    sink.put(value);
+                else
+                    sink.colour(value);
+                return {p + 4, false};
+            }
+            sink.put('^');
+            return {p + 1, false};
+        case '^':
+            sink.put('^');
+            return {p + 2, false};
+        case 'B':
+        case 'b':
+        case 'U':
+        case 'u':
+        case 'R':
+        case 'r':
+        case 'N':
+        case 'n':
+            sink.style(static_cast<char>(d & 0xDF));
+            return {p + 2, false};
+        default:
+            sink.put('^');
+            return {p + 1, false};
+        }
+    }
+    // 0xFF
+    if (kind == StringKind::Menu) {
+        sink.put(' ');
+        return {p + 1, false};
+    }
+    if (p + 1 >= n) return {n, true};
+    const std::uint8_t count = at(p + 1);
+    if (count == 0) {
+        sink.put(' ');
+        return {p + 1, true};
+    }
+    sink.blanks(count);
+    return {p + 2, false};
+}
+
 // Walks one string. `sink.run(from, k)` takes the plain characters at the start of the k stored
 // bytes at `from` (plainRunLength, writePlainRun) and returns how many it took; each other
 // output byte goes to `sink.put` and each blank run to `sink.blanks`. The style escapes go to
@@ -98,79 +177,14 @@ std::size_t writePlainRun(const std::uint8_t* stored, std::size_t n, const Table
 template <class Sink> std::size_t walkString(Bytes stored, StringKind kind, Sink& sink) {
     const std::uint8_t* const s = stored.data();
     const std::size_t n = stored.size();
-    const auto at = [s](std::size_t i) { return static_cast<std::uint8_t>(s[i] ^ kScramble); };
-    const auto isHex = [](std::uint8_t c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    };
-    const auto hexValue = [](std::uint8_t c) -> std::uint8_t {
-        if (c <= '9') return static_cast<std::uint8_t>(c - '0');
-        return static_cast<std::uint8_t>((c | 0x20) - 'a' + 10);
-    };
     std::size_t p = 0;
     while (p < n) {
         // Most bytes are plain characters: the sink takes their run in a tight loop.
         p += sink.run(s + p, n - p);
         if (p == n) return n;
-        const std::uint8_t c = at(p);
-        if (c == 0) return p;
-        if (c == '^') {
-            if (p + 1 >= n) return n;
-            const std::uint8_t d = at(p + 1);
-            switch (d) {
-            case 0:
-                return p + 1;
-            case 'A':
-            case 'a':
-            case 'C':
-            case 'c':
-                if (p + 3 < n && isHex(at(p + 2)) && isHex(at(p + 3))) {
-                    const auto value =
-                        static_cast<std::uint8_t>(hexValue(at(p + 2)) * 16 + hexValue(at(p + 3)));
-                    if ((d | 0x20) == 'c')
-                        sink.put(value);
-                    else
-                        sink.colour(value);
-                    p += 4;
-                } else {
-                    sink.put('^');
-                    p += 1;
-                }
-                break;
-            case '^':
-                sink.put('^');
-                p += 2;
-                break;
-            case 'B':
-            case 'b':
-            case 'U':
-            case 'u':
-            case 'R':
-            case 'r':
-            case 'N':
-            case 'n':
-                sink.style(static_cast<char>(d & 0xDF));
-                p += 2;
-                break;
-            default:
-                sink.put('^');
-                p += 1;
-                break;
-            }
-        } else { // 0xFF
-            if (kind == StringKind::Menu) {
-                sink.put(' ');
-                p += 1;
-                continue;
-            }
-            if (p + 1 >= n) return n;
-            const std::uint8_t count = at(p + 1);
-            if (count == 0) {
-                sink.put(' ');
-                return p + 1;
-            }
-            sink.blanks(count);
-            p += 2;
-        }
+        const SpecialStep step = takeSpecial(s, n, p, kind, sink);
+        if (step.ended) return step.next;
+        p = step.next;
     }
     return n;
 }

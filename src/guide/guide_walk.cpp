@@ -20,9 +20,11 @@ std::vector<std::int32_t> walkRoots(const NgFile& ng) {
     return roots;
 }
 
-std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
-    std::vector<std::int32_t> links;
-    links.reserve(entry.itemOffsets().size() + entry.seeAlsoOffsets().size() + 2);
+namespace {
+
+// Puts entryLinks() at the end of `links`: a walk that keeps one vector allocates once.
+void addEntryLinks(const NgEntry& entry, std::vector<std::int32_t>& links) {
+    links.reserve(links.size() + entry.itemOffsets().size() + entry.seeAlsoOffsets().size() + 2);
     const auto add = [&](std::int32_t o) {
         if (o != kNoEntry) links.push_back(o);
     };
@@ -33,6 +35,13 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
         add(o);
     add(entry.previous());
     add(entry.next());
+}
+
+} // namespace
+
+std::vector<std::int32_t> entryLinks(const NgEntry& entry) {
+    std::vector<std::int32_t> links;
+    addEntryLinks(entry, links);
     return links;
 }
 
@@ -49,7 +58,7 @@ std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
     return walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
         const NgEntry entry = ng.entryAt(offset);
         if (!visit(entry)) return false;
-        links = entryLinks(entry);
+        addEntryLinks(entry, links); // `links` comes empty
         return true;
     });
 }

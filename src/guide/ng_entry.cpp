@@ -55,26 +55,23 @@ std::size_t firstReadSize(std::uint64_t left) {
 class Decoder final {
 public:
     Decoder(Bytes data, const CodePageTable& table, bool styles = false)
-        : m_data(data), m_table(table), m_slack(3 * data.size() + 16), m_styles(styles),
+        : m_data(data), m_table(table), m_slack(3 * data.size() + 64), m_styles(styles),
           m_wide(plainRunPath() == PlainRunPath::Sse2 && showsAsciiAsItselfCached(table)) {
         if (buffer().size() < m_slack) buffer().resize(m_slack);
         m_base = m_out = buffer().data();
+        m_roomEnd = m_base + (buffer().size() - m_slack);
     }
 
     /// Appends the string at `q` (nothing when q lies at or beyond the end); returns where the
     /// next string starts. Its formatting ends with it.
     std::size_t append(std::size_t q) {
         if (q >= m_data.size()) return q + 1;
-        return m_wide ? appendStrings<true>(q, 1, {}) : appendStrings<false>(q, 1, {});
+        return appendStrings(q, 1, 0);
     }
     /// Appends the strings from `q` on, each followed by CR LF, until `count` are appended or
     /// the next would start at or beyond the end; returns where the next string starts. All the
     /// lines of a text go through one call, so that its output stays in a register throughout.
-    std::size_t appendLines(std::size_t q, std::size_t count) {
-        constexpr std::u16string_view kLineBreak = u"\r\n";
-        return m_wide ? appendStrings<true>(q, count, kLineBreak)
-                      : appendStrings<false>(q, count, kLineBreak);
-    }
+    std::size_t appendLines(std::size_t q, std::size_t count) { return appendStrings(q, count, 2); }
     /// What was appended since the last take, as a string of its own.
     std::u16string take() {
         std::u16string s(m_base, position(m_out));
@@ -91,54 +88,76 @@ public:
     }
 
 private:
-    // Writes through a pointer of its own, handed back when the strings are done. `kWidePath`:
-    // plain runs taken by writePlainRunWide().
-    template <bool kWidePath> struct Sink {
+    // Writes through a pointer of its own and follows the style in a copy of its own, both
+    // handed back when the strings are done, so that they stay in registers throughout.
+    struct Sink {
         Decoder& d;
         char16_t* out;
         const CodePageTable& table;
+        std::size_t lineBreak;       // how many units of CR LF follow each string (0 or 2)
+        TextStyle current{};         // normal at the start of every string
+        bool styled = false;         // current is not normal
+        std::size_t currentFrom = 0; // where `current` began, when it is not normal
+        // The portable path's plain runs.
         std::size_t run(const std::uint8_t* from, std::size_t n) {
-            // The wide path may write 16 units beyond the run: the slack always leaves room.
-            std::size_t k;
-            if constexpr (kWidePath)
-                k = decode_detail::writePlainRunWide(from, n, table, out);
-            else
-                k = decode_detail::writePlainRun(from, n, table.data(), out);
+            const std::size_t k = decode_detail::writePlainRun(from, n, table.data(), out);
             out += k;
             return k;
         }
+        // The wide path's plain runs.
+        void plain(const std::uint8_t* from, std::size_t k, std::size_t n) {
+            // It may write 16 units beyond the run: the slack always leaves room.
+            decode_detail::writePlainWide(from, k, n, table, out);
+            out += k;
+        }
         void put(std::uint8_t c) { *out++ = table[c]; }
-        void blanks(std::size_t k) {
-            out = d.room(out, k);
+        // Inlined, so that `out` stays in a register: only making room is a call.
+        [[gnu::always_inline]] void blanks(std::size_t k) {
+            if (out + k > d.m_roomEnd) out = d.room(out, k);
             // The slack after the room made leaves space for what fillBlanks() writes beyond.
             decode_detail::fillBlanks(out, k, table[' ']);
             out += k;
         }
-        void style(char code) { d.restyle(withToggle(d.m_tracker.current(), code), out); }
+        void style(char code) {
+            if (d.m_styles) restyle(withToggle(current, code));
+        }
         void colour(std::uint8_t attribute) {
-            d.restyle(withColour(d.m_tracker.current(), attribute), out);
+            if (d.m_styles) restyle(withColour(current, attribute));
+        }
+        // The style changes to `next` here: the run of the one before is kept.
+        void restyle(const TextStyle& next) {
+            const std::size_t at = d.position(out);
+            if (styled) appendRun(d.m_runs, currentFrom, at - currentFrom, current);
+            current = next;
+            styled = !next.isNormal();
+            currentFrom = at;
+        }
+        // A string ends here: so does its formatting. Inlined, as blanks() is.
+        [[gnu::always_inline]] void endString() {
+            if (styled) restyle(TextStyle{});
+            // Both units are written, whether they follow or not: the slack leaves room.
+            out[0] = u'\r';
+            out[1] = u'\n';
+            out += lineBreak;
         }
     };
-    // Appends up to `count` strings from `q` on, each followed by `after`.
-    template <bool kWidePath>
-    std::size_t appendStrings(std::size_t q, std::size_t count, std::u16string_view after) {
-        Sink<kWidePath> sink{*this, m_out, m_table};
-        const std::size_t n = m_data.size();
-        for (std::size_t i = 0; i < count && q < n; ++i) {
-            const std::size_t stop =
-                decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink);
-            if (m_tracker.active()) m_tracker.finish(position(sink.out), m_runs);
-            sink.out = std::copy(after.begin(), after.end(), sink.out);
-            q += stop + 1;
+    // Appends up to `count` strings from `q` on, each followed by `lineBreak` units of CR LF.
+    std::size_t appendStrings(std::size_t q, std::size_t count, std::size_t lineBreak) {
+        Sink sink{*this, m_out, m_table, lineBreak};
+        if (m_wide) {
+            q = decode_detail::walkStringsWide(m_data, q, count, sink);
+        } else {
+            const std::size_t n = m_data.size();
+            for (std::size_t i = 0; i < count && q < n; ++i) {
+                q += decode_detail::walkString(m_data.subspan(q), StringKind::Text, sink) + 1;
+                sink.endString();
+            }
         }
         m_out = sink.out;
         return q;
     }
     std::size_t position(const char16_t* out) const {
         return static_cast<std::size_t>(out - m_base);
-    }
-    void restyle(const TextStyle& next, const char16_t* out) {
-        if (m_styles) m_tracker.change(next, position(out), m_runs);
     }
     // Most guides are read through one table: the answer for the last one is kept.
     static bool showsAsciiAsItselfCached(const CodePageTable& table) {
@@ -160,12 +179,13 @@ private:
         return runs;
     }
     // Makes room for k more units after `out`; returns where `out` lies afterwards.
-    char16_t* room(char16_t* out, std::size_t k) {
+    [[gnu::noinline]] char16_t* room(char16_t* out, std::size_t k) {
         auto& b = buffer();
         const auto used = static_cast<std::size_t>(out - b.data());
         if (used + k + m_slack > b.size()) {
             b.resize(std::max(2 * b.size(), used + k + m_slack));
             m_base = b.data();
+            m_roomEnd = m_base + (b.size() - m_slack);
         }
         return m_base + used;
     }
@@ -174,10 +194,10 @@ private:
     const CodePageTable& m_table;
     std::size_t m_slack;
     bool m_styles;
-    bool m_wide;      // plain runs taken by writePlainRunWide()
+    bool m_wide;      // strings walked by walkStringsWide()
     char16_t* m_base; // the start of buffer()
     char16_t* m_out;
-    StyleTracker m_tracker;
+    char16_t* m_roomEnd; // blanks that end beyond it need room() first
     StyleRuns& m_runs = runBuffer();
 };
 
@@ -363,7 +383,8 @@ void NgEntry::readRecord(std::int32_t offset) {
     const Bytes record = recordAt(offset);
     if (record.empty()) return;
     const auto pos = static_cast<std::uint64_t>(offset);
-    m_header.assign(reinterpret_cast<const char*>(record.data()), kRecordHeaderSize);
+    std::copy_n(record.begin(), kRecordHeaderSize, m_header.begin());
+    m_isRecord = true;
 
     const Bytes h = record.first(kRecordHeaderSize);
     m_isShort = readWord(h.subspan(0, 2)) == 0;

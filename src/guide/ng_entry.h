@@ -5,10 +5,12 @@
 #include "guide/oem.h"
 #include "guide/text_style.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -54,7 +56,7 @@ public:
                                const std::function<void(const TextStyle&)>& visit);
 
     /// True when a record header was read in full.
-    bool isRecord() const { return m_header.size() == kRecordHeaderSize; }
+    bool isRecord() const { return m_isRecord; }
     /// The item texts of a short entry (empty for a long one).
     const Items& items() const;
     /// The text of a long entry, CR LF after every line (empty for a short one).
@@ -67,7 +69,9 @@ public:
     /// True for a list of items, false for a page of text.
     bool isShort() const { return m_isShort; }
     /// The record header as stored (26 bytes), empty when the record could not be read.
-    const std::string& header() const { return m_header; }
+    std::string_view header() const {
+        return {m_header.data(), m_isRecord ? kRecordHeaderSize : 0};
+    }
     /// The entry offsets the items of a short entry lead to, parallel to items() (-1: nowhere).
     const std::vector<std::int32_t>& itemOffsets() const { return m_itemOffsets; }
     /// The menu the entry belongs to, 1-based (0 when none).
@@ -112,7 +116,8 @@ private:
     std::shared_ptr<const GuideHandle> m_file;
     const CodePageTable* m_table = nullptr; // null: code page 437
     bool m_isShort = false;
-    std::string m_header;
+    std::array<char, kRecordHeaderSize> m_header{}; // kept in the entry: no allocation
+    bool m_isRecord = false;
     std::variant<std::u16string, Items> m_content;
     std::vector<std::int32_t> m_itemOffsets;
     int m_menu = 0;

@@ -33,22 +33,11 @@ using StyleRuns = std::vector<StyleRun>;
 /// The style after ^B, ^U or ^R (each toggles its flag) or ^N (everything off, the colour too),
 /// given as the upper-case letter; any other letter leaves the style as it is.
 inline TextStyle withToggle(TextStyle style, char code) {
-    switch (code) {
-    case 'B':
-        style.bold = !style.bold;
-        break;
-    case 'U':
-        style.underline = !style.underline;
-        break;
-    case 'R':
-        style.reverse = !style.reverse;
-        break;
-    case 'N':
-        style = TextStyle{};
-        break;
-    default:
-        break;
-    }
+    // Each flag flips when its letter is the code: one test instead of a branch per letter.
+    if (code == 'N') return TextStyle{};
+    style.bold = style.bold != (code == 'B');
+    style.underline = style.underline != (code == 'U');
+    style.reverse = style.reverse != (code == 'R');
     return style;
 }
 

@@ -81,6 +81,47 @@ TEST(PlainRunPaths, GiveTheSameEntriesOnRandomRecords) {
     }
 }
 
+// The wide path classifies 64 bytes at a time: every kind of run end, and characters beyond
+// printable ASCII, at every place of a window and across the edges of the windows, in lines,
+// list items and see-also texts, both ways the same.
+TEST(PlainRunPaths, GiveTheSameEntriesWhereverTheRunsEnd) {
+    PathGuard guard;
+    if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
+    const std::string ends[] = {"",
+                                "^Bbold^N",
+                                "^a1Fcolour^A1f",
+                                "^C41",
+                                "^^",
+                                "^",
+                                "^Ax",
+                                "^Z",
+                                "^u^r^n",
+                                testing::blanks(3),
+                                testing::blanks(40),
+                                "\xB3\xC4\xC4 box",
+                                "\x01\x7F\xFF",
+                                "trailing^"};
+    testing::GuideWriter w;
+    std::vector<int> ids;
+    for (std::size_t before = 0; before < 140; before += 3) {
+        const std::string lead(before, 'x');
+        std::vector<std::string> lines;
+        std::vector<testing::Link> items;
+        for (const std::string& end : ends) {
+            lines.push_back(lead + end);
+            lines.push_back(end + lead + end);
+            items.push_back({lead + end, testing::Target::none()});
+        }
+        ids.push_back(w.addLong(lines, items));
+        ids.push_back(w.addShort(items));
+    }
+    const NgFile ng = testing::openBytes(w.build());
+    std::vector<std::int32_t> offsets;
+    for (const int id : ids)
+        offsets.push_back(w.offsetOf(id));
+    EXPECT_GT(expectSameBothWays(ng, offsets), 100000u);
+}
+
 TEST(PlainRunPaths, GiveTheSameEntriesOnRealGuides) {
     PathGuard guard;
     if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
