@@ -67,10 +67,10 @@ void JsonWriter::indent() {
     static const std::string kLine = '\n' + std::string(64, ' ');
     const std::size_t blanks = 2 * m_first.size();
     if (blanks < kLine.size()) {
-        m_out.append(kLine.data(), blanks + 1);
+        m_out += std::string_view(kLine.data(), blanks + 1);
     } else {
         m_out += '\n';
-        m_out.append(blanks, ' ');
+        m_out += std::string(blanks, ' ');
     }
 }
 
@@ -86,7 +86,7 @@ void JsonWriter::close(char c) {
     if (!empty) indent();
     m_out += c;
     if (m_first.empty()) m_out += '\n';
-    m_buffer.flushWhenFull();
+    m_out.flushWhenFull();
 }
 
 void JsonWriter::key(std::string_view k) {
@@ -110,13 +110,12 @@ void JsonWriter::value(std::int64_t n) {
     separate();
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    m_out.append(digits, end);
+    m_out += std::string_view(digits, static_cast<std::size_t>(end - digits));
 }
 
 void JsonWriter::string(std::string_view s) {
     // Bytes that stand for themselves are copied; only the few that need an escape are not.
-    char* const start = m_room.atLeast(escapedRoom(s.size()));
-    char* o = start;
+    char* o = m_out.room(escapedRoom(s.size()));
     *o++ = '"';
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
@@ -126,14 +125,13 @@ void JsonWriter::string(std::string_view s) {
             o = writeEscape(o, c);
     }
     *o++ = '"';
-    appendBytes(m_out, start, o);
+    m_out.keepTo(o);
 }
 
 void JsonWriter::string(std::u16string_view s) {
     // As string() of the UTF-8 form: ASCII that stands for itself is narrowed eight units at a
     // time, runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
-    char* const start = m_room.atLeast(escapedRoom(s.size()));
-    char* o = start;
+    char* o = m_out.room(escapedRoom(s.size()));
     *o++ = '"';
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -168,7 +166,7 @@ void JsonWriter::string(std::u16string_view s) {
         }
     }
     *o++ = '"';
-    appendBytes(m_out, start, o);
+    m_out.keepTo(o);
 }
 
 } // namespace quillo

@@ -14,7 +14,7 @@ namespace quillo {
 /// Writes to its stream a block at a time, and what is left when it is destroyed.
 class JsonWriter final {
 public:
-    explicit JsonWriter(std::ostream& out) : m_buffer(out), m_out(m_buffer.text()) {}
+    explicit JsonWriter(std::ostream& out) : m_out(out) {}
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -34,9 +34,7 @@ private:
     void string(std::string_view s);
     void string(std::u16string_view s);
 
-    OutputBuffer m_buffer;
-    std::string& m_out;        // the buffer's text
-    WriteRoom m_room;          // where string() escapes
+    OutputBuffer m_out;
     std::vector<bool> m_first; // per open container: nothing written in it yet
     bool m_afterKey = false;
 };

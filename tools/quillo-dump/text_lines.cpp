@@ -1,7 +1,6 @@
 #include "quillo-dump/text_lines.h"
 
 #include "guide/oem.h"
-#include "quillo-dump/output_buffer.h"
 #include "quillo-dump/plain_units.h"
 
 #if defined(__SSE2__)
@@ -44,10 +43,8 @@ char* writeLinesUtf8(std::u16string_view text, char* o) {
 
 } // namespace
 
-void appendTextLines(std::string& out, std::u16string_view text) {
-    static thread_local WriteRoom room;
-    char* const start = room.atLeast(3 * text.size() + 8);
-    appendBytes(out, start, writeLinesUtf8(text, start));
+void appendTextLines(OutputBuffer& out, std::u16string_view text) {
+    out.keepTo(writeLinesUtf8(text, out.room(3 * text.size() + 8)));
 }
 
 } // namespace quillo
