@@ -78,11 +78,7 @@ char* writeHtmlEscaped(std::u16string_view text, char* o) {
             continue;
         }
         if (c >= 0x80) {
-            std::size_t end = i + 1;
-            while (end < n && text[end] >= 0x80)
-                ++end;
-            o = writeUtf8(text.substr(i, end - i), o);
-            i = end;
+            copyWideUnits(text.data(), n, i, o);
             continue;
         }
         switch (c) {

@@ -89,10 +89,14 @@ void JsonWriter::close(char c) {
     m_out.flushWhenFull();
 }
 
-void JsonWriter::key(std::string_view k) {
+void JsonWriter::key(std::string_view name) {
     separate();
-    string(k);
-    m_out += ": ";
+    char* o = m_out.room(name.size() + 4);
+    *o++ = '"';
+    std::memcpy(o, name.data(), name.size());
+    o += name.size();
+    std::memcpy(o, "\": ", 3);
+    m_out.keepTo(o + 3);
     m_afterKey = true;
 }
 
@@ -155,11 +159,7 @@ void JsonWriter::string(std::u16string_view s) {
             *o++ = static_cast<char>(c);
             ++i;
         } else if (c >= 0x80) {
-            std::size_t end = i + 1;
-            while (end < n && s[end] >= 0x80)
-                ++end;
-            o = writeUtf8(s.substr(i, end - i), o);
-            i = end;
+            copyWideUnits(s.data(), n, i, o);
         } else {
             o = writeEscape(o, c);
             ++i;

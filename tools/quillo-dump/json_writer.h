@@ -20,7 +20,8 @@ public:
     void endObject() { close('}'); }
     void beginArray() { open('['); }
     void endArray() { close(']'); }
-    void key(std::string_view k);
+    /// The key `name`, written as it is: the dump's own names need no escape.
+    void key(std::string_view name);
     void value(std::string_view utf8);
     /// The string `text` (UTF-16), written as UTF-8.
     void value(std::u16string_view text);

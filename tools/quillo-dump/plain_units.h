@@ -1,7 +1,11 @@
-// Copying the UTF-16 units that stand for themselves in the output, eight at a time.
+// Copying the UTF-16 units that stand for themselves in the output, eight at a time, and the
+// runs beyond ASCII as UTF-8.
 #pragma once
 
+#include "guide/oem.h"
+
 #include <cstddef>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,5 +32,30 @@ inline void copyPlainUnits(const char16_t* units, std::size_t n, std::size_t& i,
     }
 }
 #endif
+
+/// Writes the units from `i` on that lie beyond ASCII, up to `end`, as UTF-8 at `o` (three
+/// bytes a unit at most), as writeUtf8() writes that run; moves `i` and `o` past them.
+inline void copyWideUnits(const char16_t* units, std::size_t end, std::size_t& i, char*& o) {
+    while (i < end && units[i] >= 0x80) {
+        const unsigned c = units[i];
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            // Pairs and lone halves as the reader writes them: the rest of the run is its.
+            std::size_t stop = i + 1;
+            while (stop < end && units[stop] >= 0x80)
+                ++stop;
+            o = writeUtf8(std::u16string_view(units + i, stop - i), o);
+            i = stop;
+            return;
+        }
+        if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            *o++ = static_cast<char>(0xE0 | (c >> 12));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        ++i;
+    }
+}
 
 } // namespace quillo

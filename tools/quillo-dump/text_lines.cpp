@@ -28,11 +28,7 @@ char* writeLinesUtf8(std::u16string_view text, char* o) {
 #endif
         const char16_t c = text[i];
         if (c >= 0x80) {
-            std::size_t end = i + 1;
-            while (end < n && text[end] >= 0x80)
-                ++end;
-            o = writeUtf8(text.substr(i, end - i), o);
-            i = end;
+            copyWideUnits(text.data(), n, i, o);
             continue;
         }
         if (c != u'\r' || i + 1 == n || text[i + 1] != u'\n') *o++ = static_cast<char>(c);
