@@ -2,6 +2,7 @@
 // guides, and the format option.
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
+#include "quillo-dump/html_text.h"
 #include "support/guide_writer.h"
 #include "support/html_check.h"
 #include "support/run_process.h"
@@ -216,6 +217,14 @@ TEST(Export, HtmlLinksEscapesAndFormats) {
     for (const auto& [name, declarations] : shown)
         EXPECT_EQ(rules.count(name) ? rules.at(name) : Declarations(), declarations) << name;
     EXPECT_EQ(page.find("http"), std::string::npos) << "the page needs nothing from outside";
+}
+
+// Every page holds the stored sheet: it must be the one the colours make.
+TEST(Export, StoredStyleSheetIsTheOneMade) {
+    const std::string made = makeStyleClassRules();
+    EXPECT_EQ(std::string(kStyleClassRules), made)
+        << "tools/quillo-dump/style_class_rules.cpp should hold:\n"
+        << made;
 }
 
 // Damage of every sort: the exports still run, and the page stays sound.

@@ -146,7 +146,7 @@ void dumpGuideHtml(const NgFile& ng, std::ostream& stream) {
     out += heading;
     out += "</title>\n<style>\n";
     out += kPageStyle;
-    out += styleClassRules();
+    out += kStyleClassRules;
     out += "</style>\n</head>\n<body>\n";
     out += "<header>\n<h1>";
     out += heading;

@@ -161,9 +161,6 @@ const std::string& StyleClasses::classesOf(const TextStyle& style) {
     return *m_names[slot];
 }
 
-namespace {
-
-// Makes the rules styleClassRules() gives.
 std::string makeStyleClassRules() {
     // The colour classes by what they show: every attribute, then every attribute reversed, then
     // reverse alone. A colour names its classes in the order met.
@@ -197,14 +194,6 @@ std::string makeStyleClassRules() {
     rules(byColour, "color");
     rules(byBackground, "background");
     return out;
-}
-
-} // namespace
-
-const std::string& styleClassRules() {
-    // The same for every page: made once.
-    static const std::string kRules = makeStyleClassRules();
-    return kRules;
 }
 
 void appendStyledHtml(OutputBuffer& out, std::u16string_view text, const StyleRuns& runs,

@@ -36,7 +36,11 @@ private:
 /// The CSS rules of every class StyleClasses can hand out, whichever a page uses, so that the
 /// page's head needs nothing from its sections: each colour is set once for all the classes
 /// that show it. The colours are those shownColours() gives for a page of black text on white.
-const std::string& styleClassRules();
+std::string makeStyleClassRules();
+
+/// The rules makeStyleClassRules() makes, as stored (style_class_rules.cpp): what every page
+/// holds.
+extern const std::string_view kStyleClassRules;
 
 /// Appends `text` escaped, with each run of `runs` (offsets of `text`) as a span of its classes.
 void appendStyledHtml(OutputBuffer& out, std::u16string_view text, const StyleRuns& runs,
