@@ -40,7 +40,7 @@ std::size_t forEachShownRun(std::u16string_view text, const StyleRuns& runs, Sho
 
 // Writes htmlEscaped(text) at `o`, which must have room for six bytes a unit ("&quot;") and
 // eight more; returns the end of what was written. Printable ASCII that stands for itself is
-// narrowed eight units at a time, runs beyond ASCII go to UTF-8 whole; only the few units between
+// narrowed sixteen units at a time, runs beyond ASCII go to UTF-8 whole; only the few units between
 // them are looked at one by one.
 char* writeHtmlEscaped(std::u16string_view text, char* o) {
     const auto plain = [](char16_t c) {
@@ -56,12 +56,16 @@ char* writeHtmlEscaped(std::u16string_view text, char* o) {
     std::size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
-        copyPlainUnits(text.data(), n, i, o, [](__m128i v) {
-            const auto is = [&v](char c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(c)); };
-            return _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
-                                                          _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7E))),
-                                             _mm_or_si128(is('&'), is('<'))),
-                                _mm_or_si128(_mm_or_si128(is('>'), is('"')), is('\'')));
+        // Below 0x20 as a signed byte: the control characters, and every unit beyond ASCII,
+        // which narrows to a byte of 0x80 or above, or to 0. With the lowest bit set, & is ',
+        // and with the second, < is >.
+        copyPlainUnits(text.data(), n, i, o, [](__m128i, __m128i, __m128i bytes) {
+            const auto is = [](__m128i b, char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+            return _mm_or_si128(
+                _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), is(bytes, 0x7F)),
+                _mm_or_si128(_mm_or_si128(is(_mm_or_si128(bytes, _mm_set1_epi8(1)), '\''),
+                                          is(_mm_or_si128(bytes, _mm_set1_epi8(2)), '>')),
+                             is(bytes, '"')));
         });
         if (i == n) break;
 #endif

@@ -133,7 +133,7 @@ void JsonWriter::string(std::string_view s) {
 }
 
 void JsonWriter::string(std::u16string_view s) {
-    // As string() of the UTF-8 form: ASCII that stands for itself is narrowed eight units at a
+    // As string() of the UTF-8 form: ASCII that stands for itself is narrowed sixteen units at a
     // time, runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
     char* o = m_out.room(escapedRoom(s.size()));
     *o++ = '"';
@@ -141,11 +141,12 @@ void JsonWriter::string(std::u16string_view s) {
     std::size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
-        copyPlainUnits(s.data(), n, i, o, [](__m128i v) {
-            return _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
-                                             _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F))),
-                                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
-                                             _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))));
+        // Below 0x20 as a signed byte: the control characters, and every unit beyond ASCII,
+        // which narrows to a byte of 0x80 or above, or to 0.
+        copyPlainUnits(s.data(), n, i, o, [](__m128i, __m128i, __m128i bytes) {
+            return _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
         });
         if (i == n) break;
 #endif
