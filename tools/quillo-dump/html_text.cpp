@@ -122,7 +122,7 @@ std::size_t htmlEscapedRoom(std::size_t n) {
     return 6 * n + 8;
 }
 
-// The names of the classes of `style`, as classesOf() gives them.
+// The names of the classes of `style`, space separated.
 std::string namesOf(const TextStyle& style) {
     std::string names;
     if (style.bold) names = "b";
@@ -153,16 +153,17 @@ void appendHtmlEscaped(OutputBuffer& out, std::u16string_view text) {
     out.keepTo(writeHtmlEscaped(text, out.room(htmlEscapedRoom(text.size()))));
 }
 
-const std::string& StyleClasses::classesOf(const TextStyle& style) {
-    // Every style has its own slot: its names are made once.
+const std::string& StyleClasses::openingTagOf(const TextStyle& style) {
+    // Every style has its own slot: its tag is made once.
+    const auto tag = [&style] { return "<span class=\"" + namesOf(style) + "\">"; };
     if (style.colour < -1 || style.colour > 255) {
-        m_unusual = namesOf(style);
+        m_unusual = tag();
         return m_unusual;
     }
     const std::size_t slot = static_cast<std::size_t>(style.colour + 1) * 8 + (style.bold ? 1 : 0) +
                              (style.underline ? 2 : 0) + (style.reverse ? 4 : 0);
-    if (!m_names[slot]) m_names[slot] = namesOf(style);
-    return *m_names[slot];
+    if (!m_tags[slot]) m_tags[slot] = tag();
+    return *m_tags[slot];
 }
 
 std::string makeStyleClassRules() {
@@ -205,9 +206,7 @@ void appendStyledHtml(OutputBuffer& out, std::u16string_view text, const StyleRu
     std::size_t at = 0;
     at = forEachShownRun(text, runs, [&](const StyleRun& run, std::u16string_view styled) {
         appendHtmlEscaped(out, text.substr(at, run.start - at));
-        out += "<span class=\"";
-        out += classes.classesOf(run.style);
-        out += "\">";
+        out += classes.openingTagOf(run.style);
         appendHtmlEscaped(out, styled);
         out += "</span>";
         at = run.start + styled.size();

@@ -23,14 +23,15 @@ void appendHtmlEscaped(OutputBuffer& out, std::u16string_view text);
 /// (two hex digits), "cXX-r" that colour reversed, "r" reverse alone.
 class StyleClasses final {
 public:
-    /// The class names for `style` ("b", "u", "c1e", "c1e-r", "r"), space separated. The names
-    /// of a style are made once; the reference lasts as long as the object.
-    const std::string& classesOf(const TextStyle& style);
+    /// The tag that opens a span of `style`, its class names ("b", "u", "c1e", "c1e-r", "r")
+    /// space separated: `<span class="b c1e">`. The tag of a style is made once; the reference
+    /// lasts as long as the object.
+    const std::string& openingTagOf(const TextStyle& style);
 
 private:
-    std::vector<std::optional<std::string>> m_names =
+    std::vector<std::optional<std::string>> m_tags =
         std::vector<std::optional<std::string>>(257 * 8);
-    std::string m_unusual; // the names of a style whose colour lies outside 0 to 255
+    std::string m_unusual; // the tag of a style whose colour lies outside 0 to 255
 };
 
 /// The CSS rules of every class StyleClasses can hand out, whichever a page uses, so that the
