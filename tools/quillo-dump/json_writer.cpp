@@ -56,22 +56,29 @@ void JsonWriter::separate() {
         return;
     }
     if (m_first.empty()) return;
-    if (!m_first.back()) m_out += ',';
+    char* o = m_out.room(indentRoom() + 1);
+    if (!m_first.back()) *o++ = ',';
     m_first.back() = false;
-    indent();
+    m_out.keepTo(writeIndent(o));
 }
 
-void JsonWriter::indent() {
-    // A line end and the blanks of the depth in one append: cut from a line kept for the
-    // deepest nesting the dumps need, and made longer for anything deeper.
-    static const std::string kLine = '\n' + std::string(64, ' ');
+std::size_t JsonWriter::indentRoom() const {
+    return 2 * m_first.size() + kLineCopied;
+}
+
+char* JsonWriter::writeIndent(char* o) const {
+    // A line end and the blanks of the depth cut from one line: copied whole, a length the
+    // compiler copies inline, and kept as far as the depth needs. Deeper nesting is filled.
+    static constexpr char kLine[kLineCopied + 1] = "\n                               ";
+    static_assert(sizeof kLine == kLineCopied + 1);
     const std::size_t blanks = 2 * m_first.size();
-    if (blanks < kLine.size()) {
-        m_out += std::string_view(kLine.data(), blanks + 1);
-    } else {
-        m_out += '\n';
-        m_out += std::string(blanks, ' ');
+    if (blanks < kLineCopied) {
+        std::memcpy(o, kLine, kLineCopied);
+        return o + blanks + 1;
     }
+    *o++ = '\n';
+    std::memset(o, ' ', blanks);
+    return o + blanks;
 }
 
 void JsonWriter::open(char c) {
@@ -83,21 +90,12 @@ void JsonWriter::open(char c) {
 void JsonWriter::close(char c) {
     const bool empty = m_first.back();
     m_first.pop_back();
-    if (!empty) indent();
-    m_out += c;
-    if (m_first.empty()) m_out += '\n';
+    char* o = m_out.room(indentRoom() + 2);
+    if (!empty) o = writeIndent(o);
+    *o++ = c;
+    if (m_first.empty()) *o++ = '\n';
+    m_out.keepTo(o);
     m_out.flushWhenFull();
-}
-
-void JsonWriter::key(std::string_view name) {
-    separate();
-    char* o = m_out.room(name.size() + 4);
-    *o++ = '"';
-    std::memcpy(o, name.data(), name.size());
-    o += name.size();
-    std::memcpy(o, "\": ", 3);
-    m_out.keepTo(o + 3);
-    m_afterKey = true;
 }
 
 void JsonWriter::value(std::string_view utf8) {
