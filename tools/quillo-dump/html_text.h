@@ -29,6 +29,7 @@ public:
     const std::string& openingTagOf(const TextStyle& style);
 
 private:
+    // The tag of each style met, by its slot: the colour (none, 0 to 255) and the three flags.
     std::vector<std::optional<std::string>> m_tags =
         std::vector<std::optional<std::string>>(257 * 8);
     std::string m_unusual; // the tag of a style whose colour lies outside 0 to 255
