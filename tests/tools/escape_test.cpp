@@ -52,8 +52,13 @@ std::string textLinesByBytes(std::u16string_view text) {
 }
 
 std::string textLinesOf(std::u16string_view text) {
-    std::string out = "kept";
-    appendTextLines(out, text);
+    std::ostringstream written;
+    {
+        OutputBuffer out(written);
+        out += "kept";
+        appendTextLines(out, text);
+    }
+    const std::string out = written.str();
     EXPECT_EQ(out.substr(0, 4), "kept"); // appended, not written over
     return out.substr(4);
 }

@@ -2,6 +2,7 @@
 // guides, and the format option.
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
+#include "quillo-dump/html_text.h"
 #include "support/guide_writer.h"
 #include "support/html_check.h"
 #include "support/run_process.h"
@@ -10,8 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
+#include <vector>
 
 namespace quillo::testing {
 namespace {
@@ -36,8 +41,43 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
-// The page is well formed, holds one section for every entry reached and no other id, and
-// every link points at one of them.
+using Declarations = std::map<std::string, std::string>;
+
+// What the rules of the page's style sheet set for each class selector (".b"), property by
+// property; a property set twice for one class fails the test.
+std::map<std::string, Declarations> classRules(const std::string& page) {
+    const auto start = page.find("<style>"), end = page.find("</style>");
+    EXPECT_NE(start, std::string::npos);
+    EXPECT_NE(end, std::string::npos);
+    const std::string css =
+        start < end && end != std::string::npos ? page.substr(start, end - start) : "";
+    const auto trimmed = [](std::string s) {
+        const auto first = s.find_first_not_of(" \n"), last = s.find_last_not_of(" \n");
+        return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+    };
+    std::map<std::string, Declarations> rules;
+    for (std::size_t at = css.find('{'); at != std::string::npos; at = css.find('{', at + 1)) {
+        const auto selectorsStart = css.find_last_of("}>", at) + 1;
+        const auto close = css.find('}', at);
+        std::vector<std::pair<std::string, std::string>> set;
+        std::istringstream body(css.substr(at + 1, close - at - 1));
+        for (std::string d; std::getline(body, d, ';');)
+            if (const auto colon = d.find(':'); colon != std::string::npos)
+                set.emplace_back(trimmed(d.substr(0, colon)), trimmed(d.substr(colon + 1)));
+        std::istringstream selectors(css.substr(selectorsStart, at - selectorsStart));
+        for (std::string selector; std::getline(selectors, selector, ',');) {
+            selector = trimmed(selector);
+            if (selector.empty() || selector[0] != '.') continue;
+            for (const auto& [property, value] : set)
+                EXPECT_TRUE(rules[selector].emplace(property, value).second)
+                    << selector << " sets " << property << " twice";
+        }
+    }
+    return rules;
+}
+
+// The page is well formed, holds one section for every entry reached and no other id, every
+// link points at one of them, and every class of its spans has a rule.
 void expectSoundPage(const std::string& page, const std::string& guide) {
     const HtmlReport report = checkHtml(page);
     ASSERT_TRUE(report.ok()) << report.error;
@@ -49,6 +89,14 @@ void expectSoundPage(const std::string& page, const std::string& guide) {
         ASSERT_FALSE(href.empty());
         EXPECT_EQ(href[0], '#') << href;
         EXPECT_TRUE(ids.count(href.substr(1))) << "link to a missing section: " << href;
+    }
+    const auto rules = classRules(page);
+    const std::string span = "<span class=\"";
+    for (auto at = page.find(span); at != std::string::npos; at = page.find(span, at + 1)) {
+        const auto start = at + span.size();
+        std::istringstream names(page.substr(start, page.find('"', start) - start));
+        for (std::string name; names >> name;)
+            EXPECT_TRUE(rules.count('.' + name)) << "a class without a rule: " << name;
     }
 }
 
@@ -144,8 +192,39 @@ TEST(Export, HtmlLinksEscapesAndFormats) {
     EXPECT_EQ(
         occurrences(page, "<span class=\"b\">bold</span> and <span class=\"c1e\">colour</span>"),
         1u);
-    EXPECT_EQ(occurrences(page, ".c1e { color: #ffff55; background: #0000aa }"), 1u);
+    // The sheet holds every class a page can use, whichever this one does: the two flags, each
+    // attribute plainly and reversed, and reverse alone, each colour class with one colour.
+    const auto rules = classRules(page);
+    EXPECT_EQ(rules.size(), 2u + 256u * 2u + 1u);
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        char name[8];
+        std::snprintf(name, sizeof name, ".c%02x", attribute);
+        for (const std::string& colourClass : {std::string(name), std::string(name) + "-r"}) {
+            ASSERT_TRUE(rules.count(colourClass)) << colourClass;
+            EXPECT_EQ(rules.at(colourClass).count("color"), 1u) << colourClass;
+        }
+    }
+    const std::pair<const char*, Declarations> shown[] = {
+        {".b", {{"font-weight", "bold"}}},
+        {".u", {{"text-decoration", "underline"}}},
+        {".c1e", {{"color", "#ffff55"}, {"background", "#0000aa"}}}, // painted background
+        {".c1e-r", {{"color", "#0000aa"}, {"background", "#ffff55"}}},
+        {".c0e", {{"color", "#7a7a29"}}}, // on the page's white: made darker
+        {".c0e-r", {{"color", "#ffffff"}, {"background", "#7a7a29"}}},
+        {".c07", {{"color", "#000000"}}}, // the DOS default: the page's text
+        {".r", {{"color", "#ffffff"}, {"background", "#000000"}}},
+    };
+    for (const auto& [name, declarations] : shown)
+        EXPECT_EQ(rules.count(name) ? rules.at(name) : Declarations(), declarations) << name;
     EXPECT_EQ(page.find("http"), std::string::npos) << "the page needs nothing from outside";
+}
+
+// Every page holds the stored sheet: it must be the one the colours make.
+TEST(Export, StoredStyleSheetIsTheOneMade) {
+    const std::string made = makeStyleClassRules();
+    EXPECT_EQ(std::string(kStyleClassRules), made)
+        << "tools/quillo-dump/style_class_rules.cpp should hold:\n"
+        << made;
 }
 
 // Damage of every sort: the exports still run, and the page stays sound.

@@ -22,9 +22,7 @@ a { color: #0645ad; }
 
 class Page final {
 public:
-    /// Finds the offsets of the sections and the style classes they use from the records' links
-    /// and escapes, decoding no text: the classes are written in the page's head, before any
-    /// section.
+    /// Finds the offsets of the sections from the records' links, decoding no text.
     explicit Page(const NgFile& ng) : m_reached(reachedOffsets(ng)) {
         // Every link of every section asks whether its entry is dumped: a bit per offset
         // answers at once (entries all lie inside the file, below 2^31).
@@ -32,9 +30,6 @@ public:
             m_dumped.resize(static_cast<std::size_t>(m_reached.entries.back()) + 1);
         for (const auto offset : m_reached.entries)
             m_dumped[static_cast<std::size_t>(offset)] = true;
-        for (const auto offset : m_reached.entries)
-            ng.forEachStyleAt(offset,
-                              [this](const TextStyle& style) { m_classes.classesOf(style); });
     }
 
     const ReachedOffsets& reached() const { return m_reached; }
@@ -48,7 +43,7 @@ public:
     /// Appends `inner` as a link to the entry at `offset`, or as it is when that entry is not
     /// dumped; `inner` appends the link's content.
     template <class Inner>
-    void appendLink(std::string& out, std::int32_t offset, Inner inner) const {
+    void appendLink(OutputBuffer& out, std::int32_t offset, Inner inner) const {
         if (!dumps(offset)) {
             inner();
             return;
@@ -60,7 +55,7 @@ public:
         out += "</a>";
     }
 
-    void appendContents(std::string& out, const NgFile& ng) const {
+    void appendContents(OutputBuffer& out, const NgFile& ng) const {
         const auto& menus = ng.menus();
         if (!menus || menus->empty()) return;
         out += "<nav class=\"contents\">\n";
@@ -80,7 +75,7 @@ public:
         out += "</nav>\n";
     }
 
-    void appendSection(std::string& out, const NgEntry& e) {
+    void appendSection(OutputBuffer& out, const NgEntry& e) {
         const std::string id = std::to_string(e.offset());
         out += "<section id=\"e";
         out += id;
@@ -115,7 +110,7 @@ public:
         } else {
             const std::size_t start = out.size();
             appendStyledHtml(out, e.text(), e.textStyles(), m_classes);
-            if (out.size() > start && out.back() == '\n') out.pop_back(); // the last line's end
+            if (out.size() > start && out.back() == '\n') out.popBack(); // the last line's end
         }
         out += "</pre>\n";
         if (!e.seeAlso().empty()) {
@@ -133,8 +128,6 @@ public:
         out += "</section>\n";
     }
 
-    std::string css() const { return m_classes.css(); }
-
 private:
     ReachedOffsets m_reached;
     std::vector<bool> m_dumped; // by offset: the entry there is dumped
@@ -148,13 +141,12 @@ void dumpGuideHtml(const NgFile& ng, std::ostream& stream) {
     const std::u16string title = ng.title();
     const std::string heading = title.empty() ? "Norton Guide" : htmlEscaped(title);
 
-    OutputBuffer buffer(stream);
-    std::string& out = buffer.text();
+    OutputBuffer out(stream);
     out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
     out += heading;
     out += "</title>\n<style>\n";
     out += kPageStyle;
-    out += page.css();
+    out += kStyleClassRules;
     out += "</style>\n</head>\n<body>\n";
     out += "<header>\n<h1>";
     out += heading;
@@ -172,7 +164,7 @@ void dumpGuideHtml(const NgFile& ng, std::ostream& stream) {
     out += "<main>\n";
     for (const auto offset : page.reached().entries) {
         page.appendSection(out, ng.entryAt(offset));
-        buffer.flushWhenFull();
+        out.flushWhenFull();
     }
     out += "</main>\n";
     const auto& unreadable = page.reached().unreadable;

@@ -1,10 +1,10 @@
 #include "quillo-dump/html_text.h"
 
 #include "guide/oem.h"
-#include "quillo-dump/output_buffer.h"
 #include "quillo-dump/plain_units.h"
 
 #include <cstdio>
+#include <map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,8 +23,8 @@ std::string cssColour(Rgb c) {
     return s;
 }
 
-// Calls `shown(run, styled)` for each run of `runs` that styledHtml() writes as a span, with the
-// part of `text` it covers, and returns where the last one ends: runs are taken in order while
+// Calls `shown(run, styled)` for each run of `runs` that appendStyledHtml() writes as a span, with
+// the part of `text` it covers, and returns where the last one ends: runs are taken in order while
 // each starts inside the text and after the one before.
 template <class Shown>
 std::size_t forEachShownRun(std::u16string_view text, const StyleRuns& runs, Shown shown) {
@@ -38,41 +38,34 @@ std::size_t forEachShownRun(std::u16string_view text, const StyleRuns& runs, Sho
     return at;
 }
 
-} // namespace
-
-std::string htmlEscaped(std::u16string_view text) {
-    std::string out;
-    appendHtmlEscaped(out, text);
-    return out;
-}
-
-void appendHtmlEscaped(std::string& out, std::u16string_view text) {
-    // Printable ASCII that stands for itself is narrowed eight units at a time, runs beyond
-    // ASCII go to UTF-8 whole; only the few units between them are looked at one by one. Six
-    // bytes at most for a unit ("&quot;"), written through a pointer into room kept for the
-    // thread and then appended.
+// Writes htmlEscaped(text) at `o`, which must have room for six bytes a unit ("&quot;") and
+// eight more; returns the end of what was written. Printable ASCII that stands for itself is
+// narrowed sixteen units at a time, runs beyond ASCII go to UTF-8 whole; only the few units between
+// them are looked at one by one.
+char* writeHtmlEscaped(std::u16string_view text, char* o) {
     const auto plain = [](char16_t c) {
         return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
     };
-    const auto put = [](char* o, const char* s) {
+    const auto put = [](char* at, const char* s) {
         while (*s)
-            *o++ = *s++;
-        return o;
+            *at++ = *s++;
+        return at;
     };
     constexpr const char* kReplacement = "\xEF\xBF\xBD";
-    static thread_local WriteRoom room;
     const std::size_t n = text.size();
-    char* const start = room.atLeast(6 * n);
-    char* o = start;
     std::size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
-        copyPlainUnits(text.data(), n, i, o, [](__m128i v) {
-            const auto is = [&v](char c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(c)); };
-            return _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
-                                                          _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7E))),
-                                             _mm_or_si128(is('&'), is('<'))),
-                                _mm_or_si128(_mm_or_si128(is('>'), is('"')), is('\'')));
+        // Below 0x20 as a signed byte: the control characters, and every unit beyond ASCII,
+        // which narrows to a byte of 0x80 or above, or to 0. With the lowest bit set, & is ',
+        // and with the second, < is >.
+        copyPlainUnits(text.data(), n, i, o, [](__m128i, __m128i, __m128i bytes) {
+            const auto is = [](__m128i b, char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+            return _mm_or_si128(
+                _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), is(bytes, 0x7F)),
+                _mm_or_si128(_mm_or_si128(is(_mm_or_si128(bytes, _mm_set1_epi8(1)), '\''),
+                                          is(_mm_or_si128(bytes, _mm_set1_epi8(2)), '>')),
+                             is(bytes, '"')));
         });
         if (i == n) break;
 #endif
@@ -89,11 +82,7 @@ void appendHtmlEscaped(std::string& out, std::u16string_view text) {
             continue;
         }
         if (c >= 0x80) {
-            std::size_t end = i + 1;
-            while (end < n && text[end] >= 0x80)
-                ++end;
-            o = writeUtf8(text.substr(i, end - i), o);
-            i = end;
+            copyWideUnits(text.data(), n, i, o);
             continue;
         }
         switch (c) {
@@ -125,30 +114,19 @@ void appendHtmlEscaped(std::string& out, std::u16string_view text) {
         }
         ++i;
     }
-    appendBytes(out, start, o);
+    return o;
 }
 
-const std::string& StyleClasses::classesOf(const TextStyle& style) {
-    // Every style has its own slot: its names are made once, its rules noted then.
-    if (style.colour < -1 || style.colour > 255) {
-        m_unusual = noteClasses(style);
-        return m_unusual;
-    }
-    const std::size_t slot = static_cast<std::size_t>(style.colour + 1) * 8 + (style.bold ? 1 : 0) +
-                             (style.underline ? 2 : 0) + (style.reverse ? 4 : 0);
-    if (!m_names[slot]) m_names[slot] = noteClasses(style);
-    return *m_names[slot];
+// The most bytes writeHtmlEscaped() writes for `n` units.
+std::size_t htmlEscapedRoom(std::size_t n) {
+    return 6 * n + 8;
 }
 
-std::string StyleClasses::noteClasses(const TextStyle& style) {
+// The names of the classes of `style`, space separated.
+std::string namesOf(const TextStyle& style) {
     std::string names;
-    const auto add = [&](const std::string& name, std::string rule) {
-        if (!names.empty()) names += ' ';
-        names += name;
-        m_rules.emplace(name, std::move(rule));
-    };
-    if (style.bold) add("b", "font-weight: bold");
-    if (style.underline) add("u", "text-decoration: underline");
+    if (style.bold) names = "b";
+    if (style.underline) names += names.empty() ? "u" : " u";
     if (style.colour >= 0 || style.reverse) {
         static const char* const hex = "0123456789abcdef";
         std::string name = "r";
@@ -157,46 +135,83 @@ std::string StyleClasses::noteClasses(const TextStyle& style) {
             name = {'c', hex[a >> 4], hex[a & 15]};
             if (style.reverse) name += "-r";
         }
-        const ShownColours shown = shownColours(style, kPageText, kPageBackground);
-        std::string rule = "color: " + cssColour(shown.foreground);
-        if (shown.background) rule += "; background: " + cssColour(*shown.background);
-        add(name, rule);
+        if (!names.empty()) names += ' ';
+        names += name;
     }
     return names;
 }
 
-std::string StyleClasses::css() const {
-    std::string out;
-    for (const auto& [name, rule] : m_rules)
-        out += "." + name + " { " + rule + " }\n";
+} // namespace
+
+std::string htmlEscaped(std::u16string_view text) {
+    std::string out(htmlEscapedRoom(text.size()), '\0');
+    out.resize(static_cast<std::size_t>(writeHtmlEscaped(text, out.data()) - out.data()));
     return out;
 }
 
-std::string styledHtml(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes) {
-    std::string out;
-    appendStyledHtml(out, text, runs, classes);
+void appendHtmlEscaped(OutputBuffer& out, std::u16string_view text) {
+    out.keepTo(writeHtmlEscaped(text, out.room(htmlEscapedRoom(text.size()))));
+}
+
+const std::string& StyleClasses::openingTagOf(const TextStyle& style) {
+    // Every style has its own slot: its tag is made once.
+    const auto tag = [&style] { return "<span class=\"" + namesOf(style) + "\">"; };
+    if (style.colour < -1 || style.colour > 255) {
+        m_unusual = tag();
+        return m_unusual;
+    }
+    const std::size_t slot = static_cast<std::size_t>(style.colour + 1) * 8 + (style.bold ? 1 : 0) +
+                             (style.underline ? 2 : 0) + (style.reverse ? 4 : 0);
+    if (!m_tags[slot]) m_tags[slot] = tag();
+    return *m_tags[slot];
+}
+
+std::string makeStyleClassRules() {
+    // The colour classes by what they show: every attribute, then every attribute reversed, then
+    // reverse alone. A colour names its classes in the order met.
+    std::map<std::string, std::vector<std::string>> byColour, byBackground;
+    const auto note = [&](const TextStyle& style) {
+        const ShownColours shown = shownColours(style, kPageText, kPageBackground);
+        const std::string name = '.' + namesOf(style);
+        byColour[cssColour(shown.foreground)].push_back(name);
+        if (shown.background) byBackground[cssColour(*shown.background)].push_back(name);
+    };
+    for (const bool reverse : {false, true})
+        for (int colour = 0; colour < 256; ++colour)
+            note(TextStyle{colour, false, false, reverse});
+    note(TextStyle{-1, false, false, true});
+
+    std::string out = ".b { font-weight: bold }\n.u { text-decoration: underline }\n";
+    const auto rules = [&out](const auto& groups, const char* property) {
+        // A dozen selectors a line.
+        for (const auto& [value, names] : groups) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (i > 0) out += i % 12 == 0 ? ",\n" : ", ";
+                out += names[i];
+            }
+            out += " { ";
+            out += property;
+            out += ": ";
+            out += value;
+            out += " }\n";
+        }
+    };
+    rules(byColour, "color");
+    rules(byBackground, "background");
     return out;
 }
 
-void appendStyledHtml(std::string& out, std::u16string_view text, const StyleRuns& runs,
+void appendStyledHtml(OutputBuffer& out, std::u16string_view text, const StyleRuns& runs,
                       StyleClasses& classes) {
     std::size_t at = 0;
     at = forEachShownRun(text, runs, [&](const StyleRun& run, std::u16string_view styled) {
         appendHtmlEscaped(out, text.substr(at, run.start - at));
-        out += "<span class=\"";
-        out += classes.classesOf(run.style);
-        out += "\">";
+        out += classes.openingTagOf(run.style);
         appendHtmlEscaped(out, styled);
         out += "</span>";
         at = run.start + styled.size();
     });
     if (at < text.size()) appendHtmlEscaped(out, text.substr(at));
-}
-
-void noteStyleClasses(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes) {
-    forEachShownRun(text, runs, [&](const StyleRun& run, std::u16string_view) {
-        classes.classesOf(run.style);
-    });
 }
 
 } // namespace quillo

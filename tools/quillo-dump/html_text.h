@@ -3,8 +3,8 @@
 
 #include "guide/dos_colours.h"
 #include "guide/text_style.h"
+#include "quillo-dump/output_buffer.h"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,37 +17,35 @@ namespace quillo {
 std::string htmlEscaped(std::u16string_view text);
 
 /// Appends htmlEscaped(text) to `out`.
-void appendHtmlEscaped(std::string& out, std::u16string_view text);
+void appendHtmlEscaped(OutputBuffer& out, std::u16string_view text);
 
-/// The CSS classes that styled text uses, each with what it sets. The colours are those
-/// shownColours() gives for a page of black text on white.
+/// The CSS class names of styled text: "b" bold, "u" underline, "cXX" the colour of attribute XX
+/// (two hex digits), "cXX-r" that colour reversed, "r" reverse alone.
 class StyleClasses final {
 public:
-    /// The class names for `style` ("b", "u", "c1e", "c1e-r", "r"), space separated, and noted
-    /// for css(). The names of a style are made once; the reference lasts as long as the object.
-    const std::string& classesOf(const TextStyle& style);
-    /// The rules of every class handed out so far, one per line.
-    std::string css() const;
+    /// The tag that opens a span of `style`, its class names ("b", "u", "c1e", "c1e-r", "r")
+    /// space separated: `<span class="b c1e">`. The tag of a style is made once; the reference
+    /// lasts as long as the object.
+    const std::string& openingTagOf(const TextStyle& style);
 
 private:
-    // Makes the names of `style` and notes their rules.
-    std::string noteClasses(const TextStyle& style);
-
-    std::map<std::string, std::string> m_rules;
-    // The names of each style met, by its slot: the colour (none, 0 to 255) and the three flags.
-    std::vector<std::optional<std::string>> m_names =
+    // The tag of each style met, by its slot: the colour (none, 0 to 255) and the three flags.
+    std::vector<std::optional<std::string>> m_tags =
         std::vector<std::optional<std::string>>(257 * 8);
-    std::string m_unusual; // the names of a style whose colour lies outside 0 to 255
+    std::string m_unusual; // the tag of a style whose colour lies outside 0 to 255
 };
 
-/// `text` escaped, with each run of `runs` (offsets of `text`) as a span of its classes.
-std::string styledHtml(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes);
+/// The CSS rules of every class StyleClasses can hand out, whichever a page uses, so that the
+/// page's head needs nothing from its sections: each colour is set once for all the classes
+/// that show it. The colours are those shownColours() gives for a page of black text on white.
+std::string makeStyleClassRules();
 
-/// Appends styledHtml(text, runs, classes) to `out`.
-void appendStyledHtml(std::string& out, std::u16string_view text, const StyleRuns& runs,
+/// The rules makeStyleClassRules() makes, as stored (style_class_rules.cpp): what every page
+/// holds.
+extern const std::string_view kStyleClassRules;
+
+/// Appends `text` escaped, with each run of `runs` (offsets of `text`) as a span of its classes.
+void appendStyledHtml(OutputBuffer& out, std::u16string_view text, const StyleRuns& runs,
                       StyleClasses& classes);
-
-/// Notes in `classes` what styledHtml() would note for `text` and `runs`, writing nothing.
-void noteStyleClasses(std::u16string_view text, const StyleRuns& runs, StyleClasses& classes);
 
 } // namespace quillo

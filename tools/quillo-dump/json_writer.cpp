@@ -56,22 +56,29 @@ void JsonWriter::separate() {
         return;
     }
     if (m_first.empty()) return;
-    if (!m_first.back()) m_out += ',';
+    char* o = m_out.room(indentRoom() + 1);
+    if (!m_first.back()) *o++ = ',';
     m_first.back() = false;
-    indent();
+    m_out.keepTo(writeIndent(o));
 }
 
-void JsonWriter::indent() {
-    // A line end and the blanks of the depth in one append: cut from a line kept for the
-    // deepest nesting the dumps need, and made longer for anything deeper.
-    static const std::string kLine = '\n' + std::string(64, ' ');
+std::size_t JsonWriter::indentRoom() const {
+    return 2 * m_first.size() + kLineCopied;
+}
+
+char* JsonWriter::writeIndent(char* o) const {
+    // A line end and the blanks of the depth cut from one line: copied whole, a length the
+    // compiler copies inline, and kept as far as the depth needs. Deeper nesting is filled.
+    static constexpr char kLine[kLineCopied + 1] = "\n                               ";
+    static_assert(sizeof kLine == kLineCopied + 1);
     const std::size_t blanks = 2 * m_first.size();
-    if (blanks < kLine.size()) {
-        m_out.append(kLine.data(), blanks + 1);
-    } else {
-        m_out += '\n';
-        m_out.append(blanks, ' ');
+    if (blanks < kLineCopied) {
+        std::memcpy(o, kLine, kLineCopied);
+        return o + blanks + 1;
     }
+    *o++ = '\n';
+    std::memset(o, ' ', blanks);
+    return o + blanks;
 }
 
 void JsonWriter::open(char c) {
@@ -83,17 +90,12 @@ void JsonWriter::open(char c) {
 void JsonWriter::close(char c) {
     const bool empty = m_first.back();
     m_first.pop_back();
-    if (!empty) indent();
-    m_out += c;
-    if (m_first.empty()) m_out += '\n';
-    m_buffer.flushWhenFull();
-}
-
-void JsonWriter::key(std::string_view k) {
-    separate();
-    string(k);
-    m_out += ": ";
-    m_afterKey = true;
+    char* o = m_out.room(indentRoom() + 2);
+    if (!empty) o = writeIndent(o);
+    *o++ = c;
+    if (m_first.empty()) *o++ = '\n';
+    m_out.keepTo(o);
+    m_out.flushWhenFull();
 }
 
 void JsonWriter::value(std::string_view utf8) {
@@ -110,13 +112,12 @@ void JsonWriter::value(std::int64_t n) {
     separate();
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    m_out.append(digits, end);
+    m_out += std::string_view(digits, static_cast<std::size_t>(end - digits));
 }
 
 void JsonWriter::string(std::string_view s) {
     // Bytes that stand for themselves are copied; only the few that need an escape are not.
-    char* const start = m_room.atLeast(escapedRoom(s.size()));
-    char* o = start;
+    char* o = m_out.room(escapedRoom(s.size()));
     *o++ = '"';
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
@@ -126,24 +127,24 @@ void JsonWriter::string(std::string_view s) {
             o = writeEscape(o, c);
     }
     *o++ = '"';
-    appendBytes(m_out, start, o);
+    m_out.keepTo(o);
 }
 
 void JsonWriter::string(std::u16string_view s) {
-    // As string() of the UTF-8 form: ASCII that stands for itself is narrowed eight units at a
+    // As string() of the UTF-8 form: ASCII that stands for itself is narrowed sixteen units at a
     // time, runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
-    char* const start = m_room.atLeast(escapedRoom(s.size()));
-    char* o = start;
+    char* o = m_out.room(escapedRoom(s.size()));
     *o++ = '"';
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
 #if defined(__SSE2__)
-        copyPlainUnits(s.data(), n, i, o, [](__m128i v) {
-            return _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
-                                             _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F))),
-                                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')),
-                                             _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))));
+        // Below 0x20 as a signed byte: the control characters, and every unit beyond ASCII,
+        // which narrows to a byte of 0x80 or above, or to 0.
+        copyPlainUnits(s.data(), n, i, o, [](__m128i, __m128i, __m128i bytes) {
+            return _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
         });
         if (i == n) break;
 #endif
@@ -157,18 +158,14 @@ void JsonWriter::string(std::u16string_view s) {
             *o++ = static_cast<char>(c);
             ++i;
         } else if (c >= 0x80) {
-            std::size_t end = i + 1;
-            while (end < n && s[end] >= 0x80)
-                ++end;
-            o = writeUtf8(s.substr(i, end - i), o);
-            i = end;
+            copyWideUnits(s.data(), n, i, o);
         } else {
             o = writeEscape(o, c);
             ++i;
         }
     }
     *o++ = '"';
-    appendBytes(m_out, start, o);
+    m_out.keepTo(o);
 }
 
 } // namespace quillo

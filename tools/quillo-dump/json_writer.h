@@ -3,7 +3,9 @@
 
 #include "quillo-dump/output_buffer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,13 +16,22 @@ namespace quillo {
 /// Writes to its stream a block at a time, and what is left when it is destroyed.
 class JsonWriter final {
 public:
-    explicit JsonWriter(std::ostream& out) : m_buffer(out), m_out(m_buffer.text()) {}
+    explicit JsonWriter(std::ostream& out) : m_out(out) {}
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
     void beginArray() { open('['); }
     void endArray() { close(']'); }
-    void key(std::string_view k);
+    /// The key `name`, a string literal of the dump's own, written as it is: it needs no escape.
+    template <std::size_t N> void key(const char (&name)[N]) {
+        separate();
+        char* o = m_out.room(N + 3);
+        *o = '"';
+        std::memcpy(o + 1, name, N - 1);
+        std::memcpy(o + N, "\": ", 3);
+        m_out.keepTo(o + N + 3);
+        m_afterKey = true;
+    }
     void value(std::string_view utf8);
     /// The string `text` (UTF-16), written as UTF-8.
     void value(std::u16string_view text);
@@ -30,13 +41,16 @@ private:
     void open(char c);
     void close(char c);
     void separate();
-    void indent();
+    // The most bytes writeIndent() writes or copies.
+    std::size_t indentRoom() const;
+    // Writes a line end and the blanks of the depth at `o`; returns the end of them.
+    char* writeIndent(char* o) const;
     void string(std::string_view s);
     void string(std::u16string_view s);
 
-    OutputBuffer m_buffer;
-    std::string& m_out;        // the buffer's text
-    WriteRoom m_room;          // where string() escapes
+    static constexpr std::size_t kLineCopied = 32; // what writeIndent() copies of its line
+
+    OutputBuffer m_out;
     std::vector<bool> m_first; // per open container: nothing written in it yet
     bool m_afterKey = false;
 };

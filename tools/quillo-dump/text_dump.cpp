@@ -11,33 +11,29 @@ namespace quillo {
 
 namespace {
 
-// Room kept between the pieces written: only growing it clears bytes.
-WriteRoom& room() {
-    static thread_local WriteRoom r;
-    return r;
+// Appends `text` as UTF-8.
+void appendText(OutputBuffer& out, std::u16string_view text) {
+    out.keepTo(writeUtf8(text, out.room(3 * text.size())));
 }
 
 // Appends `text` and a line end.
-void appendLine(std::string& out, std::u16string_view text) {
-    char* const start = room().atLeast(3 * text.size() + 1);
-    char* const end = writeUtf8(text, start);
-    *end = '\n';
-    appendBytes(out, start, end + 1);
+void appendLine(OutputBuffer& out, std::u16string_view text) {
+    appendText(out, text);
+    out += '\n';
 }
 
 } // namespace
 
 void dumpGuideText(const NgFile& ng, std::ostream& stream) {
-    OutputBuffer buffer(stream);
-    std::string& out = buffer.text();
+    OutputBuffer out(stream);
     out += "==== guide: ";
-    appendUtf8(out, ng.title());
+    appendText(out, ng.title());
     out += " ====\n";
     for (const auto& credit : ng.credits())
         appendLine(out, credit);
     const ReachedOffsets reached = reachedOffsets(ng);
     for (const auto offset : reached.entries) {
-        buffer.flushWhenFull();
+        out.flushWhenFull();
         const NgEntry e = ng.entryAt(offset);
         out += "\n==== entry ";
         out += std::to_string(offset);
