@@ -196,7 +196,8 @@ std::optional<fs::path> largestGuide(const fs::path& dir) {
 
 int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& defaultGuides,
                   const std::vector<std::pair<std::string, std::string>>& pairs,
-                  const std::function<void(const Set&)>& registerSet) {
+                  const std::function<void(const Set&)>& registerSet,
+                  const std::function<void(const Set&)>& afterSet) {
     auto args = withDefaults(argc0, argv0);
     int argc = static_cast<int>(args.size() - 1);
     char** argv = args.data();
@@ -258,7 +259,6 @@ int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& 
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (!temporary.empty()) fs::remove(temporary);
 
     for (const Set& set : sets) {
         for (const auto& [base, measured] : pairs) {
@@ -274,6 +274,11 @@ int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& 
                             base.c_str(), set.label.c_str());
         }
     }
+    std::fflush(stdout);
+    if (afterSet)
+        for (const Set& set : sets)
+            afterSet(set);
+    if (!temporary.empty()) fs::remove(temporary);
     return 0;
 }
 

@@ -77,9 +77,11 @@ struct Options {
 /// Runs a benchmark program: parses the command line, writes the synthetic guide, finds the
 /// real ones (the largest, and all of them as the set "guides"), lets `registerSet` register
 /// the benchmarks of each set, runs them, and prints for every set and every pair {baseline,
-/// measured} the ratio of their medians (nothing for a pair of which neither ran).
+/// measured} the ratio of their medians (nothing for a pair of which neither ran). Then, while
+/// the synthetic guide is still there, calls `afterSet` (when given) for every set.
 int runBenchmarks(int argc, char** argv, const char* program, const fs::path& defaultGuides,
                   const std::vector<std::pair<std::string, std::string>>& pairs,
-                  const std::function<void(const Set&)>& registerSet);
+                  const std::function<void(const Set&)>& registerSet,
+                  const std::function<void(const Set&)>& afterSet = {});
 
 } // namespace quillo::bench

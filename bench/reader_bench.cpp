@@ -8,7 +8,9 @@
 // little under), written to a temporary file; --real times only the guides in DIR (the shared
 // guides next to the project unless told): the largest alone, and all of them as the set
 // "guides". Without either all are timed. The real sets are skipped with a message when DIR holds
-// no guide. The dumps write to /dev/null, so their writes are timed too.
+// no guide. The dumps write to /dev/null, so their writes are timed too. Last, the peak memory
+// of each dump is compared with the walk's: each runs alone in a process of this program
+// (started with --peak-of=KIND PATH...), whose largest resident size the system reports.
 
 #include "bench_support.h"
 #include "guide/guide_walk.h"
@@ -19,10 +21,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -119,9 +129,95 @@ void dumped(benchmark::State& state, const std::vector<std::string>& paths) {
 
 using Timed = void (*)(benchmark::State&, const std::vector<std::string>&);
 
+// The kinds of work whose peak memory is compared: the walk, then each dump.
+constexpr const char* kPeakKinds[] = {"reader_walk", "dump_json", "dump_text", "dump_html"};
+constexpr const char* kPeakOption = "--peak-of=";
+
+// Does `kind`'s work once on `paths`, in this process; false for an unknown kind.
+bool runOnce(std::string_view kind, const std::vector<std::string>& paths) {
+    std::ofstream sink("/dev/null", std::ios::binary);
+    for (const auto& path : paths) {
+        if (kind == "reader_walk") {
+            benchmark::DoNotOptimize(walk(path));
+            continue;
+        }
+        auto ng = quillo::NgFile::opened(path);
+        if (kind == "dump_json")
+            quillo::dumpGuide(ng, sink);
+        else if (kind == "dump_text")
+            quillo::dumpGuideText(ng, sink);
+        else if (kind == "dump_html")
+            quillo::dumpGuideHtml(ng, sink);
+        else
+            return false;
+    }
+    return true;
+}
+
+// The largest resident size of this process so far, in KB (VmHWM: it starts again at exec, as
+// the system's rusage figure does not).
+long peakOfThisProcess() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// The largest resident size, in KB, of this program run with --peak-of=`kind` on `paths`, as
+// it prints it.
+std::optional<long> peakOf(const char* kind, const std::vector<std::string>& paths) {
+    std::string option = std::string(kPeakOption) + kind;
+    std::vector<char*> args{const_cast<char*>("quillo_bench_reader"), option.data()};
+    for (const auto& path : paths)
+        args.push_back(const_cast<char*>(path.c_str()));
+    args.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = 0;
+    const bool started =
+        posix_spawn(&child, "/proc/self/exe", &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string printed;
+    char buffer[64];
+    for (ssize_t n; started && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (!started || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || printed.empty())
+        return std::nullopt;
+    return std::atol(printed.c_str());
+}
+
+// Prints each dump's peak memory against the walk's for `set`.
+void comparePeaks(const quillo::bench::Set& set) {
+    const auto walked = peakOf(kPeakKinds[0], set.paths);
+    for (const char* kind : kPeakKinds) {
+        if (kind == kPeakKinds[0]) continue;
+        const auto dumped = peakOf(kind, set.paths);
+        if (walked && dumped && *walked > 0)
+            std::printf("%s / reader_walk peak memory (%s): %.2f (%ld KB against %ld KB)\n", kind,
+                        set.label.c_str(), double(*dumped) / double(*walked), *dumped, *walked);
+        else
+            std::printf("%s / reader_walk peak memory (%s): not measured\n", kind,
+                        set.label.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strncmp(argv[1], kPeakOption, std::strlen(kPeakOption)) == 0) {
+        if (!runOnce(argv[1] + std::strlen(kPeakOption), {argv + 2, argv + argc})) return 2;
+        std::printf("%ld\n", peakOfThisProcess());
+        return 0;
+    }
     static const std::pair<const char*, Timed> kTimed[] = {
         {"baseline_unscramble", baseline},
         {"baseline_string_ends", stringEnds},
@@ -146,5 +242,6 @@ int main(int argc, char** argv) {
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
-        });
+        },
+        comparePeaks);
 }
