@@ -7,28 +7,11 @@ namespace quillo {
 
 namespace {
 
-std::uint8_t unscrambled(Bytes stored, std::size_t i) {
-    return i < stored.size() ? static_cast<std::uint8_t>(stored[i] ^ kScramble) : 0;
-}
-
 struct IdentityTable {
     char operator[](std::uint8_t c) const { return static_cast<char>(c); }
 };
 
 } // namespace
-
-std::int16_t readWord(Bytes stored) {
-    const auto v =
-        static_cast<std::uint16_t>(unscrambled(stored, 0) | (unscrambled(stored, 1) << 8));
-    return static_cast<std::int16_t>(v);
-}
-
-std::int32_t readDword(Bytes stored) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v |= std::uint32_t{unscrambled(stored, i)} << (8 * i);
-    return static_cast<std::int32_t>(v);
-}
 
 std::size_t storedStringLength(Bytes stored) {
     if (stored.empty()) return 1;

@@ -19,11 +19,30 @@ inline constexpr std::uint8_t kScramble = 0x1A;
 /// Which kind of string is decoded: menu titles and prompts use 0xFF as a fixed space.
 enum class StringKind { Text, Menu };
 
-/// Signed 16-bit word from stored bytes 0 and 1; bytes missing from the span read as 0.
-std::int16_t readWord(Bytes stored);
+namespace decode_detail {
+
+/// Stored byte i of `stored` unscrambled, or 0 when the span has no byte i.
+inline unsigned unscrambledAt(Bytes stored, std::size_t i) {
+    return i < stored.size() ? static_cast<std::uint8_t>(stored[i] ^ kScramble) : 0u;
+}
+
+} // namespace decode_detail
+
+/// Signed 16-bit word from stored bytes 0 and 1; bytes missing from the span read as 0. Inline:
+/// every record's header and list is read through it.
+inline std::int16_t readWord(Bytes stored) {
+    using decode_detail::unscrambledAt;
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(unscrambledAt(stored, 0) | unscrambledAt(stored, 1) << 8));
+}
 
 /// Signed 32-bit dword from stored bytes 0 to 3, little-endian; bytes missing read as 0.
-std::int32_t readDword(Bytes stored);
+inline std::int32_t readDword(Bytes stored) {
+    using decode_detail::unscrambledAt;
+    return static_cast<std::int32_t>(unscrambledAt(stored, 0) | unscrambledAt(stored, 1) << 8 |
+                                     unscrambledAt(stored, 2) << 16 |
+                                     unscrambledAt(stored, 3) << 24);
+}
 
 /// Stored length of the string at the start of `stored`, terminator included (size + 1 without
 /// one).
