@@ -129,8 +129,8 @@ void dumped(benchmark::State& state, const std::vector<std::string>& paths) {
 
 using Timed = void (*)(benchmark::State&, const std::vector<std::string>&);
 
-// The kinds of work whose peak memory is compared: the walk, then each dump.
-constexpr const char* kPeakKinds[] = {"reader_walk", "dump_json", "dump_text", "dump_html"};
+// The kinds of work whose peak memory is compared with the walk's.
+constexpr const char* kDumpKinds[] = {"dump_json", "dump_text", "dump_html"};
 constexpr const char* kPeakOption = "--peak-of=";
 
 // Does `kind`'s work once on `paths`, in this process; false for an unknown kind.
@@ -197,9 +197,8 @@ std::optional<long> peakOf(const char* kind, const std::vector<std::string>& pat
 
 // Prints each dump's peak memory against the walk's for `set`.
 void comparePeaks(const quillo::bench::Set& set) {
-    const auto walked = peakOf(kPeakKinds[0], set.paths);
-    for (const char* kind : kPeakKinds) {
-        if (kind == kPeakKinds[0]) continue;
+    const auto walked = peakOf("reader_walk", set.paths);
+    for (const char* kind : kDumpKinds) {
         const auto dumped = peakOf(kind, set.paths);
         if (walked && dumped && *walked > 0)
             std::printf("%s / reader_walk peak memory (%s): %.2f (%ld KB against %ld KB)\n", kind,

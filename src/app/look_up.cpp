@@ -3,6 +3,7 @@
 #include "app/look_up.h"
 
 #include "app/application.h"
+#include "app/same_file.h"
 #include "guide/byte_source.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
@@ -109,11 +110,6 @@ LookUpParse parseLink(const QString& link) {
     return {std::move(request), {}};
 }
 
-bool samePath(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return a == b || std::filesystem::equivalent(a, b, error);
-}
-
 // The answer in `index`: the first prompt or line the word names, else the best quick find
 // result.
 std::optional<LookUpAnswer> answerIn(const QuickFindIndex& index, const QString& word) {
@@ -205,7 +201,7 @@ LookUpOutcome findLookUp(Application& app, const LookUpRequest& request,
 }
 
 bool showLookUpAnswer(Application& app, const LookUpAnswer& answer) {
-    if (!samePath(answer.guide, app.guide().path()) &&
+    if (!sameFile(answer.guide, app.guide().path()) &&
         !app.openGuide(kit::fileNameText(answer.guide)))
         return false;
     const QuickFindTarget& target = answer.result.target;
