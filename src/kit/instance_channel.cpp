@@ -1,12 +1,12 @@
 // The channel between the Quillos of one user.
 #include "kit/instance_channel.h"
 
+#include "kit/file_lock.h"
 #include "kit/file_names.h"
 #include "kit/ui_texts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -184,7 +184,7 @@ InstanceServer::~InstanceServer() = default;
 
 InstanceServer::Claim InstanceServer::claim(const ChannelPlace& place, QString* error) {
     // Two Quillos starting at once: the second waits here and then finds the first listening.
-    QLockFile lock(place.lockPath);
+    FileLock lock(place.lockPath);
     if (!lock.tryLock(kAnswerTimeoutMs)) {
         if (error) *error = place.lockPath;
         return Claim::Failed;
