@@ -69,10 +69,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Handed to the Quillo that runs before Qt starts, which costs the most.
+#ifdef Q_OS_WIN
+    // Handed to the Quillo that runs before Qt starts, which costs the most. Elsewhere the
+    // launcher has done so before it started this program; a Quillo that began to listen since
+    // is found all the same when this one claims the channel, below.
     if (!newInstance)
         if (const auto status = quillo::handToRunningQuillo(quillo::commandLineArgs(argc, argv)))
             return *status;
+#endif
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
