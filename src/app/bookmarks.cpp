@@ -2,6 +2,7 @@
 #include "app/actions.h"
 
 #include "app/same_file.h"
+#include "app/terminal_output.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "search/bookmark_check.h"
@@ -11,8 +12,6 @@
 
 #include <QMdiSubWindow>
 #include <QTimer>
-
-#include <iostream>
 
 namespace quillo {
 
@@ -80,19 +79,19 @@ bool Application::openBookmark(std::size_t index) {
 bool Application::startAtBookmark(int number) {
     const std::vector<Bookmark> list = bookmarks(m_settings);
     if (number < 1 || static_cast<std::size_t>(number) > list.size()) {
-        std::cerr << "quillo: there is no bookmark " << number << " (there are " << list.size()
-                  << ")\n";
+        writeStandardError("quillo: there is no bookmark " + std::to_string(number) +
+                           " (there are " + std::to_string(list.size()) + ")\n");
         return false;
     }
     const Bookmark& bookmark = list[static_cast<std::size_t>(number - 1)];
     switch (bookmarkState(bookmark)) {
     case BookmarkState::GuideMissing:
-        std::cerr << "quillo: bookmark " << number << ": " << bookmark.guidePath
-                  << ": the guide cannot be opened\n";
+        writeStandardError("quillo: bookmark " + std::to_string(number) + ": " +
+                           bookmark.guidePath + ": the guide cannot be opened\n");
         return false;
     case BookmarkState::EntryGone:
-        std::cerr << "quillo: bookmark " << number << ": " << bookmark.guidePath
-                  << ": the guide no longer holds its entry\n";
+        writeStandardError("quillo: bookmark " + std::to_string(number) + ": " +
+                           bookmark.guidePath + ": the guide no longer holds its entry\n");
         return false;
     case BookmarkState::Readable:
         break;

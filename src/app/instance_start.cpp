@@ -2,6 +2,7 @@
 #include "app/instance_start.h"
 
 #include "app/application.h"
+#include "app/terminal_output.h"
 #include "kit/file_names.h"
 #include "kit/ui_texts.h"
 #include "settings/language.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 
 #include <cstring>
-#include <iostream>
 
 namespace quillo {
 
@@ -17,7 +17,7 @@ namespace {
 
 /// Says `reply`'s message on standard error and gives the status to end with.
 int endWith(const kit::InstanceReply& reply) {
-    if (!reply.message.isEmpty()) std::cerr << reply.message.toStdString() << '\n';
+    if (!reply.message.isEmpty()) writeStandardError(reply.message.toStdString() + '\n');
     return reply.status;
 }
 
@@ -29,10 +29,10 @@ std::optional<int> handOverOn(const kit::ChannelPlace& place, const QStringList&
     case kit::HandOverEnd::Answered:
         return endWith(handed.reply);
     case kit::HandOverEnd::NoAnswer:
-        std::cerr << kit::uiText(Texts(languageFromEnvironment()), Text::NoAnswerFromRunning)
-                         .arg(kit::kAnswerTimeoutMs / 1000)
-                         .toStdString()
-                  << '\n';
+        writeStandardError(kit::uiText(Texts(languageFromEnvironment()), Text::NoAnswerFromRunning)
+                               .arg(kit::kAnswerTimeoutMs / 1000)
+                               .toStdString() +
+                           '\n');
         return 1;
     case kit::HandOverEnd::NoneRunning:
         break;
@@ -67,7 +67,7 @@ std::optional<int> handToRunningQuillo(const QStringList& args) {
     const kit::ChannelPlace place = kit::channelPlace(Texts(languageFromEnvironment()));
     // A folder others may reach is not used: this Quillo runs on its own.
     if (!place.error.isEmpty()) {
-        std::cerr << "quillo: " << place.error.toStdString() << '\n';
+        writeStandardError("quillo: " + place.error.toStdString() + '\n');
         return std::nullopt;
     }
     return handOverOn(place, args);
@@ -84,7 +84,7 @@ std::optional<int> InstanceListener::listenOrHandOver(const QStringList& args) {
         if (const auto status = handOverOn(place, args)) return status;
         break;
     case kit::InstanceServer::Claim::Failed:
-        std::cerr << "quillo: " << error.toStdString() << '\n';
+        writeStandardError("quillo: " + error.toStdString() + '\n');
         break;
     case kit::InstanceServer::Claim::Listening:
         m_server.serve([this] { return m_app.isBusyForRequests(); },

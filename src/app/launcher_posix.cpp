@@ -1,6 +1,7 @@
 // quillo: hands the command line to the user's running Quillo when one listens, and otherwise
 // starts the viewer in its place (same process, same arguments). It loads no Qt, so that a
 // look-up answered by the running Quillo costs little more than starting a small program.
+#include "app/terminal_output.h"
 #include "kit/instance_wire.h"
 #include "settings/language.h"
 #include "settings/texts.h"
@@ -9,7 +10,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <poll.h>
 #include <pwd.h>
@@ -78,7 +78,7 @@ std::optional<int> handOver(int argc, char** argv) {
     for (;;) {
         if (const auto reply = kit::decodeReplyFields(received)) {
             ::close(fd);
-            if (!reply->message.empty()) std::cerr << reply->message << '\n';
+            if (!reply->message.empty()) writeStandardError(reply->message + '\n');
             return reply->status;
         }
         const long long left = deadline - nowMs();
@@ -94,7 +94,7 @@ std::optional<int> handOver(int argc, char** argv) {
     std::string message = Texts(languageFromEnvironment()).get(Text::NoAnswerFromRunning);
     if (const auto at = message.find("%1"); at != std::string::npos)
         message.replace(at, 2, std::to_string(kit::kAnswerTimeoutMs / 1000));
-    std::cerr << message << '\n';
+    writeStandardError(message + '\n');
     return 1;
 }
 
@@ -126,6 +126,6 @@ int main(int argc, char** argv) {
         if (const auto status = handOver(argc, argv)) return *status;
     const std::string viewer = viewerPath();
     ::execv(viewer.c_str(), argv);
-    std::cerr << "quillo: " << viewer << ": " << std::strerror(errno) << '\n';
+    writeStandardError("quillo: " + viewer + ": " + std::strerror(errno) + '\n');
     return 1;
 }

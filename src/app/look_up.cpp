@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/same_file.h"
+#include "app/terminal_output.h"
 #include "guide/byte_source.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
@@ -17,7 +18,6 @@
 #include <QStringDecoder>
 
 #include <filesystem>
-#include <iostream>
 
 namespace quillo {
 
@@ -232,7 +232,7 @@ int Application::lookUp(const LookUpRequest& request) {
 
 bool Application::startWithLookUp(const LookUpParse& parse) {
     if (!parse.request) {
-        std::cerr << "quillo: " << parse.error.toStdString() << '\n';
+        writeStandardError("quillo: " + parse.error.toStdString() + '\n');
         return false;
     }
     m_texts = Texts(languageFromEnvironment());
@@ -255,7 +255,7 @@ bool Application::startWithLookUp(const LookUpParse& parse) {
     LookUpOutcome outcome = findLookUp(*this, request, *library);
     if (!outcome.answer) {
         kit::beep();
-        std::cerr << "quillo: " << outcome.why.toStdString() << '\n';
+        writeStandardError("quillo: " + outcome.why.toStdString() + '\n');
         return false;
     }
     // The frame opens with the guide of the answer: no other guide is shown before it.

@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/instance_start.h"
 #include "app/paint_stamps.h"
+#include "app/terminal_output.h"
 #include "kit/first_paint_probe.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 
 #include <charconv>
-#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -47,24 +47,25 @@ int main(int argc, char** argv) {
     // Answered before Qt starts, so that they work where no display is.
     const std::string_view first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
-        std::cout << kUsage;
+        quillo::writeStandardOutput(kUsage);
         return 0;
     }
     if (first == "--version") {
-        std::cout << quillo::nameAndVersion() << "\n";
+        quillo::writeStandardOutput(quillo::nameAndVersion() + "\n");
         return 0;
     }
 
     if (first == "--list-bookmarks") {
-        std::cout << quillo::bookmarkListing(
-            quillo::bookmarks(quillo::Settings(quillo::settingsFilePath())));
+        quillo::writeStandardOutput(quillo::bookmarkListing(
+            quillo::bookmarks(quillo::Settings(quillo::settingsFilePath()))));
         return 0;
     }
     std::optional<int> startBookmark;
     if (first == "--bookmark") {
         startBookmark = argc >= 3 ? bookmarkNumber(argv[2]) : std::nullopt;
         if (!startBookmark) {
-            std::cerr << "quillo: --bookmark takes a bookmark's number\n" << kUsage;
+            quillo::writeStandardError(
+                std::string("quillo: --bookmark takes a bookmark's number\n") + kUsage);
             return 2;
         }
     }

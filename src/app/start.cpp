@@ -3,6 +3,7 @@
 
 #include "app/cell_size.h"
 #include "app/first_start.h"
+#include "app/terminal_output.h"
 #include "app/zoom.h"
 #include "kit/after_first_paint.h"
 #include "kit/brushes.h"
@@ -21,8 +22,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
-
-#include <iostream>
 
 namespace quillo {
 
@@ -89,7 +88,7 @@ bool Application::start(const QStringList& argsIn) {
     createActions();
 
     if (lookUp && path.isEmpty()) {
-        std::cerr << "quillo: no guide to search\n";
+        writeStandardError("quillo: no guide to search\n");
         return false;
     }
     if (!path.isEmpty()) {
@@ -158,8 +157,8 @@ bool Application::start(const QStringList& argsIn) {
 }
 
 void Application::reportLookUpError(const QString& path, OpenError error) const {
-    std::cerr << "quillo: " << kit::fileNameBytes(path) << ": " << openErrorText(m_texts, error)
-              << '\n';
+    writeStandardError("quillo: " + kit::fileNameBytes(path) + ": " +
+                       openErrorText(m_texts, error) + '\n');
 }
 
 void Application::buildFrame(const QString& brush) {
