@@ -20,7 +20,7 @@ QStringList commandLineArgs(int argc, char** argv);
 
 /// Hands `args` and the current folder to the user's Quillo that runs, if one does, and says
 /// on standard error what it answers. The status to end with, or nothing when none runs.
-/// Needs no QApplication.
+/// Needs no QApplication. The viewer calls it where no launcher has tried before it (Windows).
 std::optional<int> handToRunningQuillo(const QStringList& args);
 
 /// This Quillo's side of the channel, for the run.
