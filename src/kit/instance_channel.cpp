@@ -1,9 +1,9 @@
 // The channel between the Quillos of one user.
 #include "kit/instance_channel.h"
 
-#include "kit/file_lock.h"
 #include "kit/file_names.h"
 #include "kit/ui_texts.h"
+#include "settings/file_lock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <chrono>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -184,8 +185,10 @@ InstanceServer::~InstanceServer() = default;
 
 InstanceServer::Claim InstanceServer::claim(const ChannelPlace& place, QString* error) {
     // Two Quillos starting at once: the second waits here and then finds the first listening.
-    FileLock lock(place.lockPath);
-    if (!lock.tryLock(kAnswerTimeoutMs)) {
+    // The lock is the system's lock of an open file: taking it writes and syncs nothing.
+    const FileLock lock(QFile::encodeName(place.lockPath).toStdString(),
+                        std::chrono::milliseconds(kAnswerTimeoutMs));
+    if (!lock.locked()) {
         if (error) *error = place.lockPath;
         return Claim::Failed;
     }

@@ -1,6 +1,7 @@
 // An exclusive lock that processes sharing a file take around their read-modify-write.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace quillo {
@@ -14,6 +15,9 @@ namespace quillo {
 class FileLock final {
 public:
     explicit FileLock(std::string path);
+    /// As FileLock(path), but waits no longer than `wait` while another holder has the lock;
+    /// locked() tells whether it was had in time.
+    FileLock(std::string path, std::chrono::milliseconds wait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -21,6 +25,9 @@ public:
     bool locked() const { return m_held; }
 
 private:
+    // Takes the lock, waiting until `deadline` at most (time_point::max(): as long as it takes).
+    FileLock(std::string path, std::chrono::steady_clock::time_point deadline);
+
     std::string m_path;
     bool m_held = false;
 #ifdef _WIN32

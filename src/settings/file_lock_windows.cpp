@@ -2,12 +2,15 @@
 #include "guide/wide_path.h"
 #include "settings/file_lock.h"
 
+#include <chrono>
 #include <utility>
 #include <windows.h>
 
 namespace quillo {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -31,9 +34,29 @@ bool lockFilePresent(const std::wstring& path) {
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
+// Takes the exclusive lock of the whole of `file`, waiting until `deadline` at most; false when
+// it was not had.
+bool lockBy(HANDLE file, Clock::time_point deadline) {
+    OVERLAPPED whole{};
+    if (deadline == Clock::time_point::max())
+        return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole) != FALSE;
+    for (;;) {
+        if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                         MAXDWORD, &whole))
+            return true;
+        if (::GetLastError() != ERROR_LOCK_VIOLATION || Clock::now() >= deadline) return false;
+        ::Sleep(2);
+    }
+}
+
 } // namespace
 
-FileLock::FileLock(std::string path) : m_path(std::move(path)) {
+FileLock::FileLock(std::string path) : FileLock(std::move(path), Clock::time_point::max()) {}
+
+FileLock::FileLock(std::string path, std::chrono::milliseconds wait)
+    : FileLock(std::move(path), Clock::now() + wait) {}
+
+FileLock::FileLock(std::string path, Clock::time_point deadline) : m_path(std::move(path)) {
     const auto name = widePath(m_path);
     if (!name || name->empty()) return;
     // A lock file removed by its holder stays in the way (its deletion pending, opening it
@@ -45,12 +68,13 @@ FileLock::FileLock(std::string path) : m_path(std::move(path)) {
             name->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_ALWAYS,
             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
-            if (::GetLastError() != ERROR_ACCESS_DENIED || !lockFilePresent(*name)) return;
+            if (::GetLastError() != ERROR_ACCESS_DENIED || !lockFilePresent(*name) ||
+                Clock::now() >= deadline)
+                return;
             ::Sleep(1);
             continue;
         }
-        OVERLAPPED whole{};
-        if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        if (!lockBy(file, deadline)) {
             ::CloseHandle(file);
             return;
         }
