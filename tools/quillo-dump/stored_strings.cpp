@@ -61,8 +61,12 @@ template <Escaping kEscaping> struct StoredStrings::Sink {
                 crSize = e.size;
                 return;
             }
-            // A LF right after a CR: the two are written as the LF alone.
-            if (o == crEnd) o -= crSize;
+            // A LF right after a CR: the two are written as the LF alone, which pairs with
+            // nothing after it.
+            if (o == crEnd) {
+                o -= crSize;
+                crEnd = nullptr;
+            }
         }
         std::memcpy(o, &e, sizeof e);
         o += e.size;
