@@ -24,6 +24,9 @@ constexpr std::size_t kBytesPerStored = 6;
 constexpr std::size_t kExtraRoom = 64;
 // The most one change of span writes: a closing tag and the longest opening tag.
 constexpr std::size_t kSpanRoom = 64;
+// The room made at a time for blank runs and spans, beyond what they need, so that few of them
+// have to make room.
+constexpr std::size_t kRoomAhead = 4096;
 constexpr char kClosingTag[] = "</span>";
 constexpr std::size_t kClosingTagSize = sizeof kClosingTag - 1;
 
@@ -45,8 +48,8 @@ template <Escaping kEscaping> struct StoredStrings::Sink {
     // Makes room for `need` bytes and the slack; `o` moves with the text.
     [[gnu::noinline]] void grow(std::size_t need) {
         buffer.keepTo(o);
-        o = buffer.room(need + slack);
-        roomEnd = o + need;
+        o = buffer.room(need + kRoomAhead + slack);
+        roomEnd = o + need + kRoomAhead;
         crEnd = nullptr;
     }
 
@@ -117,7 +120,7 @@ template <Escaping kEscaping> struct StoredStrings::Sink {
     // stored 16 at a time, each block kept as far as its bytes are written as themselves; the
     // others are written one by one until the next that is. The first block is stored whatever
     // k is, so that empty runs take no branch of their own.
-    void plain(const std::uint8_t* from, std::size_t k, std::size_t n) {
+    [[gnu::always_inline]] void plain(const std::uint8_t* from, std::size_t k, std::size_t n) {
         if (restyled && k != 0) [[unlikely]]
             restyle();
         std::size_t i = 0;
@@ -277,8 +280,8 @@ std::size_t StoredStrings::walk(OutputBuffer& out, Bytes stored, std::size_t q, 
                                 const Ends& ends) const {
     const std::size_t n = stored.size();
     const std::size_t slack = kBytesPerStored * (n > q ? n - q : 0) + kExtraRoom;
-    Sink<kEscaping> sink{*this, out, ends, slack, out.room(kSpanRoom + slack), nullptr};
-    sink.roomEnd = sink.o + kSpanRoom;
+    Sink<kEscaping> sink{*this, out, ends, slack, out.room(kRoomAhead + slack), nullptr};
+    sink.roomEnd = sink.o + kRoomAhead;
     if (m_wide) {
         q = decode_detail::walkStringsWide(stored, q, count, sink);
     } else {
