@@ -64,7 +64,7 @@ private:
     static constexpr std::size_t kLineCopied = 32; // what writeIndent() copies of its line
 
     OutputBuffer m_out;
-    std::vector<bool> m_first; // per open container: nothing written in it yet
+    std::vector<char> m_first; // per open container: nothing written in it yet (bytes, not bits)
     bool m_afterKey = false;
 };
 
