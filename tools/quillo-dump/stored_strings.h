@@ -24,6 +24,8 @@ enum class Escaping {
     Text, ///< as plain UTF-8: a text's CR LF line ends as LF (appendTextLines())
 };
 
+/// Writes the strings of records straight from their stored bytes, escaped for one format, as
+/// the entries NgEntry decodes from them would be written.
 class StoredStrings final {
 public:
     /// Writes the strings of a guide read through `table` as `escaping` says, on the path the
@@ -50,8 +52,9 @@ public:
     void writeStyledLines(OutputBuffer& out, Bytes stored, std::size_t count,
                           StyleClasses& classes) const;
 
-    /// What a character written for byte `b` of the code page looks like in the output; eight
-    /// bytes, copied whole.
+private:
+    // What the character of a byte of the code page looks like in the output: eight bytes,
+    // copied whole.
     struct Encoded {
         char bytes[6];
         std::uint8_t size;
@@ -60,7 +63,6 @@ public:
     static constexpr std::uint8_t kCarriageReturn = 1;
     static constexpr std::uint8_t kLineFeed = 2;
 
-private:
     // What a walk writes besides the characters: after each string, and around styled runs.
     struct Ends {
         char lineEnd[4]; // written after each string, lineEndSize bytes of it
