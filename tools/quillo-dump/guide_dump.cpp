@@ -1,6 +1,8 @@
 #include "quillo-dump/guide_dump.h"
 
 #include "guide/guide_walk.h"
+#include "guide/record_layout.h"
+#include "quillo-dump/dump_entry.h"
 #include "quillo-dump/json_writer.h"
 
 #include <algorithm>
@@ -9,38 +11,39 @@ namespace quillo {
 
 namespace {
 
-void links(JsonWriter& w, const std::vector<std::u16string>& texts,
-           const std::vector<std::int32_t>& offsets) {
-    w.beginArray();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        w.beginObject();
-        w.key("text");
-        w.value(texts[i]);
-        w.key("offset");
-        w.value(i < offsets.size() ? offsets[i] : kNoEntry);
-        w.endObject();
-    }
-    w.endArray();
-}
-
-void entry(JsonWriter& w, const NgEntry& e) {
+void entry(JsonWriter& w, std::int32_t offset, DumpEntry& e) {
     w.beginObject();
     w.key("offset");
-    w.value(e.offset());
+    w.value(offset);
     w.key("kind");
     w.value(e.isShort() ? "short" : "long");
     w.key("prev");
     w.value(e.previous());
     w.key("next");
     w.value(e.next());
+    // Each link: its text, then the offset it leads to.
+    const auto link = [&w, &e](auto writeText, std::int32_t target) {
+        w.beginObject();
+        w.key("text");
+        w.stringWrittenBy(writeText);
+        w.key("offset");
+        w.value(target);
+        w.endObject();
+    };
     if (e.isShort()) {
         w.key("items");
-        links(w, e.items(), e.itemOffsets());
+        w.beginArray();
+        for (std::size_t i = 0; i < e.itemCount(); ++i)
+            link([&e](OutputBuffer& out) { e.writeItem(out); }, e.itemOffset(i));
+        w.endArray();
     } else {
         w.key("text");
-        w.value(e.text());
+        w.stringWrittenBy([&e](OutputBuffer& out) { e.writeText(out); });
         w.key("see_also");
-        links(w, e.seeAlso(), e.seeAlsoOffsets());
+        w.beginArray();
+        for (std::size_t i = 0; i < e.seeAlsoCount(); ++i)
+            link([&e](OutputBuffer& out) { e.writeSeeAlso(out); }, e.seeAlsoOffset(i));
+        w.endArray();
     }
     w.endObject();
 }
@@ -58,8 +61,18 @@ ReachedOffsets reachedOffsets(const NgFile& ng, const std::function<void(const N
             reached.entries.push_back(e.offset());
             visit(e);
         });
+    } else if (const Bytes file = ng.storedBytes(); !file.empty()) {
+        // Only the offsets are wanted: the records' layouts give their links, read from the
+        // stored file into one vector that the walk hands back for the next record.
+        RecordLayout layout;
+        reached.unreadable =
+            walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
+                reached.entries.push_back(offset);
+                if (readRecordLayout(file, offset, layout)) links.swap(layout.links);
+                return true;
+            });
     } else {
-        // Only the offsets are wanted: the links give them without decoding any text.
+        // The links give them without decoding any text.
         WalkedOffsets walked = walkGuideOffsets(ng);
         reached.entries = std::move(walked.entries);
         reached.unreadable = std::move(walked.unreadable);
@@ -107,8 +120,11 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     const ReachedOffsets reached = reachedOffsets(ng);
     w.key("entries");
     w.beginArray();
-    for (const auto offset : reached.entries)
-        entry(w, ng.entryAt(offset));
+    DumpEntry e(ng, Escaping::Json);
+    for (const auto offset : reached.entries) {
+        e.read(offset);
+        entry(w, offset, e);
+    }
     w.endArray();
     w.key("unreadable");
     w.beginArray();

@@ -1,5 +1,6 @@
 // A guide as one self-contained HTML5 page: the title and credits, the menus as a table of
 // contents, and every entry as a section of its own, its links pointing at the other sections.
+#include "quillo-dump/dump_entry.h"
 #include "quillo-dump/guide_dump.h"
 #include "quillo-dump/html_text.h"
 #include "quillo-dump/output_buffer.h"
@@ -75,8 +76,8 @@ public:
         out += "</nav>\n";
     }
 
-    void appendSection(OutputBuffer& out, const NgEntry& e) {
-        const std::string id = std::to_string(e.offset());
+    void appendSection(OutputBuffer& out, std::int32_t offset, DumpEntry& e) {
+        const std::string id = std::to_string(offset);
         out += "<section id=\"e";
         out += id;
         out += "\">\n<h2>";
@@ -86,8 +87,8 @@ public:
         const bool anySteps = dumps(e.parent()) || dumps(e.previous()) || dumps(e.next());
         if (anySteps) {
             out += "<nav class=\"steps\">";
-            const auto step = [&](std::int32_t offset, const char* label) {
-                if (dumps(offset)) appendLink(out, offset, [&] { out += label; });
+            const auto step = [&](std::int32_t target, const char* label) {
+                if (dumps(target)) appendLink(out, target, [&] { out += label; });
             };
             step(e.parent(), "Up");
             step(e.previous(), "Previous");
@@ -96,32 +97,21 @@ public:
         }
         out += "<pre>";
         if (e.isShort()) {
-            const auto& items = e.items();
-            for (std::size_t i = 0; i < items.size(); ++i) {
+            for (std::size_t i = 0; i < e.itemCount(); ++i) {
                 if (i > 0) out += '\n';
-                const auto line = [&] {
-                    appendStyledHtml(out, items[i], e.itemStyles(i), m_classes);
-                };
-                if (i < e.itemOffsets().size())
-                    appendLink(out, e.itemOffsets()[i], line);
-                else
-                    line();
+                appendLink(out, e.itemOffset(i), [&] { e.writeStyledItem(out, m_classes); });
             }
         } else {
             const std::size_t start = out.size();
-            appendStyledHtml(out, e.text(), e.textStyles(), m_classes);
+            e.writeStyledText(out, m_classes);
             if (out.size() > start && out.back() == '\n') out.popBack(); // the last line's end
         }
         out += "</pre>\n";
-        if (!e.seeAlso().empty()) {
+        if (e.seeAlsoCount() > 0) {
             out += "<p class=\"see\">See also:";
-            for (std::size_t i = 0; i < e.seeAlso().size(); ++i) {
+            for (std::size_t i = 0; i < e.seeAlsoCount(); ++i) {
                 out += ' ';
-                const auto title = [&] { appendHtmlEscaped(out, e.seeAlso()[i]); };
-                if (i < e.seeAlsoOffsets().size())
-                    appendLink(out, e.seeAlsoOffsets()[i], title);
-                else
-                    title();
+                appendLink(out, e.seeAlsoOffset(i), [&] { e.writeSeeAlso(out); });
             }
             out += "</p>\n";
         }
@@ -162,8 +152,10 @@ void dumpGuideHtml(const NgFile& ng, std::ostream& stream) {
     out += "</header>\n";
     page.appendContents(out, ng);
     out += "<main>\n";
+    DumpEntry e(ng, Escaping::Html);
     for (const auto offset : page.reached().entries) {
-        page.appendSection(out, ng.entryAt(offset));
+        e.read(offset);
+        page.appendSection(out, offset, e);
         out.flushWhenFull();
     }
     out += "</main>\n";

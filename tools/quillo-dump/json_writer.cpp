@@ -130,11 +130,9 @@ void JsonWriter::string(std::string_view s) {
     m_out.keepTo(o);
 }
 
-void JsonWriter::string(std::u16string_view s) {
-    // As string() of the UTF-8 form: ASCII that stands for itself is narrowed sixteen units at a
-    // time, runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
-    char* o = m_out.room(escapedRoom(s.size()));
-    *o++ = '"';
+char* writeJsonEscaped(std::u16string_view s, char* o) {
+    // As the escape of the UTF-8 form: ASCII that stands for itself is narrowed sixteen units at
+    // a time, runs beyond ASCII go to UTF-8 whole, and only the units between them are looked at.
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
@@ -164,6 +162,13 @@ void JsonWriter::string(std::u16string_view s) {
             ++i;
         }
     }
+    return o;
+}
+
+void JsonWriter::string(std::u16string_view s) {
+    char* o = m_out.room(escapedRoom(s.size()) + 16);
+    *o++ = '"';
+    o = writeJsonEscaped(s, o);
     *o++ = '"';
     m_out.keepTo(o);
 }

@@ -13,6 +13,11 @@
 
 namespace quillo {
 
+/// Writes `text` (UTF-16) as the UTF-8 of a JSON string's content, escaped, without its quotes,
+/// at `o`, which must have room for six bytes a unit and sixteen more; returns the end of what
+/// was written.
+char* writeJsonEscaped(std::u16string_view text, char* o);
+
 /// Writes to its stream a block at a time, and what is left when it is destroyed.
 class JsonWriter final {
 public:
@@ -36,6 +41,14 @@ public:
     /// The string `text` (UTF-16), written as UTF-8.
     void value(std::u16string_view text);
     void value(std::int64_t n);
+    /// A string whose content `write(buffer)` writes, already escaped, at the end of the
+    /// writer's OutputBuffer: the quotes around it are the writer's.
+    template <class Write> void stringWrittenBy(Write write) {
+        separate();
+        m_out += '"';
+        write(m_out);
+        m_out += '"';
+    }
 
 private:
     void open(char c);
@@ -51,7 +64,7 @@ private:
     static constexpr std::size_t kLineCopied = 32; // what writeIndent() copies of its line
 
     OutputBuffer m_out;
-    std::vector<bool> m_first; // per open container: nothing written in it yet
+    std::vector<char> m_first; // per open container: nothing written in it yet (bytes, not bits)
     bool m_afterKey = false;
 };
 

@@ -1,7 +1,7 @@
 // A guide as plain text: the title and credits, then every entry after a separator line.
+#include "quillo-dump/dump_entry.h"
 #include "quillo-dump/guide_dump.h"
 #include "quillo-dump/output_buffer.h"
-#include "quillo-dump/text_lines.h"
 
 #include "guide/oem.h"
 
@@ -32,23 +32,28 @@ void dumpGuideText(const NgFile& ng, std::ostream& stream) {
     for (const auto& credit : ng.credits())
         appendLine(out, credit);
     const ReachedOffsets reached = reachedOffsets(ng);
+    DumpEntry e(ng, Escaping::Text);
     for (const auto offset : reached.entries) {
         out.flushWhenFull();
-        const NgEntry e = ng.entryAt(offset);
+        e.read(offset);
         out += "\n==== entry ";
         out += std::to_string(offset);
         out += e.isShort() ? " (list)" : " (text)";
         out += " ====\n";
         if (e.isShort()) {
-            for (const auto& item : e.items())
-                appendLine(out, item);
+            for (std::size_t i = 0; i < e.itemCount(); ++i) {
+                e.writeItem(out);
+                out += '\n';
+            }
             continue;
         }
-        appendTextLines(out, e.text());
-        if (e.seeAlso().empty()) continue;
+        e.writeText(out);
+        if (e.seeAlsoCount() == 0) continue;
         out += "---- see also ----\n";
-        for (const auto& see : e.seeAlso())
-            appendLine(out, see);
+        for (std::size_t i = 0; i < e.seeAlsoCount(); ++i) {
+            e.writeSeeAlso(out);
+            out += '\n';
+        }
     }
     if (!reached.unreadable.empty()) {
         out += "\n==== unreadable offsets ====\n";
