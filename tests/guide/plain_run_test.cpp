@@ -5,6 +5,7 @@
 #include "guide/ng_file.h"
 #include "guide/plain_run.h"
 #include "guide_fixture.h"
+#include "support/plain_run_path_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,6 @@ namespace quillo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Puts back the path the reader took before the test.
-class PathGuard final {
-public:
-    PathGuard() : m_path(plainRunPath()) {}
-    ~PathGuard() { setPlainRunPath(m_path); }
-    PathGuard(const PathGuard&) = delete;
-    PathGuard& operator=(const PathGuard&) = delete;
-
-private:
-    PlainRunPath m_path;
-};
 
 NgEntry readThrough(PlainRunPath path, const NgFile& ng, std::int32_t offset) {
     EXPECT_TRUE(setPlainRunPath(path));
@@ -68,7 +57,7 @@ std::size_t expectSameBothWays(const NgFile& ng, const std::vector<std::int32_t>
 }
 
 TEST(PlainRunPaths, GiveTheSameEntriesOnRandomRecords) {
-    PathGuard guard;
+    testing::PlainRunPathGuard guard;
     if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -85,7 +74,7 @@ TEST(PlainRunPaths, GiveTheSameEntriesOnRandomRecords) {
 // printable ASCII, at every place of a window and across the edges of the windows, in lines,
 // list items and see-also texts, both ways the same.
 TEST(PlainRunPaths, GiveTheSameEntriesWhereverTheRunsEnd) {
-    PathGuard guard;
+    testing::PlainRunPathGuard guard;
     if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
     const std::string ends[] = {"",
                                 "^Bbold^N",
@@ -123,7 +112,7 @@ TEST(PlainRunPaths, GiveTheSameEntriesWhereverTheRunsEnd) {
 }
 
 TEST(PlainRunPaths, GiveTheSameEntriesOnRealGuides) {
-    PathGuard guard;
+    testing::PlainRunPathGuard guard;
     if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
     std::vector<fs::path> guides;
     std::error_code ec;

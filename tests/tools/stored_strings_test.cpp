@@ -12,6 +12,7 @@
 #include "quillo-dump/json_writer.h"
 #include "quillo-dump/text_lines.h"
 #include "support/guide_writer.h"
+#include "support/plain_run_path_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,6 @@
 
 namespace quillo {
 namespace {
-
-// Sets the reader's plain run path for the scope of the object.
-class PathChoice final {
-public:
-    PathChoice() : m_was(plainRunPath()) {}
-    ~PathChoice() { setPlainRunPath(m_was); }
-    PathChoice(const PathChoice&) = delete;
-    PathChoice& operator=(const PathChoice&) = delete;
-
-private:
-    PlainRunPath m_was;
-};
 
 template <class Write> std::string written(Write write) {
     std::ostringstream s;
@@ -173,7 +162,7 @@ std::vector<GuideCase> guideCases() {
 }
 
 TEST(StoredStrings, WriteWhatDecodingAndEscapingWrite) {
-    PathChoice keep;
+    testing::PlainRunPathGuard keep;
     const CodePageTable* const tables[] = {&cp437(), &latin1(), codePageTable(866)};
     const Escaping escapings[] = {Escaping::Json, Escaping::Html, Escaping::Text};
     for (const GuideCase& c : guideCases()) {
@@ -193,7 +182,7 @@ TEST(StoredStrings, WriteWhatDecodingAndEscapingWrite) {
 }
 
 TEST(StoredStrings, BothPathsDumpAlike) {
-    PathChoice keep;
+    testing::PlainRunPathGuard keep;
     if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "no SSE2 on this machine";
     using Dump = void (*)(const NgFile&, std::ostream&);
     const Dump dumps[] = {dumpGuide, dumpGuideText, dumpGuideHtml};
