@@ -72,11 +72,27 @@ public:
     /// the next would start at or beyond the end; returns where the next string starts. All the
     /// lines of a text go through one call, so that its output stays in a register throughout.
     std::size_t appendLines(std::size_t q, std::size_t count) { return appendStrings(q, count, 2); }
+    /// Ends the text appended since the last endText() or take: the next one's style runs are
+    /// in offsets of its own. Returns where it ends, in units since the last take.
+    std::uint32_t endText() {
+        m_from = static_cast<std::size_t>(m_out - m_base);
+        return static_cast<std::uint32_t>(m_from);
+    }
     /// What was appended since the last take, as a string of its own.
     std::u16string take() {
-        std::u16string s(m_base, position(m_out));
+        std::u16string s(m_base, static_cast<std::size_t>(m_out - m_base));
         m_out = m_base;
+        m_from = 0;
         return s;
+    }
+    /// What was appended since the last take, as the list of the texts that end at `ends`
+    /// (endText() gives them).
+    TextList takeList(std::vector<std::uint32_t> ends) {
+        TextList list(std::u16string_view(m_base, static_cast<std::size_t>(m_out - m_base)),
+                      std::move(ends));
+        m_out = m_base;
+        m_from = 0;
+        return list;
     }
     /// The style runs of what was appended since the last take; call before take(). Like the
     /// text, they are gathered in a buffer kept for the thread and copied out at their size.
@@ -156,8 +172,9 @@ private:
         m_out = sink.out;
         return q;
     }
+    // Where `out` lies in the text that endText() ends next.
     std::size_t position(const char16_t* out) const {
-        return static_cast<std::size_t>(out - m_base);
+        return static_cast<std::size_t>(out - m_base) - m_from;
     }
     // Most guides are read through one table: the answer for the last one is kept.
     static bool showsAsciiAsItselfCached(const CodePageTable& table) {
@@ -194,8 +211,9 @@ private:
     const CodePageTable& m_table;
     std::size_t m_slack;
     bool m_styles;
-    bool m_wide;      // strings walked by walkStringsWide()
-    char16_t* m_base; // the start of buffer()
+    bool m_wide;            // strings walked by walkStringsWide()
+    char16_t* m_base;       // the start of buffer()
+    std::size_t m_from = 0; // where the text that endText() ends next starts
     char16_t* m_out;
     char16_t* m_roomEnd; // blanks that end beyond it need room() first
     StyleRuns& m_runs = runBuffer();
@@ -265,9 +283,9 @@ NgEntry::NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
     readRecord(offset);
 }
 
-const NgEntry::Items& NgEntry::items() const {
-    static const Items none;
-    const auto* list = std::get_if<Items>(&m_content);
+const TextList& NgEntry::items() const {
+    static const TextList none;
+    const auto* list = std::get_if<TextList>(&m_content);
     return list ? *list : none;
 }
 
@@ -434,7 +452,7 @@ Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, int bodyLength) const
 void NgEntry::readShort(Bytes body, int count) {
     const std::size_t k = shortItemCount(body, count);
     m_itemOffsets.resize(k);
-    Items texts(k);
+    std::vector<std::uint32_t> ends(k);
     for (std::size_t i = 0; i < k; ++i)
         m_itemOffsets[i] = readDword(body.subspan(6 * i + 2, 4));
     Decoder decoder(body, table(), true);
@@ -445,9 +463,9 @@ void NgEntry::readShort(Bytes body, int count) {
             if (m_itemStyles.empty()) m_itemStyles.resize(k);
             m_itemStyles[i] = std::move(runs);
         }
-        texts[i] = decoder.take();
+        ends[i] = decoder.endText();
     }
-    m_content = std::move(texts);
+    m_content = decoder.takeList(std::move(ends));
 }
 
 void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
@@ -461,15 +479,16 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     const auto [block, items] = seeAlsoList(body, seeAlsoPos);
     if (items == 0) return;
     m_seeAlsoOffsets.resize(items);
-    m_seeAlso.resize(items);
+    std::vector<std::uint32_t> ends(items);
     for (std::size_t i = 0; i < items; ++i)
         m_seeAlsoOffsets[i] = readDword(block.subspan(4 * i, 4));
     Decoder texts(block, table());
     std::size_t p = 4 * items;
     for (std::size_t i = 0; i < items; ++i) {
         p = texts.append(p);
-        m_seeAlso[i] = texts.take();
+        ends[i] = texts.endText();
     }
+    m_seeAlso = texts.takeList(std::move(ends));
 }
 
 } // namespace quillo

@@ -28,7 +28,7 @@ TEST(NgEntry, ShortEntryHoldsItemsAndTargets) {
     const NgEntry e = ng.entryAt(w.offsetOf(id));
     EXPECT_TRUE(e.isRecord());
     EXPECT_TRUE(e.isShort());
-    EXPECT_EQ(e.items(), (NgEntry::Items{u"one", u"two  !", u""}));
+    EXPECT_EQ(e.items(), (TextList{u"one", u"two  !", u""}));
     EXPECT_EQ(e.itemOffsets(), (Offsets{1000, -1, 2000}));
     EXPECT_TRUE(e.seeAlso().empty());
     EXPECT_TRUE(e.text().empty());
@@ -49,7 +49,7 @@ TEST(NgEntry, LongEntryTextsAndSeeAlso) {
         std::vector<Link> seeAlso;
         std::optional<std::int16_t> seeAlsoPos, seeAlsoCount;
         std::u16string text;
-        std::vector<std::u16string> see;
+        TextList see;
         Offsets seeOff;
     };
     const Case cases[] = {
@@ -134,7 +134,7 @@ TEST(NgEntry, LongEntryStyleRunsInOffsetsOfTheWholeText) {
                                 {18, 4, styled(false, true, false)},
                                 {27, 3, styled(false, false, true)}};
     EXPECT_EQ(e.textStyles(), expected);
-    EXPECT_EQ(e.seeAlso(), (std::vector<std::u16string>{u"see"}));
+    EXPECT_EQ(e.seeAlso(), (TextList{u"see"}));
     EXPECT_TRUE(e.itemStyles().empty());
 }
 
@@ -148,7 +148,7 @@ TEST(NgEntry, ShortEntryStyleRunsPerItem) {
     const int plainText = w.addLong({"no ^C41 formatting"});
     const NgFile ng = openBytes(w.build());
     NgEntry e = ng.entryAt(w.offsetOf(styledList));
-    ASSERT_EQ(e.items(), (NgEntry::Items{u"plain", u"a bold", u"open", u"after"}));
+    ASSERT_EQ(e.items(), (TextList{u"plain", u"a bold", u"open", u"after"}));
     const std::vector<StyleRuns> expected = {
         {}, {{2, 4, styled(true, false, false)}}, {{0, 4, styled(false, true, false)}}, {}};
     EXPECT_EQ(e.itemStyles(), expected);
@@ -159,7 +159,7 @@ TEST(NgEntry, ShortEntryStyleRunsPerItem) {
     // Reading another entry into the same object leaves none of the runs behind.
     e.read(w.offsetOf(plainList));
     EXPECT_TRUE(e.itemStyles().empty());
-    EXPECT_EQ(e.items(), (NgEntry::Items{u"one", u"two^"}));
+    EXPECT_EQ(e.items(), (TextList{u"one", u"two^"}));
     e.read(w.offsetOf(plainText));
     EXPECT_TRUE(e.textStyles().empty());
     EXPECT_TRUE(e.itemStyles().empty());
@@ -179,10 +179,10 @@ TEST(NgEntry, CountsAreCutToTheItemsTheBodyHolds) {
     const int l = w.addEntry(list);
     const NgFile ng = openBytes(w.build());
     const NgEntry e = ng.entryAt(w.offsetOf(t));
-    EXPECT_EQ(e.seeAlso(), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(e.seeAlso(), (TextList{u"A", u"B"}));
     EXPECT_EQ(e.seeAlsoOffsets(), (Offsets{900, 901}));
     const NgEntry s = ng.entryAt(w.offsetOf(l));
-    EXPECT_EQ(s.items(), (NgEntry::Items{u"x", u"y"}));
+    EXPECT_EQ(s.items(), (TextList{u"x", u"y"}));
     EXPECT_EQ(s.itemOffsets(), (Offsets{800, 801}));
 }
 
@@ -223,13 +223,13 @@ TEST(NgEntry, ReadingACopyLeavesTheOriginalAlone) {
     EXPECT_EQ(copy.text(), u"B text\r\n");
     EXPECT_TRUE(copy.seeAlso().empty());
     EXPECT_EQ(first.text(), u"A text\r\n");
-    EXPECT_EQ(first.seeAlso(), (std::vector<std::u16string>{u"see"}));
+    EXPECT_EQ(first.seeAlso(), (TextList{u"see"}));
     EXPECT_EQ(first.next(), w.offsetOf(b));
 
     const NgEntry listEntry = ng.entryAt(w.offsetOf(list));
     NgEntry listCopy = listEntry;
     listCopy.read(w.offsetOf(b));
-    EXPECT_EQ(listEntry.items(), (NgEntry::Items{u"item"}));
+    EXPECT_EQ(listEntry.items(), (TextList{u"item"}));
     EXPECT_EQ(listEntry.itemOffsets(), (Offsets{w.offsetOf(a)}));
     copy.read(copy.next());
     EXPECT_TRUE(copy.isShort());

@@ -9,8 +9,7 @@ namespace quillo {
 
 namespace {
 
-void links(JsonWriter& w, const std::vector<std::u16string>& texts,
-           const std::vector<std::int32_t>& offsets) {
+void links(JsonWriter& w, const TextList& texts, const std::vector<std::int32_t>& offsets) {
     w.beginArray();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         w.beginObject();
