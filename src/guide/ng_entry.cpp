@@ -78,21 +78,19 @@ public:
         m_from = static_cast<std::size_t>(m_out - m_base);
         return static_cast<std::uint32_t>(m_from);
     }
-    /// What was appended since the last take, as a string of its own.
-    std::u16string take() {
-        std::u16string s(m_base, static_cast<std::size_t>(m_out - m_base));
+    /// Puts what was appended since the last take into `text`, in the memory it has when that
+    /// is enough.
+    void takeInto(std::u16string& text) {
+        text.assign(m_base, static_cast<std::size_t>(m_out - m_base));
         m_out = m_base;
         m_from = 0;
-        return s;
     }
-    /// What was appended since the last take, as the list of the texts that end at `ends`
-    /// (endText() gives them).
-    TextList takeList(std::vector<std::uint32_t> ends) {
-        TextList list(std::u16string_view(m_base, static_cast<std::size_t>(m_out - m_base)),
-                      std::move(ends));
+    /// Puts what was appended since the last take into `list`, as the texts that end at `ends`
+    /// (endText() gives them), in the memory it has when that is enough.
+    void takeInto(TextList& list, std::span<const std::uint32_t> ends) {
+        list.assign(std::u16string_view(m_base, static_cast<std::size_t>(m_out - m_base)), ends);
         m_out = m_base;
         m_from = 0;
-        return list;
     }
     /// The style runs of what was appended since the last take; call before take(). Like the
     /// text, they are gathered in a buffer kept for the thread and copied out at their size.
@@ -101,6 +99,11 @@ public:
         StyleRuns out(m_runs.begin(), m_runs.end());
         m_runs.clear();
         return out;
+    }
+    /// As takeStyles(), into `runs`, in the memory they have when that is enough.
+    void takeStylesInto(StyleRuns& runs) {
+        runs.assign(m_runs.begin(), m_runs.end());
+        m_runs.clear();
     }
 
 private:
@@ -300,6 +303,11 @@ const StyleRuns& NgEntry::itemStyles(std::size_t i) const {
     return i < m_itemStyles.size() ? m_itemStyles[i] : none;
 }
 
+std::vector<std::uint32_t>& NgEntry::endBuffer() {
+    static thread_local std::vector<std::uint32_t> ends;
+    return ends;
+}
+
 std::vector<std::uint8_t>& NgEntry::recordBuffer() {
     static thread_local std::vector<std::uint8_t> record;
     return record;
@@ -320,6 +328,37 @@ NgEntry& NgEntry::read(std::int32_t offset) {
     fresh.readRecord(offset);
     *this = std::move(fresh);
     return *this;
+}
+
+NgEntry& NgEntry::readOver(std::int32_t offset) {
+    try {
+        clearKeepingMemory();
+        readRecord(offset);
+    } catch (const std::bad_alloc&) {
+        clearKeepingMemory();
+        throw;
+    }
+    return *this;
+}
+
+void NgEntry::clearKeepingMemory() {
+    m_isShort = false;
+    m_header = {};
+    m_isRecord = false;
+    if (auto* text = std::get_if<std::u16string>(&m_content)) text->clear();
+    if (auto* list = std::get_if<TextList>(&m_content)) list->assign({}, {});
+    m_itemOffsets.clear();
+    m_menu = 0;
+    m_menuItem = 0;
+    m_offset = kNoEntry;
+    m_parent = kNoEntry;
+    m_parentLine = 0;
+    m_next = kNoEntry;
+    m_previous = kNoEntry;
+    m_seeAlso.assign({}, {});
+    m_seeAlsoOffsets.clear();
+    m_textStyles.clear();
+    m_itemStyles.clear();
 }
 
 Bytes NgEntry::recordAt(std::int32_t offset) const {
@@ -452,7 +491,8 @@ Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, int bodyLength) const
 void NgEntry::readShort(Bytes body, int count) {
     const std::size_t k = shortItemCount(body, count);
     m_itemOffsets.resize(k);
-    std::vector<std::uint32_t> ends(k);
+    std::vector<std::uint32_t>& ends = endBuffer();
+    ends.resize(k);
     for (std::size_t i = 0; i < k; ++i)
         m_itemOffsets[i] = readDword(body.subspan(6 * i + 2, 4));
     Decoder decoder(body, table(), true);
@@ -465,7 +505,8 @@ void NgEntry::readShort(Bytes body, int count) {
         }
         ends[i] = decoder.endText();
     }
-    m_content = decoder.takeList(std::move(ends));
+    auto* list = std::get_if<TextList>(&m_content);
+    decoder.takeInto(list ? *list : m_content.emplace<TextList>(), ends);
 }
 
 void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
@@ -473,13 +514,15 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     const std::size_t k = nonNegative(count);
     Decoder decoder(body, table(), true);
     decoder.appendLines(0, k);
-    m_textStyles = decoder.takeStyles();
-    m_content = decoder.take();
+    decoder.takeStylesInto(m_textStyles);
+    auto* text = std::get_if<std::u16string>(&m_content);
+    decoder.takeInto(text ? *text : m_content.emplace<std::u16string>());
 
     const auto [block, items] = seeAlsoList(body, seeAlsoPos);
     if (items == 0) return;
     m_seeAlsoOffsets.resize(items);
-    std::vector<std::uint32_t> ends(items);
+    std::vector<std::uint32_t>& ends = endBuffer();
+    ends.resize(items);
     for (std::size_t i = 0; i < items; ++i)
         m_seeAlsoOffsets[i] = readDword(block.subspan(4 * i, 4));
     Decoder texts(block, table());
@@ -488,7 +531,7 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
         p = texts.append(p);
         ends[i] = texts.endText();
     }
-    m_seeAlso = texts.takeList(std::move(ends));
+    texts.takeInto(m_seeAlso, ends);
 }
 
 } // namespace quillo

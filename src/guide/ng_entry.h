@@ -42,6 +42,10 @@ public:
     /// Replaces everything the record at `offset` sets; returns the object. Running out of memory
     /// (std::bad_alloc, the one exception the reader lets through) leaves the entry as it was.
     NgEntry& read(std::int32_t offset);
+    /// As read(), keeping the memory the entry's texts and lists had for those of the new one:
+    /// a walk that reads entry after entry into one object allocates little. Running out of
+    /// memory half way leaves an empty entry, not the one that was there.
+    NgEntry& readOver(std::int32_t offset);
 
     /// The offsets the record at `offset` of `file` leads to, as entryLinks() (guide_walk.h)
     /// gives them for the entry read there, found without decoding its texts.
@@ -109,6 +113,10 @@ private:
     // The body of the record whose first bytes are `record`, read on when they do not hold it.
     Bytes recordBody(Bytes record, std::uint64_t pos, int bodyLength) const;
     static std::vector<std::uint8_t>& recordBuffer();
+    // Where the ends of a list's texts are gathered, kept for the thread.
+    static std::vector<std::uint32_t>& endBuffer();
+    // Makes the entry an empty one, keeping the memory of its texts and lists.
+    void clearKeepingMemory();
     void readShort(Bytes body, int count);
     void readLong(Bytes body, int count, int seeAlsoPos);
 

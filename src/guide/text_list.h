@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,12 @@ public:
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
 
+    /// Makes the list the one of the texts `joined` cut at `ends`, as the constructor does,
+    /// keeping the memory the list had.
+    void assign(std::u16string_view joined, std::span<const std::uint32_t> ends) {
+        m_joined.assign(joined);
+        m_ends.assign(ends.begin(), ends.end());
+    }
     /// Adds `text` after the last one.
     void append(std::u16string_view text) {
         m_joined += text;

@@ -236,6 +236,64 @@ TEST(NgEntry, ReadingACopyLeavesTheOriginalAlone) {
     EXPECT_EQ(copy.items(), listEntry.items());
 }
 
+// Everything an entry tells, compared: the entry read over another and one read fresh.
+void expectSameEntry(const NgEntry& over, const NgEntry& fresh) {
+    EXPECT_EQ(over.isRecord(), fresh.isRecord());
+    EXPECT_EQ(over.offset(), fresh.offset());
+    EXPECT_EQ(over.header(), fresh.header());
+    EXPECT_EQ(over.isShort(), fresh.isShort());
+    EXPECT_EQ(over.text(), fresh.text());
+    EXPECT_EQ(over.textStyles(), fresh.textStyles());
+    EXPECT_EQ(over.items(), fresh.items());
+    EXPECT_EQ(over.itemStyles(), fresh.itemStyles());
+    EXPECT_EQ(over.itemOffsets(), fresh.itemOffsets());
+    EXPECT_EQ(over.seeAlso(), fresh.seeAlso());
+    EXPECT_EQ(over.seeAlsoOffsets(), fresh.seeAlsoOffsets());
+    EXPECT_EQ(over.menu(), fresh.menu());
+    EXPECT_EQ(over.menuItem(), fresh.menuItem());
+    EXPECT_EQ(over.parent(), fresh.parent());
+    EXPECT_EQ(over.parentLine(), fresh.parentLine());
+    EXPECT_EQ(over.previous(), fresh.previous());
+    EXPECT_EQ(over.next(), fresh.next());
+}
+
+TEST(NgEntry, ReadingOverAnEntryGivesWhatAFreshReadGives) {
+    GuideWriter w;
+    EntrySpec text;
+    text.lines = {"a ^Bbold^B line", "\xFF\x05indented ^A1Fcolour", "", "last"};
+    text.seeAlso = {{"^Usee^U", Target::at(900)}, {"other", Target::none()}};
+    text.from = Target::at(400);
+    text.fromLine = 2;
+    text.menu = 1;
+    text.menuItem = 3;
+    text.prev = Target::at(500);
+    text.next = Target::at(600);
+    const int styledText = w.addEntry(text);
+    const int plainText = w.addLong({"plain"});
+    const int styledList = w.addShort({{"^Bone^B", Target::at(1000)}, {"two", Target::none()}});
+    std::vector<Link> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back({"item " + std::to_string(i) + " \xC4\xC4", Target::at(2000 + i)});
+    const int longList = w.addShort(many);
+    const NgFile ng = openBytes(w.build());
+    // Entries of every kind, and offsets that hold no record.
+    const std::int32_t offsets[] = {w.offsetOf(styledText),
+                                    w.offsetOf(plainText),
+                                    w.offsetOf(styledList),
+                                    w.offsetOf(longList),
+                                    100,
+                                    static_cast<std::int32_t>(ng.fileSize()) - 10,
+                                    kNoEntry};
+    for (const std::int32_t before : offsets)
+        for (const std::int32_t offset : offsets) {
+            SCOPED_TRACE("read at " + std::to_string(offset) + " over the entry at " +
+                         std::to_string(before));
+            NgEntry e = ng.entryAt(before);
+            e.readOver(offset);
+            expectSameEntry(e, ng.entryAt(offset));
+        }
+}
+
 // Damaged records: each gives an entry whose lists stay parallel and bounded by the file.
 TEST(NgEntry, DamagedRecords) {
     struct Case {
