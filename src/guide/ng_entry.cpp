@@ -46,12 +46,14 @@ std::size_t firstReadSize(std::uint64_t left) {
 }
 
 // Decodes strings in one pass into a buffer kept for the thread, from which each result is
-// copied with a single allocation of its exact size. The buffer always has room for what the
-// remaining bytes can give but for blank runs, which make room for themselves: every other
-// output is at most one unit per stored byte, plus CR LF per line.
+// copied once: into the memory the entry had for it when that is enough, otherwise into an
+// allocation of its size. The buffer always has room for what the remaining bytes can give but
+// for blank runs, which make room for themselves: every other output is at most one unit per
+// stored byte, plus CR LF per line.
 //
 // With `styles`, the style escapes are followed too, in offsets of what was appended since the
-// last take. Only an escape does work; a string without any costs one test at its end.
+// last endText() or take. Only an escape does work; a string without any costs one test at its
+// end.
 class Decoder final {
 public:
     Decoder(Bytes data, const CodePageTable& table, bool styles = false)
@@ -92,8 +94,9 @@ public:
         m_out = m_base;
         m_from = 0;
     }
-    /// The style runs of what was appended since the last take; call before take(). Like the
-    /// text, they are gathered in a buffer kept for the thread and copied out at their size.
+    /// The style runs of what was appended since the last endText() or take; call before
+    /// either. Like the text, they are gathered in a buffer kept for the thread and copied out
+    /// at their size.
     StyleRuns takeStyles() {
         if (m_runs.empty()) return {};
         StyleRuns out(m_runs.begin(), m_runs.end());
