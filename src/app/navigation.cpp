@@ -31,7 +31,7 @@ void Application::showHistory() {
 void Application::chooseSeeAlso(const NgEntry& entry, const QString& title) {
     QStringList lines;
     for (const auto& s : entry.seeAlso())
-        lines.append(QString::fromStdU16String(s));
+        lines.append(QStringView(s).toString());
     const auto offsets = entry.seeAlsoOffsets();
     kit::ChooseDialog dialog(frame(), text(Text::Choose), text(Text::SeeAlso), lines,
                              text(Text::Ok), text(Text::Cancel));

@@ -76,7 +76,7 @@ ViewContext Application::viewContext() {
 
 void Application::showList(NgEntry entry, QString title, int current) {
     if (title.isEmpty() && !entry.items().empty())
-        title = shortTitle(QString::fromStdU16String(entry.items().front()));
+        title = shortTitle(QStringView(entry.items().front()).toString());
     addToHistory(title, entry.offset());
     if (m_reusesShownViews)
         if (ListWindow* shown = viewShowing<ListWindow>(*frame(), entry.offset())) {

@@ -55,8 +55,10 @@ std::vector<std::int32_t> walkGuide(const NgFile& ng,
 
 std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
                                          const std::function<bool(const NgEntry&)>& visit) {
+    // One entry is read over and over: the memory of its texts serves the next ones.
+    NgEntry entry = ng.entryAt(kNoEntry);
     return walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
-        const NgEntry entry = ng.entryAt(offset);
+        entry.readOver(offset);
         if (!visit(entry)) return false;
         addEntryLinks(entry, links); // `links` comes empty
         return true;

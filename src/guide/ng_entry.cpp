@@ -46,12 +46,14 @@ std::size_t firstReadSize(std::uint64_t left) {
 }
 
 // Decodes strings in one pass into a buffer kept for the thread, from which each result is
-// copied with a single allocation of its exact size. The buffer always has room for what the
-// remaining bytes can give but for blank runs, which make room for themselves: every other
-// output is at most one unit per stored byte, plus CR LF per line.
+// copied once: into the memory the entry had for it when that is enough, otherwise into an
+// allocation of its size. The buffer always has room for what the remaining bytes can give but
+// for blank runs, which make room for themselves: every other output is at most one unit per
+// stored byte, plus CR LF per line.
 //
 // With `styles`, the style escapes are followed too, in offsets of what was appended since the
-// last take. Only an escape does work; a string without any costs one test at its end.
+// last endText() or take. Only an escape does work; a string without any costs one test at its
+// end.
 class Decoder final {
 public:
     Decoder(Bytes data, const CodePageTable& table, bool styles = false)
@@ -72,19 +74,39 @@ public:
     /// the next would start at or beyond the end; returns where the next string starts. All the
     /// lines of a text go through one call, so that its output stays in a register throughout.
     std::size_t appendLines(std::size_t q, std::size_t count) { return appendStrings(q, count, 2); }
-    /// What was appended since the last take, as a string of its own.
-    std::u16string take() {
-        std::u16string s(m_base, position(m_out));
-        m_out = m_base;
-        return s;
+    /// Ends the text appended since the last endText() or take: the next one's style runs are
+    /// in offsets of its own. Returns where it ends, in units since the last take.
+    std::uint32_t endText() {
+        m_from = static_cast<std::size_t>(m_out - m_base);
+        return static_cast<std::uint32_t>(m_from);
     }
-    /// The style runs of what was appended since the last take; call before take(). Like the
-    /// text, they are gathered in a buffer kept for the thread and copied out at their size.
+    /// Puts what was appended since the last take into `text`, in the memory it has when that
+    /// is enough.
+    void takeInto(std::u16string& text) {
+        text.assign(m_base, static_cast<std::size_t>(m_out - m_base));
+        m_out = m_base;
+        m_from = 0;
+    }
+    /// Puts what was appended since the last take into `list`, as the texts that end at `ends`
+    /// (endText() gives them), in the memory it has when that is enough.
+    void takeInto(TextList& list, std::span<const std::uint32_t> ends) {
+        list.assign(std::u16string_view(m_base, static_cast<std::size_t>(m_out - m_base)), ends);
+        m_out = m_base;
+        m_from = 0;
+    }
+    /// The style runs of what was appended since the last endText() or take; call before
+    /// either. Like the text, they are gathered in a buffer kept for the thread and copied out
+    /// at their size.
     StyleRuns takeStyles() {
         if (m_runs.empty()) return {};
         StyleRuns out(m_runs.begin(), m_runs.end());
         m_runs.clear();
         return out;
+    }
+    /// As takeStyles(), into `runs`, in the memory they have when that is enough.
+    void takeStylesInto(StyleRuns& runs) {
+        runs.assign(m_runs.begin(), m_runs.end());
+        m_runs.clear();
     }
 
 private:
@@ -156,8 +178,9 @@ private:
         m_out = sink.out;
         return q;
     }
+    // Where `out` lies in the text that endText() ends next.
     std::size_t position(const char16_t* out) const {
-        return static_cast<std::size_t>(out - m_base);
+        return static_cast<std::size_t>(out - m_base) - m_from;
     }
     // Most guides are read through one table: the answer for the last one is kept.
     static bool showsAsciiAsItselfCached(const CodePageTable& table) {
@@ -194,8 +217,9 @@ private:
     const CodePageTable& m_table;
     std::size_t m_slack;
     bool m_styles;
-    bool m_wide;      // strings walked by walkStringsWide()
-    char16_t* m_base; // the start of buffer()
+    bool m_wide;            // strings walked by walkStringsWide()
+    char16_t* m_base;       // the start of buffer()
+    std::size_t m_from = 0; // where the text that endText() ends next starts
     char16_t* m_out;
     char16_t* m_roomEnd; // blanks that end beyond it need room() first
     StyleRuns& m_runs = runBuffer();
@@ -265,9 +289,9 @@ NgEntry::NgEntry(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
     readRecord(offset);
 }
 
-const NgEntry::Items& NgEntry::items() const {
-    static const Items none;
-    const auto* list = std::get_if<Items>(&m_content);
+const TextList& NgEntry::items() const {
+    static const TextList none;
+    const auto* list = std::get_if<TextList>(&m_content);
     return list ? *list : none;
 }
 
@@ -280,6 +304,11 @@ const std::u16string& NgEntry::text() const {
 const StyleRuns& NgEntry::itemStyles(std::size_t i) const {
     static const StyleRuns none;
     return i < m_itemStyles.size() ? m_itemStyles[i] : none;
+}
+
+std::vector<std::uint32_t>& NgEntry::endBuffer() {
+    static thread_local std::vector<std::uint32_t> ends;
+    return ends;
 }
 
 std::vector<std::uint8_t>& NgEntry::recordBuffer() {
@@ -302,6 +331,37 @@ NgEntry& NgEntry::read(std::int32_t offset) {
     fresh.readRecord(offset);
     *this = std::move(fresh);
     return *this;
+}
+
+NgEntry& NgEntry::readOver(std::int32_t offset) {
+    try {
+        clearKeepingMemory();
+        readRecord(offset);
+    } catch (const std::bad_alloc&) {
+        clearKeepingMemory();
+        throw;
+    }
+    return *this;
+}
+
+void NgEntry::clearKeepingMemory() {
+    m_isShort = false;
+    m_header = {};
+    m_isRecord = false;
+    if (auto* text = std::get_if<std::u16string>(&m_content)) text->clear();
+    if (auto* list = std::get_if<TextList>(&m_content)) list->assign({}, {});
+    m_itemOffsets.clear();
+    m_menu = 0;
+    m_menuItem = 0;
+    m_offset = kNoEntry;
+    m_parent = kNoEntry;
+    m_parentLine = 0;
+    m_next = kNoEntry;
+    m_previous = kNoEntry;
+    m_seeAlso.assign({}, {});
+    m_seeAlsoOffsets.clear();
+    m_textStyles.clear();
+    m_itemStyles.clear();
 }
 
 Bytes NgEntry::recordAt(std::int32_t offset) const {
@@ -434,7 +494,8 @@ Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, int bodyLength) const
 void NgEntry::readShort(Bytes body, int count) {
     const std::size_t k = shortItemCount(body, count);
     m_itemOffsets.resize(k);
-    Items texts(k);
+    std::vector<std::uint32_t>& ends = endBuffer();
+    ends.resize(k);
     for (std::size_t i = 0; i < k; ++i)
         m_itemOffsets[i] = readDword(body.subspan(6 * i + 2, 4));
     Decoder decoder(body, table(), true);
@@ -445,9 +506,10 @@ void NgEntry::readShort(Bytes body, int count) {
             if (m_itemStyles.empty()) m_itemStyles.resize(k);
             m_itemStyles[i] = std::move(runs);
         }
-        texts[i] = decoder.take();
+        ends[i] = decoder.endText();
     }
-    m_content = std::move(texts);
+    auto* list = std::get_if<TextList>(&m_content);
+    decoder.takeInto(list ? *list : m_content.emplace<TextList>(), ends);
 }
 
 void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
@@ -455,21 +517,24 @@ void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
     const std::size_t k = nonNegative(count);
     Decoder decoder(body, table(), true);
     decoder.appendLines(0, k);
-    m_textStyles = decoder.takeStyles();
-    m_content = decoder.take();
+    decoder.takeStylesInto(m_textStyles);
+    auto* text = std::get_if<std::u16string>(&m_content);
+    decoder.takeInto(text ? *text : m_content.emplace<std::u16string>());
 
     const auto [block, items] = seeAlsoList(body, seeAlsoPos);
     if (items == 0) return;
     m_seeAlsoOffsets.resize(items);
-    m_seeAlso.resize(items);
+    std::vector<std::uint32_t>& ends = endBuffer();
+    ends.resize(items);
     for (std::size_t i = 0; i < items; ++i)
         m_seeAlsoOffsets[i] = readDword(block.subspan(4 * i, 4));
     Decoder texts(block, table());
     std::size_t p = 4 * items;
     for (std::size_t i = 0; i < items; ++i) {
         p = texts.append(p);
-        m_seeAlso[i] = texts.take();
+        ends[i] = texts.endText();
     }
+    texts.takeInto(m_seeAlso, ends);
 }
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 
 #include "guide/guide_handle.h"
 #include "guide/oem.h"
+#include "guide/text_list.h"
 #include "guide/text_style.h"
 
 #include <array>
@@ -32,8 +33,6 @@ inline std::int32_t linkTarget(std::int32_t offset) {
 /// not lie wholly inside the file) gives an empty long entry with an empty `header()`.
 class NgEntry final {
 public:
-    using Items = std::vector<std::u16string>;
-
     NgEntry() = default;
     /// Reads the record at `offset` of `file` at once, its texts through `table` (code page 437
     /// when null).
@@ -43,6 +42,10 @@ public:
     /// Replaces everything the record at `offset` sets; returns the object. Running out of memory
     /// (std::bad_alloc, the one exception the reader lets through) leaves the entry as it was.
     NgEntry& read(std::int32_t offset);
+    /// As read(), keeping the memory the entry's texts and lists had for those of the new one:
+    /// a walk that reads entry after entry into one object allocates little. Running out of
+    /// memory half way leaves an empty entry, not the one that was there.
+    NgEntry& readOver(std::int32_t offset);
 
     /// The offsets the record at `offset` of `file` leads to, as entryLinks() (guide_walk.h)
     /// gives them for the entry read there, found without decoding its texts.
@@ -58,7 +61,7 @@ public:
     /// True when a record header was read in full.
     bool isRecord() const { return m_isRecord; }
     /// The item texts of a short entry (empty for a long one).
-    const Items& items() const;
+    const TextList& items() const;
     /// The text of a long entry, CR LF after every line (empty for a short one).
     const std::u16string& text() const;
     /// The style runs of item `i` of a short entry (none when itemStyles() does not reach it).
@@ -87,7 +90,7 @@ public:
     /// The offset of the entry before this one (-1 when none).
     std::int32_t previous() const { return m_previous; }
     /// The see-also texts of a long entry.
-    const Items& seeAlso() const { return m_seeAlso; }
+    const TextList& seeAlso() const { return m_seeAlso; }
     /// The entry offsets the see-also texts lead to, parallel to seeAlso().
     const std::vector<std::int32_t>& seeAlsoOffsets() const { return m_seeAlsoOffsets; }
     /// The formatting of a long entry's text(), in offsets of the whole text (CR LF counted,
@@ -110,6 +113,10 @@ private:
     // The body of the record whose first bytes are `record`, read on when they do not hold it.
     Bytes recordBody(Bytes record, std::uint64_t pos, int bodyLength) const;
     static std::vector<std::uint8_t>& recordBuffer();
+    // Where the ends of a list's texts are gathered, kept for the thread.
+    static std::vector<std::uint32_t>& endBuffer();
+    // Makes the entry an empty one, keeping the memory of its texts and lists.
+    void clearKeepingMemory();
     void readShort(Bytes body, int count);
     void readLong(Bytes body, int count, int seeAlsoPos);
 
@@ -118,7 +125,7 @@ private:
     bool m_isShort = false;
     std::array<char, kRecordHeaderSize> m_header{}; // kept in the entry: no allocation
     bool m_isRecord = false;
-    std::variant<std::u16string, Items> m_content;
+    std::variant<std::u16string, TextList> m_content;
     std::vector<std::int32_t> m_itemOffsets;
     int m_menu = 0;
     int m_menuItem = 0;
@@ -127,7 +134,7 @@ private:
     int m_parentLine = 0;
     std::int32_t m_next = kNoEntry;
     std::int32_t m_previous = kNoEntry;
-    Items m_seeAlso;
+    TextList m_seeAlso;
     std::vector<std::int32_t> m_seeAlsoOffsets;
     StyleRuns m_textStyles;
     std::vector<StyleRuns> m_itemStyles;

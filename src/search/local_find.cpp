@@ -26,11 +26,11 @@ QString normalisedSearch(const QString& text) {
     return trimBlanks(text).toUpper();
 }
 
-int findNext(const std::vector<std::u16string>& items, const Needle& needle, int& position) {
+int findNext(const TextList& items, const Needle& needle, int& position) {
     if (!needle.isEmpty()) {
         for (std::size_t k = static_cast<std::size_t>(std::max(0, position)); k < items.size();
              ++k) {
-            if (needle.indexIn(view(items[k])) >= 0) {
+            if (needle.indexIn(QStringView(items[k])) >= 0) {
                 position = static_cast<int>(k + 1);
                 return position;
             }

@@ -1,6 +1,8 @@
 // Finding a text in one entry: the items of a list or the text of a long entry.
 #pragma once
 
+#include "guide/text_list.h"
+
 #include <QString>
 #include <QStringMatcher>
 
@@ -35,7 +37,7 @@ QString normalisedSearch(const QString& text);
 
 /// Searches the items after item `position` (1-based numbers); the matching item number, with
 /// `position` set to it, or 0 with `position` set to 0. A match never spans two items.
-int findNext(const std::vector<std::u16string>& items, const Needle& needle, int& position);
+int findNext(const TextList& items, const Needle& needle, int& position);
 
 /// Searches a text from the character after 1-based position `position`; the 0-based offset of
 /// the match, with `position` set to its 1-based position, or -1 with `position` set to 0.

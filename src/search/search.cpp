@@ -61,7 +61,7 @@ QString paddedSearch(const QString& text) {
     return s;
 }
 
-int searchEntry(const SearchContext& ctx, const std::vector<std::u16string>& items, int current) {
+int searchEntry(const SearchContext& ctx, const TextList& items, int current) {
     return searchWithDialog(ctx, items, items.size(), current, 0);
 }
 
@@ -69,8 +69,7 @@ int searchEntry(const SearchContext& ctx, const std::u16string& text, int caret)
     return searchWithDialog(ctx, text, text.size(), caret, -1);
 }
 
-int searchEntryAgain(const SearchContext& ctx, const std::vector<std::u16string>& items,
-                     int current) {
+int searchEntryAgain(const SearchContext& ctx, const TextList& items, int current) {
     return searchAgain(ctx, items, items.size(), current, 0);
 }
 

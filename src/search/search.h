@@ -1,6 +1,7 @@
 // The search of the entry on screen, with the dialog or as a repeat of the last text.
 #pragma once
 
+#include "guide/text_list.h"
 #include "search/search_length.h"
 #include "settings/texts.h"
 
@@ -27,7 +28,7 @@ struct SearchContext {
 /// Asks for the search text, then searches a list or the whole guide as the dialog ends. The
 /// item to make current in the list: the match, 1 when nothing was found, `current` when no
 /// search of this list took place.
-int searchEntry(const SearchContext& ctx, const std::vector<std::u16string>& items, int current);
+int searchEntry(const SearchContext& ctx, const TextList& items, int current);
 
 /// Asks for the search text, then searches a text or the whole guide as the dialog ends. The
 /// caret position in the text: the match's 0-based offset, 1 when nothing was found, `caret`
@@ -36,8 +37,7 @@ int searchEntry(const SearchContext& ctx, const std::u16string& text, int caret)
 
 /// Searches a list for the shared search text again, from after its last match; the item to
 /// make current as for searchEntry().
-int searchEntryAgain(const SearchContext& ctx, const std::vector<std::u16string>& items,
-                     int current);
+int searchEntryAgain(const SearchContext& ctx, const TextList& items, int current);
 
 /// Searches a text for the shared search text again, from after its last match; the caret
 /// position as for searchEntry().

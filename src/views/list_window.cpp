@@ -88,8 +88,7 @@ kit::BrowseRow ListWindow::row(int number) const {
     if (number < 1 || i >= m_entry.items().size()) return {};
     const bool leads =
         i < m_entry.itemOffsets().size() && linkTarget(m_entry.itemOffsets()[i]) != kNoEntry;
-    kit::BrowseRow shown{
-        leads ? m_link : m_empty, QString::fromStdU16String(m_entry.items()[i]), {}};
+    kit::BrowseRow shown{leads ? m_link : m_empty, QStringView(m_entry.items()[i]).toString(), {}};
     if (i < m_formats.size()) shown.formats = m_formats[i];
     return shown;
 }

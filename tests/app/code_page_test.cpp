@@ -116,12 +116,12 @@ private slots:
         ListWindow* list = listAt(app, 0);
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("Меню > Список"));
-        QCOMPARE(list->entry().items(), std::vector<std::u16string>{u"Пункт"});
+        QCOMPARE(list->entry().items(), TextList{u"Пункт"});
         QTest::keyClick(list->browse(), Qt::Key_Return);
         TextWindow* text = textAt(app, 0);
         QVERIFY(text);
         QCOMPARE(text->view()->text(), QStringLiteral("Текст\r\n"));
-        QCOMPARE(text->entry().seeAlso(), std::vector<std::u16string>{u"См. также"});
+        QCOMPARE(text->entry().seeAlso(), TextList{u"См. также"});
 
         // The list shows the choice the next time, and 437 chosen again reads as before.
         onCodePageList(app, [&](QComboBox* combo) {

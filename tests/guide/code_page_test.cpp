@@ -186,10 +186,10 @@ TEST(CodePages, EveryTextOfAGuideGoesThroughItsTable) {
         EXPECT_EQ((*ng.menus())[0].title, through(table, menuTitle));
         EXPECT_EQ((*ng.menus())[0].items, std::vector<std::u16string>{through(table, menuItem)});
         const NgEntry shortEntry = ng.menuItemEntry(1, 1);
-        EXPECT_EQ(shortEntry.items(), std::vector<std::u16string>{through(table, listItem)});
+        EXPECT_EQ(shortEntry.items(), TextList{through(table, listItem)});
         const NgEntry longEntry = ng.entryAt(w.offsetOf(text));
         EXPECT_EQ(longEntry.text(), through(table, line) + u"\r\nplain\r\n");
-        EXPECT_EQ(longEntry.seeAlso(), std::vector<std::u16string>{through(table, seeAlso)});
+        EXPECT_EQ(longEntry.seeAlso(), TextList{through(table, seeAlso)});
         // An entry read again, as stepping does, keeps the guide's table.
         NgEntry again = shortEntry;
         again.read(w.offsetOf(text));
@@ -206,7 +206,7 @@ TEST(CodePages, EveryTextOfAGuideGoesThroughItsTable) {
     raw.open();
     EXPECT_EQ(raw.title(), through(latin1(), title));
     EXPECT_EQ((*raw.menus())[0].items.at(0), through(latin1(), menuItem));
-    EXPECT_EQ(raw.entryAt(w.offsetOf(text)).seeAlso().at(0), through(latin1(), seeAlso));
+    EXPECT_EQ(raw.entryAt(w.offsetOf(text)).seeAlso(), TextList{through(latin1(), seeAlso)});
 }
 
 } // namespace

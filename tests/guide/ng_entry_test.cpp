@@ -28,7 +28,7 @@ TEST(NgEntry, ShortEntryHoldsItemsAndTargets) {
     const NgEntry e = ng.entryAt(w.offsetOf(id));
     EXPECT_TRUE(e.isRecord());
     EXPECT_TRUE(e.isShort());
-    EXPECT_EQ(e.items(), (NgEntry::Items{u"one", u"two  !", u""}));
+    EXPECT_EQ(e.items(), (TextList{u"one", u"two  !", u""}));
     EXPECT_EQ(e.itemOffsets(), (Offsets{1000, -1, 2000}));
     EXPECT_TRUE(e.seeAlso().empty());
     EXPECT_TRUE(e.text().empty());
@@ -49,7 +49,7 @@ TEST(NgEntry, LongEntryTextsAndSeeAlso) {
         std::vector<Link> seeAlso;
         std::optional<std::int16_t> seeAlsoPos, seeAlsoCount;
         std::u16string text;
-        std::vector<std::u16string> see;
+        TextList see;
         Offsets seeOff;
     };
     const Case cases[] = {
@@ -134,7 +134,7 @@ TEST(NgEntry, LongEntryStyleRunsInOffsetsOfTheWholeText) {
                                 {18, 4, styled(false, true, false)},
                                 {27, 3, styled(false, false, true)}};
     EXPECT_EQ(e.textStyles(), expected);
-    EXPECT_EQ(e.seeAlso(), (std::vector<std::u16string>{u"see"}));
+    EXPECT_EQ(e.seeAlso(), (TextList{u"see"}));
     EXPECT_TRUE(e.itemStyles().empty());
 }
 
@@ -148,7 +148,7 @@ TEST(NgEntry, ShortEntryStyleRunsPerItem) {
     const int plainText = w.addLong({"no ^C41 formatting"});
     const NgFile ng = openBytes(w.build());
     NgEntry e = ng.entryAt(w.offsetOf(styledList));
-    ASSERT_EQ(e.items(), (NgEntry::Items{u"plain", u"a bold", u"open", u"after"}));
+    ASSERT_EQ(e.items(), (TextList{u"plain", u"a bold", u"open", u"after"}));
     const std::vector<StyleRuns> expected = {
         {}, {{2, 4, styled(true, false, false)}}, {{0, 4, styled(false, true, false)}}, {}};
     EXPECT_EQ(e.itemStyles(), expected);
@@ -159,7 +159,7 @@ TEST(NgEntry, ShortEntryStyleRunsPerItem) {
     // Reading another entry into the same object leaves none of the runs behind.
     e.read(w.offsetOf(plainList));
     EXPECT_TRUE(e.itemStyles().empty());
-    EXPECT_EQ(e.items(), (NgEntry::Items{u"one", u"two^"}));
+    EXPECT_EQ(e.items(), (TextList{u"one", u"two^"}));
     e.read(w.offsetOf(plainText));
     EXPECT_TRUE(e.textStyles().empty());
     EXPECT_TRUE(e.itemStyles().empty());
@@ -179,10 +179,10 @@ TEST(NgEntry, CountsAreCutToTheItemsTheBodyHolds) {
     const int l = w.addEntry(list);
     const NgFile ng = openBytes(w.build());
     const NgEntry e = ng.entryAt(w.offsetOf(t));
-    EXPECT_EQ(e.seeAlso(), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(e.seeAlso(), (TextList{u"A", u"B"}));
     EXPECT_EQ(e.seeAlsoOffsets(), (Offsets{900, 901}));
     const NgEntry s = ng.entryAt(w.offsetOf(l));
-    EXPECT_EQ(s.items(), (NgEntry::Items{u"x", u"y"}));
+    EXPECT_EQ(s.items(), (TextList{u"x", u"y"}));
     EXPECT_EQ(s.itemOffsets(), (Offsets{800, 801}));
 }
 
@@ -223,17 +223,75 @@ TEST(NgEntry, ReadingACopyLeavesTheOriginalAlone) {
     EXPECT_EQ(copy.text(), u"B text\r\n");
     EXPECT_TRUE(copy.seeAlso().empty());
     EXPECT_EQ(first.text(), u"A text\r\n");
-    EXPECT_EQ(first.seeAlso(), (std::vector<std::u16string>{u"see"}));
+    EXPECT_EQ(first.seeAlso(), (TextList{u"see"}));
     EXPECT_EQ(first.next(), w.offsetOf(b));
 
     const NgEntry listEntry = ng.entryAt(w.offsetOf(list));
     NgEntry listCopy = listEntry;
     listCopy.read(w.offsetOf(b));
-    EXPECT_EQ(listEntry.items(), (NgEntry::Items{u"item"}));
+    EXPECT_EQ(listEntry.items(), (TextList{u"item"}));
     EXPECT_EQ(listEntry.itemOffsets(), (Offsets{w.offsetOf(a)}));
     copy.read(copy.next());
     EXPECT_TRUE(copy.isShort());
     EXPECT_EQ(copy.items(), listEntry.items());
+}
+
+// Everything an entry tells, compared: the entry read over another and one read fresh.
+void expectSameEntry(const NgEntry& over, const NgEntry& fresh) {
+    EXPECT_EQ(over.isRecord(), fresh.isRecord());
+    EXPECT_EQ(over.offset(), fresh.offset());
+    EXPECT_EQ(over.header(), fresh.header());
+    EXPECT_EQ(over.isShort(), fresh.isShort());
+    EXPECT_EQ(over.text(), fresh.text());
+    EXPECT_EQ(over.textStyles(), fresh.textStyles());
+    EXPECT_EQ(over.items(), fresh.items());
+    EXPECT_EQ(over.itemStyles(), fresh.itemStyles());
+    EXPECT_EQ(over.itemOffsets(), fresh.itemOffsets());
+    EXPECT_EQ(over.seeAlso(), fresh.seeAlso());
+    EXPECT_EQ(over.seeAlsoOffsets(), fresh.seeAlsoOffsets());
+    EXPECT_EQ(over.menu(), fresh.menu());
+    EXPECT_EQ(over.menuItem(), fresh.menuItem());
+    EXPECT_EQ(over.parent(), fresh.parent());
+    EXPECT_EQ(over.parentLine(), fresh.parentLine());
+    EXPECT_EQ(over.previous(), fresh.previous());
+    EXPECT_EQ(over.next(), fresh.next());
+}
+
+TEST(NgEntry, ReadingOverAnEntryGivesWhatAFreshReadGives) {
+    GuideWriter w;
+    EntrySpec text;
+    text.lines = {"a ^Bbold^B line", "\xFF\x05indented ^A1Fcolour", "", "last"};
+    text.seeAlso = {{"^Usee^U", Target::at(900)}, {"other", Target::none()}};
+    text.from = Target::at(400);
+    text.fromLine = 2;
+    text.menu = 1;
+    text.menuItem = 3;
+    text.prev = Target::at(500);
+    text.next = Target::at(600);
+    const int styledText = w.addEntry(text);
+    const int plainText = w.addLong({"plain"});
+    const int styledList = w.addShort({{"^Bone^B", Target::at(1000)}, {"two", Target::none()}});
+    std::vector<Link> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back({"item " + std::to_string(i) + " \xC4\xC4", Target::at(2000 + i)});
+    const int longList = w.addShort(many);
+    const NgFile ng = openBytes(w.build());
+    // Entries of every kind, and offsets that hold no record.
+    const std::int32_t offsets[] = {w.offsetOf(styledText),
+                                    w.offsetOf(plainText),
+                                    w.offsetOf(styledList),
+                                    w.offsetOf(longList),
+                                    100,
+                                    static_cast<std::int32_t>(ng.fileSize()) - 10,
+                                    kNoEntry};
+    for (const std::int32_t before : offsets)
+        for (const std::int32_t offset : offsets) {
+            SCOPED_TRACE("read at " + std::to_string(offset) + " over the entry at " +
+                         std::to_string(before));
+            NgEntry e = ng.entryAt(before);
+            e.readOver(offset);
+            expectSameEntry(e, ng.entryAt(offset));
+        }
 }
 
 // Damaged records: each gives an entry whose lists stay parallel and bounded by the file.

@@ -170,7 +170,7 @@ TEST(NgFileOpen, ReadsMenusAndTheirEntries) {
     EXPECT_EQ(ng.menuItemEntry(2, 1).text(), u"Beta\r\n");
     const NgEntry list = ng.menuItemEntry(1, 2);
     EXPECT_TRUE(list.isShort());
-    EXPECT_EQ(list.items(), (NgEntry::Items{u"to alpha", u"to beta"}));
+    EXPECT_EQ(list.items(), (TextList{u"to alpha", u"to beta"}));
     EXPECT_EQ(list.itemOffsets(), (std::vector<std::int32_t>{w.offsetOf(0), w.offsetOf(1)}));
     // Numbers outside the menus lead nowhere.
     for (const auto& [m, j] : {std::pair{0, 1}, {3, 1}, {1, 0}, {1, 3}, {2, 2}, {-1, -1}}) {

@@ -31,7 +31,7 @@ bool headerHoldsATitle(const std::string& header) {
                        [](char c) { return c != '\0' && c != ' '; });
 }
 
-bool holdsColourCode(const std::u16string& s) {
+bool holdsColourCode(std::u16string_view s) {
     const auto hex = [](char16_t c) { return std::isxdigit(c < 128 ? int(c) : 0) != 0; };
     for (std::size_t i = 0; i + 3 < s.size(); ++i)
         if (s[i] == u'^' && (s[i + 1] == u'A' || s[i + 1] == u'a') && hex(s[i + 2]) &&

@@ -350,10 +350,12 @@ TEST(GlobalFindStored, RealGuidesGiveWhatDecodingEveryEntryGives) {
         if (ng.error() || !ng.open()) continue;
         std::vector<std::u16string> shown;
         walkGuide(ng, [&](const NgEntry& entry) {
-            if (entry.isShort())
-                shown.insert(shown.end(), entry.items().begin(), entry.items().end());
-            else if (!entry.text().empty())
+            if (entry.isShort()) {
+                for (const std::u16string_view item : entry.items())
+                    shown.emplace_back(item);
+            } else if (!entry.text().empty()) {
                 shown.push_back(entry.text());
+            }
         });
         if (shown.empty()) continue;
         for (int n = 0; n < 30; ++n) {

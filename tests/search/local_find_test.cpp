@@ -6,7 +6,7 @@
 namespace quillo {
 namespace {
 
-using Items = std::vector<std::u16string>;
+using Items = TextList;
 
 TEST(LocalFind, ListsStepFromMatchToMatchWithoutWrapping) {
     const Items items = {u"Alpha one", u"beta", u"ALPHABET", u"gamma", u"alpha"};

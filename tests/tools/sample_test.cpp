@@ -42,12 +42,12 @@ TEST(GuideSource, CompilesMenusListsTextsAndChains) {
     NgFile ng = NgFile::fromBytes(w->build());
     ng.open();
     const NgEntry list = ng.menuItemEntry(1, 1);
-    EXPECT_EQ(list.items(), (NgEntry::Items{u"First", u"Plain line"}));
+    EXPECT_EQ(list.items(), (TextList{u"First", u"Plain line"}));
     ASSERT_EQ(list.itemOffsets().size(), 2u);
     EXPECT_EQ(list.itemOffsets()[1], -1);
     const NgEntry a = ng.entryAt(list.itemOffsets()[0]);
     EXPECT_EQ(a.text(), u"line one\r\n\r\n  line three\r\n");
-    EXPECT_EQ(a.seeAlso(), (std::vector<std::u16string>{u"Back"}));
+    EXPECT_EQ(a.seeAlso(), (TextList{u"Back"}));
     EXPECT_EQ(a.seeAlsoOffsets()[0], list.offset());
     EXPECT_EQ(ng.entryAt(a.next()).text(), u"B\r\n");
 }
