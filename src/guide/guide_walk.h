@@ -23,7 +23,8 @@ std::vector<std::int32_t> entryLinks(const NgEntry& entry);
 
 /// Walks every entry reachable from walkRoots() of an open guide, each offset once, and calls
 /// `visit` for each readable one. Reached offsets that cannot hold a record are not followed;
-/// they are returned in ascending order.
+/// they are returned in ascending order. Every entry is read into the same object, over the one
+/// before: a visitor that keeps an entry keeps a copy of it.
 std::vector<std::int32_t> walkGuide(const NgFile& ng,
                                     const std::function<void(const NgEntry&)>& visit);
 
