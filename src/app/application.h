@@ -12,7 +12,7 @@
 #include "kit/message_bar.h"
 #include "kit/settings_signals.h"
 #include "match/quick_find.h"
-#include "print/printing.h"
+#include "print/print_interface.h"
 #include "search/find_all_request.h"
 #include "search/search.h"
 #include "select/drives.h"
@@ -81,7 +81,7 @@ public:
     /// The guide library, read in the background from the first frame shown on.
     Library& library() { return m_library; }
     /// The printer chosen for the run, and printing; made when first needed.
-    print::PrintService& printing();
+    print::Printing& printing();
 
     /// Opens the entry of item `item` of guide menu `menu` (both 1-based) in a window of its
     /// own; a list titled `title`.
@@ -229,7 +229,7 @@ private:
     std::unique_ptr<Actions> m_actions;
     kit::MessageBar* m_messageBar = nullptr;
     kit::ButtonBar* m_buttons = nullptr;
-    std::unique_ptr<print::PrintService> m_print;
+    std::unique_ptr<print::Printing> m_print;
     Library m_library{m_settings};
     std::shared_ptr<const QuickFindIndex> m_quickFindIndex;
     OneGuideIndexCache m_oneGuideIndex;

@@ -10,6 +10,7 @@
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
+#include "print/print_loader.h"
 #include "resources/icons.h"
 #include "search/search_length.h"
 #include "settings/language.h"
@@ -44,8 +45,8 @@ QString Application::text(Text text) const {
     return kit::uiText(m_texts, text);
 }
 
-print::PrintService& Application::printing() {
-    if (!m_print) m_print = std::make_unique<print::PrintService>(m_settings, m_texts);
+print::Printing& Application::printing() {
+    if (!m_print) m_print = print::makePrinting(m_settings, m_texts);
     return *m_print;
 }
 
