@@ -383,27 +383,32 @@ std::vector<std::int32_t> NgEntry::linksAt(std::int32_t offset,
     std::vector<std::int32_t> links;
     const Bytes record = reader.recordAt(offset);
     if (record.empty()) return links;
+    // The header is read before the body: reading the rest of a long record may move the
+    // buffer the record lies in.
     const Bytes h = record.first(kRecordHeaderSize);
-    const Bytes body =
-        reader.recordBody(record, static_cast<std::uint64_t>(offset), readWord(h.subspan(2, 2)));
+    const bool isShort = readWord(h.subspan(0, 2)) == 0;
+    const int bodyLength = readWord(h.subspan(2, 2));
     const int count = readWord(h.subspan(4, 2));
+    const int seeAlsoPos = readWord(h.subspan(6, 2));
+    const std::int32_t previous = readDword(h.subspan(18, 4));
+    const std::int32_t next = readDword(h.subspan(22, 4));
+    const Bytes body = reader.recordBody(record, static_cast<std::uint64_t>(offset), bodyLength);
     const auto add = [&](std::int32_t o) {
         if (o != kNoEntry) links.push_back(o);
     };
     // In the order entryLinks() gives them: items or see-also texts, then previous and next.
-    if (readWord(h.subspan(0, 2)) == 0) {
+    if (isShort) {
         const std::size_t k = shortItemCount(body, count);
         links.reserve(k + 2);
         for (std::size_t i = 0; i < k; ++i)
             add(readDword(body.subspan(6 * i + 2, 4)));
-    } else if (const auto [block, items] = seeAlsoList(body, readWord(h.subspan(6, 2)));
-               items > 0) {
+    } else if (const auto [block, items] = seeAlsoList(body, seeAlsoPos); items > 0) {
         links.reserve(items + 2);
         for (std::size_t i = 0; i < items; ++i)
             add(readDword(block.subspan(4 * i, 4)));
     }
-    add(readDword(h.subspan(18, 4)));
-    add(readDword(h.subspan(22, 4)));
+    add(previous);
+    add(next);
     return links;
 }
 
@@ -413,15 +418,17 @@ void NgEntry::forEachStyleAt(std::int32_t offset, std::shared_ptr<const GuideHan
     reader.m_file = std::move(file);
     const Bytes record = reader.recordAt(offset);
     if (record.empty()) return;
+    // The header first, as in linksAt().
     const Bytes h = record.first(kRecordHeaderSize);
+    const bool isShort = readWord(h.subspan(0, 2)) == 0;
+    const int count = readWord(h.subspan(4, 2));
     const Bytes body =
         reader.recordBody(record, static_cast<std::uint64_t>(offset), readWord(h.subspan(2, 2)));
     // Only an escape makes a run: a body without a caret has none.
     if (std::find(body.begin(), body.end(), decode_detail::kStoredCaret) == body.end()) return;
-    const int count = readWord(h.subspan(4, 2));
     StyleScan scan(body);
     // The strings readShort() and readLong() decode, in the same order.
-    if (readWord(h.subspan(0, 2)) == 0) {
+    if (isShort) {
         const std::size_t k = shortItemCount(body, count);
         for (std::size_t i = 0, q = 6 * k; i < k; ++i) {
             q = scan.append(q);

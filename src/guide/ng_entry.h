@@ -110,7 +110,8 @@ private:
     // The record's first bytes, read from a file that is not held into a buffer kept for the
     // thread.
     Bytes readRecordBytes(std::uint64_t pos, std::uint64_t left) const;
-    // The body of the record whose first bytes are `record`, read on when they do not hold it.
+    // The body of the record whose first bytes are `record`, read on when they do not hold it:
+    // the thread's buffer may then move, so nothing of `record` may be read afterwards.
     Bytes recordBody(Bytes record, std::uint64_t pos, int bodyLength) const;
     static std::vector<std::uint8_t>& recordBuffer();
     // Where the ends of a list's texts are gathered, kept for the thread.

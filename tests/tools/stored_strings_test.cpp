@@ -2,6 +2,7 @@
 // StoredStrings). Checked against the same entries decoded by NgEntry and escaped as the dumps
 // escape decoded text, on both plain run paths, for whole, damaged and real guides, in code
 // pages that show control bytes as pictures and one (latin1) that keeps them, CR and LF too.
+#include "guide/guide_handle.h"
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
@@ -13,6 +14,7 @@
 #include "quillo-dump/text_lines.h"
 #include "support/guide_writer.h"
 #include "support/plain_run_path_guard.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,47 @@ TEST(StoredStrings, BothPathsDumpAlike) {
         }
     }
 }
+
+#ifndef _WIN32
+// A guide too large to be held is dumped from entries decoded one at a time, not from its stored
+// bytes: the same guides, written out and made larger than that with a hole of zeros after their
+// records (a sparse file, so no disk is taken), dump exactly as when they are held.
+TEST(StoredStrings, AGuideNotHeldDumpsAsWhenHeld) {
+    using Dump = void (*)(const NgFile&, std::ostream&);
+    const Dump dumps[] = {dumpGuide, dumpGuideText, dumpGuideHtml};
+    testing::TempDir dir;
+    std::vector<GuideCase> cases;
+    for (GuideCase& c : guideCases())
+        if (c.name.rfind("damaged", 0) != 0) cases.push_back(std::move(c));
+    ASSERT_GE(cases.size(), 2u);
+    // Each walk of the large file marks what it reached in a bitmap of its size: the guides take
+    // the two code pages in turn, the first two both.
+    const CodePageTable* const tables[] = {&cp437(), &latin1()};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const GuideCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("large.ng", c.bytes);
+        std::filesystem::resize_file(path, GuideHandle::kWholeFileLimit + 1);
+        for (std::size_t t = 0; t < std::size(tables); ++t) {
+            if (i >= 2 && t != i % 2) continue;
+            const CodePageTable* const table = tables[t];
+            NgFile held = NgFile::fromBytes(c.bytes, table);
+            NgFile large = NgFile::opened(path, table);
+            ASSERT_FALSE(large.error());
+            ASSERT_TRUE(held.open());
+            ASSERT_TRUE(large.storedBytes().empty()) << "the large guide is held after all";
+            ASSERT_FALSE(held.storedBytes().empty());
+            for (const Dump dump : dumps) {
+                std::ostringstream fromStored, decoded;
+                dump(held, fromStored);
+                dump(large, decoded);
+                EXPECT_FALSE(decoded.str().empty());
+                EXPECT_TRUE(fromStored.str() == decoded.str());
+            }
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace quillo
