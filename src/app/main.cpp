@@ -3,6 +3,7 @@
 #include "app/instance_start.h"
 #include "app/paint_stamps.h"
 #include "app/terminal_output.h"
+#include "kit/background_font_load.h"
 #include "kit/first_paint_probe.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
 #endif
 
     QApplication qapp(argc, argv);
+    // The fonts are read beside the settings, the guide, the actions and the menus.
+    const quillo::kit::BackgroundFontLoad fontLoad;
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     QApplication::setApplicationVersion(QString::fromStdString(quillo::shownVersion()));
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
