@@ -4,6 +4,8 @@
 #include "app/paint_stamps.h"
 #include "app/terminal_output.h"
 #include "kit/first_paint_probe.h"
+#include "kit/fonts.h"
+#include "kit/other_processor_thread.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
 #include "settings/bookmarks.h"
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
 #endif
 
     QApplication qapp(argc, argv);
+    // The system's fonts are read beside the settings, the guide, the actions and the menus;
+    // the frame's first text waits for them.
+    const quillo::kit::OtherProcessorThread fontsRead(quillo::kit::readSystemFonts);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     QApplication::setApplicationVersion(QString::fromStdString(quillo::shownVersion()));
     QApplication::setDesktopFileName(QStringLiteral("quillo"));

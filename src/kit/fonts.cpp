@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -35,6 +36,11 @@ QFont makeFont(const QString& name, int width, int height) {
         if (natural > 0) font.setStretch(std::clamp(100 * w / natural, 1, 4000));
     }
     return font;
+}
+
+void readSystemFonts() {
+    // The list is filled under the font database's lock, which every use of a font takes.
+    QFontDatabase::families();
 }
 
 } // namespace quillo::kit

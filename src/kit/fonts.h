@@ -12,4 +12,9 @@ namespace quillo::kit {
 /// beyond 400 pixels either way are taken as 400.
 QFont makeFont(const QString& name, int width, int height);
 
+/// Fills Qt's list of the system's fonts when it is empty; every use of a font does so first.
+/// Safe on any thread once the QGuiApplication is made: a use of a font on another thread
+/// meanwhile waits for the list and then finds it there, with the same fonts and measures.
+void readSystemFonts();
+
 } // namespace quillo::kit
