@@ -2,9 +2,12 @@
 // navigation, history and exit.
 #pragma once
 
+#include "app/command_line.h"
+#include "app/entry_target.h"
 #include "app/history.h"
 #include "app/library.h"
 #include "app/look_up.h"
+#include "app/result.h"
 #include "app/search_run.h"
 #include "guide/ng_file.h"
 #include "kit/instance_channel.h"
@@ -16,6 +19,7 @@
 #include "search/find_all_request.h"
 #include "search/search.h"
 #include "select/drives.h"
+#include "settings/bookmarks.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 #include "views/view_context.h"
@@ -56,7 +60,11 @@ public:
     Application();
     ~Application() override;
 
-    /// Starts from the command-line arguments (up to four); false when no guide could be opened.
+    /// Starts as `line` asks: a guide shown (searched), a word looked up, a bookmark opened.
+    /// A failure says why nothing could be shown (told already when a dialog said it).
+    Outcome start(const CommandLine& line);
+    /// start() on the command line `args`, read as the program reads it; says on standard error
+    /// why it failed. False when nothing could be shown.
     bool start(const QStringList& args);
     /// Closes the guide and releases the frame after the event loop has ended.
     void finish();
@@ -88,17 +96,22 @@ public:
     void openMenuItem(int menu, int item, const QString& title);
     /// Opens the entry at `offset` in a window of its own: a list titled `title` (from its first
     /// item when empty) with item `line` current, or a text with the caret at `line`.
-    void openEntryAt(std::int32_t offset, const QString& title = QString(), int line = 1);
+    /// The window, or null when the offset leads nowhere.
+    QWidget* openEntryAt(std::int32_t offset, const QString& title = QString(), int line = 1);
+    /// Shows `target`: switches to its guide unless it is the open one (keeping the view window
+    /// `keep` open across the switch), then opens its entry at its line or match. The window.
+    Result<QWidget*> showTarget(const EntryTarget& target, QWidget* keep = nullptr);
     /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
     /// ends the program) when nothing is found.
     void searchWholeGuide(const QString& text);
 
     /// Looks `request`'s word up in the library (or its one guide) and shows the entry found as
-    /// a look-up shows its hit; beeps when nothing is found. 0 when something was shown, else 1.
-    int lookUp(const LookUpRequest& request);
+    /// a look-up shows its hit; beeps when nothing is found, and says why.
+    Outcome lookUp(const LookUpRequest& request);
 
     /// Does what another Quillo's command line `args`, started in `callerFolder`, asks: opens a
     /// guide, searches it or looks a word up, and brings the frame forward; never ends the run.
+    /// The reply says what a fresh Quillo would have said, with its status.
     kit::InstanceReply answerRequest(const QStringList& args, const QString& callerFolder);
     /// Whether a request must wait: no frame yet, a modal dialog, a search or an inner loop.
     bool isBusyForRequests() const;
@@ -134,9 +147,8 @@ public:
     /// another; a bookmark whose guide or entry is gone is explained instead. True when opened.
     bool openBookmark(std::size_t index);
     /// Starts as start() does on the guide of stored bookmark `number` (1-based) and opens the
-    /// bookmark; says on standard error why and gives false when there is no such bookmark or
-    /// it leads nowhere.
-    bool startAtBookmark(int number);
+    /// bookmark; a failure when there is no such bookmark or it leads nowhere.
+    Outcome startAtBookmark(int number);
     /// Asks whether to end (when the settings say so), remembers the frame's place; false while a
     /// search runs, which is asked to stop instead.
     bool confirmExit();
@@ -147,17 +159,23 @@ private:
     struct Actions;
 
     QString chooseGuideFile();
-    /// start() for the look-up of a word `parse` asks for: the library read and searched first,
-    /// then the frame with the answer's guide; false (after a beep) when nothing was found.
-    bool startWithLookUp(const LookUpParse& parse);
+    /// start() for the look-up `line` asks for: the library read and searched first, then the
+    /// frame with the answer's guide; a failure (after a beep) when nothing was found.
+    Outcome startWithLookUp(const CommandLine& line);
+    /// Shows the entry of a look-up's answer and brings the frame forward.
+    Outcome showLookUpAnswer(const LookUpAnswer& answer);
+    /// Stored bookmark `number` (1-based), when it is there and leads somewhere.
+    Result<Bookmark> bookmarkNumbered(int number) const;
+    /// What a request of another Quillo, started in `callerFolder`, asks for, done.
+    Outcome answer(const CommandLine& line, const QString& callerFolder);
     QString chooseStartGuide();
-    /// For a look-up at start: says on standard error why the guide at `path` cannot be opened.
-    void reportLookUpError(const QString& path, OpenError error) const;
+    /// Why the guide at `path` cannot be opened.
+    Failure openFailure(const QString& path, OpenError error) const;
     void showOpenError(QWidget* parent, const QString& path, OpenError error);
     ViewContext viewContext();
-    void showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);
-    void showList(NgEntry entry, QString title, int current);
-    void showText(NgEntry entry, QString title, int caret);
+    QWidget* showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);
+    ListWindow* showList(NgEntry entry, QString title, int current);
+    TextWindow* showText(NgEntry entry, QString title, int caret);
     void connectList(ListWindow* window);
     void connectText(TextWindow* window);
     void stepInPlace(TextWindow* window, std::int32_t neighbour);
@@ -182,7 +200,7 @@ private:
     void buildFrame(const QString& brush);
     void addButtons();
     void installGuide();
-    /// Restores the frame when it is minimised, raises and activates it.
+    /// Restores the frame when it is minimised (as it was before), raises and activates it.
     void bringFrameForward();
     void fillWindowMenu(QMenu* menu);
     /// The guides Find All searches in every guide of the library, the open guide first.
@@ -238,5 +256,8 @@ private:
     // The newest build of the index; last, so that it is stopped and joined first.
     std::jthread m_quickFindBuild;
 };
+
+/// What the quick find `result`, found in the guide at `guide`, leads to.
+EntryTarget entryTarget(const std::string& guide, const QuickFindResult& result);
 
 } // namespace quillo

@@ -3,7 +3,6 @@
 #include "app/same_file.h"
 
 #include "kit/file_names.h"
-#include "settings/open_error_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,38 +32,54 @@ bool Application::isBusyForRequests() const {
 
 kit::InstanceReply Application::answerRequest(const QStringList& args,
                                               const QString& callerFolder) {
+    std::vector<std::string> bytes;
+    for (const QString& arg : args)
+        bytes.push_back(kit::fileNameBytes(arg));
+    const Result<CommandLine> line = parseCommandLine(bytes);
+    const Outcome done = line ? answer(*line, callerFolder) : Outcome(line.failure());
+    if (done) return {0, {}};
+    return {done.failure().status, QString::fromStdString(failureMessage(m_texts, done.failure()))};
+}
+
+Outcome Application::answer(const CommandLine& line, const QString& callerFolder) {
     // Look-ups sent again and again by an editor land in the windows they opened before.
     const QScopedValueRollback reusing(m_reusesShownViews, true);
-    const LookUpParse lookUpParse = parseLookUp(args);
-    if (!lookUpParse.error.isEmpty()) return {1, lookUpParse.error};
-    if (lookUpParse.request) {
-        LookUpRequest request = *lookUpParse.request;
+    switch (line.action) {
+    case CommandAction::Help:
+    case CommandAction::Version:
+    case CommandAction::ListBookmarks:
+        // Answered by the caller itself; nothing to show here.
+        return Done{};
+    case CommandAction::LookUp: {
+        LookUpRequest request{QString::fromUtf8(line.word), kit::fileNameText(line.guide)};
         // A guide named by its file name alone is found in the library, unless it is there.
         const QString inFolder = inCallerFolder(request.guide, callerFolder);
         if (fileExists(kit::fileNameBytes(inFolder))) request.guide = inFolder;
         bringFrameForward();
-        return {lookUp(request), {}};
+        return lookUp(request);
     }
-
-    if (args.value(0) == QStringLiteral("--bookmark")) {
-        bool isNumber = false;
-        const int number = args.value(1).toInt(&isNumber);
-        if (!isNumber || number < 1) return {1, {}};
+    case CommandAction::Bookmark: {
+        const Result<Bookmark> bookmark = bookmarkNumbered(line.bookmark);
+        if (!bookmark) return bookmark.failure();
         bringFrameForward();
-        return {openBookmark(static_cast<std::size_t>(number - 1)) ? 0 : 1, {}};
+        if (!openBookmark(static_cast<std::size_t>(line.bookmark - 1)))
+            return Failure{Text::BookmarkEntryMissing,
+                           {std::to_string(line.bookmark), bookmark->guidePath}};
+        return Done{};
+    }
+    case CommandAction::Show:
+        break;
     }
 
-    const QString guide = inCallerFolder(args.value(0), callerFolder);
-    const QString search = args.value(1);
+    const QString guide = inCallerFolder(kit::fileNameText(line.guide), callerFolder);
+    const QString search = QString::fromUtf8(line.search);
     const std::string guideBytes = kit::fileNameBytes(guide);
     const bool isOpenGuide = guide.isEmpty() || (m_guide && sameFile(m_guide->path(), guideBytes));
     // A guide that is not there leaves the open one, as at start; one that cannot be read is
     // refused with the reason, and nothing changes.
     if (!isOpenGuide && (fileExists(guideBytes) || !search.isEmpty())) {
-        if (const auto error = readGuide(guide).error())
-            return {1, QStringLiteral("quillo: ") + guide + QStringLiteral(": ") +
-                           QString::fromStdString(openErrorText(m_texts, *error))};
-        if (!openGuide(guide)) return {1, {}};
+        if (const auto error = readGuide(guide).error()) return openFailure(guide, *error);
+        if (!openGuide(guide)) return Failure{Text::NoGuideOpened, {}, 1, true};
     }
     bringFrameForward();
     if (!search.isEmpty()) {
@@ -73,13 +88,7 @@ kit::InstanceReply Application::answerRequest(const QStringList& args,
         searchWholeGuide(search);
         m_quitIfNotFound = quits;
     }
-    return {0, {}};
-}
-
-void Application::bringFrameForward() {
-    if (m_frame->isMinimized()) m_frame->showNormal();
-    m_frame->raise();
-    m_frame->activateWindow();
+    return Done{};
 }
 
 } // namespace quillo

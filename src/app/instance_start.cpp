@@ -9,8 +9,6 @@
 
 #include <QDir>
 
-#include <cstring>
-
 namespace quillo {
 
 namespace {
@@ -42,24 +40,10 @@ std::optional<int> handOverOn(const kit::ChannelPlace& place, const QStringList&
 
 } // namespace
 
-bool takeNewInstanceOption(int& argc, char** argv) {
-    bool found = false;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], kit::kNewInstanceOption) == 0)
-            found = true;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return found;
-}
-
 QStringList commandLineArgs(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(i == 1 ? kit::fileNameText(argv[i]) : QString::fromLocal8Bit(argv[i]));
+        args.append(kit::fileNameText(argv[i]));
     return args;
 }
 

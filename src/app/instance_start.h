@@ -12,10 +12,8 @@ namespace quillo {
 
 class Application;
 
-/// Takes every `--new-instance` out of `argv` (and `argc`); whether there was one.
-bool takeNewInstanceOption(int& argc, char** argv);
-
-/// The arguments after the program's name as text; the first, a guide's name, byte for byte.
+/// The arguments after the program's name as text, each kept byte for byte (a file name need
+/// not be UTF-8).
 QStringList commandLineArgs(int argc, char** argv);
 
 /// Hands `args` and the current folder to the user's Quillo that runs, if one does, and says

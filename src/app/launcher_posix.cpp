@@ -1,6 +1,7 @@
 // quillo: hands the command line to the user's running Quillo when one listens, and otherwise
 // starts the viewer in its place (same process, same arguments). It loads no Qt, so that a
 // look-up answered by the running Quillo costs little more than starting a small program.
+#include "app/command_line.h"
 #include "app/terminal_output.h"
 #include "kit/instance_wire.h"
 #include "settings/language.h"
@@ -109,20 +110,23 @@ std::string viewerPath() {
     return folder + "../" QUILLO_LIBEXEC_VIEWER;
 }
 
-/// Whether the arguments ask for something the viewer answers on its own.
-bool isForTheViewer(int argc, char** argv) {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h" || first == "--version" || first == "--list-bookmarks")
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], kit::kNewInstanceOption) == 0) return true;
-    return false;
+/// Whether `line` asks for something the viewer answers on its own.
+bool isForTheViewer(const CommandLine& line) {
+    return line.newInstance || line.action == CommandAction::Help ||
+           line.action == CommandAction::Version || line.action == CommandAction::ListBookmarks;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!isForTheViewer(argc, argv))
+    const Result<CommandLine> line = parseCommandLine(argumentsOf(argc, argv));
+    if (!line) {
+        const Texts texts(languageFromEnvironment());
+        writeStandardError(failureMessage(texts, line.failure()) + '\n' + texts.get(Text::TryHelp) +
+                           '\n');
+        return line.failure().status;
+    }
+    if (!isForTheViewer(*line))
         if (const auto status = handOver(argc, argv)) return *status;
     const std::string viewer = viewerPath();
     ::execv(viewer.c_str(), argv);

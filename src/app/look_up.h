@@ -1,6 +1,7 @@
 // Looking a word up in the library: `quillo --lookup WORD [--guide GUIDE]` and quillo: links.
 #pragma once
 
+#include "app/result.h"
 #include "match/quick_find.h"
 
 #include <QString>
@@ -21,33 +22,12 @@ struct LookUpRequest {
     QString guide;
 };
 
-/// What a command line says about a look-up.
-struct LookUpParse {
-    /// The look-up asked for; nothing when the arguments ask for none, or are malformed.
-    std::optional<LookUpRequest> request;
-    /// Why the arguments cannot be read as the look-up they start as; empty when they can.
-    QString error;
-};
-
-/// The look-up `args` (the arguments after the program's name) ask for: `--lookup WORD`,
-/// `--lookup WORD --guide GUIDE`, or one `quillo:lookup?text=WORD&guide=GUIDE` link.
-/// Options and links are told by their first argument: "--lookup", "--guide" or "quillo:".
-/// WORD and GUIDE are trimmed; a link's parts are percent-decoded (UTF-8), '+' is a blank, its
-/// keys come in any order and unknown ones are passed over.
-LookUpParse parseLookUp(const QStringList& args);
-
 class Application;
 
 /// The entry that answers a look-up, and the guide that holds it.
 struct LookUpAnswer {
     std::string guide;
     QuickFindResult result;
-};
-
-/// What a look-up found: its answer, or why there is none.
-struct LookUpOutcome {
-    std::optional<LookUpAnswer> answer;
-    QString why;
 };
 
 /// The quick find index of the one guide a look-up named last, kept while its file stays as it
@@ -77,13 +57,7 @@ private:
 /// the library's guides (the first of that name, in any case). The first menu prompt that is the
 /// word or list line whose first word it is answers, in library order; else the best quick find
 /// result. A guide named by its path is read through `cache` when there is one.
-LookUpOutcome findLookUp(Application& app, const LookUpRequest& request,
-                         const QuickFindIndex& library, OneGuideIndexCache* cache = nullptr);
-
-/// Shows `answer` in `app` as a look-up shows its hit: its guide opened first when it is
-/// another, as opening it would; a list with the line current, else the entry; the frame
-/// restored and raised. False when the guide could not be opened (reported) or the prompt leads
-/// nowhere.
-bool showLookUpAnswer(Application& app, const LookUpAnswer& answer);
+Result<LookUpAnswer> findLookUp(Application& app, const LookUpRequest& request,
+                                const QuickFindIndex& library, OneGuideIndexCache* cache = nullptr);
 
 } // namespace quillo

@@ -9,13 +9,13 @@
 #include "kit/termination.h"
 #include "kit/translations.h"
 #include "settings/bookmarks.h"
+#include "settings/language.h"
 #include "settings/version.h"
 
 #include <QApplication>
 
-#include <charconv>
-#include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,54 +34,64 @@ constexpr const char* kUsage =
     "  -h, --help        prints this text\n"
     "  --version         prints the version\n";
 
-/// The number `text` gives, when it is nothing but decimal digits.
-std::optional<int> bookmarkNumber(std::string_view text) {
-    int number = 0;
-    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || rest != text.data() + text.size()) return {};
-    return number;
+/// Qt's own notes (a runtime folder's mode, a platform plugin's limits) are not for the user of a
+/// terminal or an editor that started Quillo: only what ends the program is said, unless
+/// QUILLO_QT_MESSAGES asks for all of it.
+void passOnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    static const bool all = qEnvironmentVariableIsSet("QUILLO_QT_MESSAGES");
+    if (all || type == QtFatalMsg || type == QtCriticalMsg)
+        quillo::writeStandardError(message.toLocal8Bit().toStdString() + '\n');
+}
+
+/// Says on standard error why the command line cannot be read, and how to learn more.
+int refuse(const quillo::Failure& failure) {
+    const quillo::Texts texts(quillo::languageFromEnvironment());
+    quillo::writeStandardError(quillo::failureMessage(texts, failure) + '\n' +
+                               texts.get(quillo::Text::TryHelp) + '\n');
+    return failure.status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool newInstance = quillo::takeNewInstanceOption(argc, argv);
+    const quillo::Result<quillo::CommandLine> read =
+        quillo::parseCommandLine(quillo::argumentsOf(argc, argv));
+    if (!read) return refuse(read.failure());
+    const quillo::CommandLine& line = read.value();
     // Answered before Qt starts, so that they work where no display is.
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
+    switch (line.action) {
+    case quillo::CommandAction::Help:
         quillo::writeStandardOutput(kUsage);
         return 0;
-    }
-    if (first == "--version") {
+    case quillo::CommandAction::Version:
         quillo::writeStandardOutput(quillo::nameAndVersion() + "\n");
         return 0;
-    }
-
-    if (first == "--list-bookmarks") {
+    case quillo::CommandAction::ListBookmarks:
         quillo::writeStandardOutput(quillo::bookmarkListing(
             quillo::bookmarks(quillo::Settings(quillo::settingsFilePath()))));
         return 0;
+    default:
+        break;
     }
-    std::optional<int> startBookmark;
-    if (first == "--bookmark") {
-        startBookmark = argc >= 3 ? bookmarkNumber(argv[2]) : std::nullopt;
-        if (!startBookmark) {
-            quillo::writeStandardError(
-                std::string("quillo: --bookmark takes a bookmark's number\n") + kUsage);
-            return 2;
-        }
-    }
+    // The arguments as they are handed to a running Quillo, which reads them as this one did.
+    const QStringList args = quillo::commandLineArgs(argc, argv);
 
 #ifdef Q_OS_WIN
     // Handed to the Quillo that runs before Qt starts, which costs the most. Elsewhere the
     // launcher has done so before it started this program; a Quillo that began to listen since
     // is found all the same when this one claims the channel, below.
-    if (!newInstance)
-        if (const auto status = quillo::handToRunningQuillo(quillo::commandLineArgs(argc, argv)))
-            return *status;
+    if (!line.newInstance)
+        if (const auto status = quillo::handToRunningQuillo(args)) return *status;
 #endif
 
-    QApplication qapp(argc, argv);
+    qInstallMessageHandler(passOnQtMessage);
+    // Qt sees its own options alone: a word to look up that looks like one of them stays a word.
+    std::vector<char*> qtArgv{argv[0]};
+    for (const std::string& option : line.toolkitOptions)
+        qtArgv.push_back(const_cast<char*>(option.c_str()));
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    QApplication qapp(qtArgc, qtArgv.data());
     // The system's fonts are read beside the settings, the guide, the actions and the menus;
     // the frame's first text waits for them.
     const quillo::kit::OtherProcessorThread fontsRead(quillo::kit::readSystemFonts);
@@ -90,13 +100,10 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("quillo"));
     quillo::kit::installFirstPaintProbe();
 
-    // Qt has taken its own options out of argv. The guide's name is kept byte for byte: a file
-    // name need not be UTF-8.
-    const QStringList args = quillo::commandLineArgs(argc, argv);
     quillo::kit::installQtTranslations(quillo::languageFromEnvironment());
     quillo::Application app;
     quillo::InstanceListener listener(app);
-    if (!newInstance)
+    if (!line.newInstance)
         if (const auto status = listener.listenOrHandOver(args)) return *status;
     quillo::installPaintStamps();
     // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a
@@ -105,7 +112,12 @@ int main(int argc, char** argv) {
         app.searchRun().requestStop();
         QApplication::exit(0);
     });
-    if (startBookmark ? !app.startAtBookmark(*startBookmark) : !app.start(args)) return 1;
+    if (const quillo::Outcome started = app.start(line); !started) {
+        if (const std::string message = quillo::failureMessage(app.texts(), started.failure());
+            !message.empty())
+            quillo::writeStandardError(message + '\n');
+        return started.failure().status;
+    }
     QApplication::exec();
     app.finish();
     return 0;

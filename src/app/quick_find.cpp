@@ -2,7 +2,6 @@
 // field of the hit-list windows, and opening what a result names.
 #include "app/actions.h"
 
-#include "app/same_file.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "search/quick_find_field.h"
@@ -70,18 +69,20 @@ void Application::openQuickFindResult(const QuickFindResult& result, QWidget* ke
     // The index that gave the result may have been replaced since: the guide is looked up in the
     // one shown, which still names it.
     if (!m_guide || !m_quickFindIndex || result.guide >= m_quickFindIndex->guides().size()) return;
-    const std::string& path = m_quickFindIndex->guides()[result.guide].path;
-    if (!sameFile(path, m_guide->path()) && !switchGuideKeeping(path, keep)) return;
-    const QuickFindTarget& target = result.target;
-    if (target.offset == kNoEntry) {
-        kit::beep();
-        return;
-    }
-    if (target.kind == QuickFindTarget::Kind::ListLine) {
-        openEntryAt(target.offset, QString(), target.line);
-        return;
-    }
-    openEntryAt(target.offset, QString::fromStdU16String(result.text));
+    const Result<QWidget*> shown =
+        showTarget(entryTarget(m_quickFindIndex->guides()[result.guide].path, result), keep);
+    if (!shown && !shown.failure().told) kit::beep();
+}
+
+EntryTarget entryTarget(const std::string& guide, const QuickFindResult& result) {
+    EntryTarget target;
+    target.guide = guide;
+    target.offset = result.target.offset;
+    if (result.target.kind == QuickFindTarget::Kind::ListLine)
+        target.line = result.target.line;
+    else
+        target.title = QString::fromStdU16String(result.text);
+    return target;
 }
 
 bool Application::switchGuideKeeping(const std::string& path, QWidget* keep) {

@@ -1,6 +1,8 @@
 // The bytes of a request and of its reply.
 #include "kit/instance_wire.h"
 
+#include <algorithm>
+
 namespace quillo::kit {
 
 namespace {
@@ -38,7 +40,7 @@ std::string encodeRequestFields(const std::vector<std::string>& fields) {
 
 std::string encodeReplyFields(int status, std::string_view message) {
     std::string out(kReplyMagic);
-    out.push_back(static_cast<char>(status == 0 ? 0 : 1));
+    out.push_back(static_cast<char>(std::clamp(status, 0, 255)));
     appendNumber(out, static_cast<std::uint32_t>(message.size()));
     out += message;
     return out;
@@ -50,7 +52,7 @@ std::optional<ReplyFields> decodeReplyFields(std::string_view bytes) {
         return std::nullopt;
     const std::uint32_t length = numberAt(bytes, kReplyMagic.size() + 1);
     if (length > bytes.size() - kHeader) return std::nullopt;
-    return ReplyFields{bytes[kReplyMagic.size()] == 0 ? 0 : 1,
+    return ReplyFields{static_cast<unsigned char>(bytes[kReplyMagic.size()]),
                        std::string(bytes.substr(kHeader, length))};
 }
 

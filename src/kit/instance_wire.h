@@ -17,15 +17,13 @@ inline constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 inline constexpr std::uint16_t kRequestVersion = 1;
 /// How long a caller waits for the running Quillo's answer.
 inline constexpr int kAnswerTimeoutMs = 5000;
-/// The option that starts a Quillo of its own even when another runs.
-inline constexpr const char* kNewInstanceOption = "--new-instance";
 
 /// The request as it is sent: the magic "QLRQ", the version (16 bits), the length of what
 /// follows (32 bits), then the number of fields and each field as its length (32 bits) and its
 /// bytes. Numbers are big-endian. The fields are the caller's folder, then the arguments.
 std::string encodeRequestFields(const std::vector<std::string>& fields);
 
-/// The reply as it is sent: the magic "QLRP", the status (one byte, 0 or 1), the message's
+/// The reply as it is sent: the magic "QLRP", the status (one byte, 0 to 255), the message's
 /// length (32 bits) and its UTF-8 bytes.
 std::string encodeReplyFields(int status, std::string_view message);
 

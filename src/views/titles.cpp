@@ -41,10 +41,6 @@ QString frameCaption(const QString& title) {
     return QString::fromStdString(nameAndVersion()) + QStringLiteral(" - [") + title + u']';
 }
 
-bool isContiguousPart(const QString& arg, const QString& of) {
-    return !arg.isEmpty() && of.contains(arg);
-}
-
 QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int menuNumber,
                       int itemNumber) {
     if (menuNumber < 1 || static_cast<std::size_t>(menuNumber) > menus.size()) return {};

@@ -2,6 +2,7 @@
 // Quillo, and whole programs started one after the other.
 #include "app/instance_start.h"
 #include "app_fixture.h"
+#include "support/run_process.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -187,6 +188,49 @@ private slots:
         QCOMPARE(app.guide().path(), m_guideA.toStdString());
         QCOMPARE(viewWidgets(app).size(), 1);
         QVERIFY(!m_fixture->settingsText().contains("b.ng"));
+        shutDown(app);
+    }
+
+    // What a running Quillo answers is what a fresh one says and ends with, word for word.
+    void theCallerHearsWhatAFreshQuilloWouldSay_data() {
+        QTest::addColumn<QStringList>("args"); // "FOLDER" stands for the guides' folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // a part of it
+        QTest::newRow("malformed --bookmark")
+            << QStringList{"--bookmark", "x"} << 2 << "--bookmark takes a bookmark's number";
+        QTest::newRow("unknown option") << QStringList{"-k"} << 2 << "unknown option: -k";
+        QTest::newRow("no such bookmark")
+            << QStringList{"--bookmark", "9"} << 1 << "there is no bookmark 9 (there are 0)";
+        QTest::newRow("a folder as the guide")
+            << QStringList{"--lookup", "w", "--guide", "FOLDER"} << 1 << "is not a regular file";
+        QTest::newRow("nothing found") << QStringList{"--lookup", "zqxj", "--guide", "FOLDER/a.ng"}
+                                       << 1 << "nothing found for \"zqxj\"";
+        QTest::newRow("an unreadable guide")
+            << QStringList{"FOLDER/short.ng", "alpha"} << 1 << "short.ng: is too short";
+    }
+    void theCallerHearsWhatAFreshQuilloWouldSay() {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        m_fixture->write("short.ng", {'N', 'G'});
+        args.replaceInStrings("FOLDER", m_folder);
+        std::vector<std::string> argv{"--new-instance"};
+        for (const QString& arg : args)
+            argv.push_back(arg.toStdString());
+        const ProcessResult fresh = runProcess(QUILLO_BIN, argv);
+        QCOMPARE(fresh.exitCode, status);
+        const QString freshSays = QString::fromStdString(fresh.err).section('\n', 0, 0);
+        QVERIFY2(freshSays.startsWith("quillo: ") && freshSays.contains(message),
+                 qPrintable(freshSays));
+
+        Application app;
+        QVERIFY(app.start({m_guideA}));
+        InstanceListener listener(app);
+        QVERIFY(!listener.listenOrHandOver({}));
+        const kit::InstanceReply reply = ask(args, m_folder);
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.message, freshSays);
+        QCOMPARE(app.guide().path(), m_guideA.toStdString());
         shutDown(app);
     }
 
