@@ -6,6 +6,7 @@
 #include "app/entry_target.h"
 #include "app/history.h"
 #include "app/library.h"
+#include "app/library_index.h"
 #include "app/look_up.h"
 #include "app/result.h"
 #include "app/search_run.h"
@@ -34,7 +35,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace quillo {
@@ -140,7 +140,7 @@ public:
     void showQuickFind();
     /// The quick find index of the library, built in the background; null until the first build
     /// has ended.
-    std::shared_ptr<const QuickFindIndex> quickFindIndex() const { return m_quickFindIndex; }
+    std::shared_ptr<const QuickFindIndex> quickFindIndex() const { return m_libraryIndex.index(); }
     /// The Bookmarks command: the chooser of every bookmark, then the one chosen opened.
     void showBookmarks();
     /// Opens stored bookmark `index` (0-based), switching first to its guide when it is
@@ -208,10 +208,6 @@ private:
     /// Switches to the guide at `path` as opening it would, keeping the view window `keep` (when
     /// not null) open across the switch; false when the guide could not be opened (reported).
     bool switchGuideKeeping(const std::string& path, QWidget* keep);
-    /// Builds the quick find index of the library's guides on a worker thread; a newer build
-    /// replaces one under way.
-    void buildQuickFindIndex();
-    void takeQuickFindIndex(unsigned number, std::shared_ptr<const QuickFindIndex> index);
     /// A quick find field in `parent` that searches the index and follows its rebuilds; a result
     /// chosen in it keeps the window `keep` open when it switches guides.
     QuickFindField* makeQuickFindField(QWidget* parent, QWidget* keep);
@@ -249,12 +245,7 @@ private:
     kit::ButtonBar* m_buttons = nullptr;
     std::unique_ptr<print::Printing> m_print;
     Library m_library{m_settings};
-    std::shared_ptr<const QuickFindIndex> m_quickFindIndex;
-    OneGuideIndexCache m_oneGuideIndex;
-    QList<QPointer<QuickFindField>> m_quickFindFields; // the fields that show the index
-    unsigned m_quickFindNumber = 0;                    // the number of the newest build
-    // The newest build of the index; last, so that it is stopped and joined first.
-    std::jthread m_quickFindBuild;
+    LibraryIndex m_libraryIndex;
 };
 
 /// What the quick find `result`, found in the guide at `guide`, leads to.

@@ -108,12 +108,13 @@ Outcome Application::showLookUpAnswer(const LookUpAnswer& answer) {
 }
 
 Outcome Application::lookUp(const LookUpRequest& request) {
-    std::shared_ptr<const QuickFindIndex> library = m_quickFindIndex;
+    std::shared_ptr<const QuickFindIndex> library = m_libraryIndex.index();
     // Before the first build of the index has ended, the library is read here and now.
     if (!library)
         library = std::make_shared<const QuickFindIndex>(
             scanLibrary(m_library.folders(), codePageTable(kDefaultCodePage)));
-    const Result<LookUpAnswer> answer = findLookUp(*this, request, *library, &m_oneGuideIndex);
+    const Result<LookUpAnswer> answer =
+        findLookUp(*this, request, *library, &m_libraryIndex.oneGuide());
     const Outcome shown = answer ? showLookUpAnswer(*answer) : Outcome(answer.failure());
     if (!shown) kit::beep();
     return shown;
@@ -145,7 +146,7 @@ Outcome Application::startWithLookUp(const CommandLine& line) {
     CommandLine showing;
     showing.guide = answer->guide;
     if (const Outcome started = start(showing); !started) return started;
-    if (request.guide.isEmpty()) m_quickFindIndex = std::move(library);
+    if (request.guide.isEmpty()) m_libraryIndex.take(std::move(library));
     m_frame->setInitAction([this, answer = std::move(answer.value())] {
         m_library.refresh();
         if (!showLookUpAnswer(answer)) kit::beep();
