@@ -1,5 +1,8 @@
-// The application: start-up, the frame, its commands and menus, the views it opens and connects,
-// navigation, history and exit.
+// The application: the run's services (settings, texts, the frame, the open guide, the library
+// and its index, printing, the history) and their wiring to the frame's commands and views. The
+// steps of each feature live in the file named for it (start.cpp, look_up.cpp, bookmarks.cpp,
+// find_all.cpp, quick_find.cpp, show_target.cpp, ...); the command line is read by
+// command_line.cpp, the library and its index by their own classes.
 #pragma once
 
 #include "app/command_line.h"
