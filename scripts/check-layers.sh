@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails, naming the include, when a file of src/ includes from a layer above its own or from a
 # sibling layer. The layers, lowest first:
-#   guide < match < settings < kit < (print, select, search, prefs, views) < app
+#   guide < match < settings < instance < kit < (print, select, search, prefs, views) < app
 # resources/ (the icons) may be used by the middle layers and app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,13 +9,14 @@ declare -A allowed=(
   [guide]="guide"
   [match]="guide match"
   [settings]="guide match settings"
+  [instance]="guide match settings instance"
   [kit]="guide match settings kit"
   [print]="guide match settings kit resources print"
   [select]="guide match settings kit resources select"
   [search]="guide match settings kit resources search"
   [prefs]="guide match settings kit resources prefs"
   [views]="guide match settings kit resources views"
-  [app]="guide match settings kit resources print select search prefs views app"
+  [app]="guide match settings instance kit resources print select search prefs views app"
 )
 status=0
 for layer in "${!allowed[@]}"; do

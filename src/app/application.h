@@ -14,7 +14,7 @@
 #include "app/result.h"
 #include "app/search_run.h"
 #include "guide/ng_file.h"
-#include "kit/instance_channel.h"
+#include "instance/wire.h"
 #include "kit/mdi_frame.h"
 #include "kit/message_bar.h"
 #include "kit/settings_signals.h"
@@ -112,10 +112,10 @@ public:
     /// a look-up shows its hit; beeps when nothing is found, and says why.
     Outcome lookUp(const LookUpRequest& request);
 
-    /// Does what another Quillo's command line `args`, started in `callerFolder`, asks: opens a
+    /// Does what another Quillo's command line asks, read as this one read its own: opens a
     /// guide, searches it or looks a word up, and brings the frame forward; never ends the run.
     /// The reply says what a fresh Quillo would have said, with its status.
-    kit::InstanceReply answerRequest(const QStringList& args, const QString& callerFolder);
+    instance::Reply answerRequest(const instance::Request& request);
     /// Whether a request must wait: no frame yet, a modal dialog, a search or an inner loop.
     bool isBusyForRequests() const;
 

@@ -30,15 +30,12 @@ bool Application::isBusyForRequests() const {
            QThread::currentThread()->loopLevel() > 1;
 }
 
-kit::InstanceReply Application::answerRequest(const QStringList& args,
-                                              const QString& callerFolder) {
-    std::vector<std::string> bytes;
-    for (const QString& arg : args)
-        bytes.push_back(kit::fileNameBytes(arg));
-    const Result<CommandLine> line = parseCommandLine(bytes);
-    const Outcome done = line ? answer(*line, callerFolder) : Outcome(line.failure());
+instance::Reply Application::answerRequest(const instance::Request& request) {
+    const Result<CommandLine> line = parseCommandLine(request.args);
+    const Outcome done =
+        line ? answer(*line, kit::fileNameText(request.callerFolder)) : Outcome(line.failure());
     if (done) return {0, {}};
-    return {done.failure().status, QString::fromStdString(failureMessage(m_texts, done.failure()))};
+    return {done.failure().status, failureMessage(m_texts, done.failure())};
 }
 
 Outcome Application::answer(const CommandLine& line, const QString& callerFolder) {

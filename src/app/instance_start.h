@@ -2,7 +2,7 @@
 // others once this one runs.
 #pragma once
 
-#include "kit/instance_channel.h"
+#include "instance/channel.h"
 
 #include <QStringList>
 
@@ -33,7 +33,7 @@ public:
 
 private:
     Application& m_app;
-    kit::InstanceServer m_server;
+    instance::InstanceServer m_server;
 };
 
 } // namespace quillo

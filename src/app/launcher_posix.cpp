@@ -3,100 +3,33 @@
 // look-up answered by the running Quillo costs little more than starting a small program.
 #include "app/command_line.h"
 #include "app/terminal_output.h"
-#include "kit/instance_wire.h"
+#include "instance/hand_over.h"
+#include "instance/place.h"
 #include "settings/language.h"
 #include "settings/texts.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <poll.h>
-#include <pwd.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 using namespace quillo;
 
-/// The socket the running Quillo listens on, when its folder is the user's alone; else nothing
-/// (the viewer then says why, or finds the place itself).
-std::optional<std::string> socketPath() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return std::nullopt;
-    const std::string folder = std::string(runtime) + "/quillo";
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
-        return std::nullopt;
-    const passwd* entry = ::getpwuid(::getuid());
-    const std::string user = entry && entry->pw_name ? entry->pw_name : std::to_string(::getuid());
-    return folder + "/quillo-" + user + ".socket";
-}
-
-/// The milliseconds of a steady clock.
-long long nowMs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
-/// Hands the arguments to the running Quillo: the status to end with, or nothing when none
-/// listens.
+/// Hands the command line over to the running Quillo: the status to end with, or nothing when
+/// none listens (or the channel's folder cannot be used, which the viewer then says).
 std::optional<int> handOver(int argc, char** argv) {
-    const auto path = socketPath();
-    sockaddr_un address{};
-    if (!path || path->size() >= sizeof address.sun_path) return std::nullopt;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path->c_str(), path->size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::nullopt;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<std::string> fields;
+    const Texts texts(languageFromEnvironment());
+    const instance::ChannelPlace place = instance::channelPlace(texts);
+    if (!place.error.empty()) return std::nullopt;
+    instance::Request request;
     char folder[PATH_MAX];
-    fields.emplace_back(::getcwd(folder, sizeof folder) ? folder : "");
-    for (int i = 1; i < argc; ++i)
-        fields.emplace_back(argv[i]);
-    const std::string request = kit::encodeRequestFields(fields);
-    for (std::size_t sent = 0; sent < request.size();) {
-        const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sent += static_cast<std::size_t>(n);
-    }
-    const long long deadline = nowMs() + kit::kAnswerTimeoutMs;
-    std::string received;
-    for (;;) {
-        if (const auto reply = kit::decodeReplyFields(received)) {
-            ::close(fd);
-            if (!reply->message.empty()) writeStandardError(reply->message + '\n');
-            return reply->status;
-        }
-        const long long left = deadline - nowMs();
-        pollfd wait{fd, POLLIN, 0};
-        if (left <= 0 || ::poll(&wait, 1, static_cast<int>(left)) <= 0) break;
-        char buffer[4096];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        received.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    std::string message = Texts(languageFromEnvironment()).get(Text::NoAnswerFromRunning);
-    if (const auto at = message.find("%1"); at != std::string::npos)
-        message.replace(at, 2, std::to_string(kit::kAnswerTimeoutMs / 1000));
-    writeStandardError(message + '\n');
-    return 1;
+    request.callerFolder = ::getcwd(folder, sizeof folder) ? folder : "";
+    request.args = argumentsOf(argc, argv);
+    return instance::handOverAndSay(place.socketPath, request, texts);
 }
 
 /// The viewer: beside this program in the build, in libexec/quillo/ once installed.

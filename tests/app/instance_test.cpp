@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <future>
+#include <sys/stat.h>
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -21,12 +22,25 @@ using namespace quillo::testing;
 namespace {
 
 /// Hands `args` over from another thread, so that the Quillo under test answers here.
-std::future<kit::HandOver> handOverAsync(const QStringList& args, const QString& callerFolder) {
-    const QString socket = kit::channelPlace(kTextsInEnglish).socketPath;
-    return std::async(std::launch::async, [=] {
-        return kit::handOver(socket, kit::InstanceRequest{args, callerFolder});
-    });
+std::future<instance::HandOver> handOverAsync(const QStringList& args,
+                                              const QString& callerFolder) {
+    const std::string socket = instance::channelPlace(kTextsInEnglish).socketPath;
+    instance::Request request{{}, callerFolder.toStdString()};
+    for (const QString& arg : args)
+        request.args.push_back(arg.toStdString());
+    return std::async(std::launch::async, [=] { return instance::handOver(socket, request); });
 }
+
+QString socketPath() {
+    return QFile::decodeName(
+        QByteArray::fromStdString(instance::channelPlace(kTextsInEnglish).socketPath));
+}
+
+/// A reply as the tests read it.
+struct Answer {
+    int status = 0;
+    QString message;
+};
 
 template <typename T> T waitFor(std::future<T>& future) {
     while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
@@ -35,11 +49,11 @@ template <typename T> T waitFor(std::future<T>& future) {
 }
 
 /// The reply to `args`, handed over from `callerFolder`, once the application has answered.
-kit::InstanceReply ask(const QStringList& args, const QString& callerFolder) {
+Answer ask(const QStringList& args, const QString& callerFolder) {
     auto handed = handOverAsync(args, callerFolder);
-    const kit::HandOver end = waitFor(handed);
-    if (end.end != kit::HandOverEnd::Answered) return {-1, QStringLiteral("no answer")};
-    return end.reply;
+    const instance::HandOver end = waitFor(handed);
+    if (end.end != instance::HandOverEnd::Answered) return {-1, QStringLiteral("no answer")};
+    return {end.reply.status, QString::fromStdString(end.reply.message)};
 }
 
 } // namespace
@@ -75,7 +89,7 @@ private slots:
         QCOMPARE(app.guide().path(), m_guideA.toStdString());
         // One that cannot be read is refused with the reason, and nothing changes.
         m_fixture->write("short.ng", {'N', 'G'});
-        const kit::InstanceReply refused = ask({"short.ng", "alpha"}, m_folder);
+        const Answer refused = ask({"short.ng", "alpha"}, m_folder);
         QCOMPARE(refused.status, 1);
         QVERIFY2(refused.message.contains("short.ng") && refused.message.contains("too short"),
                  qPrintable(refused.message));
@@ -153,12 +167,13 @@ private slots:
 
     void badRequestsChangeNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QByteArray newer = kit::encodeRequest({{"b.ng"}, m_folder});
-        newer[5] = char(kit::kRequestVersion + 1);
+        QByteArray newer =
+            QByteArray::fromStdString(instance::encodeRequest({{"b.ng"}, m_folder.toStdString()}));
+        newer[5] = char(instance::kRequestVersion + 1);
         QTest::newRow("newer version") << newer;
         QTest::newRow("not a request") << QByteArray("b.ng\n");
-        QByteArray large =
-            kit::encodeRequest({{"b.ng", QString(qsizetype(kit::kMaxRequestBytes), u'x')}, "/"});
+        QByteArray large = QByteArray::fromStdString(
+            instance::encodeRequest({{"b.ng", std::string(instance::kMaxRequestBytes, 'x')}, "/"}));
         QTest::newRow("too large") << large;
     }
     void badRequestsChangeNothing() {
@@ -169,10 +184,10 @@ private slots:
         QVERIFY(!listener.listenOrHandOver({}));
         const FixtureGuide guide = fixtureGuide();
         app.openEntryAt(guide.offset(guide.a));
-        const QString socketPath = kit::channelPlace(kTextsInEnglish).socketPath;
+        const QString path = socketPath();
         auto sent = std::async(std::launch::async, [&] {
             QLocalSocket socket;
-            socket.connectToServer(socketPath);
+            socket.connectToServer(path);
             socket.waitForConnected(2000);
             socket.write(bytes);
             QByteArray reply;
@@ -180,10 +195,12 @@ private slots:
                 reply += socket.readAll();
             return reply + socket.readAll();
         });
-        const auto reply = kit::parseReply(waitFor(sent));
+        const QByteArray replied = waitFor(sent);
+        const auto reply = instance::parseReply(
+            std::string_view(replied.constData(), static_cast<std::size_t>(replied.size())));
         QVERIFY(reply);
         QCOMPARE(reply->status, 1);
-        QVERIFY(reply->message.startsWith("The running Quillo refused the request"));
+        QVERIFY(reply->message.starts_with("The running Quillo refused the request"));
         QTest::qWait(100);
         QCOMPARE(app.guide().path(), m_guideA.toStdString());
         QCOMPARE(viewWidgets(app).size(), 1);
@@ -227,7 +244,7 @@ private slots:
         QVERIFY(app.start({m_guideA}));
         InstanceListener listener(app);
         QVERIFY(!listener.listenOrHandOver({}));
-        const kit::InstanceReply reply = ask(args, m_folder);
+        const Answer reply = ask(args, m_folder);
         QCOMPARE(reply.status, status);
         QCOMPARE(reply.message, freshSays);
         QCOMPARE(app.guide().path(), m_guideA.toStdString());
@@ -250,8 +267,8 @@ private slots:
         QCOMPARE(app.guide().path(), m_guideA.toStdString());
         dialog->close();
         delete dialog;
-        const kit::HandOver end = waitFor(handed);
-        QCOMPARE(end.end, kit::HandOverEnd::Answered);
+        const instance::HandOver end = waitFor(handed);
+        QCOMPARE(end.end, instance::HandOverEnd::Answered);
         QCOMPARE(end.reply.status, 0);
         QCOMPARE(app.guide().path(), m_guideB.toStdString());
         shutDown(app);
@@ -270,7 +287,7 @@ private slots:
             return process;
         };
         const auto first = started({"a.ng"});
-        const QString socket = kit::channelPlace(kTextsInEnglish).socketPath;
+        const QString socket = socketPath();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) &&
                                      m_fixture->settingsText().contains("Name=" + m_guideA),
                                  10000);
@@ -301,13 +318,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(socket));
     }
 
+    // A channel folder others may enter is not used, and the user is told why.
+    void anUnsafeChannelFolderIsReported() {
+        const std::string folder = instance::channelPlace(kTextsInEnglish).folder;
+        QCOMPARE(::chmod(folder.c_str(), 0755), 0);
+        const ProcessResult run =
+            runProcess(QUILLO_BIN, {m_guideA.toStdString(), "zzzz", "F", "T"});
+        QCOMPARE(::chmod(folder.c_str(), 0700), 0);
+        const QString err = QString::fromStdString(run.err);
+        QVERIFY2(
+            err.contains(QString::fromStdString("quillo: " + folder + " belongs to another user")),
+            qPrintable(err));
+        QVERIFY(!QFileInfo::exists(socketPath()));
+    }
+
     // A Quillo that never gets to the request: the caller says so after five seconds, status 1.
     void theCallerGivesUpAfterFiveSeconds() {
-        kit::InstanceServer server(kTextsInEnglish);
-        QCOMPARE(server.claim(kit::channelPlace(kTextsInEnglish)),
-                 kit::InstanceServer::Claim::Listening);
+        instance::InstanceServer server(kTextsInEnglish);
+        QCOMPARE(server.claim(instance::channelPlace(kTextsInEnglish)),
+                 instance::InstanceServer::Claim::Listening);
         server.serve([] { return true; },
-                     [](const kit::InstanceRequest&) { return kit::InstanceReply{}; });
+                     [](const instance::Request&) { return instance::Reply{}; });
         QProcess caller;
         caller.setWorkingDirectory(m_folder);
         QElapsedTimer clock;
@@ -315,9 +346,9 @@ private slots:
         caller.start(QUILLO_BIN, {"b.ng"});
         QVERIFY(caller.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(caller.state(), QProcess::NotRunning, 10000);
-        QVERIFY2(clock.elapsed() >= kit::kAnswerTimeoutMs,
+        QVERIFY2(clock.elapsed() >= instance::kAnswerTimeoutMs,
                  qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(clock.elapsed() < kit::kAnswerTimeoutMs + 3000);
+        QVERIFY(clock.elapsed() < instance::kAnswerTimeoutMs + 3000);
         QCOMPARE(caller.exitCode(), 1);
         QCOMPARE(QString::fromLocal8Bit(caller.readAllStandardError()).trimmed(),
                  QStringLiteral("The running Quillo gave no answer within 5 seconds."));
