@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,8 +106,11 @@ public:
     /// `keep` open across the switch), then opens its entry at its line or match. The window.
     Result<QWidget*> showTarget(const EntryTarget& target, QWidget* keep = nullptr);
     /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
-    /// ends the program) when nothing is found.
-    void searchWholeGuide(const QString& text);
+    /// ends the program) when nothing is found. Whether a hit was opened.
+    bool searchWholeGuide(const QString& text);
+    /// Calls `tell` once, when what start() was asked for has been shown or is known to be
+    /// missing (after the frame is first shown): the caller that started Quillo may go then.
+    void onAnswered(std::function<void(const Outcome&)> tell) { m_answered = std::move(tell); }
 
     /// Looks `request`'s word up in the library (or its one guide) and shows the entry found as
     /// a look-up shows its hit; beeps when nothing is found, and says why.
@@ -223,6 +227,8 @@ private:
     /// line, a text's caret) and named by the view's caption; says in the message bar whether it
     /// was added or there already.
     void bookmarkEntry(QWidget* window, const NgEntry& entry, int position);
+    /// Tells the caller waiting for start()'s answer, once.
+    void tellAnswered(const Outcome& outcome);
     /// Shows what a change of the settings changes for the frame: its background.
     void applySetting(const QString& section, const QString& key, const QString& value);
 
@@ -249,6 +255,7 @@ private:
     std::unique_ptr<print::Printing> m_print;
     Library m_library{m_settings};
     LibraryIndex m_libraryIndex;
+    std::function<void(const Outcome&)> m_answered;
 };
 
 /// What the quick find `result`, found in the guide at `guide`, leads to.

@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include <utility>
+
 namespace quillo {
 
 namespace {
@@ -95,10 +97,18 @@ Outcome Application::startAtBookmark(int number) {
     if (!bookmark) return bookmark.failure();
     CommandLine line;
     line.guide = bookmark->guidePath;
+    // The caller hears of the bookmark, not of the frame's first entries.
+    auto tell = std::exchange(m_answered, nullptr);
     if (const Outcome started = start(line); !started) return started;
+    m_answered = std::move(tell);
     // After what the frame does once it is first shown.
     const auto index = static_cast<std::size_t>(number - 1);
-    QTimer::singleShot(0, this, [this, index] { openBookmark(index); });
+    QTimer::singleShot(0, this, [this, index, number] {
+        tellAnswered(openBookmark(index)
+                         ? Outcome(Done{})
+                         : Outcome(Failure{Text::BookmarkEntryMissing,
+                                           {std::to_string(number), m_guide->path()}}));
+    });
     return Done{};
 }
 

@@ -1,5 +1,6 @@
 // The requests of the user's other Quillos: open a guide, search it, look a word up.
 #include "app/application.h"
+#include "app/caller_report.h"
 #include "app/same_file.h"
 
 #include "kit/file_names.h"
@@ -34,8 +35,7 @@ instance::Reply Application::answerRequest(const instance::Request& request) {
     const Result<CommandLine> line = parseCommandLine(request.args);
     const Outcome done =
         line ? answer(*line, kit::fileNameText(request.callerFolder)) : Outcome(line.failure());
-    if (done) return {0, {}};
-    return {done.failure().status, failureMessage(m_texts, done.failure())};
+    return replyFor(m_texts, done);
 }
 
 Outcome Application::answer(const CommandLine& line, const QString& callerFolder) {
@@ -82,8 +82,9 @@ Outcome Application::answer(const CommandLine& line, const QString& callerFolder
     if (!search.isEmpty()) {
         // Nothing found beeps; the running Quillo never ends for it.
         const bool quits = std::exchange(m_quitIfNotFound, false);
-        searchWholeGuide(search);
+        const bool found = searchWholeGuide(search);
         m_quitIfNotFound = quits;
+        if (!found) return Failure{Text::LookUpNothingFound, {line.search}};
     }
     return Done{};
 }

@@ -2,6 +2,7 @@
 #include "app/instance_start.h"
 
 #include "app/application.h"
+#include "app/caller_report.h"
 #include "app/terminal_output.h"
 #include "kit/file_names.h"
 #include "settings/language.h"
@@ -13,11 +14,12 @@ namespace quillo {
 namespace {
 
 /// Hands `args` over on `place` and gives the status to end with; nothing when none listens.
-std::optional<int> handOverOn(const instance::ChannelPlace& place, const QStringList& args) {
+std::optional<instance::Reply> handOverOn(const instance::ChannelPlace& place,
+                                          const QStringList& args) {
     instance::Request request{{}, kit::fileNameBytes(QDir::currentPath())};
     for (const QString& arg : args)
         request.args.push_back(kit::fileNameBytes(arg));
-    return instance::handOverAndSay(place.socketPath, request, Texts(languageFromEnvironment()));
+    return instance::handOverForReply(place.socketPath, request, Texts(languageFromEnvironment()));
 }
 
 } // namespace
@@ -29,7 +31,7 @@ QStringList commandLineArgs(int argc, char** argv) {
     return args;
 }
 
-std::optional<int> handToRunningQuillo(const QStringList& args) {
+std::optional<instance::Reply> handToRunningQuillo(const QStringList& args) {
     const instance::ChannelPlace place = instance::channelPlace(Texts(languageFromEnvironment()));
     // A folder others may reach is not used: this Quillo runs on its own.
     if (!place.error.empty()) {
@@ -41,17 +43,21 @@ std::optional<int> handToRunningQuillo(const QStringList& args) {
 
 InstanceListener::InstanceListener(Application& app) : m_app(app), m_server(app.texts()) {}
 
-std::optional<int> InstanceListener::listenOrHandOver(const QStringList& args) {
+std::optional<instance::Reply> InstanceListener::listenOrHandOver(const QStringList& args,
+                                                                  CallerReport* caller) {
     const instance::ChannelPlace place = instance::channelPlace(m_app.texts());
     // A folder others may reach is not used: this Quillo runs on its own, and says why.
     if (!place.error.empty()) {
-        writeStandardError("quillo: " + place.error + '\n');
+        if (caller)
+            caller->note("quillo: " + place.error);
+        else
+            writeStandardError("quillo: " + place.error + '\n');
         return std::nullopt;
     }
     QString error;
     switch (m_server.claim(place, &error)) {
     case instance::InstanceServer::Claim::OtherRuns:
-        if (const auto status = handOverOn(place, args)) return status;
+        if (auto reply = handOverOn(place, args)) return reply;
         break;
     case instance::InstanceServer::Claim::Failed:
         writeStandardError("quillo: " + kit::fileNameBytes(error) + '\n');

@@ -149,7 +149,9 @@ Outcome Application::startWithLookUp(const CommandLine& line) {
     if (request.guide.isEmpty()) m_libraryIndex.take(std::move(library));
     m_frame->setInitAction([this, answer = std::move(answer.value())] {
         m_library.refresh();
-        if (!showLookUpAnswer(answer)) kit::beep();
+        const Outcome shown = showLookUpAnswer(answer);
+        if (!shown) kit::beep();
+        tellAnswered(shown);
     });
     return Done{};
 }

@@ -1,5 +1,6 @@
 // quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]
 #include "app/application.h"
+#include "app/caller_report.h"
 #include "app/instance_start.h"
 #include "app/paint_stamps.h"
 #include "app/terminal_output.h"
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
     // launcher has done so before it started this program; a Quillo that began to listen since
     // is found all the same when this one claims the channel, below.
     if (!line.newInstance)
-        if (const auto status = quillo::handToRunningQuillo(args)) return *status;
+        if (const auto reply = quillo::handToRunningQuillo(args)) {
+            quillo::CallerReport().tell(*reply);
+            return reply->status;
+        }
 #endif
 
     qInstallMessageHandler(passOnQtMessage);
@@ -101,10 +105,15 @@ int main(int argc, char** argv) {
     quillo::kit::installFirstPaintProbe();
 
     quillo::kit::installQtTranslations(quillo::languageFromEnvironment());
+    // A caller that started this Quillo detached waits for the answer on a descriptor of its own.
+    quillo::CallerReport caller;
     quillo::Application app;
     quillo::InstanceListener listener(app);
     if (!line.newInstance)
-        if (const auto status = listener.listenOrHandOver(args)) return *status;
+        if (const auto reply = listener.listenOrHandOver(args, &caller)) {
+            caller.tell(*reply);
+            return reply->status;
+        }
     quillo::installPaintStamps();
     // The session ending (SIGTERM) or Ctrl+C ends the run without questions, stopping a
     // global search that may be running.
@@ -112,10 +121,11 @@ int main(int argc, char** argv) {
         app.searchRun().requestStop();
         QApplication::exit(0);
     });
+    app.onAnswered([&caller, &app](const quillo::Outcome& outcome) {
+        caller.tell(quillo::replyFor(app.texts(), outcome));
+    });
     if (const quillo::Outcome started = app.start(line); !started) {
-        if (const std::string message = quillo::failureMessage(app.texts(), started.failure());
-            !message.empty())
-            quillo::writeStandardError(message + '\n');
+        caller.tell(quillo::replyFor(app.texts(), started));
         return started.failure().status;
     }
     QApplication::exec();

@@ -132,10 +132,15 @@ Outcome Application::start(const CommandLine& line) {
     // first frame for the processor and the disk: it starts once that frame is on the screen.
     kit::runAfterFirstPaint(m_frame.get(), kLibraryPatienceMs, [this] { m_library.refresh(); });
     m_frame->setInitAction([this, search] {
-        if (!search.isEmpty())
-            searchWholeGuide(search);
-        else if (!reopenStoredWindows())
-            openFirstEntryWithoutMenus();
+        if (!search.isEmpty()) {
+            const bool found = searchWholeGuide(search);
+            tellAnswered(found
+                             ? Outcome(Done{})
+                             : Outcome(Failure{Text::LookUpNothingFound, {search.toStdString()}}));
+            return;
+        }
+        if (!reopenStoredWindows()) openFirstEntryWithoutMenus();
+        tellAnswered(Done{});
     });
     m_frame->setExitCheck([this] { return confirmExit(); });
     // A guide dropped on the frame opens as one chosen in the open-guide dialog.
@@ -154,6 +159,10 @@ Outcome Application::start(const CommandLine& line) {
 
 Failure Application::openFailure(const QString& path, OpenError error) const {
     return Failure{Text::NamedReason, {kit::fileNameBytes(path), openErrorText(m_texts, error)}};
+}
+
+void Application::tellAnswered(const Outcome& outcome) {
+    if (const auto tell = std::exchange(m_answered, nullptr)) tell(outcome);
 }
 
 void Application::buildFrame(const QString& brush) {

@@ -26,6 +26,11 @@ struct HandOver {
 HandOver handOver(const std::string& socketPath, const Request& request,
                   int timeoutMs = kAnswerTimeoutMs);
 
+/// Hands `request` over as a caller does: the running Quillo's reply, or one that says it gave
+/// no answer in time (in the language of `texts`, status 1); nothing when none listens.
+std::optional<Reply> handOverForReply(const std::string& socketPath, const Request& request,
+                                      const Texts& texts);
+
 /// Hands `request` over as a caller does: says on standard error what the running Quillo
 /// answers, or that it gave no answer in time (in the language of `texts`), and gives the status
 /// to end with; nothing when none listens.

@@ -164,6 +164,8 @@ constexpr TextEntry kTexts[] = {
      "%1 gehört einem anderen Benutzer oder andere haben Zugriff: kein anderes Quillo kann dieses "
      "erreichen.",
      "%1 pertenece a otro usuario u otros pueden entrar: ningún otro Quillo puede llegar a este."},
+    {905, "%1 ended before it answered", "%1 s'est terminé avant de répondre",
+     "%1 wurde beendet, bevor es antwortete", "%1 terminó antes de responder"},
     // Picking up where one left off: the check box of the Miscellaneous page.
     {970, "Reopen windows", "Rouvrir les fenêtres", "Fenster wieder öffnen",
      "Reabrir las ventanas"},

@@ -103,6 +103,7 @@ enum class Text {
     RequestTooLarge = 902,     ///< the same, "it is larger than %1 KiB."
     RequestOtherVersion = 903, ///< the same, "it comes from another version of Quillo."
     ChannelFolderUnsafe = 904, ///< "%1 belongs to another user or others may enter it: ..."
+    EndedWithoutAnswer = 905,  ///< "%1 ended before it answered": %1 is the viewer
     ReopenWindows = 970,       ///< the check box that keeps a guide's windows for the next time
     ClassicColours = 985,      ///< the check box that draws guides as a DOS screen showed them
     // A look-up of a word from the command line or a quillo: link: what it says on standard error.

@@ -13,8 +13,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+#include <cstring>
 #include <future>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -29,6 +34,22 @@ std::future<instance::HandOver> handOverAsync(const QStringList& args,
     for (const QString& arg : args)
         request.args.push_back(arg.toStdString());
     return std::async(std::launch::async, [=] { return instance::handOver(socket, request); });
+}
+
+/// The process listening on the socket at `path`; 0 when none does.
+pid_t peerOf(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool known =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    ::close(fd);
+    return known ? peer.pid : 0;
 }
 
 QString socketPath() {
@@ -157,7 +178,10 @@ private slots:
         InstanceListener listener(app);
         QVERIFY(!listener.listenOrHandOver({}));
         QTRY_COMPARE(viewWidgets(app).size(), 1);
-        QCOMPARE(ask({m_guideA, "zzzz", "T", "T"}, m_folder).status, 0);
+        // Known to be missing: the caller hears so, and the running Quillo goes on.
+        const Answer missing = ask({m_guideA, "zzzz", "T", "T"}, m_folder);
+        QCOMPARE(missing.status, 1);
+        QCOMPARE(missing.message, QStringLiteral("quillo: nothing found for \"zzzz\""));
         QTest::qWait(100);
         QVERIFY(app.frame()->isVisible());
         QCOMPARE(viewWidgets(app).size(), 1);
@@ -330,6 +354,53 @@ private slots:
             err.contains(QString::fromStdString("quillo: " + folder + " belongs to another user")),
             qPrintable(err));
         QVERIFY(!QFileInfo::exists(socketPath()));
+    }
+
+    // A caller that starts Quillo for an answer is free as soon as it is shown or known to be
+    // missing; the Quillo it started runs on in a session of its own, deaf to SIGHUP and
+    // SIGPIPE. With --wait the caller waits for Quillo's end, as it always did.
+    void theCallerIsFreedAndQuilloOutlivesIt() {
+        const auto run = [this](const QStringList& args) {
+            auto process = std::make_unique<QProcess>();
+            process->setWorkingDirectory(m_folder);
+            process->start(QUILLO_BIN, args);
+            return process;
+        };
+        const auto missing = run({"--lookup", "zqxj", "--guide", "a.ng"});
+        QVERIFY(missing->waitForFinished(20000));
+        QCOMPARE(missing->exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(missing->readAllStandardError()),
+                 QStringLiteral("quillo: nothing found for \"zqxj\"\n"));
+        // Nothing runs on after an answer that is not there.
+        QVERIFY(!QFileInfo::exists(socketPath()));
+
+        const auto found = run({"--lookup", "Say \"hi\"", "--guide", "a.ng"});
+        QVERIFY(found->waitForFinished(20000));
+        QCOMPARE(found->exitCode(), 0);
+        QCOMPARE(found->readAllStandardError(), QByteArray());
+        QCOMPARE(found->readAllStandardOutput(), QByteArray());
+        QVERIFY(QFileInfo::exists(socketPath()));
+        const pid_t viewer = peerOf(socketPath());
+        QVERIFY(viewer > 0);
+        QCOMPARE(::getsid(viewer), viewer);
+        QVERIFY(::getsid(viewer) != ::getsid(0));
+        QCOMPARE(::kill(viewer, SIGHUP), 0);
+        QCOMPARE(::kill(viewer, SIGPIPE), 0);
+        // Still there: it answers.
+        const auto again = run({m_guideA, "Second  list"});
+        QVERIFY(again->waitForFinished(20000));
+        QCOMPARE(again->exitCode(), 0);
+        QCOMPARE(peerOf(socketPath()), viewer);
+        QCOMPARE(::kill(viewer, SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(viewer, 0) != 0, 10000);
+
+        const auto waiting = run({"--wait", "--lookup", "Say \"hi\"", "--guide", "a.ng"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath()), 20000);
+        QCOMPARE(waiting->state(), QProcess::Running);
+        QCOMPARE(peerOf(socketPath()), pid_t(waiting->processId()));
+        waiting->terminate();
+        QVERIFY(waiting->waitForFinished(10000));
+        QCOMPARE(waiting->exitCode(), 0);
     }
 
     // A Quillo that never gets to the request: the caller says so after five seconds, status 1.

@@ -64,9 +64,9 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590,
         600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733,
         734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782,
-        783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 918, 919, 920,
-        921, 922, 923, 924, 925, 926, 927, 928, 929, 930, 931, 932, 933, 934, 935, 936, 937,
-        938, 939, 940, 941, 942, 943, 944, 945, 970, 985};
+        783, 900, 901, 902, 903, 904, 905, 910, 911, 912, 913, 914, 915, 916, 917, 918, 919,
+        920, 921, 922, 923, 924, 925, 926, 927, 928, 929, 930, 931, 932, 933, 934, 935, 936,
+        937, 938, 939, 940, 941, 942, 943, 944, 945, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -181,6 +181,7 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
          "The running Quillo refused the request: it comes from another version of Quillo."},
         {Text::ChannelFolderUnsafe,
          "%1 belongs to another user or others may enter it: no other Quillo can reach this one."},
+        {Text::EndedWithoutAnswer, "%1 ended before it answered"},
         {Text::LookUpNeedsWord, "%1 needs a word to look up"},
         {Text::LookUpNeedsGuide, "%1 needs a guide"},
         {Text::LookUpUnexpected, "unexpected argument: %1"},
