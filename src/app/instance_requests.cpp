@@ -48,7 +48,8 @@ Outcome Application::answer(const CommandLine& line, const QString& callerFolder
         // Answered by the caller itself; nothing to show here.
         return Done{};
     case CommandAction::LookUp: {
-        LookUpRequest request{QString::fromUtf8(line.word), kit::fileNameText(line.guide)};
+        LookUpRequest request{QString::fromUtf8(line.word), kit::fileNameText(line.guide),
+                              line.fuzzy};
         // A guide named by its file name alone is found in the library, unless it is there.
         const QString inFolder = inCallerFolder(request.guide, callerFolder);
         if (fileExists(kit::fileNameBytes(inFolder))) request.guide = inFolder;

@@ -8,6 +8,7 @@
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
+#include "match/library_search.h"
 #include "settings/language.h"
 #include "settings/library_folders.h"
 #include "settings/open_error_text.h"
@@ -16,22 +17,62 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <stop_token>
+#include <variant>
 
 namespace quillo {
 
 namespace {
 
-// The answer in `index`: the first prompt or line the word names, else the best quick find
-// result.
-std::optional<LookUpAnswer> answerIn(const QuickFindIndex& index, const QString& word) {
+// The first hit of `word` as a whole word among the lines of the guides at `paths`, in their
+// order and walk order: of a list when `inLists`, else of a text.
+std::optional<Hit> firstWholeWord(const std::vector<std::string>& paths, const QString& word,
+                                  bool inLists) {
+    auto compiled =
+        Matcher::compile(word.toStdU16String(), MatchOptions{PatternSyntax::Fixed, false, true});
+    const auto* matcher = std::get_if<Matcher>(&compiled);
+    if (!matcher || paths.empty()) return std::nullopt;
+    // One thread: the first hit found is the first in library order, and the search ends there.
+    LibrarySearchOptions options{SearchScope{inLists}, nullptr, 1, 256};
+    std::stop_source stop;
+    std::optional<Hit> first;
+    searchGuides(paths, *matcher, options, stop.get_token(), [&](std::vector<Hit>&& batch) {
+        for (Hit& hit : batch)
+            if (!first && (hit.kind == HitKind::List) == inLists) {
+                first = std::move(hit);
+                stop.request_stop();
+            }
+    });
+    return first;
+}
+
+// The answer in `index`, in this order: a menu prompt that is the word or a list line whose
+// first word it is; a list line that holds it as a whole word; a text that does (its match to
+// be selected); with `fuzzy`, the best quick find result.
+std::optional<LookUpAnswer> answerIn(const QuickFindIndex& index, const QString& word, bool fuzzy) {
     const std::u16string text = word.toStdU16String();
-    std::optional<QuickFindResult> result = index.firstWordMatch(text);
-    if (!result) {
-        std::vector<QuickFindResult> best = index.query(text, 1);
-        if (!best.empty()) result = std::move(best.front());
-    }
-    if (!result) return std::nullopt;
-    return LookUpAnswer{index.guides()[result->guide].path, std::move(*result)};
+    if (const auto named = index.firstWordMatch(text))
+        return entryTarget(index.guides()[named->guide].path, *named);
+    std::vector<std::string> paths;
+    for (const LibraryGuide& guide : index.guides())
+        paths.push_back(guide.path);
+    for (const bool inLists : {true, false})
+        if (const auto hit = firstWholeWord(paths, word, inLists)) {
+            LookUpAnswer answer;
+            answer.guide = hit->file;
+            answer.offset = hit->offset;
+            if (inLists)
+                answer.line = hit->line;
+            else
+                answer.select =
+                    EntryTarget::Match{hit->line, static_cast<int>(hit->match.start),
+                                       static_cast<int>(hit->match.end - hit->match.start)};
+            return answer;
+        }
+    if (!fuzzy) return std::nullopt;
+    const std::vector<QuickFindResult> best = index.query(text, 1);
+    if (best.empty()) return std::nullopt;
+    return entryTarget(index.guides()[best.front().guide].path, best.front());
 }
 
 } // namespace
@@ -63,7 +104,7 @@ Result<LookUpAnswer> findLookUp(Application& app, const LookUpRequest& request,
                                 const QuickFindIndex& library, OneGuideIndexCache* cache) {
     const Failure nothingFound{Text::LookUpNothingFound, {request.word.toStdString()}};
     if (request.guide.isEmpty()) {
-        if (auto answer = answerIn(library, request.word)) return std::move(*answer);
+        if (auto answer = answerIn(library, request.word, request.fuzzy)) return std::move(*answer);
         return nothingFound;
     }
     const std::string named = kit::fileNameBytes(request.guide);
@@ -96,13 +137,12 @@ Result<LookUpAnswer> findLookUp(Application& app, const LookUpRequest& request,
         one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)});
         if (cache) cache->keep(path, one);
     }
-    if (auto answer = answerIn(*one, request.word)) return std::move(*answer);
+    if (auto answer = answerIn(*one, request.word, request.fuzzy)) return std::move(*answer);
     return nothingFound;
 }
 
 Outcome Application::showLookUpAnswer(const LookUpAnswer& answer) {
-    if (const Result<QWidget*> shown = showTarget(entryTarget(answer.guide, answer.result)); !shown)
-        return shown.failure();
+    if (const Result<QWidget*> shown = showTarget(answer); !shown) return shown.failure();
     bringFrameForward();
     return Done{};
 }
@@ -121,7 +161,7 @@ Outcome Application::lookUp(const LookUpRequest& request) {
 }
 
 Outcome Application::startWithLookUp(const CommandLine& line) {
-    LookUpRequest request{QString::fromUtf8(line.word), kit::fileNameText(line.guide)};
+    LookUpRequest request{QString::fromUtf8(line.word), kit::fileNameText(line.guide), line.fuzzy};
     // A guide named as a file that is there is that file, as a running Quillo takes it; only a
     // file name that is not needs the library to be found in.
     if (!request.guide.isEmpty() && fileExists(kit::fileNameBytes(request.guide)))

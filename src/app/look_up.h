@@ -1,6 +1,7 @@
 // Looking a word up in the library: `quillo --lookup WORD [--guide GUIDE]` and quillo: links.
 #pragma once
 
+#include "app/entry_target.h"
 #include "app/result.h"
 #include "match/quick_find.h"
 
@@ -20,15 +21,14 @@ struct LookUpRequest {
     QString word;
     /// Empty: the whole library; else a guide's path, or a file name found in the library.
     QString guide;
+    /// Whether the best quick find result answers when nothing holds the word as it is.
+    bool fuzzy = false;
 };
 
 class Application;
 
-/// The entry that answers a look-up, and the guide that holds it.
-struct LookUpAnswer {
-    std::string guide;
-    QuickFindResult result;
-};
+/// The entry that answers a look-up, in the guide that holds it.
+using LookUpAnswer = EntryTarget;
 
 /// The quick find index of the one guide a look-up named last, kept while its file stays as it
 /// was (the same size and time of change), so that look-ups in one guide read it once.
@@ -54,8 +54,9 @@ private:
 
 /// Looks `request`'s word up in `library` (the library's quick find index), or in the one guide
 /// it names: a path (taken from the current folder when relative), or a file name found among
-/// the library's guides (the first of that name, in any case). The first menu prompt that is the
-/// word or list line whose first word it is answers, in library order; else the best quick find
+/// the library's guides (the first of that name, in any case). In library order, the first of:
+/// a menu prompt that is the word or a list line whose first word it is; a list line that holds
+/// it as a whole word; a text that does (its match selected); with `fuzzy`, the best quick find
 /// result. A guide named by its path is read through `cache` when there is one.
 Result<LookUpAnswer> findLookUp(Application& app, const LookUpRequest& request,
                                 const QuickFindIndex& library, OneGuideIndexCache* cache = nullptr);

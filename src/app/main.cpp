@@ -22,18 +22,24 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillo [GUIDE] [SEARCH] [MINIMISED] [QUIT-IF-NOT-FOUND]\n"
-    "       quillo --lookup WORD [--guide GUIDE]\n"
+    "       quillo --lookup WORD [--guide GUIDE] [--fuzzy]\n"
     "       quillo 'quillo:lookup?text=WORD&guide=GUIDE'\n"
     "Shows the Norton Guide GUIDE. With SEARCH, looks the text up in the whole guide;\n"
     "MINIMISED T starts minimised, QUIT-IF-NOT-FOUND T ends when nothing is found.\n"
+    "A look-up, a search or a bookmark returns once its answer is shown (exit 0) or\n"
+    "known to be missing (exit 1); the Quillo it started runs on, detached.\n"
     "  --lookup WORD     shows the entry of WORD in the guides of the library (exit 1: none)\n"
     "  --guide GUIDE     looks WORD up in GUIDE alone (a path, or a file name in the library)\n"
+    "  --fuzzy           with --lookup: the best quick find result when nothing holds WORD\n"
     "  --bookmark N      opens bookmark N (1-based, as --list-bookmarks numbers them)\n"
     "  --list-bookmarks  prints the bookmarks, one a line, fields separated by tabs:\n"
     "                    number, guide path, offset, kind, line or caret, where, name\n"
     "  --new-instance    starts a Quillo of its own, even when one runs already\n"
+    "  --wait            waits until the Quillo this call starts ends\n"
+    "  -platform, -style, -reverse, ...  Qt's own options, passed on to Qt\n"
     "  -h, --help        prints this text\n"
-    "  --version         prints the version\n";
+    "  --version         prints the version\n"
+    "Exit status: 0 shown, 1 not found or not readable, 2 a malformed command line.\n";
 
 /// Qt's own notes (a runtime folder's mode, a platform plugin's limits) are not for the user of a
 /// terminal or an editor that started Quillo: only what ends the program is said, unless

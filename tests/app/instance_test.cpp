@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
+#include <QUrl>
 
 #include <csignal>
 #include <cstring>
@@ -130,6 +131,10 @@ private slots:
         QVERIFY(!app.frame()->isMinimized());
         QCOMPARE(viewWidgets(app).size(), 1);
         QVERIFY(listAt(app, 0));
+
+        // A desktop's file: URL is the guide it names, as at start.
+        QCOMPARE(ask({QUrl::fromLocalFile(m_guideA).toString()}, m_folder).status, 0);
+        QCOMPARE(app.guide().path(), m_guideA.toStdString());
         shutDown(app);
     }
 

@@ -60,42 +60,40 @@ private slots:
         QTest::addColumn<bool>("secondFirst"); // the folders' order
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("guide"); // "" or a file name; "second": its path
-        QTest::addColumn<QString>("found"); // the guide shown, "" when nothing is found
-        QTest::addColumn<int>("line");      // the list's current line; 0: a text
-        QTest::newRow("first word beats the best result") << false << "dbedit"
-                                                          << ""
-                                                          << "first" << 3;
-        QTest::newRow("folder order decides") << true << "DBEDIT"
-                                              << ""
-                                              << "second" << 1;
-        QTest::newRow("a menu prompt") << true << "COMMANDS"
-                                       << ""
-                                       << "first" << 0;
-        QTest::newRow("best result, another guide") << false << "memoed"
-                                                    << ""
-                                                    << "second" << 2;
-        QTest::newRow("--guide restricts") << false << "DBEDIT"
-                                           << "second"
-                                           << "second" << 1;
-        QTest::newRow("file name only") << false << "DBEDIT"
-                                        << "SECOND.NG"
-                                        << "second" << 1;
-        QTest::newRow("nothing found") << false << "zqxj"
-                                       << ""
-                                       << "" << 0;
-        QTest::newRow("not in that guide") << false << "ONLYHERE"
-                                           << "first.ng"
-                                           << "" << 0;
-        QTest::newRow("no such guide") << false << "DBEDIT"
-                                       << "third.ng"
-                                       << "" << 0;
+        QTest::addColumn<bool>("fuzzy");
+        QTest::addColumn<QString>("found");    // the guide shown, "" when nothing is found
+        QTest::addColumn<int>("line");         // the list's current line; 0: a text
+        QTest::addColumn<QString>("selected"); // in a text: the match selected
+        const auto row = [](const char* name, bool secondFirst, const QString& word,
+                            const QString& guide, bool fuzzy, const QString& found, int line,
+                            const QString& selected = {}) {
+            QTest::newRow(name) << secondFirst << word << guide << fuzzy << found << line
+                                << selected;
+        };
+        row("first word beats the rest", false, "dbedit", "", false, "first", 3);
+        row("folder order decides", true, "DBEDIT", "", false, "second", 1);
+        row("a menu prompt", true, "COMMANDS", "", false, "first", 0);
+        // "DBEDITOR   another": a whole word, not the first.
+        row("a whole word in a list line", false, "another", "", false, "first", 1);
+        row("a list line before a text", true, "edit", "", false, "second", 2);
+        // "the DBEDIT() text": found only in a text, its match selected.
+        row("a whole word in a text", false, "TEXT", "", false, "first", 0, "text");
+        row("no part of a word without --fuzzy", false, "memoed", "", false, "", 0);
+        row("the best result with --fuzzy", false, "memoed", "", true, "second", 2);
+        row("--guide restricts", false, "DBEDIT", "second", false, "second", 1);
+        row("file name only", false, "DBEDIT", "SECOND.NG", false, "second", 1);
+        row("nothing found", false, "zqxj", "", true, "", 0);
+        row("not in that guide", false, "ONLYHERE", "first.ng", false, "", 0);
+        row("no such guide", false, "DBEDIT", "third.ng", false, "", 0);
     }
     void answersInTheRunningFrame() {
         QFETCH(bool, secondFirst);
         QFETCH(QString, word);
         QFETCH(QString, guide);
+        QFETCH(bool, fuzzy);
         QFETCH(QString, found);
         QFETCH(int, line);
+        QFETCH(QString, selected);
         Application app;
         const std::string one = m_fixture->path("one");
         const std::string two = m_fixture->path("two");
@@ -108,7 +106,7 @@ private slots:
         const int beeps = kit::beepCount();
         if (guide == "second") guide = QString::fromStdString(m_second);
 
-        const Outcome looked = app.lookUp({word, guide});
+        const Outcome looked = app.lookUp({word, guide, fuzzy});
         if (found.isEmpty()) {
             QVERIFY(!looked);
             QCOMPARE(looked.failure().status, 1);
@@ -126,6 +124,7 @@ private slots:
                 QCOMPARE(listAt(app, 0)->current(), line);
             } else {
                 QVERIFY(textAt(app, 0));
+                QCOMPARE(textAt(app, 0)->view()->textCursor().selectedText(), selected);
             }
             QVERIFY(!app.frame()->isMinimized());
         }
@@ -138,7 +137,7 @@ private slots:
         setLibraryFolders(app.settings(), {m_fixture->path("one"), m_fixture->path("two")});
         QVERIFY(app.start({QString::fromStdString(m_first)}));
         QVERIFY(!app.quickFindIndex());
-        QVERIFY(app.lookUp({"MEMOEDIT", ""}));
+        QVERIFY(app.lookUp({"MEMOEDIT", "", false}));
         QVERIFY(std::filesystem::equivalent(app.guide().path(), m_second));
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 2);
@@ -150,7 +149,7 @@ private slots:
         Application app;
         QVERIFY(app.start({QString::fromStdString(m_first)}));
         const QString second = QString::fromStdString(m_second);
-        QVERIFY(app.lookUp({"MEMOEDIT", second}));
+        QVERIFY(app.lookUp({"MEMOEDIT", second, false}));
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 2);
 
@@ -163,7 +162,7 @@ private slots:
                                            {"MEMOEDIT()  edit a memo", Target::none()}});
         changed.addMenu({"Other", {{"List", Target::to(list)}}, {}, {}});
         m_fixture->write("two/second.ng", changed.build());
-        QVERIFY(app.lookUp({"MEMOEDIT", second}));
+        QVERIFY(app.lookUp({"MEMOEDIT", second, false}));
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 4);
         shutDown(app);
