@@ -10,8 +10,7 @@ namespace quillo {
 FindAllRun::FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchScope scope,
                        const CodePageTable* firstCodePage, unsigned threads, QObject* parent)
     : QObject(parent), m_paths(std::move(paths)), m_matcher(std::move(matcher)), m_scope(scope),
-      m_firstCodePage(firstCodePage), m_threads(threads),
-      m_guidesSearch(&searchGuides),
+      m_firstCodePage(firstCodePage), m_threads(threads), m_guidesSearch(&searchGuides),
       m_guideHasHits(m_paths.size()) {}
 
 FindAllRun::~FindAllRun() {

@@ -370,8 +370,8 @@ private slots:
         const std::vector<std::string> paths{"a.ng", "b.ng", "c.ng", "d.ng", "e.ng"};
         Received got;
         HeldSearch held(early);
-        auto run = std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{},
-                                                nullptr, 3);
+        auto run =
+            std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{}, nullptr, 3);
         run->setGuidesSearch(held.function());
         got.listen(*run);
         run->start();
