@@ -1,11 +1,11 @@
 // Find All below the application: the dialog, the run off the user-interface thread, and the
 // hit-list window.
+#include "guide-writer/guide_writer.h"
 #include "guide/oem.h"
 #include "kit/settings_signals.h"
 #include "match/library_search.h"
 #include "search/find_all_dialog.h"
 #include "search/find_all_run.h"
-#include "support/guide_writer.h"
 #include "support/qt/modal_answer.h"
 #include "support/temp_dir.h"
 #include "views/hit_list_model.h"

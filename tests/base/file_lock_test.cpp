@@ -1,6 +1,6 @@
 // The lock processes take in turn: one holder at a time, a wait bounded when asked, and the
 // lock let go with its holder.
-#include "settings/file_lock.h"
+#include "base/file_lock.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
