@@ -23,5 +23,12 @@ TEST(Version, TheProgramIsVersion21c) {
     EXPECT_EQ(nameAndVersion(), "Quillo 2.1c");
 }
 
+// --version names the package's version beside the shown one, as CMake numbers it.
+TEST(Version, TheVersionLineNamesBothForms) {
+    EXPECT_EQ(packageVersion(), QUILLO_PROJECT_VERSION);
+    EXPECT_EQ(versionLine("quillo-grep"),
+              "quillo-grep " + shownVersion() + " (" QUILLO_PROJECT_VERSION ")");
+}
+
 } // namespace
 } // namespace quillo
