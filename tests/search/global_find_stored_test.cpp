@@ -5,6 +5,7 @@
 #include "guide/guide_walk.h"
 #include "guide/oem.h"
 #include "search/global_find.h"
+#include "support/real_guides.h"
 
 #include <QStringMatcher>
 
@@ -335,11 +336,7 @@ TEST(GlobalFindStored, FindsWhatDecodingEveryEntryFinds) {
 // Every real guide of the shared folder, with needles cut from what its entries show, in
 // another case now and then, and one that no guide holds.
 TEST(GlobalFindStored, RealGuidesGiveWhatDecodingEveryEntryGives) {
-    std::vector<std::filesystem::path> guides;
-    std::error_code error;
-    for (const auto& e : std::filesystem::directory_iterator(QUILLO_SHARED_GUIDES, error))
-        if (e.is_regular_file()) guides.push_back(e.path());
-    std::sort(guides.begin(), guides.end());
+    const std::vector<std::filesystem::path> guides = realGuides();
     std::size_t hits = 0, walks = 0;
     std::mt19937 rng(13);
     const auto pick = [&](std::size_t n) {
