@@ -53,7 +53,6 @@ QCheckBox* flagBox(QWidget* page, const char* name, const SettingKey& key, Setti
 
 struct FlagRow {
     const char* name; ///< the check box's object name
-
     SettingKey key;
     QString label;
 };
