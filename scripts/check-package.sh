@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 [[ -f "$build/CMakeCache.txt" ]] ||
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/quillo_*.deb
 (cd "$build" && cpack -G DEB >/dev/null 2>&1)
