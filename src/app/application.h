@@ -13,6 +13,7 @@
 #include "app/look_up.h"
 #include "app/result.h"
 #include "app/search_run.h"
+#include "base/texts.h"
 #include "guide/ng_file.h"
 #include "instance/wire.h"
 #include "kit/mdi_frame.h"
@@ -25,7 +26,6 @@
 #include "select/drives.h"
 #include "settings/bookmarks.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
 #include "views/view_context.h"
 
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // Bookmarks: adding the entry of a view, the chooser, and opening a bookmark (also at start).
 #include "app/actions.h"
 
+#include "bookmarks/bookmark_check.h"
+#include "bookmarks/bookmarks_dialog.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
-#include "search/bookmark_check.h"
-#include "search/bookmarks_dialog.h"
 #include "settings/bookmarks.h"
 #include "views/titles.h"
 

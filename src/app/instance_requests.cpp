@@ -3,6 +3,7 @@
 #include "app/caller_report.h"
 #include "app/same_file.h"
 
+#include "base/open_error_text.h"
 #include "kit/file_names.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "app/application.h"
 #include "app/caller_report.h"
 #include "app/terminal_output.h"
+#include "base/language.h"
 #include "kit/file_names.h"
-#include "settings/language.h"
 
 #include <QDir>
 

@@ -6,10 +6,10 @@
 #include "app/caller_report.h"
 #include "app/command_line.h"
 #include "app/terminal_output.h"
+#include "base/language.h"
+#include "base/texts.h"
 #include "instance/hand_over.h"
 #include "instance/place.h"
-#include "settings/language.h"
-#include "settings/texts.h"
 
 #include <cerrno>
 #include <charconv>

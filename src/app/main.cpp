@@ -4,14 +4,14 @@
 #include "app/instance_start.h"
 #include "app/paint_stamps.h"
 #include "app/terminal_output.h"
+#include "base/language.h"
+#include "base/version.h"
 #include "kit/first_paint_probe.h"
 #include "kit/fonts.h"
 #include "kit/other_processor_thread.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
 #include "settings/bookmarks.h"
-#include "settings/language.h"
-#include "settings/version.h"
 
 #include <QApplication>
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         quillo::writeStandardOutput(kUsage);
         return 0;
     case quillo::CommandAction::Version:
-        quillo::writeStandardOutput(quillo::nameAndVersion() + "\n");
+        quillo::writeStandardOutput(quillo::versionLine("Quillo") + "\n");
         return 0;
     case quillo::CommandAction::ListBookmarks:
         quillo::writeStandardOutput(quillo::bookmarkListing(

@@ -1,7 +1,7 @@
 // The application's results: a value, or why there is none as a named text with what fills it.
 #pragma once
 
-#include "settings/texts.h"
+#include "base/texts.h"
 
 #include <string>
 #include <utility>

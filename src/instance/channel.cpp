@@ -1,7 +1,7 @@
 // The running Quillo's side of the channel.
 #include "instance/channel.h"
 
-#include "settings/file_lock.h"
+#include "base/file_lock.h"
 
 #include <QFile>
 #include <QPointer>

@@ -2,11 +2,11 @@
 // folder of the user's alone, driven by the event loop.
 #pragma once
 
+#include "base/texts.h"
 #include "instance/hand_over.h"
 #include "instance/local_socket.h"
 #include "instance/place.h"
 #include "instance/wire.h"
-#include "settings/texts.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 // Handing a command line to the user's running Quillo: the caller's side of the channel.
 #pragma once
 
+#include "base/texts.h"
 #include "instance/wire.h"
-#include "settings/texts.h"
 
 #include <optional>
 #include <string>

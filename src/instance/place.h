@@ -1,7 +1,7 @@
 // Where the channel between the Quillos of one user lives.
 #pragma once
 
-#include "settings/texts.h"
+#include "base/texts.h"
 
 #include <string>
 

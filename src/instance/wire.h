@@ -2,7 +2,7 @@
 // small program that hands a command line over needs no Qt.
 #pragma once
 
-#include "settings/texts.h"
+#include "base/texts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "views/titles.h"
 
-#include "settings/version.h"
+#include "base/version.h"
 
 namespace quillo {
 
