@@ -220,6 +220,13 @@ private slots:
         QTest::newRow("unknown guide")
             << QStringList{"--lookup", "DBEDIT", "--guide", "second.ng"}
             << "quillo: second.ng: no guide of this name in the library" << true << 1;
+        // Qt's own options are Qt's only where an option of Quillo's does not take them.
+        QTest::newRow("a word like a Qt option")
+            << QStringList{"--lookup", "-reverse"} << "quillo: nothing found for \"-reverse\""
+            << true << 1;
+        QTest::newRow("a Qt option's value after a word")
+            << QStringList{"--lookup", "-platform", "minimal"}
+            << "quillo: unexpected argument: minimal" << false << 2;
         QTest::newRow("malformed link") << QStringList{"quillo:lookup?text=%"}
                                         << "quillo: not a valid quillo: link" << false << 2;
     }
