@@ -34,6 +34,9 @@ public:
     std::optional<instance::Reply> listenOrHandOver(const QStringList& args,
                                                     CallerReport* caller = nullptr);
 
+    /// Stops listening, for a Quillo about to end: a caller that comes now starts its own.
+    void close() { m_server.close(); }
+
 private:
     Application& m_app;
     instance::InstanceServer m_server;

@@ -131,10 +131,13 @@ int main(int argc, char** argv) {
         caller.tell(quillo::replyFor(app.texts(), outcome));
     });
     if (const quillo::Outcome started = app.start(line); !started) {
+        // Nobody may hand a request to a Quillo that ends before it answers it.
+        listener.close();
         caller.tell(quillo::replyFor(app.texts(), started));
         return started.failure().status;
     }
     QApplication::exec();
+    listener.close();
     app.finish();
     return 0;
 }

@@ -74,6 +74,12 @@ void InstanceServer::serve(Busy busy, Answer answer) {
     answerWaiting();
 }
 
+void InstanceServer::close() {
+    m_waiting.clear();
+    // The connections are the server's children: they close with it.
+    m_server.reset();
+}
+
 QString InstanceServer::socketPath() const {
     return m_server ? m_server->fullServerName() : QString();
 }

@@ -39,6 +39,10 @@ public:
     /// Requests that came before wait for this.
     void serve(Busy busy, Answer answer);
 
+    /// Stops listening: the socket goes, and the requests not yet answered are closed unanswered
+    /// (their callers go on as if none ran). For a Quillo about to end.
+    void close();
+
     /// The socket's path while listening.
     QString socketPath() const;
 

@@ -12,7 +12,7 @@ namespace quillo::instance {
 /// How handing a request over ended.
 enum class HandOverEnd {
     Answered,    ///< the running Quillo answered: its reply is there
-    NoneRunning, ///< nobody listens on the socket (there is none, or it is stale)
+    NoneRunning, ///< nobody listens (no socket, a stale one, or a Quillo that is ending)
     NoAnswer,    ///< somebody listens but gave no reply in time
 };
 

@@ -65,7 +65,9 @@ HandOver handOver(const std::string& socketPath, const Request& request, int tim
         char buffer[4096];
         const ssize_t n = ::recv(socket.fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        // Closed without a reply: that Quillo is ending, as if none ran.
+        if (n == 0) return {HandOverEnd::NoneRunning, {}};
+        if (n < 0) break;
         received.append(buffer, static_cast<std::size_t>(n));
     }
     return {HandOverEnd::NoAnswer, {}};

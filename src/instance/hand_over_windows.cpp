@@ -28,6 +28,8 @@ HandOver handOver(const std::string& socketPath, const Request& request, int tim
             // The reply may have come with the end of the connection.
             received += socket.readAll();
             if (auto reply = replyIn(received)) return {HandOverEnd::Answered, std::move(*reply)};
+            // Closed without a reply: that Quillo is ending, as if none ran.
+            if (socket.state() != QLocalSocket::ConnectedState) return {};
             return {HandOverEnd::NoAnswer, {}};
         }
         received += socket.readAll();

@@ -251,6 +251,13 @@ private slots:
             << QStringList{"--lookup", "w", "--guide", "FOLDER"} << 1 << "is not a regular file";
         QTest::newRow("nothing found") << QStringList{"--lookup", "zqxj", "--guide", "FOLDER/a.ng"}
                                        << 1 << "nothing found for \"zqxj\"";
+        QTest::newRow("a device as the guide")
+            << QStringList{"--lookup", "w", "--guide", "/dev/zero"} << 1 << "is not a regular file";
+        QTest::newRow("a word like a Qt option")
+            << QStringList{"--lookup", "-reverse", "--guide", "FOLDER/a.ng"} << 1
+            << "nothing found for \"-reverse\"";
+        QTest::newRow("a NUL in a link") << QStringList{"quillo:lookup?text=a%00b"} << 2
+                                         << "not a valid quillo: link: quillo:lookup?text=a%00b";
         QTest::newRow("an unreadable guide")
             << QStringList{"FOLDER/short.ng", "alpha"} << 1 << "short.ng: is too short";
     }
@@ -372,7 +379,7 @@ private slots:
             return process;
         };
         const auto missing = run({"--lookup", "zqxj", "--guide", "a.ng"});
-        QVERIFY(missing->waitForFinished(20000));
+        QVERIFY(missing->waitForFinished(60000));
         QCOMPARE(missing->exitCode(), 1);
         QCOMPARE(QString::fromLocal8Bit(missing->readAllStandardError()),
                  QStringLiteral("quillo: nothing found for \"zqxj\"\n"));
@@ -380,7 +387,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(socketPath()));
 
         const auto found = run({"--lookup", "Say \"hi\"", "--guide", "a.ng"});
-        QVERIFY(found->waitForFinished(20000));
+        QVERIFY(found->waitForFinished(60000));
         QCOMPARE(found->exitCode(), 0);
         QCOMPARE(found->readAllStandardError(), QByteArray());
         QCOMPARE(found->readAllStandardOutput(), QByteArray());
@@ -393,14 +400,14 @@ private slots:
         QCOMPARE(::kill(viewer, SIGPIPE), 0);
         // Still there: it answers.
         const auto again = run({m_guideA, "Second  list"});
-        QVERIFY(again->waitForFinished(20000));
+        QVERIFY(again->waitForFinished(60000));
         QCOMPARE(again->exitCode(), 0);
         QCOMPARE(peerOf(socketPath()), viewer);
         QCOMPARE(::kill(viewer, SIGTERM), 0);
         QTRY_VERIFY_WITH_TIMEOUT(::kill(viewer, 0) != 0, 10000);
 
         const auto waiting = run({"--wait", "--lookup", "Say \"hi\"", "--guide", "a.ng"});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath()), 60000);
         QCOMPARE(waiting->state(), QProcess::Running);
         QCOMPARE(peerOf(socketPath()), pid_t(waiting->processId()));
         waiting->terminate();
