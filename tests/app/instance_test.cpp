@@ -354,6 +354,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(socket));
     }
 
+    // Without XDG_RUNTIME_DIR (su, ssh, cron) the channel lives in a private folder of the
+    // temporary one, and the caller's terminal gets what is for the user alone.
+    void withoutARuntimeFolderTheCallerHearsOnlyTheAnswer() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", m_folder);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_folder);
+        process.start(QUILLO_BIN, {"--lookup", "zqxj", "--guide", "a.ng"});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
+                 QStringLiteral("quillo: nothing found for \"zqxj\"\n"));
+        const QString folder = m_folder + QStringLiteral("/quillo-") + QString::number(::getuid());
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/quillo")));
+    }
+
     // A channel folder others may enter is not used, and the user is told why.
     void anUnsafeChannelFolderIsReported() {
         const std::string folder = instance::channelPlace(kTextsInEnglish).folder;
