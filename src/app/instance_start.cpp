@@ -13,25 +13,16 @@ namespace quillo {
 
 namespace {
 
-/// Hands `args` over on `place` and gives the status to end with; nothing when none listens.
+/// Hands `args` over on `place`: the reply to end with; nothing when none listens.
 std::optional<instance::Reply> handOverOn(const instance::ChannelPlace& place,
-                                          const QStringList& args) {
-    instance::Request request{{}, kit::fileNameBytes(QDir::currentPath())};
-    for (const QString& arg : args)
-        request.args.push_back(kit::fileNameBytes(arg));
+                                          const std::vector<std::string>& args) {
+    const instance::Request request{args, kit::fileNameBytes(QDir::currentPath())};
     return instance::handOverForReply(place.socketPath, request, Texts(languageFromEnvironment()));
 }
 
 } // namespace
 
-QStringList commandLineArgs(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(kit::fileNameText(argv[i]));
-    return args;
-}
-
-std::optional<instance::Reply> handToRunningQuillo(const QStringList& args) {
+std::optional<instance::Reply> handToRunningQuillo(const std::vector<std::string>& args) {
     const instance::ChannelPlace place = instance::channelPlace(Texts(languageFromEnvironment()));
     // A folder others may reach is not used: this Quillo runs on its own.
     if (!place.error.empty()) {
@@ -43,8 +34,8 @@ std::optional<instance::Reply> handToRunningQuillo(const QStringList& args) {
 
 InstanceListener::InstanceListener(Application& app) : m_app(app), m_server(app.texts()) {}
 
-std::optional<instance::Reply> InstanceListener::listenOrHandOver(const QStringList& args,
-                                                                  CallerReport* caller) {
+std::optional<instance::Reply>
+InstanceListener::listenOrHandOver(const std::vector<std::string>& args, CallerReport* caller) {
     const instance::ChannelPlace place = instance::channelPlace(m_app.texts());
     // A folder others may reach is not used: this Quillo runs on its own, and says why.
     if (!place.error.empty()) {

@@ -4,23 +4,19 @@
 
 #include "instance/channel.h"
 
-#include <QStringList>
-
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quillo {
 
 class Application;
 class CallerReport;
 
-/// The arguments after the program's name as text, each kept byte for byte (a file name need
-/// not be UTF-8).
-QStringList commandLineArgs(int argc, char** argv);
-
 /// Hands `args` and the current folder to the user's Quillo that runs, if one does: its reply,
 /// or nothing when none runs. Needs no QApplication. The viewer calls it where no launcher has
 /// tried before it (Windows).
-std::optional<instance::Reply> handToRunningQuillo(const QStringList& args);
+std::optional<instance::Reply> handToRunningQuillo(const std::vector<std::string>& args);
 
 /// This Quillo's side of the channel, for the run.
 class InstanceListener final {
@@ -31,7 +27,7 @@ public:
     /// another Quillo listens already (it started at the same time), hands `args` to it
     /// instead: the reply to end with. Nothing when this one goes on.
     /// A channel folder that cannot be used is said to `caller`.
-    std::optional<instance::Reply> listenOrHandOver(const QStringList& args,
+    std::optional<instance::Reply> listenOrHandOver(const std::vector<std::string>& args,
                                                     CallerReport* caller = nullptr);
 
     /// Stops listening, for a Quillo about to end: a caller that comes now starts its own.

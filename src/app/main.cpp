@@ -61,8 +61,9 @@ int refuse(const quillo::Failure& failure) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const quillo::Result<quillo::CommandLine> read =
-        quillo::parseCommandLine(quillo::argumentsOf(argc, argv));
+    // The arguments as they are handed to a running Quillo, which reads them as this one does.
+    const std::vector<std::string> args = quillo::argumentsOf(argc, argv);
+    const quillo::Result<quillo::CommandLine> read = quillo::parseCommandLine(args);
     if (!read) return refuse(read.failure());
     const quillo::CommandLine& line = read.value();
     // Answered before Qt starts, so that they work where no display is.
@@ -80,8 +81,6 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    // The arguments as they are handed to a running Quillo, which reads them as this one did.
-    const QStringList args = quillo::commandLineArgs(argc, argv);
 
 #ifdef Q_OS_WIN
     // Handed to the Quillo that runs before Qt starts, which costs the most. Elsewhere the

@@ -98,7 +98,7 @@ private slots:
         Application app;
         QVERIFY(app.start({m_guideA}));
         InstanceListener listener(app);
-        QVERIFY(!listener.listenOrHandOver({m_guideA}));
+        QVERIFY(!listener.listenOrHandOver({m_guideA.toStdString()}));
         const FixtureGuide guide = fixtureGuide();
         app.openEntryAt(guide.offset(guide.a));
         QCOMPARE(viewWidgets(app).size(), 1);
@@ -144,7 +144,7 @@ private slots:
         Application app;
         QVERIFY(app.start({m_guideA}));
         InstanceListener listener(app);
-        QVERIFY(!listener.listenOrHandOver({m_guideA}));
+        QVERIFY(!listener.listenOrHandOver({m_guideA.toStdString()}));
         const FixtureGuide guide = fixtureGuide();
         const auto active = [&app] {
             QMdiSubWindow* sub = app.frame()->mdiArea()->activeSubWindow();
