@@ -166,7 +166,7 @@ std::vector<std::string> NgFile::readMenuRecords() const {
     for (int i = 0; i < menuCount(); ++i) {
         std::array<std::uint8_t, kRecordHeaderSize> h{};
         if (m_handle->readAt(p, h) != h.size()) break; // a truncated guide has fewer menus
-        const int length = std::max<int>(0, readWord(Bytes(h).subspan(2, 2)));
+        const int length = std::max(0, readRecordHeader(h).bodyLength);
         const std::uint64_t bodyPos = p + kRecordHeaderSize;
         const std::uint64_t available = size > bodyPos ? size - bodyPos : 0;
         std::string s(2 + static_cast<std::size_t>(std::min<std::uint64_t>(
