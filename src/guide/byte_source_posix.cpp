@@ -41,8 +41,9 @@ OpenError openErrorOf(int error) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
         return OpenError::Missing;
+    case ELOOP:
+        return OpenError::LinkLoop;
     case ENXIO:
     case ENODEV:
         return OpenError::NotRegularFile; // a socket, or a device without a driver
