@@ -56,6 +56,25 @@ NgFile NgFile::readWhole(std::string path, const CodePageTable* table) {
     return ng;
 }
 
+NgFile NgFile::mapWhole(std::string path, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_path = std::move(path);
+    ng.m_codePage = table;
+    ng.m_holdWholeFirst = true;
+    ng.m_mapWhole = true;
+    ng.open();
+    return ng;
+}
+
+NgFile NgFile::openedByRecords(std::string path, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_path = std::move(path);
+    ng.m_codePage = table;
+    ng.m_byRecords = true;
+    ng.open();
+    return ng;
+}
+
 NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table) {
     NgFile ng;
     ng.m_memory = std::move(bytes);
@@ -79,6 +98,7 @@ bool NgFile::openSource() {
     }
     m_handle =
         std::make_shared<GuideHandle>(std::get<std::unique_ptr<ByteSource>>(std::move(opened)));
+    if (m_mapWhole) m_handle->mapAtAnySize();
     if (m_holdWholeFirst) m_handle->holdWholeFile();
     return true;
 }
@@ -130,7 +150,7 @@ bool NgFile::open() {
     std::vector<NgMenu> menus = decodeMenus(records);
     // Entries are read all over the file: one read of all of it costs less than one per entry.
     // It waits for the first entry, so that opening a guide reads only its header and menus.
-    m_handle->holdWholeFileOnFirstRead();
+    if (!m_byRecords) m_handle->holdWholeFileOnFirstRead();
     m_menuRecords = std::move(records);
     m_menus = std::move(menus);
     return true;

@@ -102,7 +102,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
 // Dumps the guide the arguments name on standard output, as it is read; the exit status.
 int dump(const Arguments& args) {
     const std::string& path = args.path;
-    quillo::NgFile ng = quillo::NgFile::opened(path, args.table);
+    quillo::NgFile ng = quillo::NgFile::mapWhole(path, args.table);
     if (const auto& error = ng.error()) {
         std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return 1;
