@@ -1,7 +1,7 @@
 #include "views/titles.h"
 
+#include "base/version.h"
 #include "match/entry_location.h"
-#include "settings/version.h"
 
 namespace quillo {
 
@@ -38,10 +38,6 @@ QString menuItemTitle(const QString& menuTitle, const QString& item) {
 
 QString frameCaption(const QString& title) {
     return QString::fromStdString(nameAndVersion()) + QStringLiteral(" - [") + title + u']';
-}
-
-bool isContiguousPart(const QString& arg, const QString& of) {
-    return !arg.isEmpty() && of.contains(arg);
 }
 
 QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int menuNumber,
