@@ -26,5 +26,12 @@ TEST(Version, TheProgramShowsTheProjectVersion) {
     EXPECT_EQ(nameAndVersion(), "Quillo " + project);
 }
 
+// --version names the package's version beside the shown one, as CMake numbers it.
+TEST(Version, TheVersionLineNamesBothForms) {
+    EXPECT_EQ(packageVersion(), QUILLO_PROJECT_VERSION);
+    EXPECT_EQ(versionLine("quillo-grep"),
+              "quillo-grep " + shownVersion() + " (" QUILLO_PROJECT_VERSION ")");
+}
+
 } // namespace
 } // namespace quillo
