@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils shared-mime-info
   lintian mandoc appstream groff-base man-db
   g++-mingw-w64-x86-64 wine64
+  chromium nodejs npm
 )
 
 missing=()
