@@ -64,6 +64,11 @@ public:
             out += "</pre>\n";
         }
         const auto& all = menus();
+        if (!all.empty()) {
+            out += "<nav class=\"menus\" aria-label=\"";
+            out += m_frame.texts.get(Text::SiteMenus);
+            out += "\">\n";
+        }
         for (std::size_t m = 0; m < all.size(); ++m) {
             out += "<section class=\"menu\" id=\"m";
             out += std::to_string(m + 1);
@@ -79,6 +84,7 @@ public:
             }
             out += "</ul>\n</section>\n";
         }
+        if (!all.empty()) out += "</nav>\n";
         if (all.empty()) {
             // A guide without menus starts at its first record.
             for (const auto offset : walkRoots(m_ng)) {
