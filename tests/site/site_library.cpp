@@ -1,6 +1,6 @@
 #include "site/site_library.h"
 
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 
 #include <filesystem>
 

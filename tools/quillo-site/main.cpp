@@ -1,4 +1,8 @@
 // quillo-site: publishes a library of Norton Guides as a static website.
+#include "base/language.h"
+#include "base/open_error_text.h"
+#include "base/texts.h"
+#include "base/version.h"
 #include "guide/ng_file.h"
 #include "match/library_scan.h"
 #include "quillo-dump/html_text.h"
@@ -10,10 +14,6 @@
 #include "quillo-site/site_files.h"
 #include "quillo-site/site_names.h"
 #include "quillo-site/site_style.h"
-#include "settings/language.h"
-#include "settings/open_error_text.h"
-#include "settings/texts.h"
-#include "settings/version.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #include "quillo-site/page_frame.h"
 
+#include "base/language.h"
 #include "quillo-dump/html_text.h"
-#include "settings/language.h"
 
 namespace quillo {
 

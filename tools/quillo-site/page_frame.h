@@ -2,8 +2,8 @@
 // scripts, the bar with the site's name, the search field and the look button.
 #pragma once
 
+#include "base/texts.h"
 #include "quillo-dump/output_buffer.h"
-#include "settings/texts.h"
 
 #include <string>
 #include <string_view>
