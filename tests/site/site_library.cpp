@@ -73,4 +73,17 @@ bool writeSiteLibrary(const std::string& root) {
     return ok;
 }
 
+bool writeSyntheticLibrary(const std::string& root, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t bytes = (8 + (i * 37) % 193) << 10;
+        const std::string folder = i % 5 == 0 ? root + "/sub" + std::to_string(i % 20) : root;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (!writeFile(folder + "/guide" + std::to_string(i) + ".ng",
+                       makeLargeGuide(bytes, static_cast<std::uint32_t>(i + 1))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace quillo::testing

@@ -1,15 +1,23 @@
-// Writes the test library of quillo-site (site_library.h): quillo-write-site-library FOLDER
+// Writes the test library of quillo-site (site_library.h), or a synthetic one of COUNT guides:
+//   quillo-write-site-library FOLDER
+//   quillo-write-site-library --synthetic COUNT FOLDER
 #include "site/site_library.h"
 
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: quillo-write-site-library FOLDER\n";
+    const bool synthetic = argc == 4 && std::string(argv[1]) == "--synthetic";
+    if (argc != 2 && !synthetic) {
+        std::cerr << "usage: quillo-write-site-library [--synthetic COUNT] FOLDER\n";
         return 2;
     }
-    if (!quillo::testing::writeSiteLibrary(argv[1])) {
-        std::cerr << argv[1] << ": cannot be written\n";
+    const std::string folder = argv[argc - 1];
+    const bool written = synthetic
+                             ? quillo::testing::writeSyntheticLibrary(folder, std::stoul(argv[2]))
+                             : quillo::testing::writeSiteLibrary(folder);
+    if (!written) {
+        std::cerr << folder << ": cannot be written\n";
         return 1;
     }
     return 0;
