@@ -90,23 +90,28 @@ async function measure(label, folder, browser, queries) {
 
   const page = await browser.newPage();
   for (const query of queries) {
-    await page.goto(pathToFileURL(path.join(site, 'index.html')).href);
-    await page.focus('#q');
-    const shown = [];
-    for (let n = 1; n <= query.length; ++n) {
-      await page.keyboard.type(query[n - 1]);
-      await page.waitForFunction((t) => document.getElementById('results').getAttribute('data-shown') === t,
-                                 { timeout: 120000 }, query.slice(0, n));
+    // Cold: the first key right after the field got the focus, the index still loading; warm:
+    // the same once it is loaded.
+    for (const warm of [false, true]) {
+      await page.goto(pathToFileURL(path.join(site, 'index.html')).href);
+      await page.focus('#q');
+      if (warm) await page.evaluate(() => window.quilloSearch.ready());
+      for (let n = 1; n <= query.length; ++n) {
+        await page.keyboard.type(query[n - 1]);
+        await page.waitForFunction((t) => document.getElementById('results').getAttribute('data-shown') === t,
+                                   { timeout: 120000 }, query.slice(0, n));
+      }
+      const { timings, loaded } = await page.evaluate(() => ({ timings: window.quilloSearch.timings,
+                                                                loaded: window.quilloSearch.loaded }));
+      const bytes = ['index.html', 'assets/site.css', 'assets/site.js', 'assets/search.js']
+        .concat(loaded.map((p) => `search/${p}.js`))
+        .reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
+      const rest = timings.slice(1);
+      console.log(`  "${query}" ${warm ? 'warm' : 'cold'}: first key ${timings[0].toFixed(1)} ms` +
+                  (warm ? '' : ` (${kb(bytes)} loaded with the page)`) +
+                  `, the other keys median ${median(rest).toFixed(1)} ms, slowest ` +
+                  `${Math.max(...rest).toFixed(1)} ms (goal < 50)`);
     }
-    const { timings, loaded } = await page.evaluate(() => ({ timings: window.quilloSearch.timings,
-                                                              loaded: window.quilloSearch.loaded }));
-    const first = ['index.html', 'assets/site.css', 'assets/site.js', 'assets/search.js']
-      .concat(loaded.map((p) => `search/${p}.js`))
-      .reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
-    shown.push(...timings);
-    console.log(`  "${query}": first key ${timings[0].toFixed(1)} ms (loads the index: ${kb(first)} with ` +
-                `the page), the other keys median ${median(timings.slice(1)).toFixed(1)} ms, ` +
-                `slowest ${Math.max(...timings.slice(1)).toFixed(1)} ms (goal < 50)`);
   }
   await page.close();
 }

@@ -206,6 +206,22 @@ TEST(Site, OnlyWhatItWroteIsReplacedAndAnythingElseIsLeftAlone) {
     EXPECT_EQ(contentsOf(f.out + "/notes/mine.txt"), "my notes");
 }
 
+TEST(Site, AFileOfItsOwnInAGuidesFolderStaysWhenTheGuideIsPublishedAgain) {
+    SiteLibrary f;
+    ASSERT_EQ(site({"-o", f.out, f.library}).exitCode, 0);
+    const auto before = filesOf(f.out + "/interrupts");
+    std::ofstream(f.out + "/interrupts/mine.txt") << "mine";
+    const auto r = site({"-o", f.out, f.library});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find(f.out + "/interrupts/mine.txt: not written by quillo-site, left alone"),
+              std::string::npos)
+        << r.err;
+    auto after = filesOf(f.out + "/interrupts");
+    EXPECT_EQ(after["mine.txt"], "mine");
+    after.erase("mine.txt");
+    EXPECT_EQ(after, before);
+}
+
 TEST(Site, AFileOfTheSameNameThatItDidNotWriteIsNotReplaced) {
     SiteLibrary f;
     fs::create_directories(f.out);

@@ -1,6 +1,11 @@
 #include "quillo-site/site_files.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace quillo {
@@ -61,9 +66,11 @@ bool SiteFiles::commit() {
     // What is there that quillo-site did not write: left alone, and in the way of a file of
     // the same name.
     std::set<std::string> foreign;
+    // The walk gives each path as the folder's followed by the rest.
+    const std::size_t prefix = (fs::path(m_dir) / "").generic_string().size();
     for (auto it = fs::recursive_directory_iterator(m_dir, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const std::string relative = fs::relative(it->path(), m_dir, error).generic_string();
+        const std::string relative = it->path().generic_string().substr(prefix);
         if (relative == kStaging || relative == kManifest) {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
@@ -73,25 +80,57 @@ bool SiteFiles::commit() {
     }
     m_leftAlone.assign(foreign.begin(), foreign.end());
 
-    // The pages before the index, so that a page the new index links to is there first.
-    std::vector<std::string> order;
-    for (const auto& name : m_written)
-        if (name != "index.html") order.push_back(name);
-    if (m_written.contains("index.html")) order.push_back("index.html");
+    // The folders before the index, so that a page the new index links to is there first. A
+    // folder that holds nothing but what quillo-site wrote is moved whole: into a place that is
+    // free, or swapped with the old one in one step (which then goes with the staging folder);
+    // any other, file by file.
+    std::map<std::string, std::vector<std::string>> byFolder;
+    for (const auto& name : m_written) {
+        const auto slash = name.find('/');
+        byFolder[slash == std::string::npos ? std::string() : name.substr(0, slash)].push_back(
+            name);
+    }
     std::set<std::string> placed;
-    for (const auto& name : order) {
+    const auto placeFile = [&](const std::string& name) {
         if (foreign.contains(name)) {
             m_errors.push_back(m_dir + "/" + name + ": not written by quillo-site, left as it is");
-            continue;
+            return;
         }
         const fs::path target = fs::path(m_dir) / name;
         fs::create_directories(target.parent_path(), error);
         fs::rename(fs::path(m_staging) / name, target, error);
         if (error) {
             m_errors.push_back(target.generic_string() + ": " + error.message());
-            continue;
+            return;
         }
         placed.insert(name);
+    };
+    for (const auto& [folder, names] : byFolder) {
+        if (folder.empty()) continue;
+        const bool ours = std::none_of(foreign.begin(), foreign.end(), [&](const std::string& f) {
+            return f == folder || f.starts_with(folder + "/");
+        });
+        const fs::path target = fs::path(m_dir) / folder;
+        const fs::path staged = fs::path(m_staging) / folder;
+        bool moved = false;
+        if (ours && !fs::exists(fs::symlink_status(target, error))) {
+            fs::rename(staged, target, error);
+            moved = !error;
+        } else if (ours && fs::is_directory(fs::symlink_status(target, error))) {
+            moved = ::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(),
+                                RENAME_EXCHANGE) == 0;
+        }
+        if (moved)
+            placed.insert(names.begin(), names.end());
+        else
+            std::for_each(names.begin(), names.end(), placeFile);
+    }
+    const auto top = byFolder.find(std::string());
+    if (top != byFolder.end()) {
+        // The index of the site last of all.
+        for (const auto& name : top->second)
+            if (name != "index.html") placeFile(name);
+        if (m_written.contains("index.html")) placeFile("index.html");
     }
     // Files of the site before that it no longer has, and the folders they leave empty.
     for (const auto& name : m_previous) {

@@ -1,7 +1,8 @@
 // The files of a site, written so that no page is ever seen half written: every file goes into a
-// staging folder inside the site's folder first, and only when all are written is each moved
-// into place with a rename. A manifest names what quillo-site wrote, so that a site made again
-// replaces those files, removes the ones no longer made, and leaves every other file alone.
+// staging folder inside the site's folder first, and only when all are written are they moved
+// into place with renames, a guide's folder in one step when it holds only quillo-site's files. A
+// manifest names what quillo-site wrote, so that a site made again replaces those files, removes
+// the ones no longer made, and leaves every other file alone.
 #pragma once
 
 #include <fstream>

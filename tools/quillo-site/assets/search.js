@@ -161,6 +161,11 @@
                                                                          : a.item < b.item;
   }
   Best.prototype.full = function () { return this.list.length === this.limit; };
+  Best.prototype.takes = function (rank, length, item) {
+    if (this.list.length < this.limit) return true;
+    var w = this.list[this.list.length - 1];
+    return rank !== w.rank ? rank < w.rank : length !== w.length ? length < w.length : item < w.item;
+  };
   Best.prototype.offer = function (c) {
     var list = this.list;
     if (list.length === this.limit && !before(c, list[list.length - 1])) return;
@@ -199,20 +204,21 @@
       var length = items.text[item].length;
       var end = start + length;
       pos = end + 1;
-      var c = { rank: 0, length: length, item: item, at: at };
+      var rank = 0;
+      var first = at;
       if (at !== start) {
-        c.rank = 2;
+        rank = 2;
         // The first match that starts a word, if one does; else the first match.
-        for (var from = at; from >= 0 && from < end; from = big.indexOf(needle, from + 1)) {
-          if (from + m > end) break;
+        for (var from = at; from >= 0 && from + m <= end; from = big.indexOf(needle, from + 1)) {
           if (!isWord(big[from - 1])) {
-            c.rank = 1;
-            c.at = from;
+            rank = 1;
+            first = from;
             break;
           }
         }
       }
-      best.offer(c);
+      // Most matches of a short query rank below the worst kept: they are passed over unmade.
+      if (best.takes(rank, length, item)) best.offer({ rank: rank, length: length, item: item, at: first });
     }
     if (!best.full() && m > 1) {
       var wantLo = 0;
@@ -366,6 +372,11 @@
     });
   };
 
+  // Loads what every query needs: the code page and the prompts and lines.
+  search.ready = function () {
+    return part('meta').then(function () { return part('q'); });
+  };
+
   function hrefOf(r) {
     if (r.offset < 0) return root + r.folder + '/index.html';
     return root + r.folder + '/' + r.offset + '.html' + (r.kind === 'l' ? '#l' + r.line : '');
@@ -455,6 +466,8 @@
     if (!form || !field || !box) return;
     var asked = 0;
     var current = Promise.resolve(null);
+    // The index is loaded as soon as the reader goes to the field, before the first key.
+    field.addEventListener('focus', search.ready);
     field.addEventListener('input', function (event) {
       var number = ++asked;
       var started = event.timeStamp || performance.now();
