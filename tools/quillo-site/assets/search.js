@@ -317,18 +317,21 @@
     return guide;
   }
 
-  // The texts that hold `word`, as "guide text" keys in library order.
+  // A text of a guide as one number: texts of a guide number fewer than 2^20.
+  var kTextsPerGuide = 1048576;
+
+  // The texts that hold `word`, each as guide * kTextsPerGuide + its number, in library order.
   function postingsOf(word) {
     var encoded = (shards[shardOf(word)] || {})[word];
     var hits = [];
     if (!encoded) return hits;
     encoded.split('|').forEach(function (inGuide) {
       var colon = inGuide.indexOf(':');
-      var guide = parseInt(inGuide.slice(0, colon), 36);
+      var base = parseInt(inGuide.slice(0, colon), 36) * kTextsPerGuide;
       var text = 0;
       inGuide.slice(colon + 1).split(',').forEach(function (step) {
         text += parseInt(step, 36);
-        hits.push(guide + ' ' + text);
+        hits.push(base + text);
       });
     });
     return hits;
@@ -338,36 +341,39 @@
   function textHits(text) {
     var folded = text ? foldQuery(text) : null;
     var words = folded ? wordsOf(folded) : [];
-    if (!words.length) return Promise.resolve({ words: [], hits: [] });
+    if (!words.length) return Promise.resolve({ words: [], keys: [] });
     var names = {};
     words.forEach(function (w) {
       if (meta.parts.has(shardOf(w))) names['w/' + shardOf(w)] = true;
     });
     return Promise.all(Object.keys(names).map(part)).then(function () {
-      var hits = postingsOf(words[0]);
-      for (var i = 1; i < words.length; ++i) {
+      var keys = postingsOf(words[0]);
+      for (var i = 1; i < words.length && keys.length; ++i) {
         var held = new Set(postingsOf(words[i]));
-        hits = hits.filter(function (h) { return held.has(h); });
+        keys = keys.filter(function (k) { return held.has(k); });
       }
-      return {
-        words: words,
-        hits: hits.map(function (key) {
-          var f = key.split(' ');
-          var guide = textsOf(Number(f[0]));
-          var n = Number(f[1]);
-          return { guide: Number(f[0]), folder: guide.folder,
-                   where: guide.wheres[guide.places[n]], offset: guide.offsets[n] };
-        })
-      };
+      return { words: words, keys: keys };
     });
   }
 
-  // Everything a query finds: the quick find results and the text hits.
-  search.query = function (text) {
-    return part('meta').then(function () { return part('q'); }).then(function () {
+  // A text hit as the results show it.
+  function describe(key) {
+    var g = Math.floor(key / kTextsPerGuide);
+    var n = key % kTextsPerGuide;
+    var guide = textsOf(g);
+    return { guide: g, folder: guide.folder, where: guide.wheres[guide.places[n]],
+             offset: guide.offsets[n] };
+  }
+
+  // Everything a query finds: the quick find results, and the first `limit` text hits (all of
+  // them when no limit is given) with how many there are.
+  search.query = function (text, limit) {
+    return search.ready().then(function () {
       var quick = quickFind(text, kMaxResults);
       return textHits(text).then(function (t) {
-        return { text: text, quick: quick, words: t.words, texts: t.hits };
+        var shown = limit === undefined ? t.keys : t.keys.slice(0, limit);
+        return { text: text, quick: quick, words: t.words, texts: shown.map(describe),
+                 textCount: t.keys.length };
       });
     });
   };
@@ -442,7 +448,7 @@
     if (answer.texts.length) {
       box.appendChild(element('h2', '', form.getAttribute('data-texts')));
       var tl = element('ol', 'texts');
-      answer.texts.slice(0, kMaxTextHits).forEach(function (h) {
+      answer.texts.forEach(function (h) {
         var li = element('li');
         var a = element('a', '', h.where);
         a.href = textHref(h, answer.words);
@@ -450,8 +456,8 @@
         tl.appendChild(li);
       });
       box.appendChild(tl);
-      if (answer.texts.length > kMaxTextHits) {
-        var more = String(answer.texts.length - kMaxTextHits);
+      if (answer.textCount > answer.texts.length) {
+        var more = String(answer.textCount - answer.texts.length);
         box.appendChild(element('p', 'more', form.getAttribute('data-more').replace('%1', more)));
       }
     }
@@ -472,7 +478,7 @@
       var number = ++asked;
       var started = event.timeStamp || performance.now();
       var text = field.value.trim();
-      current = search.query(text).then(function (answer) {
+      current = search.query(text, kMaxTextHits).then(function (answer) {
         if (number === asked) show(form, box, answer, started);
         return answer;
       });
