@@ -10,10 +10,10 @@
 // size; with --sparse only its first 64 MiB hold records, the rest is a hole (no disk taken).
 
 #include "bench_support.h"
+#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
 #include "match/library_search.h"
 #include "quillo-dump/guide_dump.h"
-#include "guide-writer/guide_writer.h"
 
 #include <benchmark/benchmark.h>
 

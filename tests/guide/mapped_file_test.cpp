@@ -3,12 +3,14 @@
 #include "guide/byte_source.h"
 #include "guide/guide_handle.h"
 #include "guide/guide_walk.h"
+#include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "guide_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -55,6 +57,25 @@ TEST(MappedFile, HoldsWhatTheFileHoldsWhenMapped) {
     EXPECT_TRUE(std::equal(cut->bytes().begin(), cut->bytes().end(), bytes.begin()));
     std::filesystem::resize_file(path, 0);
     EXPECT_FALSE(source.map());
+}
+
+// A tool that maps a guide ends with its message and status when the file is cut short under
+// the mapping, instead of dying of SIGBUS.
+TEST(MappedFileDeathTest, AFileCutShortUnderItsMappingEndsWithTheMessage) {
+    TempDir dir;
+    const std::string path = dir.write("g.ng", std::vector<std::uint8_t>(3 * 4096, 'x'));
+    EXPECT_EXIT(
+        {
+            onMappedFileCutShort("g.ng: cut short\n", 3);
+            auto opened = openFileSource(path);
+            const auto mapping = std::get<std::unique_ptr<ByteSource>>(opened)->map();
+            if (!mapping) std::_Exit(4);
+            std::filesystem::resize_file(path, 0);
+            const volatile std::uint8_t* last = mapping->bytes().data() + 3 * 4096 - 1;
+            if (*last == 'x') std::_Exit(5);
+            std::_Exit(6);
+        },
+        ::testing::ExitedWithCode(3), "g.ng: cut short");
 }
 
 // A guide larger than the whole-file limit (its tail a hole) is held whole by every way of

@@ -1,6 +1,7 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
 #include "base/open_error_text.h"
 #include "base/texts.h"
+#include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
 #include "quillo-dump/command_line.h"
@@ -107,6 +108,8 @@ int dump(const Arguments& args) {
         std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return 1;
     }
+    quillo::onMappedFileCutShort(
+        path + ": " + quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) + '\n', 1);
     switch (args.format) {
     case Format::Json:
         quillo::dumpGuide(ng, std::cout);

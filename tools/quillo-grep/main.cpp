@@ -2,6 +2,7 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "base/version.h"
+#include "guide/mapping_guard.h"
 #include "guide/oem.h"
 #include "guide/utf8.h"
 #include "match/library_scan.h"
@@ -81,6 +82,9 @@ int search(const GrepArguments& a) {
     LibrarySearchOptions options;
     options.scope.listsOnly = a.listsOnly;
     options.codePage = a.codePage;
+    onMappedFileCutShort("quillo-grep: " + (files.size() == 1 ? files[0] + ": " : std::string()) +
+                             kTextsInEnglish.get(Text::CutShortWhileRead) + '\n',
+                         2);
     const LibrarySearchResult result = searchGuides(files, matcher, options);
     for (const auto& failure : result.failures)
         std::cerr << "quillo-grep: " << failure.path << ": "
