@@ -269,7 +269,9 @@ bool SearchIndex::write(SiteFiles& files) {
         }
         out += "]);\n";
     });
-    for (auto& [name, words] : shards) {
+    for (auto& shard : shards) {
+        const std::string& name = shard.first;
+        auto& words = shard.second;
         std::sort(words.begin(), words.end(),
                   [](const auto* a, const auto* b) { return a->first < b->first; });
         writeFile("search/w/" + name + ".js", [&](OutputBuffer& out) {

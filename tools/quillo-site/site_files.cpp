@@ -1,9 +1,9 @@
 #include "quillo-site/site_files.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 
 #include <algorithm>
+#include <cstdio> // renameat2
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -105,7 +105,9 @@ bool SiteFiles::commit() {
         }
         placed.insert(name);
     };
-    for (const auto& [folder, names] : byFolder) {
+    for (const auto& inFolder : byFolder) {
+        const std::string& folder = inFolder.first;
+        const std::vector<std::string>& names = inFolder.second;
         if (folder.empty()) continue;
         const bool ours = std::none_of(foreign.begin(), foreign.end(), [&](const std::string& f) {
             return f == folder || f.starts_with(folder + "/");
