@@ -194,16 +194,15 @@ void SearchIndex::addWords(const NgEntry& entry, std::uint32_t where) {
     }
 }
 
-bool SearchIndex::write(SiteFiles& files) {
-    bool ok = true;
+void SearchIndex::write(SiteFiles& files) {
     const auto writeFile = [&](const std::string& name, const auto& fill) {
-        std::ofstream& stream = files.start(name);
+        std::ostream& stream = files.start(name);
         {
             OutputBuffer out(stream);
             fill(out);
         }
         m_indexBytes += static_cast<unsigned long long>(stream.tellp());
-        ok = files.finish() && ok;
+        files.finish();
     };
     // The words by shard, each shard's words in order: the same input gives the same files.
     std::map<std::string, std::vector<const std::pair<const std::u16string, Postings>*>> shards;
@@ -288,7 +287,6 @@ bool SearchIndex::write(SiteFiles& files) {
             out += "});\n";
         });
     }
-    return ok;
 }
 
 } // namespace quillo
