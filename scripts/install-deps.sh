@@ -14,7 +14,10 @@ packages=(
   stress-ng util-linux bash-completion zsh
   vim emacs-nox perl
   g++-mingw-w64-x86-64 wine64
+  chromium nodejs
 )
+# npm comes with some builds of Node.js (NodeSource's) and is a package of its own in Debian.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -84,6 +84,11 @@ constexpr TextEntry kTexts[] = {
      "kann nicht gelesen werden: Zugriff verweigert", "no se puede leer: permiso denegado"},
     {630, "is too short to be an NG file", "est trop court pour être un fichier NG",
      "ist zu kurz für eine NG-Datei", "es demasiado corto para ser un fichero NG"},
+    {635, "too many levels of symbolic links", "trop de niveaux de liens symboliques",
+     "zu viele Ebenen symbolischer Links", "demasiados niveles de enlaces simbólicos"},
+    {636, "the file was cut short while it was read",
+     "le fichier a été raccourci pendant sa lecture", "die Datei wurde beim Lesen gekürzt",
+     "el fichero se acortó mientras se leía"},
     // Messages, tips and file types that used to be shown in English alone.
     {640, "Open this file", "Ouvrir ce fichier", "Diese Datei öffnen", "Abrir este archivo"},
     {650, "The file cannot be found.", "Le fichier est introuvable.",
@@ -245,6 +250,17 @@ constexpr TextEntry kTexts[] = {
      "Le guide %1 ne contient plus l'entrée de ce signet.",
      "Der Guide %1 enthält den Eintrag dieses Lesezeichens nicht mehr.",
      "La guía %1 ya no contiene la entrada de este marcador."},
+    {950, "Guides", "Guides", "Handbücher", "Guías"},
+    {951, "%1 entries", "%1 entrées", "%1 Einträge", "%1 entradas"},
+    {952, "Up", "Remonter", "Nach oben", "Subir"},
+    {953, "See also", "Voir aussi", "Siehe auch", "Véase también"},
+    {954, "No results", "Aucun résultat", "Keine Treffer", "Sin resultados"},
+    {955, "Search all guides", "Chercher dans tous les guides", "Alle Handbücher durchsuchen",
+     "Buscar en todas las guías"},
+    {956, "In texts", "Dans les textes", "In Texten", "En los textos"},
+    {957, "Menus", "Menus", "Menüs", "Menús"},
+    {958, "Norton Guides", "Guides Norton", "Norton Guides", "Guías Norton"},
+    {959, "%1 more", "%1 de plus", "%1 weitere", "%1 más"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

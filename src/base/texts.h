@@ -66,6 +66,8 @@ enum class Text {
     NotARegularFile = 610,      ///< after the file's name
     PermissionDenied = 620,     ///< "cannot be read: permission denied", after the file's name
     TooShortForAGuide = 630,    ///< "is too short to be an NG file", after the file's name
+    TooManyLinkLevels = 635,    ///< "too many levels of symbolic links", after the file's name
+    CutShortWhileRead = 636,    ///< "the file was cut short while it was read", after its name
     OpenThisFile = 640,         ///< the status tip of a recently used guide in the menu
     FileNotFound = 650,         ///< "The file cannot be found."
     NoProgramForHelpFile = 660, ///< "No program could open this help file."
@@ -145,6 +147,16 @@ enum class Text {
     EntryGone = 943,            ///< "(entry gone)": a bookmark whose guide holds no such entry
     BookmarkGuideMissing = 944, ///< "The guide %1 of this bookmark cannot be opened."
     BookmarkEntryGone = 945,    ///< "The guide %1 no longer holds the entry of this bookmark."
+    SiteGuides = 950,           ///< "Guides": the heading of a published site's index
+    SiteEntries = 951,          ///< "%1 entries": how many entries a published guide has
+    SiteUp = 952,               ///< "Up": the link to the list an entry is reached from
+    SiteSeeAlso = 953,          ///< "See also"
+    SiteNoResults = 954,        ///< "No results"
+    SiteSearchAll = 955,        ///< "Search all guides": the search field's label
+    SiteInTexts = 956,          ///< "In texts": the heading of whole-word hits in texts
+    SiteMenus = 957,            ///< "Menus"
+    SiteTitle = 958,            ///< "Norton Guides": a published site's title unless one is given
+    SiteMore = 959,             ///< "%1 more": hits beyond those shown
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

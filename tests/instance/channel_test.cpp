@@ -1,6 +1,7 @@
 // The channel between the Quillos of one user: its place and permissions, the request's layout
 // and its refusals, stale sockets, busy servers and the caller's timeout.
 #include "instance/channel.h"
+#include "kit/file_names.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -117,6 +118,29 @@ private slots:
             QCOMPARE(reply->status, status);
             QCOMPARE(reply->message, std::string("pas trouvé"));
         }
+    }
+
+    void fileNamesCrossTheChannelByteForByte_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("byte order mark inside") << QByteArray("bom-\xef\xbb\xbfguide.ng");
+        QTest::newRow("byte order mark between lone bytes")
+            << QByteArray("\xed\xef\xbb\xbf\x9a\x9a");
+        QTest::newRow("lone bytes") << QByteArray("caf\xe9-\xff.ng");
+    }
+    void fileNamesCrossTheChannelByteForByte() {
+        QFETCH(QByteArray, name);
+        const std::string raw = name.toStdString();
+        const Request sent{{raw}, "/home/" + raw};
+        const std::string bytes = encodeRequest(sent);
+        QVERIFY(bytes.find(raw) != std::string::npos);
+        const RequestParse parse = parseRequest(bytes);
+        QVERIFY(parse.request);
+        QCOMPARE(parse.request->args.size(), std::size_t(1));
+        QCOMPARE(parse.request->args[0], raw);
+        QCOMPARE(parse.request->callerFolder, "/home/" + raw);
+        // As the running Quillo shows the name and gives it back to the file system.
+        QCOMPARE(quillo::kit::fileNameBytes(quillo::kit::fileNameText(parse.request->args[0])),
+                 raw);
     }
 
     void badRequestsAreRefused_data() {
