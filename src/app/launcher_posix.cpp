@@ -44,7 +44,7 @@ std::string viewerPath() {
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string folder = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
     folder = folder.substr(0, folder.rfind('/') + 1);
-    const std::string beside = folder + "quillo-viewer";
+    std::string beside = folder + "quillo-viewer";
     if (::access(beside.c_str(), X_OK) == 0) return beside;
     return folder + "../" QUILLO_LIBEXEC_VIEWER;
 }
