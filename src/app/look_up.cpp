@@ -1,15 +1,12 @@
-// Looking a word up in the library: the arguments that ask for it, the entry that answers it,
-// and showing that entry.
+// Looking a word up in the library: the entry that answers it, and showing that entry.
 #include "app/look_up.h"
 
 #include "app/application.h"
 #include "app/same_file.h"
-#include "base/language.h"
 #include "base/open_error_text.h"
 #include "guide/byte_source.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
-#include "kit/ui_texts.h"
 #include "match/library_search.h"
 #include "settings/library_folders.h"
 #include "settings/settings_keys.h"
