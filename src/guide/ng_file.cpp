@@ -56,6 +56,15 @@ NgFile NgFile::readWhole(std::string path, const CodePageTable* table) {
     return ng;
 }
 
+NgFile NgFile::openedPiecewise(std::string path, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_path = std::move(path);
+    ng.m_codePage = table;
+    ng.m_piecewise = true;
+    ng.open();
+    return ng;
+}
+
 NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table) {
     NgFile ng;
     ng.m_memory = std::move(bytes);
@@ -130,7 +139,7 @@ bool NgFile::open() {
     std::vector<NgMenu> menus = decodeMenus(records);
     // Entries are read all over the file: one read of all of it costs less than one per entry.
     // It waits for the first entry, so that opening a guide reads only its header and menus.
-    m_handle->holdWholeFileOnFirstRead();
+    if (!m_piecewise) m_handle->holdWholeFileOnFirstRead();
     m_menuRecords = std::move(records);
     m_menus = std::move(menus);
     return true;

@@ -43,6 +43,9 @@ public:
     /// first (unless it is too large to be held), so that the header, credits and menus come
     /// from memory: for a reader of all its entries at once, such as a search.
     static NgFile readWhole(std::string path, const CodePageTable* table = nullptr);
+    /// A guide on disk opened as opened() opens it, but whose entries are always read from the
+    /// file record by record, never by holding the whole file: for a reader of a few entries.
+    static NgFile openedPiecewise(std::string path, const CodePageTable* table = nullptr);
     /// A guide over bytes in memory (tests and fuzzing), probed the same way; `path` is empty.
     static NgFile fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table = nullptr);
 
@@ -113,6 +116,7 @@ private:
     std::vector<std::uint8_t> m_memory; // the bytes of a guide made by fromBytes
     bool m_inMemory = false;
     bool m_holdWholeFirst = false; // each open reads the whole file before anything else
+    bool m_piecewise = false;      // entries are read record by record, the file never held
     std::shared_ptr<GuideHandle> m_handle;
     std::optional<OpenError> m_error;
     std::u16string m_title;
