@@ -328,6 +328,11 @@ CodePageGuess guessCodePage(const std::string& path) {
     return guessCodePageOf(NgFile::openedPiecewise(path, &latin1()));
 }
 
+int knownOrGuessedCodePage(const std::string& path, std::optional<int> known) {
+    if (known && codePageTable(*known)) return *known;
+    return guessCodePage(path).codePage;
+}
+
 CodePageGuess guessCodePageOfBytes(std::vector<std::uint8_t> bytes) {
     NgFile guide = NgFile::fromBytes(std::move(bytes), &latin1());
     guide.open();

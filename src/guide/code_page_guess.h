@@ -4,6 +4,7 @@
 #include "guide/ng_file.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ std::string codePageSample(const NgFile& guide);
 /// The guess for the guide at `path`, reading only the sample (the file is never read whole);
 /// 437 with confidence 0 when it cannot be opened as a guide.
 CodePageGuess guessCodePage(const std::string& path);
+
+/// `known` when it names a code page Quillo reads, else the guess for the guide at `path`.
+int knownOrGuessedCodePage(const std::string& path, std::optional<int> known);
 
 /// The guess for a guide held in memory.
 CodePageGuess guessCodePageOfBytes(std::vector<std::uint8_t> bytes);

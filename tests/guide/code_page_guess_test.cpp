@@ -4,6 +4,7 @@
 #include "guide/code_page_guess.h"
 #include "guide/oem.h"
 #include "guide_fixture.h"
+#include "support/code_page_text.h"
 
 #include <gtest/gtest.h>
 
@@ -108,18 +109,8 @@ const Language kLanguages[] = {
       u"El archivo de ayuda no está en el disco."}},
 };
 
-// `text` in code page `codePage`, each character as the byte that shows it.
 std::string encoded(std::u16string_view text, int codePage) {
-    const CodePageTable& table = *codePageTable(codePage);
-    std::string out;
-    for (const char16_t c : text) {
-        unsigned byte = c < 0x80 ? c : 0x100;
-        for (unsigned b = 0x80; byte == 0x100 && b < 0x100; ++b)
-            if (table[b] == c) byte = b;
-        EXPECT_LT(byte, 0x100u) << "U+" << std::hex << unsigned(c) << " not in " << codePage;
-        out.push_back(static_cast<char>(byte));
-    }
-    return out;
+    return inCodePage(text, codePage);
 }
 
 enum class Length { Sentence, Paragraph, ManyEntries };

@@ -5,6 +5,7 @@
 #include "match/library_search.h"
 #include "search/find_all_dialog.h"
 #include "search/find_all_run.h"
+#include "support/code_page_text.h"
 #include "support/guide_writer.h"
 #include "support/qt/modal_answer.h"
 #include "support/temp_dir.h"
@@ -211,7 +212,7 @@ private slots:
         const auto expected = searchGuides(paths, matcher, one).hits;
         QVERIFY(expected.size() > 1000);
 
-        FindAllRun run(paths, matcher, SearchScope{}, nullptr);
+        FindAllRun run(paths, matcher, SearchScope{}, {});
         Received got;
         got.listen(run);
         QVERIFY(!run.isRunning());
@@ -235,7 +236,7 @@ private slots:
 
     // A run of no guide ends at its first delivery, with nothing found.
     void aRunOfNoGuideEnds() {
-        FindAllRun run({}, matcherOf(u"hit"), SearchScope{}, nullptr);
+        FindAllRun run({}, matcherOf(u"hit"), SearchScope{}, {});
         Received got;
         got.listen(run);
         run.start();
@@ -249,7 +250,7 @@ private slots:
     void listsOnlyPassesTextsOver() {
         TempDir dir;
         const std::vector<std::string> paths{dir.write("g.ng", guideOfHits(0, 1, 3))};
-        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{true}, nullptr);
+        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{true}, {});
         Received got;
         got.listen(run);
         run.start();
@@ -265,7 +266,7 @@ private slots:
         std::vector<std::string> paths;
         for (int g = 0; g < 60; ++g)
             paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 20, 60)));
-        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{}, nullptr, 2);
+        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{}, {}, 2);
         Received got;
         got.listen(run);
         // Stopped from the first batch's own signal.
@@ -295,8 +296,8 @@ private slots:
             paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 20, 60)));
         Received got;
         for (int round = 0; round < 5; ++round) {
-            auto run =
-                std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{}, nullptr);
+            auto run = std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{},
+                                                    std::vector<std::optional<int>>{});
             got.listen(*run);
             run->start();
             // Round 0 ends it before anything was delivered, the others after some was.
@@ -309,8 +310,8 @@ private slots:
         QCOMPARE(got.finishedCount, 0);
     }
 
-    // The first guide is read with the code page given for it, the others with 437: byte
-    // 0x9B is "¢" in 437 and "ø" in 850.
+    // Each guide is read with the code page given for it: byte 0x9B is "¢" in 437 and "ø" in
+    // 850.
     void firstGuideHasItsOwnCodePage() {
         TempDir dir;
         GuideWriter w;
@@ -322,7 +323,7 @@ private slots:
         for (const auto& [pattern, guides] :
              {std::pair{std::u16string(u"s\u00f8"), std::vector<std::size_t>{0}},
               std::pair{std::u16string(u"s\u00a2"), std::vector<std::size_t>{1}}}) {
-            FindAllRun run(paths, matcherOf(pattern), SearchScope{}, codePageTable(850));
+            FindAllRun run(paths, matcherOf(pattern), SearchScope{}, {850, 437});
             Received got;
             got.listen(run);
             run.start();
@@ -331,6 +332,29 @@ private slots:
             for (const Hit& hit : got.hits)
                 found.push_back(hit.guide);
             QCOMPARE(found, guides);
+        }
+    }
+
+    // A library of guides in three code pages, none known: each guide is read in its own, so
+    // that each word is found in its guide only and shown as written.
+    void eachGuideIsReadInItsGuessedCodePage() {
+        TempDir dir;
+        std::vector<std::string> paths;
+        for (const ForeignGuide& guide : kThreeCodePages)
+            paths.push_back(dir.write(
+                "cp" + std::to_string(guide.codePage) + ".ng",
+                guideInCodePage(guide.codePage, "Guide", {std::u16string(guide.sentence)})));
+        for (std::size_t i = 0; i < kThreeCodePages.size(); ++i) {
+            FindAllRun run(paths, matcherOf(std::u16string(kThreeCodePages[i].word)), SearchScope{},
+                           {});
+            Received got;
+            got.listen(run);
+            run.start();
+            QTRY_COMPARE(got.finishedCount, 1);
+            QCOMPARE(got.hits.size(), std::size_t{1});
+            QCOMPARE(got.hits[0].guide, i);
+            QVERIFY(got.hits[0].text == kThreeCodePages[i].sentence);
+            QCOMPARE(got.done, kThreeCodePages.size());
         }
     }
 
