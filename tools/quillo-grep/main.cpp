@@ -1,4 +1,5 @@
 // quillo-grep: prints the lines of Norton Guides that a pattern matches.
+#include "guide/code_page_guess.h"
 #include "guide/oem.h"
 #include "match/library_scan.h"
 #include "match/library_search.h"
@@ -63,7 +64,7 @@ std::vector<std::string> filesOf(const std::vector<std::string>& paths,
     for (const auto& path : paths) {
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            for (auto& guide : scanLibrary({path}, codePage))
+            for (auto& guide : scanLibrary({path}, codePage ? codePage : &cp437()))
                 files.push_back(std::move(guide.path));
         } else {
             files.push_back(path);
@@ -117,6 +118,10 @@ int search(const GrepArguments& a) {
     LibrarySearchOptions options;
     options.scope.listsOnly = a.listsOnly;
     options.codePage = a.codePage;
+    if (!a.codePage)
+        options.codePageOf = [&files](std::size_t i) {
+            return codePageTable(guessCodePage(files[i]).codePage);
+        };
     const LibrarySearchResult result = searchGuides(files, matcher, options);
     for (const auto& failure : result.failures)
         std::cerr << "quillo-grep: " << failure.path << ": "
