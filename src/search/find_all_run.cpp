@@ -1,7 +1,6 @@
 #include "search/find_all_run.h"
 
 #include "guide/code_page_guess.h"
-#include "match/library_search.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -15,7 +14,7 @@ FindAllRun::FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchSc
                        QObject* parent)
     : QObject(parent), m_paths(std::move(paths)), m_matcher(std::move(matcher)), m_scope(scope),
       m_knownCodePages(std::move(knownCodePages)), m_threads(threads),
-      m_guideHasHits(m_paths.size()) {}
+      m_guidesSearch(&searchGuides), m_guideHasHits(m_paths.size()) {}
 
 FindAllRun::~FindAllRun() {
     m_thread.request_stop();
@@ -44,7 +43,7 @@ void FindAllRun::search(std::stop_token stop) {
             i < m_knownCodePages.size() ? m_knownCodePages[i] : std::nullopt;
         return codePageTable(knownOrGuessedCodePage(m_paths[i], known));
     };
-    searchGuides(
+    m_guidesSearch(
         m_paths, m_matcher, options, stop,
         [this](std::vector<Hit>&& batch) {
             const std::lock_guard lock(m_mutex);

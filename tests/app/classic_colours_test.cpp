@@ -2,8 +2,8 @@
 // check box applying at once to open windows, the current line and the selection visible, and
 // the text for copying left as it is.
 #include "app_fixture.h"
+#include "guide-writer/colour_table.h"
 #include "kit/browse.h"
-#include "support/colour_table.h"
 #include "views/list_window.h"
 #include "views/text_window.h"
 
@@ -225,11 +225,12 @@ private:
         bool shown = false;
         answerModal([&](QWidget* dialog) {
             shown = true;
-            auto* box = dialog->findChild<QWidget*>("MISC")->findChild<QCheckBox*>("916");
+            auto* box =
+                dialog->findChild<QWidget*>("MISC")->findChild<QCheckBox*>("classicColours");
             QVERIFY(box);
             box->click();
             whileOpen();
-            dialog->findChild<QPushButton*>("1")->click();
+            dialog->findChild<QPushButton*>("ok")->click();
         });
         menuAction(*m_app, "preferences")->trigger();
         QVERIFY(shown);

@@ -250,9 +250,9 @@ private slots:
         answerModal([](QWidget* dialog) {
             QWidget* misc = dialog->findChild<QWidget*>("MISC");
             QVERIFY(misc);
-            misc->findChild<QCheckBox*>("912")->click();
-            dialog->findChild<QComboBox*>("907")->setCurrentIndex(4);
-            dialog->findChild<QPushButton*>("1")->click();
+            misc->findChild<QCheckBox*>("confirmExit")->click();
+            dialog->findChild<QComboBox*>("brush")->setCurrentIndex(4);
+            dialog->findChild<QPushButton*>("ok")->click();
         });
         menuAction(app, "preferences")->trigger();
         QVERIFY(!app.settings().logical(kConfirmExit));
@@ -395,6 +395,8 @@ private slots:
             ::execl(QUILLO_BIN, QUILLO_BIN, "/nonexistent.ng", static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        // Ended once it handles the session's end itself, however long its start takes.
+        QVERIFY(waitUntilItCatches(lost, SIGTERM));
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         ::kill(lost, SIGTERM);
         int lostStatus = 0;
@@ -411,6 +413,7 @@ private slots:
         for (int i = 0; i < 500 && !m_fixture->settingsText().contains("Name=" + m_guide); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         QVERIFY(m_fixture->settingsText().contains("Name=" + m_guide));
+        QVERIFY(waitUntilItCatches(pid, SIGTERM));
         ::kill(pid, SIGTERM);
         int status = 0;
         ::waitpid(pid, &status, 0);

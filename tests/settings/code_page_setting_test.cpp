@@ -16,9 +16,7 @@ namespace {
 using namespace testing;
 
 TEST(GuideCodePage, RememberedPerGuideWithTheCaseOfItsPath) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     Settings settings(path);
@@ -42,9 +40,7 @@ TEST(GuideCodePage, RememberedPerGuideWithTheCaseOfItsPath) {
 }
 
 TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     const struct {
         std::string stored;
         int codePage;
@@ -69,9 +65,7 @@ TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
 }
 
 TEST(GuideCodePage, PathsWithCharactersAKeyCannotHoldStillRoundTrip) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     const struct {
         std::string path, key;
     } cases[] = {

@@ -1,7 +1,7 @@
 #include "support/code_page_text.h"
 
+#include "guide-writer/guide_writer.h"
 #include "guide/oem.h"
-#include "support/guide_writer.h"
 
 namespace quillo::testing {
 

@@ -1,7 +1,7 @@
 // quillo-grep as a user runs it: its lines, JSON, counts, names, messages and exit statuses.
+#include "guide-writer/guide_writer.h"
 #include "guide/oem.h"
 #include "support/code_page_text.h"
-#include "support/guide_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 

@@ -2,6 +2,7 @@
 // StoredStrings). Checked against the same entries decoded by NgEntry and escaped as the dumps
 // escape decoded text, on both plain run paths, for whole, damaged and real guides, in code
 // pages that show control bytes as pictures and one (latin1) that keeps them, CR and LF too.
+#include "guide-writer/guide_writer.h"
 #include "guide/guide_handle.h"
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
@@ -12,8 +13,8 @@
 #include "quillo-dump/html_text.h"
 #include "quillo-dump/json_writer.h"
 #include "quillo-dump/text_lines.h"
-#include "support/guide_writer.h"
 #include "support/plain_run_path_guard.h"
+#include "support/real_guides.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -153,11 +154,9 @@ std::vector<GuideCase> guideCases() {
         if (i % 2 == 1) bytes.resize(bytes.size() - random() % 5000); // the last records cut
         cases.push_back({"damaged " + std::to_string(i), bytes});
     }
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(QUILLO_SHARED_GUIDES, ec)) {
-        if (e.path().extension() != ".ng") continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        cases.push_back({e.path().filename().string(),
+    for (const auto& path : testing::realGuides()) {
+        std::ifstream in(path, std::ios::binary);
+        cases.push_back({path.filename().string(),
                          {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
     }
     return cases;

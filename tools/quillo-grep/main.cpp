@@ -1,13 +1,13 @@
 // quillo-grep: prints the lines of Norton Guides that a pattern matches.
+#include "base/open_error_text.h"
+#include "base/texts.h"
+#include "base/version.h"
 #include "guide/code_page_guess.h"
 #include "guide/oem.h"
 #include "match/library_scan.h"
 #include "match/library_search.h"
 #include "quillo-grep/grep_arguments.h"
 #include "quillo-grep/grep_output.h"
-#include "settings/open_error_text.h"
-#include "settings/texts.h"
-#include "settings/version.h"
 
 #include <unistd.h>
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
             std::cout << kGrepUsage;
             return 0;
         case GrepRequest::Version:
-            std::cout << "quillo-grep " << shownVersion() << '\n';
+            std::cout << versionLine("quillo-grep") << '\n';
             return 0;
         case GrepRequest::Search:
             break;

@@ -1,0 +1,252 @@
+#include "base/texts.h"
+
+namespace quillo {
+
+namespace {
+
+struct TextEntry {
+    int n;
+    std::string_view english, french, german, spanish;
+};
+
+// The texts are UTF-8; a compiler reading this file in another encoding would break them.
+static_assert(std::string_view("Ü").size() == 2, "this file must be compiled as UTF-8");
+
+// Some texts keep blanks and spellings as the program has always shown them.
+constexpr TextEntry kTexts[] = {
+    {10, "Error", "Erreur", "Fehler", "Error"},
+    {20, "is not a valid NG file", "n'est pas un fichier NG valide", "Keine gültige NG-Datei",
+     "no es un fichero NG"},
+    {30, "Confirm Exit", "Confirmer Sortie", "Beenden bestätigen", "Confirmación de Salida"},
+    {40, "Are you sure you want to exit ?", "Etes-vous sûr de vouloir Quitter ?",
+     "Wirklich beenden ?", "¿ Est  seguro que realmente desea salir ?"},
+    {50, "Exit", "Quitter", "Beenden", "Salir"},
+    {60, "Title", "Titre", "Titel", "Título"},
+    {70, "About", "A Propos ", "Über", "Acerca de"},
+    {90, "Please Wait", "Patientez", "Bitte warten", "Espere, por favor"},
+    {100, "Next", "Suivant", "Nächste(r)", "Siguiente"},
+    {110, "Previous", "Précédent", "Voriger(r)", "Anterior"},
+    {120, "Open", "Ouvrir", "Öffnen", "Abrir"},
+    {130, "Copy", "Copier", "Kopieren", "Copiar"},
+    {140, "Search", "Recherche", "Suchen", "Buscar"},
+    {160, "Cancel", "Abandon", "Abbruch", "Cancelar"},
+    {170, "Preferences", "Options", "Einstellungen", "Preferencias"},
+    {180, "List Font", "Fonte des listes", "Schriftart f. Listen", "Mostrar Fuente"},
+    {190, "Text Font", "Fonte du texte", "Schriftart f. Text", "Fuente del Texto"},
+    {200, "  None", "  Aucun", "  Nichts", "  Ninguno"},
+    {210, "Print", "Imprimer", "Drucken", "Imprimir"},
+    {220, "Printer Setup", "Configuration de l'impression", "Druckereinstellung",
+     "Configurar Impresora"},
+    {230, "Print Font", "Fonte d'impression", "Schriftart für Ausdruck", "Fuente de la impresora"},
+    {250, "Append to ClipBoard", "Ajouter au Presse-Papiers", "Zur Zwischenablage hinzufügen",
+     "Añadir al Portapapeles"},
+    {310, "Close", "Fermer", "Schließen", "Cerrar"},
+    {320, "Choose", "Choisissez", "Auswählen", "Seleccionar"},
+    {330, "Files", "Fichiers", "Dateien", "Archivos"},
+    {340, "History", "Historique", "Historie", "Historia"},
+    {350, "See Also", "Voir Aussi", "Auch beachten", "Ver adem s"},
+    {360, "Cascade", "Cascade", "Überlappend", "Cascada"},
+    {370, "Tile Horizontal", "Mosaïque Horizontale", "Horizontal anordnen", "Mosaico Horizontal"},
+    {380, "Tile Vertical", "Mosaïque Verticale", "Vertical anordnen", "Mosaico Vertical"},
+    {390, "Iconize All", "Iconiser Tout", "Alles als Icon", "Mimimizar Todo"},
+    {400, "Restore All", "Restaurer Tout", "Alles wiederherstellen", "Restaurar Todo"},
+    {410, "Close All", "Fermer Tout", "Alles schließen", "Cerrar Todo"},
+    {420, "Directories", "Répertoires", "Verzeichnisse", "Directorios"},
+    {430, "Brushes", "Fonds", "Hintergrund", "Fondos"},
+    {440, "All Text", "Tout le Texte", "Kompletter Text", "Todo el texto"},
+    {450, "Selected Text", "Texte Selectionné", "Ausgewählter Text", "Texto Seleccionado"},
+    {460, "Range", "Etendue", "Bereich", "Rango"},
+    {470, "Fonts", "Fontes", "Schriftarten", "Fuentes"},
+    {480, "Miscellaneous", "Divers", "Verschiedenes", "Miscel nea"},
+    {490, "Change", "Modifier", "Ändern", "Cambiar"},
+    {500, "Windows Help Support", "Support des fichiers d'aide Windows",
+     "Unterstützung Windows Hilfe", "Soporte de Ficheros de Ayuda para Windows"},
+    {510, "Local", "Locale", "Lokal", "Local"},
+    {520, "Global", "Globale", "Global", "Global"},
+    {530, "Global Search only in Short List", "Recherche Globale uniquement dans les listes",
+     "Globale Suche nur in der Kurzliste", "Búsqueda Global sólo en la Lista Pequeña"},
+    {540, "Files alphabetically sorted", "Fichiers triés alphabetiquement",
+     "Dateien alphabetisch sortiert", "Archivos por orden alfabético"},
+    {550, "Identify Windows Help Files", "Marquer les fichiers d'aide Windows",
+     "Windows Hilfe-Dateien identifizieren", "Identifcar los Archivos de Ayuda de Windows"},
+    // Texts of the additions: formatted text, the way up and saving a text.
+    {560, "Show formatting", "Afficher la mise en forme", "Formatierung anzeigen",
+     "Mostrar formato"},
+    {570, "Up", "Remonter", "Nach oben", "Subir"},
+    {580, "Save As", "Enregistrer sous", "Speichern unter", "Guardar como"},
+    {590, "Code page", "Page de code", "Codepage", "Página de códigos"},
+    // Why a file could not be opened (a file that is not a guide says so with
+    // the text NotAValidGuide).
+    {600, "does not exist", "n'existe pas", "existiert nicht", "no existe"},
+    {610, "is not a regular file", "n'est pas un fichier ordinaire", "ist keine normale Datei",
+     "no es un fichero normal"},
+    {620, "cannot be read: permission denied", "ne peut être lu : accès refusé",
+     "kann nicht gelesen werden: Zugriff verweigert", "no se puede leer: permiso denegado"},
+    {630, "is too short to be an NG file", "est trop court pour être un fichier NG",
+     "ist zu kurz für eine NG-Datei", "es demasiado corto para ser un fichero NG"},
+    // Messages, tips and file types that used to be shown in English alone.
+    {640, "Open this file", "Ouvrir ce fichier", "Diese Datei öffnen", "Abrir este archivo"},
+    {650, "The file cannot be found.", "Le fichier est introuvable.",
+     "Die Datei wurde nicht gefunden.", "No se encuentra el archivo."},
+    {660, "No program could open this help file.",
+     "Aucun programme n'a pu ouvrir ce fichier d'aide.",
+     "Kein Programm konnte diese Hilfedatei öffnen.",
+     "Ningún programa ha podido abrir este archivo de ayuda."},
+    {670, "No printer is available: nothing was printed.",
+     "Aucune imprimante n'est disponible : rien n'a été imprimé.",
+     "Kein Drucker verfügbar: Es wurde nichts gedruckt.",
+     "No hay ninguna impresora disponible: no se ha impreso nada."},
+    {680, "The printer could not be opened: nothing was printed.",
+     "L'imprimante n'a pas pu être ouverte : rien n'a été imprimé.",
+     "Der Drucker konnte nicht geöffnet werden: Es wurde nichts gedruckt.",
+     "No se ha podido abrir la impresora: no se ha impreso nada."},
+    {690, "Text", "Texte", "Text", "Texto"},
+    {700, "All files", "Tous les fichiers", "Alle Dateien", "Todos los archivos"},
+    // Why quillo-dump stopped, after the guide's name.
+    {710, "out of memory", "mémoire insuffisante", "nicht genug Arbeitsspeicher",
+     "memoria insuficiente"},
+    // The button that accepts a dialog.
+    {720, "&OK", "&OK", "&OK", "&Aceptar"},
+    // The Library page of the Preferences dialog.
+    {730, "Library", "Bibliothèque", "Bibliothek", "Biblioteca"},
+    {731, "&Add...", "&Ajouter...", "&Hinzufügen...", "&Añadir..."},
+    {732, "&Remove", "&Retirer", "&Entfernen", "&Quitar"},
+    {733, "With no folder here, the library is the folder of the open guide.",
+     "Sans dossier ici, la bibliothèque est le dossier du guide ouvert.",
+     "Ohne Ordner hier ist die Bibliothek der Ordner des geöffneten Guides.",
+     "Sin carpetas aquí, la biblioteca es la carpeta de la guía abierta."},
+    {734, "&Folders of the library:", "&Dossiers de la bibliothèque :", "&Ordner der Bibliothek:",
+     "&Carpetas de la biblioteca:"},
+    // Find All: its dialog and its hit list.
+    {770, "Find All", "Rechercher tout", "Alle suchen", "Buscar todo"},
+    {771, "Fi&nd what:", "Te&xte :", "&Suchen nach:", "&Texto:"},
+    {772, "Look in", "Où", "Wo", "Dónde"},
+    {773, "&This guide", "Ce &guide", "&Dieser Guide", "&Esta guía"},
+    {774, "&Every guide in the library", "&Tous les guides de la bibliothèque",
+     "&Alle Guides der Bibliothek", "Todas las &guías de la biblioteca"},
+    {775, "Look at", "Quoi", "Was", "Qué"},
+    {776, "&Lists only", "&Listes seulement", "Nur &Listen", "Sólo &listas"},
+    {777, "Lists &and texts", "Listes &et textes", "Listen &und Texte", "Listas &y textos"},
+    {778, "Match &case", "Respecter la &casse", "&Groß-/Kleinschreibung beachten",
+     "&Coincidir mayúsculas y minúsculas"},
+    {779, "&Whole words", "&Mots entiers", "Ganze &Wörter", "&Palabras completas"},
+    {780, "&Regular expression", "Expression &régulière", "&Regulärer Ausdruck",
+     "Expresión &regular"},
+    {781, "&Stop", "&Arrêter", "&Stopp", "&Detener"},
+    {782, "%1 hits in %2 guides", "%1 résultats dans %2 guides", "%1 Treffer in %2 Guides",
+     "%1 resultados en %2 guías"},
+    {783, "Searching: %1 of %2 guides, %3 hits", "Recherche : %1 guides sur %2, %3 résultats",
+     "Suche: %1 von %2 Guides, %3 Treffer", "Buscando: %1 de %2 guías, %3 resultados"},
+    // Quick find: the line shown while the library is read, its dialog's title, its command.
+    {750, "Reading the library...", "Lecture de la bibliothèque...", "Bibliothek wird gelesen...",
+     "Leyendo la biblioteca..."},
+    {760, "Quick Find", "Recherche rapide", "Schnellsuche", "Búsqueda rápida"},
+    {765, "&Quick Find...", "Recherche &rapide...", "&Schnellsuche...", "Búsqueda &rápida..."},
+    {900, "The running Quillo gave no answer within %1 seconds.",
+     "Le Quillo ouvert n'a pas répondu en %1 secondes.",
+     "Das laufende Quillo hat in %1 Sekunden nicht geantwortet.",
+     "El Quillo abierto no ha respondido en %1 segundos."},
+    {901, "The running Quillo refused the request: it cannot be read.",
+     "Le Quillo ouvert a refusé la demande : elle est illisible.",
+     "Das laufende Quillo hat die Anfrage abgelehnt: sie ist nicht lesbar.",
+     "El Quillo abierto ha rechazado la petición: no se puede leer."},
+    {902, "The running Quillo refused the request: it is larger than %1 KiB.",
+     "Le Quillo ouvert a refusé la demande : elle dépasse %1 Kio.",
+     "Das laufende Quillo hat die Anfrage abgelehnt: sie ist größer als %1 KiB.",
+     "El Quillo abierto ha rechazado la petición: ocupa más de %1 KiB."},
+    {903, "The running Quillo refused the request: it comes from another version of Quillo.",
+     "Le Quillo ouvert a refusé la demande : elle vient d'une autre version de Quillo.",
+     "Das laufende Quillo hat die Anfrage abgelehnt: sie stammt von einer anderen Quillo-Version.",
+     "El Quillo abierto ha rechazado la petición: viene de otra versión de Quillo."},
+    {904, "%1 belongs to another user or others may enter it: no other Quillo can reach this one.",
+     "%1 appartient à un autre utilisateur ou d'autres peuvent y entrer : aucun autre Quillo ne "
+     "peut joindre celui-ci.",
+     "%1 gehört einem anderen Benutzer oder andere haben Zugriff: kein anderes Quillo kann dieses "
+     "erreichen.",
+     "%1 pertenece a otro usuario u otros pueden entrar: ningún otro Quillo puede llegar a este."},
+    // Picking up where one left off: the check box of the Miscellaneous page.
+    {970, "Reopen windows", "Rouvrir les fenêtres", "Fenster wieder öffnen",
+     "Reabrir las ventanas"},
+    {985, "Classic colours", "Couleurs classiques", "Klassische Farben", "Colores clásicos"},
+    {910, "%1 needs a word to look up", "%1 attend un mot à rechercher",
+     "%1 erwartet ein Wort zum Nachschlagen", "%1 necesita una palabra que buscar"},
+    {911, "%1 needs a guide", "%1 attend un guide", "%1 erwartet einen Guide",
+     "%1 necesita una guía"},
+    {912, "unexpected argument: %1", "argument inattendu : %1", "unerwartetes Argument: %1",
+     "argumento inesperado: %1"},
+    {913, "not a valid quillo: link: %1", "lien quillo: non valide : %1",
+     "kein gültiger quillo:-Link: %1", "enlace quillo: no válido: %1"},
+    {914, "unknown action \"%1\" in %2 (known: lookup)",
+     "action « %1 » inconnue dans %2 (connue : lookup)",
+     "unbekannte Aktion „%1“ in %2 (bekannt: lookup)",
+     "acción «%1» desconocida en %2 (conocida: lookup)"},
+    {915, "the link names no text to look up: %1", "le lien ne donne aucun texte à rechercher : %1",
+     "der Link nennt keinen Text zum Nachschlagen: %1",
+     "el enlace no indica ningún texto que buscar: %1"},
+    {916, "nothing found for \"%1\"", "rien trouvé pour « %1 »", "nichts gefunden für „%1“",
+     "no se encontró nada para «%1»"},
+    {917, "%1: no guide of this name in the library",
+     "%1 : aucun guide de ce nom dans la bibliothèque",
+     "%1: kein Guide dieses Namens in der Bibliothek",
+     "%1: ninguna guía con este nombre en la biblioteca"},
+    // Bookmarks: the command, the views' button, the message bar, the chooser and its messages.
+    {930, "Bookmarks", "Signets", "Lesezeichen", "Marcadores"},
+    {931, "Bookmark", "Ajouter un signet", "Lesezeichen setzen", "Añadir marcador"},
+    {932, "Bookmark added: %1", "Signet ajouté : %1", "Lesezeichen gesetzt: %1",
+     "Marcador añadido: %1"},
+    {933, "Already bookmarked: %1", "Signet déjà présent : %1", "Schon ein Lesezeichen: %1",
+     "Ya hay un marcador: %1"},
+    {934, "Guide", "Guide", "Guide", "Guía"},
+    {935, "Where", "Emplacement", "Ort", "Ubicación"},
+    {936, "Name", "Nom", "Name", "Nombre"},
+    {937, "&Open", "&Ouvrir", "Ö&ffnen", "&Abrir"},
+    {938, "&Rename", "&Renommer", "&Umbenennen", "&Renombrar"},
+    {939, "&Delete", "&Supprimer", "&Löschen", "&Eliminar"},
+    {940, "Move &up", "&Monter", "Nach &oben", "&Subir"},
+    {941, "Move do&wn", "&Descendre", "Nach &unten", "&Bajar"},
+    {942, "(guide missing)", "(guide absent)", "(Guide fehlt)", "(falta la guía)"},
+    {943, "(entry gone)", "(entrée disparue)", "(Eintrag fehlt)", "(la entrada ya no existe)"},
+    {944, "The guide %1 of this bookmark cannot be opened.",
+     "Le guide %1 de ce signet ne peut pas être ouvert.",
+     "Der Guide %1 dieses Lesezeichens kann nicht geöffnet werden.",
+     "No se puede abrir la guía %1 de este marcador."},
+    {945, "The guide %1 no longer holds the entry of this bookmark.",
+     "Le guide %1 ne contient plus l'entrée de ce signet.",
+     "Der Guide %1 enthält den Eintrag dieses Lesezeichens nicht mehr.",
+     "La guía %1 ya no contiene la entrada de este marcador."},
+};
+
+// The kind of value asked for is told by the first letter of the type alone ("C", "Char" and
+// "CHARACTER" all ask for text); text is the only kind stored.
+bool isCharacterType(std::string_view type) {
+    return !type.empty() && (type[0] == 'C' || type[0] == 'c');
+}
+
+} // namespace
+
+std::string storedValue(int id, std::string_view type) {
+    constexpr int kFirst = static_cast<int>(Language::French);
+    constexpr int kAfterLast = static_cast<int>(Language::Spanish) + 1000;
+    if (!isCharacterType(type) || id < kFirst || id >= kAfterLast) return {};
+    const int n = id % 1000;
+    for (const TextEntry& entry : kTexts) {
+        if (entry.n != n) continue;
+        switch (static_cast<Language>(id / 1000 * 1000)) {
+        case Language::French:
+            return std::string(entry.french);
+        case Language::English:
+            return std::string(entry.english);
+        case Language::German:
+            return std::string(entry.german);
+        case Language::Spanish:
+            return std::string(entry.spanish);
+        }
+    }
+    return {};
+}
+
+std::string Texts::get(Text text) const {
+    return storedValue(static_cast<int>(m_language) + static_cast<int>(text));
+}
+
+} // namespace quillo
