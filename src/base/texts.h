@@ -131,6 +131,8 @@ enum class Text {
     EntryGone = 943,            ///< "(entry gone)": a bookmark whose guide holds no such entry
     BookmarkGuideMissing = 944, ///< "The guide %1 of this bookmark cannot be opened."
     BookmarkEntryGone = 945,    ///< "The guide %1 no longer holds the entry of this bookmark."
+    AutomaticCodePage = 960,    ///< "Automatic (guessed: %1)": the code page list's first entry
+    ReadInCodePage = 961,       ///< "read in code page %1": the open guide's, when not 437
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

@@ -158,7 +158,7 @@ std::optional<int> Settings::storedGuideCodePage(const std::string& path) const 
 }
 
 int Settings::guideCodePage(const std::string& path) const {
-    return storedGuideCodePage(path).value_or(kDefaultCodePage);
+    return knownOrGuessedCodePage(path, storedGuideCodePage(path));
 }
 
 void Settings::forgetGuideCodePage(const std::string& path) {

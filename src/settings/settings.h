@@ -109,7 +109,8 @@ public:
     /// folder); nothing when none is remembered or the stored one is not supported. Looking up
     /// writes nothing.
     std::optional<int> storedGuideCodePage(const std::string& path) const;
-    /// The code page the guide at `path` is read in: the one remembered for it, else 437.
+    /// The code page the guide at `path` is read in: the one remembered for it, else the guess
+    /// of its texts (guessCodePage(), which reads a little of the file).
     int guideCodePage(const std::string& path) const;
     /// Forgets the code page remembered for the guide at `path`, so that it is guessed again;
     /// nothing is written when none is remembered.
