@@ -223,7 +223,7 @@ int Application::lookUp(const LookUpRequest& request) {
     // Before the first build of the index has ended, the library is read here and now.
     if (!library)
         library = std::make_shared<const QuickFindIndex>(
-            scanLibrary(m_library.folders(), codePageTable(kDefaultCodePage)));
+            scanLibraryWith(m_library.folders(), storedOrGuessedCodePages(m_settings)));
     const LookUpOutcome outcome = findLookUp(*this, request, *library, &m_oneGuideIndex);
     if (outcome.answer && showLookUpAnswer(*this, *outcome.answer)) return 0;
     kit::beep();
@@ -249,8 +249,8 @@ bool Application::startWithLookUp(const LookUpParse& parse) {
     std::vector<std::string> folders = libraryFolders(m_settings);
     if (const std::string last = m_settings.text(kLastFileName); folders.empty() && !last.empty())
         folders.push_back(std::filesystem::path(last).parent_path().string());
-    auto library = needsLibrary ? std::make_shared<const QuickFindIndex>(
-                                      scanLibrary(folders, codePageTable(kDefaultCodePage)))
+    auto library = needsLibrary ? std::make_shared<const QuickFindIndex>(scanLibraryWith(
+                                      folders, storedOrGuessedCodePages(m_settings)))
                                 : std::make_shared<const QuickFindIndex>();
     LookUpOutcome outcome = findLookUp(*this, request, *library);
     if (!outcome.answer) {
