@@ -193,7 +193,10 @@ LookUpOutcome findLookUp(Application& app, const LookUpRequest& request,
             guide.title = ng.title();
         }
         const std::string path = guide.path;
-        one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)});
+        // The one guide is read in its own code page, as the viewer reads it.
+        const CodePageTable* table = codePageTable(app.settings().guideCodePage(path));
+        one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)},
+                                                     table);
         if (cache) cache->keep(path, one);
     }
     if (auto answer = answerIn(*one, request.word)) return {std::move(answer), {}};
