@@ -325,7 +325,7 @@ CodePageGuess guessCodePageOf(const NgFile& guide) {
 }
 
 CodePageGuess guessCodePage(const std::string& path) {
-    return guessCodePageOf(NgFile::openedPiecewise(path, &latin1()));
+    return guessCodePageOf(NgFile::openedByRecords(path, &latin1()));
 }
 
 int knownOrGuessedCodePage(const std::string& path, std::optional<int> known) {

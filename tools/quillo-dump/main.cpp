@@ -2,6 +2,7 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "guide/code_page_guess.h"
+#include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
 #include "quillo-dump/command_line.h"
@@ -118,11 +119,13 @@ int dump(const Arguments& args) {
     for (const int n : quillo::supportedCodePages())
         if (quillo::codePageTable(n) == args.table) used.number = n;
     if (used.guessed) used.number = quillo::guessCodePage(path).codePage;
-    quillo::NgFile ng = quillo::NgFile::opened(path, quillo::codePageTable(used.number));
+    quillo::NgFile ng = quillo::NgFile::mapWhole(path, quillo::codePageTable(used.number));
     if (const auto& error = ng.error()) {
         std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return 1;
     }
+    quillo::onMappedFileCutShort(
+        path + ": " + quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) + '\n', 1);
     switch (args.format) {
     case Format::Json:
         quillo::dumpGuide(ng, std::cout, used);
