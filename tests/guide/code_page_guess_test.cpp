@@ -109,10 +109,6 @@ const Language kLanguages[] = {
       u"El archivo de ayuda no está en el disco."}},
 };
 
-std::string encoded(std::u16string_view text, int codePage) {
-    return inCodePage(text, codePage);
-}
-
 enum class Length { Sentence, Paragraph, ManyEntries };
 const char* lengthName(Length l) {
     return l == Length::Sentence ? "sentence" : l == Length::Paragraph ? "paragraph" : "entries";
@@ -139,7 +135,7 @@ std::vector<std::uint8_t> guideOf(const Language& language, Length length, bool 
     }
     std::vector<std::string> stored;
     for (const auto& line : lines)
-        stored.push_back(encoded(line, language.writtenIn));
+        stored.push_back(inCodePage(line, language.writtenIn));
 
     GuideWriter w;
     w.title = "Guide";
@@ -184,9 +180,9 @@ TEST_P(CodePageGuessOfLanguage, NamesTheCodePageThatShowsTheTextAsWritten) {
     EXPECT_LE(guess.confidence, 1.0);
     // Whatever it names, the guess shows every sentence as it was written.
     for (const std::u16string_view sentence : c.language->sentences)
-        EXPECT_EQ(
-            oemToUnicode(encoded(sentence, c.language->writtenIn), *codePageTable(guess.codePage)),
-            sentence);
+        EXPECT_EQ(oemToUnicode(inCodePage(sentence, c.language->writtenIn),
+                               *codePageTable(guess.codePage)),
+                  sentence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CodePageGuessOfLanguage, ::testing::ValuesIn(guessCases()),
@@ -204,7 +200,7 @@ class CodePageGuessOfPlainGuide : public ::testing::TestWithParam<PlainCase> {};
 TEST_P(CodePageGuessOfPlainGuide, Gives437) {
     std::vector<std::string> stored;
     for (const auto& line : GetParam().lines)
-        stored.push_back(encoded(line, 437));
+        stored.push_back(inCodePage(line, 437));
     GuideWriter w;
     w.title = "Plain";
     w.addMenu({"Menu", {{"Only", Target::to(w.addLong(stored))}}, {}, {}});
@@ -254,8 +250,8 @@ TEST(CodePageGuess, SamplesEntriesFromAllOverALongList) {
         items.push_back({"Plain " + std::to_string(i), Target::to(w.addLong({ascii, ascii}))});
     for (int i = 0; i < 8; ++i)
         items.push_back({"Danish " + std::to_string(i),
-                         Target::to(w.addLong({encoded(kLanguages[0].sentences[0], 865),
-                                               encoded(kLanguages[0].sentences[2], 865)}))});
+                         Target::to(w.addLong({inCodePage(kLanguages[0].sentences[0], 865),
+                                               inCodePage(kLanguages[0].sentences[2], 865)}))});
     w.addMenu({"Menu", items, {}, {}});
     const std::vector<std::uint8_t> bytes = w.build();
     ASSERT_GT(bytes.size(), 4 * kCodePageSampleBytes);
@@ -304,14 +300,14 @@ TEST(CodePageGuess, AccuracyByCodePageAndLength) {
             for (int words = 0; words < wordCounts[k] && end != std::u16string::npos; ++words)
                 end = all.find(u' ', end + 1);
             const std::u16string text = all.substr(0, end);
-            const CodePageGuess guess = guessCodePageOfText(encoded(text, language.writtenIn));
-            const bool right = oemToUnicode(encoded(text, language.writtenIn),
+            const CodePageGuess guess = guessCodePageOfText(inCodePage(text, language.writtenIn));
+            const bool right = oemToUnicode(inCodePage(text, language.writtenIn),
                                             *codePageTable(guess.codePage)) == text;
             row[k].first += right ? 1 : 0;
             row[k].second += 1;
         }
         const std::u16string first(language.sentences[0]);
-        EXPECT_EQ(guessCodePageOfText(encoded(first, language.writtenIn)).codePage,
+        EXPECT_EQ(guessCodePageOfText(inCodePage(first, language.writtenIn)).codePage,
                   language.expected)
             << language.name;
     }
