@@ -119,13 +119,14 @@ int dump(const Arguments& args) {
     for (const int n : quillo::supportedCodePages())
         if (quillo::codePageTable(n) == args.table) used.number = n;
     if (used.guessed) used.number = quillo::guessCodePage(path).codePage;
+    // Before the guide is mapped: its menus are read from the mapping at once.
+    quillo::onMappedFileCutShort(
+        path + ": " + quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) + '\n', 1);
     quillo::NgFile ng = quillo::NgFile::mapWhole(path, quillo::codePageTable(used.number));
     if (const auto& error = ng.error()) {
         std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return 1;
     }
-    quillo::onMappedFileCutShort(
-        path + ": " + quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) + '\n', 1);
     switch (args.format) {
     case Format::Json:
         quillo::dumpGuide(ng, std::cout, used);
