@@ -24,6 +24,12 @@ Library::~Library() {
     m_settings.unsubscribe(m_subscription);
 }
 
+CodePageOfGuide storedOrGuessedCodePages(const Settings& settings) {
+    return [stored = settings.storedCodePages()](const std::string& path) {
+        return codePageTable(stored.codePageOf(path));
+    };
+}
+
 std::vector<std::string> Library::folders() const {
     std::vector<std::string> stored = libraryFolders(m_settings);
     if (stored.empty() && !m_guideFolder.empty()) stored.push_back(m_guideFolder);
@@ -32,8 +38,9 @@ std::vector<std::string> Library::folders() const {
 
 void Library::refresh() {
     m_started = true;
-    m_reading.start([folders = folders()](std::stop_token stop) {
-        return scanLibrary(folders, codePageTable(kDefaultCodePage), stop);
+    m_reading.start([folders = folders(),
+                     codePageOf = storedOrGuessedCodePages(m_settings)](std::stop_token stop) {
+        return scanLibraryWith(folders, codePageOf, stop);
     });
 }
 

@@ -24,13 +24,17 @@ namespace {
 // The first hit of `word` as a whole word among the lines of the guides at `paths`, in their
 // order and walk order: of a list when `inLists`, else of a text.
 std::optional<Hit> firstWholeWord(const std::vector<std::string>& paths, const QString& word,
-                                  bool inLists) {
+                                  bool inLists, const CodePageOfGuide& codePageOf) {
     auto compiled =
         Matcher::compile(word.toStdU16String(), MatchOptions{PatternSyntax::Fixed, false, true});
     const auto* matcher = std::get_if<Matcher>(&compiled);
     if (!matcher || paths.empty()) return std::nullopt;
     // One thread: the first hit found is the first in library order, and the search ends there.
-    LibrarySearchOptions options{SearchScope{inLists}, nullptr, 1, 256};
+    LibrarySearchOptions options;
+    options.scope = SearchScope{inLists};
+    // Each guide in its own code page, as the viewer shows it.
+    options.codePageOf = [&](std::size_t guide) { return codePageOf(paths[guide]); };
+    options.threads = 1;
     std::stop_source stop;
     std::optional<Hit> first;
     searchGuides(paths, *matcher, options, stop.get_token(), [&](std::vector<Hit>&& batch) {
@@ -46,7 +50,8 @@ std::optional<Hit> firstWholeWord(const std::vector<std::string>& paths, const Q
 // The answer in `index`, in this order: a menu prompt that is the word or a list line whose
 // first word it is; a list line that holds it as a whole word; a text that does (its match to
 // be selected); with `fuzzy`, the best quick find result.
-std::optional<LookUpAnswer> answerIn(const QuickFindIndex& index, const QString& word, bool fuzzy) {
+std::optional<LookUpAnswer> answerIn(const QuickFindIndex& index, const QString& word, bool fuzzy,
+                                     const CodePageOfGuide& codePageOf) {
     const std::u16string text = word.toStdU16String();
     if (const auto named = index.firstWordMatch(text))
         return entryTarget(index.guides()[named->guide].path, *named);
@@ -54,7 +59,7 @@ std::optional<LookUpAnswer> answerIn(const QuickFindIndex& index, const QString&
     for (const LibraryGuide& guide : index.guides())
         paths.push_back(guide.path);
     for (const bool inLists : {true, false})
-        if (const auto hit = firstWholeWord(paths, word, inLists)) {
+        if (const auto hit = firstWholeWord(paths, word, inLists, codePageOf)) {
             LookUpAnswer answer;
             answer.guide = hit->file;
             answer.offset = hit->offset;
@@ -100,8 +105,10 @@ void OneGuideIndexCache::keep(const std::string& path,
 Result<LookUpAnswer> findLookUp(Application& app, const LookUpRequest& request,
                                 const QuickFindIndex& library, OneGuideIndexCache* cache) {
     const Failure nothingFound{Text::LookUpNothingFound, {request.word.toStdString()}};
+    const CodePageOfGuide codePageOf = storedOrGuessedCodePages(app.settings());
     if (request.guide.isEmpty()) {
-        if (auto answer = answerIn(library, request.word, request.fuzzy)) return std::move(*answer);
+        if (auto answer = answerIn(library, request.word, request.fuzzy, codePageOf))
+            return std::move(*answer);
         return nothingFound;
     }
     const std::string named = kit::fileNameBytes(request.guide);
@@ -131,10 +138,14 @@ Result<LookUpAnswer> findLookUp(Application& app, const LookUpRequest& request,
             guide.title = ng.title();
         }
         const std::string path = guide.path;
-        one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)});
+        // The one guide is read in its own code page, as the viewer reads it.
+        const CodePageTable* table = codePageTable(app.settings().guideCodePage(path));
+        one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)},
+                                                     table);
         if (cache) cache->keep(path, one);
     }
-    if (auto answer = answerIn(*one, request.word, request.fuzzy)) return std::move(*answer);
+    if (auto answer = answerIn(*one, request.word, request.fuzzy, codePageOf))
+        return std::move(*answer);
     return nothingFound;
 }
 
@@ -149,7 +160,7 @@ Outcome Application::lookUp(const LookUpRequest& request) {
     // Before the first build of the index has ended, the library is read here and now.
     if (!library)
         library = std::make_shared<const QuickFindIndex>(
-            scanLibrary(m_library.folders(), codePageTable(kDefaultCodePage)));
+            scanLibraryWith(m_library.folders(), storedOrGuessedCodePages(m_settings)));
     const Result<LookUpAnswer> answer =
         findLookUp(*this, request, *library, &m_libraryIndex.oneGuide());
     const Outcome shown = answer ? showLookUpAnswer(*answer) : Outcome(answer.failure());
@@ -171,8 +182,8 @@ Outcome Application::startWithLookUp(const CommandLine& line) {
     std::vector<std::string> folders = libraryFolders(m_settings);
     if (const std::string last = m_settings.text(kLastFileName); folders.empty() && !last.empty())
         folders.push_back(std::filesystem::path(last).parent_path().string());
-    auto library = needsLibrary ? std::make_shared<const QuickFindIndex>(
-                                      scanLibrary(folders, codePageTable(kDefaultCodePage)))
+    auto library = needsLibrary ? std::make_shared<const QuickFindIndex>(scanLibraryWith(
+                                      folders, storedOrGuessedCodePages(m_settings)))
                                 : std::make_shared<const QuickFindIndex>();
     Result<LookUpAnswer> answer = findLookUp(*this, request, *library);
     if (!answer) {
