@@ -85,7 +85,7 @@ void InstanceServer::accept() {
         connect(socket, &LocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &LocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         // A caller that never completes its request is not waited for.
-        QTimer::singleShot(kRequestArrivalMs, socket, [this, socket] {
+        QTimer::singleShot(kRequestArrivalMs, socket, [socket] {
             if (!socket->property(kRequestTaken).toBool()) socket->abort();
         });
         readFrom(socket);
