@@ -16,8 +16,10 @@
 #include "search/find_all_request.h"
 #include "search/search.h"
 #include "select/drives.h"
+#include "settings/bookmarks.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
+#include "settings/window_sessions.h"
 #include "views/view_context.h"
 
 #include <QClipboard>
@@ -133,6 +135,8 @@ public:
     /// Opens stored bookmark `index` (0-based), switching first to its guide when it is
     /// another; a bookmark whose guide or entry is gone is explained instead. True when opened.
     bool openBookmark(std::size_t index);
+    /// Opens `bookmark` as openBookmark(index) opens the stored one.
+    bool openBookmark(const Bookmark& bookmark);
     /// Starts as start() does on the guide of stored bookmark `number` (1-based) and opens the
     /// bookmark; says on standard error why and gives false when there is no such bookmark or
     /// it leads nowhere.
@@ -175,8 +179,13 @@ private:
     /// When the settings say so, stores the open list and text windows for the open guide.
     void storeOpenWindows();
     /// When the settings say so, opens the windows stored for the open guide as they were left;
-    /// false when none was opened.
+    /// false when none is opened. The first opens at once, each of the others once the events
+    /// that came meanwhile were handled, so that a stop or a close ends the reopening.
     bool reopenStoredWindows();
+    /// Opens window `next` of `windows` (those of reopening `run`), then lets events through
+    /// before the next; nothing once another reopening began or the frame is gone.
+    void reopenWindow(std::shared_ptr<const std::vector<StoredWindow>> windows, std::size_t next,
+                      unsigned run);
     void createActions();
     QMenuBar* buildMenuBar(const NgFile& guide);
     void buildFrame(const QString& brush);
@@ -225,6 +234,8 @@ private:
     // that window, brought forward, instead of in a new one.
     bool m_reusesShownViews = false;
     bool m_quitting = false;
+    unsigned m_reopenRun = 0; // counts the reopenings: a step of an older one stops
+    bool m_reopening = false; // windows are still being reopened
     std::vector<select::Drive> m_drives;
     std::unique_ptr<Actions> m_actions;
     kit::MessageBar* m_messageBar = nullptr;

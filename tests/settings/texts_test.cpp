@@ -65,7 +65,7 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733,
         734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782,
         783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930, 931, 932,
-        933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 970, 985};
+        933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 946, 947, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -204,6 +204,9 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::EntryGone, "(entry gone)"},
         {Text::BookmarkGuideMissing, "The guide %1 of this bookmark cannot be opened."},
         {Text::BookmarkEntryGone, "The guide %1 no longer holds the entry of this bookmark."},
+        {Text::BookmarkGone, "This bookmark is no longer there: %1"},
+        {Text::BookmarkUnstorable,
+         "Cannot bookmark %1: the settings file cannot keep the path of its guide."},
         {Text::ReopenWindows, "Reopen windows"},
         {Text::ClassicColours, "Classic colours"},
     };
