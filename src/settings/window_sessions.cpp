@@ -146,7 +146,11 @@ std::vector<StoredWindow> storedWindows(const Settings& settings, const std::str
     const std::string guide = codePageKey(guidePath);
     std::vector<StoredWindow> windows;
     if (guide.empty()) return windows;
-    for (const GuideWindows& stored : storedGuides(settings.sectionEntries(kOpenWindowsSection))) {
+    std::vector<GuideWindows> guides = storedGuides(settings.sectionEntries(kOpenWindowsSection));
+    // The guides beyond those kept are dropped at the next write: they are not read either.
+    if (guides.size() > static_cast<std::size_t>(kMaxGuidesWithWindows))
+        guides.resize(kMaxGuidesWithWindows);
+    for (const GuideWindows& stored : guides) {
         if (stored.guide != guide) continue;
         for (const std::string& line : stored.lines)
             if (auto window = parsedWindow(line)) windows.push_back(std::move(*window));

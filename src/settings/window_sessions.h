@@ -45,8 +45,9 @@ struct StoredWindow {
 };
 
 /// The windows stored for the guide at `guidePath`, back to front, the kMaxStoredWindows in
-/// front at most; none when nothing is stored for it. A line that cannot be read is passed
-/// over, the others are still read. Nothing is written.
+/// front at most; none when nothing is stored for it, or when it is stored after the
+/// kMaxGuidesWithWindows guides first in the section (the next write drops it). A line that cannot
+/// be read is passed over, the others are still read. Nothing is written.
 std::vector<StoredWindow> storedWindows(const Settings& settings, const std::string& guidePath);
 
 /// Stores `windows` (back to front, the kMaxStoredWindows in front at most) for the guide at

@@ -67,6 +67,16 @@ TEST(WindowSessions, OnlyTheGuidesUsedLastAreKept) {
     EXPECT_EQ(storedWindows(settings, "/g/0.ng"), Windows());
     for (int i = 1; i <= kMaxGuidesWithWindows; ++i)
         EXPECT_EQ(storedWindows(settings, "/g/" + std::to_string(i) + ".ng"), one) << i;
+
+    // A section written by hand with more guides: those beyond are not read, as the next write
+    // drops them.
+    std::string file = "[Open windows]\n";
+    for (int i = 0; i <= kMaxGuidesWithWindows; ++i)
+        file += "Guide=/g/" + std::to_string(i) + ".ng\nWindow=list 8 2 0 0 320 200 normal x\n";
+    writeText(dir.path("QUILLO.INI"), file);
+    EXPECT_EQ(storedWindows(settings, "/g/0.ng"), one);
+    EXPECT_EQ(storedWindows(settings, "/g/" + std::to_string(kMaxGuidesWithWindows) + ".ng"),
+              Windows());
 }
 
 // However many windows were open or written by hand, the kMaxStoredWindows in front are
