@@ -6,6 +6,7 @@
 #include "app/library.h"
 #include "app/look_up.h"
 #include "app/search_run.h"
+#include "base/texts.h"
 #include "guide/ng_file.h"
 #include "kit/instance_channel.h"
 #include "kit/mdi_frame.h"
@@ -18,7 +19,6 @@
 #include "select/drives.h"
 #include "settings/bookmarks.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
 #include "settings/window_sessions.h"
 #include "views/view_context.h"
 
