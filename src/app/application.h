@@ -216,7 +216,7 @@ private:
     /// was added or there already.
     void bookmarkEntry(QWidget* window, const NgEntry& entry, int position);
     /// Shows what a change of the settings changes for the frame: its background.
-    void applySetting(const QString& section, const QString& key, const QString& value);
+    void applySetting(const SettingKey& key);
 
     Settings m_settings;
     kit::SettingsSignals m_settingsSignals;

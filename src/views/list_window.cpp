@@ -62,7 +62,7 @@ ListWindow::ListWindow(const ViewContext& context, const QString& title, NgEntry
     setBrowsePalette();
     showRows();
     connect(&context.settingsSignals, &kit::SettingsSignals::settingChanged, this,
-            [this](const QString& section, const QString& key) { followSetting(section, key); });
+            &ListWindow::followSetting);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +112,8 @@ void ListWindow::showRows() {
     m_browse->refresh();
 }
 
-void ListWindow::followSetting(const QString& section, const QString& key) {
-    if (!changesGuideLook(section, key)) return;
+void ListWindow::followSetting(const SettingKey& key) {
+    if (!changesGuideLook(key)) return;
     setBrowsePalette();
     showRows();
 }

@@ -51,7 +51,7 @@ private:
     int skip(int rows);
     void chooseCurrent();
     void handleKey(int key, Qt::KeyboardModifiers modifiers);
-    void followSetting(const QString& section, const QString& key);
+    void followSetting(const SettingKey& key);
 
     NgEntry m_entry;
     int m_current = 1;

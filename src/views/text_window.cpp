@@ -82,7 +82,7 @@ TextWindow::TextWindow(const ViewContext& context, const QString& title, NgEntry
         if (guideLook(m_settings) == GuideLook::Formatted) showText();
     });
     connect(&context.settingsSignals, &kit::SettingsSignals::settingChanged, this,
-            [this](const QString& section, const QString& key) { followSetting(section, key); });
+            &TextWindow::followSetting);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,8 +133,8 @@ void TextWindow::showText() {
     m_view->setCaret(pos);
 }
 
-void TextWindow::followSetting(const QString& section, const QString& key) {
-    if (!changesGuideLook(section, key)) return;
+void TextWindow::followSetting(const SettingKey& key) {
+    if (!changesGuideLook(key)) return;
     setViewPalette();
     showText();
 }

@@ -67,7 +67,7 @@ private:
     void print(const QString& title);
     void saveAs();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
-    void followSetting(const QString& section, const QString& key);
+    void followSetting(const SettingKey& key);
     void refocus();
     QWidget* subWindow();
 
