@@ -40,6 +40,7 @@ namespace quillo {
 namespace kit {
 class ButtonBar;
 }
+class EntryWindow;
 class HitListWindow;
 class ListWindow;
 class QuickFindField;
@@ -162,6 +163,8 @@ private:
     void showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);
     void showList(NgEntry entry, QString title, int current);
     void showText(NgEntry entry, QString title, int caret);
+    /// Connects what list and text windows ask for alike.
+    void connectEntryWindow(EntryWindow* window);
     void connectList(ListWindow* window);
     void connectText(TextWindow* window);
     void stepInPlace(TextWindow* window, std::int32_t neighbour);
