@@ -3,11 +3,20 @@
 #include "app_fixture.h"
 #include "settings/settings_keys.h"
 #include "settings/window_sessions.h"
+#include "support/run_process.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -258,6 +267,47 @@ private slots:
                      QStringLiteral("w%1").arg(kStored - 1));
         }
         shutDown(app);
+    }
+
+    // Thousands of windows stored by hand: the program as a user starts it still ends when the
+    // session ends it, with status 0, while it reopens them.
+    void aStopEndsTheReopening() {
+#ifdef _WIN32
+        QSKIP("the session's end is a POSIX signal here");
+#else
+        QString settings = "[Misc.]\nConfirmExit=.F.\nReopenWindows=.T.\n[Open windows]\nGuide=" +
+                           QString::fromStdString(codePageKey(m_path.toStdString())) + "\n";
+        for (int i = 0; i < 5000; ++i)
+            settings += QStringLiteral("Window=text %1 0 0 0 320 200 normal w%2\n")
+                            .arg(m_guide.offset(m_guide.a))
+                            .arg(i);
+        m_fixture->writeSettings(settings);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(QUILLO_BIN, QUILLO_BIN, m_path.toLocal8Bit().constData(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Started once it has stored the guide it opened, before it reopens the windows.
+        const auto stored = [&] { return m_fixture->settingsText().contains("[LastFile]"); };
+        for (int i = 0; i < 3000 && !stored(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QVERIFY(stored());
+        QVERIFY(waitUntilItCatches(pid, SIGTERM));
+        ::kill(pid, SIGTERM);
+        // A last guard only: a start-up deaf to the stop would run for minutes.
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 1200 && (ended = ::waitpid(pid, &status, WNOHANG)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (ended == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            QFAIL("the stop did not end the start-up");
+        }
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+#endif
     }
 
 private:
