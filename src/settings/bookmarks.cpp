@@ -267,13 +267,6 @@ std::vector<Bookmark> bookmarks(const Settings& settings) {
     return list;
 }
 
-void setBookmarks(Settings& settings, const std::vector<Bookmark>& list) {
-    std::vector<StoredBookmark> stored;
-    for (const Bookmark& bookmark : list)
-        stored.push_back({bookmark, {}});
-    settings.setSection(kBookmarksSection, sectionOf(stored));
-}
-
 BookmarkId bookmarkId(const Bookmark& bookmark) {
     return {bookmark.guidePath, bookmark.offset};
 }

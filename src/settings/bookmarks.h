@@ -46,10 +46,6 @@ std::optional<Bookmark> parseBookmarkLine(std::string_view line);
 /// are passed over; the others are still read. Nothing is written.
 std::vector<Bookmark> bookmarks(const Settings& settings);
 
-/// Replaces the section with `list` as "Bookmark1" to "BookmarkN", in one write told to the
-/// listeners as a change of the whole section.
-void setBookmarks(Settings& settings, const std::vector<Bookmark>& list);
-
 /// What names a bookmark while others add, move and remove theirs: its guide's path as stored
 /// and its entry's offset, which no two bookmarks share.
 struct BookmarkId {
