@@ -45,11 +45,7 @@ done
 
 out="$root/build-fuzz"
 
-generator=()
-if [[ ! -f "$out/CMakeCache.txt" ]] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
-CC=clang CXX=clang++ cmake -S "$root" -B "$out" "${generator[@]}" \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILLO_FUZZ=ON -DQUILLO_TESTS=OFF -DQUILLO_BENCH=OFF >/dev/null
+(cd "$root" && cmake --preset fuzz >/dev/null)
 cmake --build "$out" --target "${targets[@]}" make_seeds
 
 rm -rf "$out/seeds"

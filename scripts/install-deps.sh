@@ -7,13 +7,16 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev
-  clang clang-format libclang-rt-14-dev
+  clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils fonts-dejavu-core
   desktop-file-utils shared-mime-info
   lintian mandoc appstream groff-base man-db
-  stress-ng util-linux
+  stress-ng util-linux bash-completion zsh
   g++-mingw-w64-x86-64 wine64
+  chromium nodejs
 )
+# npm comes with some builds of Node.js (NodeSource's) and is a package of its own in Debian.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

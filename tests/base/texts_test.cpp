@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quillo {
@@ -65,7 +66,8 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733,
         734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782,
         783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930, 931, 932,
-        933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 946, 947, 970, 985};
+        933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 946, 947, 950, 951,
+        952, 953, 954, 955, 956, 957, 958, 959, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -77,6 +79,38 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         }
     }
     EXPECT_EQ(found, expected);
+}
+
+// The numbered places (%1, %2, ...) of a text, sorted: Qt's QString::arg fills them.
+std::vector<int> placeholders(const std::string& text) {
+    std::vector<int> found;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%' || text[i + 1] < '1' || text[i + 1] > '9') continue;
+        int number = 0;
+        std::size_t j = i + 1;
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
+            number = number * 10 + (text[j] - '0');
+        found.push_back(number);
+        i = j - 1;
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A translation that drops, adds or renumbers a place shows a wrong or missing value.
+TEST(Texts, EveryTranslationHasTheEnglishPlaceholders) {
+    const int english = static_cast<int>(Language::English);
+    int withPlaces = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const std::vector<int> places = placeholders(storedValue(english + n));
+        if (!places.empty()) ++withPlaces;
+        for (const Language other : {Language::French, Language::German, Language::Spanish}) {
+            const int id = static_cast<int>(other) + n;
+            EXPECT_EQ(placeholders(storedValue(id)), places)
+                << id << ": " << storedValue(id) << " / " << storedValue(english + n);
+        }
+    }
+    EXPECT_GT(withPlaces, 0) << "no English text has a placeholder: the scan reads nothing";
 }
 
 // Every stored text has a name, and every name gives the text it is named for.
@@ -207,6 +241,16 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::BookmarkGone, "This bookmark is no longer there: %1"},
         {Text::BookmarkUnstorable,
          "Cannot bookmark %1: the settings file cannot keep the path of its guide."},
+        {Text::SiteGuides, "Guides"},
+        {Text::SiteEntries, "%1 entries"},
+        {Text::SiteUp, "Up"},
+        {Text::SiteSeeAlso, "See also"},
+        {Text::SiteNoResults, "No results"},
+        {Text::SiteSearchAll, "Search all guides"},
+        {Text::SiteInTexts, "In texts"},
+        {Text::SiteMenus, "Menus"},
+        {Text::SiteTitle, "Norton Guides"},
+        {Text::SiteMore, "%1 more"},
         {Text::ReopenWindows, "Reopen windows"},
         {Text::ClassicColours, "Classic colours"},
     };

@@ -16,9 +16,7 @@ using namespace testing;
 using Windows = std::vector<StoredWindow>;
 
 TEST(WindowSessions, StoredWindowsReadBackAsTheyWereStored) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     Settings settings(dir.path("QUILLO.INI"));
     const Windows a = {
@@ -55,9 +53,7 @@ TEST(WindowSessions, StoredWindowsReadBackAsTheyWereStored) {
 }
 
 TEST(WindowSessions, OnlyTheGuidesUsedLastAreKept) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     Settings settings(dir.path("QUILLO.INI"));
     const Windows one = {
@@ -117,9 +113,7 @@ TEST(WindowSessions, StoredAndReadWindowsAreCapped) {
 }
 
 TEST(WindowSessions, ADamagedSectionLosesOnlyTheLinesItCannotRead) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     writeText(dir.path("QUILLO.INI"), "[Open windows]\n"
                                       "Window=list 1 1 0 0 320 200 normal before any guide\n"
