@@ -29,7 +29,7 @@ fi
 # Seeds: a folder that make_seeds writes, (with a leading /) one of the project, or none (-).
 declare -A seeds=([fuzz_guide]=guide [fuzz_help]=help [fuzz_dump]=guide [fuzz_settings]=/fuzz/settings-seeds
   [fuzz_sections]=/fuzz/sections-seeds [fuzz_matcher]=- [fuzz_quick_find]=guide
-  [fuzz_command_line]=- [fuzz_request]=-)
+  [fuzz_command_line]=- [fuzz_request]=/fuzz/request-seeds)
 declare -A dicts=([fuzz_guide]=guide.dict [fuzz_help]=help.dict [fuzz_dump]=guide.dict [fuzz_settings]=settings.dict
   [fuzz_sections]=sections.dict [fuzz_matcher]=- [fuzz_quick_find]=guide.dict
   [fuzz_command_line]=command_line.dict [fuzz_request]=-)
