@@ -4,10 +4,11 @@
 #
 #   fuzz/run.sh SECONDS [TARGET...]
 #
-# TARGET is fuzz_guide, fuzz_help, fuzz_dump, fuzz_settings, fuzz_sections, fuzz_matcher,
-# fuzz_quick_find, fuzz_command_line or fuzz_request (all of them when none is named). Corpora grow in build-fuzz/corpus-<target>/,
-# crashing inputs land in build-fuzz/artifacts/ and each target's output in
-# build-fuzz/<target>.log. FUZZ_JOBS (1 to 4, 2 by default) targets run side by side.
+# TARGET is fuzz_guide, fuzz_code_page, fuzz_help, fuzz_dump, fuzz_settings, fuzz_sections,
+# fuzz_matcher, fuzz_quick_find, fuzz_command_line or fuzz_request (all when none is named).
+# Corpora grow in build-fuzz/corpus-<target>/, crashing inputs land in build-fuzz/artifacts/ and
+# each target's output in build-fuzz/<target>.log. FUZZ_JOBS (1 to 4, 2 by default) targets run
+# side by side.
 set -euo pipefail
 
 seconds=${1:-}
@@ -19,23 +20,21 @@ shift
 targets=("$@")
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(fuzz_guide fuzz_help fuzz_dump fuzz_settings fuzz_sections fuzz_matcher fuzz_quick_find)
-  # Built from the sources of the layers above where these are (see fuzz/CMakeLists.txt).
-  if [[ -f "$root/src/app/command_line.cpp" ]]; then targets+=(fuzz_command_line); fi
-  if [[ -f "$root/src/instance/wire.cpp" ]]; then targets+=(fuzz_request); fi
+  targets=(fuzz_guide fuzz_code_page fuzz_help fuzz_dump fuzz_settings fuzz_sections fuzz_matcher
+           fuzz_quick_find fuzz_command_line fuzz_request)
 fi
 
 # The seeds, dictionary and longest input of each target: the dump reads guides too.
 # Seeds: a folder that make_seeds writes, (with a leading /) one of the project, or none (-).
-declare -A seeds=([fuzz_guide]=guide [fuzz_help]=help [fuzz_dump]=guide [fuzz_settings]=/fuzz/settings-seeds
-  [fuzz_sections]=/fuzz/sections-seeds [fuzz_matcher]=- [fuzz_quick_find]=guide
-  [fuzz_command_line]=- [fuzz_request]=/fuzz/request-seeds)
-declare -A dicts=([fuzz_guide]=guide.dict [fuzz_help]=help.dict [fuzz_dump]=guide.dict [fuzz_settings]=settings.dict
-  [fuzz_sections]=sections.dict [fuzz_matcher]=- [fuzz_quick_find]=guide.dict
-  [fuzz_command_line]=command_line.dict [fuzz_request]=-)
-declare -A max_lens=([fuzz_guide]=8192 [fuzz_help]=20000 [fuzz_dump]=8192 [fuzz_settings]=4096
-  [fuzz_sections]=4096 [fuzz_matcher]=128 [fuzz_quick_find]=8192
-  [fuzz_command_line]=512 [fuzz_request]=4096)
+declare -A seeds=([fuzz_guide]=guide [fuzz_code_page]=guide [fuzz_help]=help [fuzz_dump]=guide [fuzz_settings]=/fuzz/settings-seeds
+               [fuzz_sections]=/fuzz/sections-seeds [fuzz_matcher]=- [fuzz_quick_find]=guide
+               [fuzz_command_line]=/fuzz/command-line-seeds [fuzz_request]=/fuzz/request-seeds)
+declare -A dicts=([fuzz_guide]=guide.dict [fuzz_code_page]=guide.dict [fuzz_help]=help.dict [fuzz_dump]=guide.dict [fuzz_settings]=settings.dict
+               [fuzz_sections]=sections.dict [fuzz_matcher]=- [fuzz_quick_find]=guide.dict
+               [fuzz_command_line]=command-line.dict [fuzz_request]=request.dict)
+declare -A max_lens=([fuzz_guide]=8192 [fuzz_code_page]=8192 [fuzz_help]=20000 [fuzz_dump]=8192 [fuzz_settings]=4096
+                  [fuzz_sections]=4096 [fuzz_matcher]=128 [fuzz_quick_find]=8192
+                  [fuzz_command_line]=2048 [fuzz_request]=4096)
 for target in "${targets[@]}"; do
   if [[ -z "${seeds[$target]:-}" ]]; then
     echo "$0: no fuzz target named $target" >&2
