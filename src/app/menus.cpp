@@ -130,9 +130,9 @@ void Application::showPreferences() {
     quillo::showPreferences(frame(), ctx);
 }
 
-void Application::applySetting(const QString& section, const QString& key, const QString& value) {
-    if (kit::isSetting(kBrush, section, key) && frame())
-        frame()->setBackground(kit::makeBrush(value));
+void Application::applySetting(const SettingKey& key) {
+    if (key == kBrush && frame())
+        frame()->setBackground(kit::makeBrush(QString::fromStdString(m_settings.text(kBrush))));
 }
 
 void Application::openFirstEntryWithoutMenus() {

@@ -250,6 +250,15 @@ constexpr TextEntry kTexts[] = {
      "Le guide %1 ne contient plus l'entrée de ce signet.",
      "Der Guide %1 enthält den Eintrag dieses Lesezeichens nicht mehr.",
      "La guía %1 ya no contiene la entrada de este marcador."},
+    {946, "This bookmark is no longer there: %1", "Ce signet n'existe plus : %1",
+     "Dieses Lesezeichen gibt es nicht mehr: %1", "Este marcador ya no existe: %1"},
+    {947, "Cannot bookmark %1: the settings file cannot keep the path of its guide.",
+     "Impossible de poser un signet sur %1 : le fichier de réglages ne peut pas garder le "
+     "chemin de son guide.",
+     "%1 kann kein Lesezeichen werden: die Einstellungsdatei kann den Pfad seines Guides nicht "
+     "speichern.",
+     "No se puede añadir un marcador a %1: el fichero de configuración no puede guardar la ruta "
+     "de su guía."},
     {950, "Guides", "Guides", "Handbücher", "Guías"},
     {951, "%1 entries", "%1 entrées", "%1 Einträge", "%1 entradas"},
     {952, "Up", "Remonter", "Nach oben", "Subir"},

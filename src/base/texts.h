@@ -147,6 +147,8 @@ enum class Text {
     EntryGone = 943,            ///< "(entry gone)": a bookmark whose guide holds no such entry
     BookmarkGuideMissing = 944, ///< "The guide %1 of this bookmark cannot be opened."
     BookmarkEntryGone = 945,    ///< "The guide %1 no longer holds the entry of this bookmark."
+    BookmarkGone = 946,         ///< "This bookmark is no longer there: %1"
+    BookmarkUnstorable = 947,   ///< "Cannot bookmark %1: the settings file cannot keep its path."
     SiteGuides = 950,           ///< "Guides": the heading of a published site's index
     SiteEntries = 951,          ///< "%1 entries": how many entries a published guide has
     SiteUp = 952,               ///< "Up": the link to the list an entry is reached from
