@@ -103,6 +103,73 @@ std::uint32_t headOf(const std::uint8_t* text, std::size_t n) {
     return head;
 }
 
+// The marked characters of a fuzzy match: those of `needle` (m > 0 classes) in the n classes of
+// `text` that the ranking would value most, read as it reads matches: fewest runs of
+// consecutive characters first, then most runs that start a word, then the leftmost. Empty
+// when the text does not hold them in order. A text too long to weigh every placing in gets each
+// character where it first comes.
+std::vector<std::size_t> bestFuzzyPositions(const std::uint8_t* text, std::size_t n,
+                                            const std::uint8_t* needle, std::size_t m,
+                                            const std::array<bool, 256>& isWord) {
+    constexpr std::size_t kMostWeighed = std::size_t{1} << 20;
+    if (m * n > kMostWeighed) {
+        std::vector<std::size_t> first;
+        for (std::size_t p = 0; p < n && first.size() < m; ++p)
+            if (text[p] == needle[first.size()]) first.push_back(p);
+        if (first.size() < m) first.clear();
+        return first;
+    }
+    // Every run but the first costs more than all the word starts together could give.
+    const auto runValue = static_cast<std::int64_t>(m + 1);
+    const auto startsWord = [&](std::size_t p) -> std::int64_t {
+        return isWord[text[p]] && (p == 0 || !isWord[text[p - 1]]) ? 1 : 0;
+    };
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min() / 2;
+    // after[j * n + p]: the most the characters after the j-th can add, the j-th at p.
+    std::vector<std::int64_t> after(m * n, kNone);
+    for (std::size_t p = 0; p < n; ++p)
+        if (text[p] == needle[m - 1]) after[(m - 1) * n + p] = 0;
+    // From the end: the best placing of the next character that starts a run, at q >= p + 2.
+    std::vector<std::int64_t> newRun(n + 2, kNone);
+    for (std::size_t j = m - 1; j-- > 0;) {
+        const std::int64_t* next = &after[(j + 1) * n];
+        std::fill(newRun.begin(), newRun.end(), kNone);
+        for (std::size_t q = n; q-- > 0;) {
+            const std::int64_t here = next[q] == kNone ? kNone : startsWord(q) + next[q];
+            newRun[q] = std::max(newRun[q + 1], here);
+        }
+        for (std::size_t p = 0; p < n; ++p) {
+            if (text[p] != needle[j]) continue;
+            std::int64_t best = p + 2 <= n ? newRun[p + 2] : kNone;
+            if (p + 1 < n && next[p + 1] != kNone) best = std::max(best, runValue + next[p + 1]);
+            after[j * n + p] = best;
+        }
+    }
+    std::vector<std::size_t> positions;
+    std::int64_t goal = kNone;
+    std::size_t at = n;
+    for (std::size_t p = 0; p < n; ++p)
+        if (after[p] != kNone && startsWord(p) + after[p] > goal) {
+            goal = startsWord(p) + after[p];
+            at = p;
+        }
+    if (at == n) return positions;
+    positions.push_back(at);
+    for (std::size_t j = 1; j < m; ++j) {
+        const std::int64_t wanted = after[(j - 1) * n + at];
+        const std::int64_t* here = &after[j * n];
+        std::size_t q = at + 1;
+        for (; q < n; ++q) {
+            if (here[q] == kNone) continue;
+            const std::int64_t gain = q == at + 1 ? runValue : startsWord(q);
+            if (gain + here[q] == wanted) break;
+        }
+        at = q;
+        positions.push_back(at);
+    }
+    return positions;
+}
+
 // A candidate result: ordered by rank, then length, then library order.
 struct Candidate {
     QuickFindRank rank;
@@ -449,15 +516,8 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
             std::vector<std::size_t> positions;
             positions.reserve(m);
             if (c.rank == QuickFindRank::Fuzzy) {
-                const std::size_t end = start + m_items[c.item].length;
-                std::size_t p = c.at;
-                for (std::size_t j = 0; j < m; ++j) {
-                    p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(
-                                                     std::memchr(base + p, needle[j], end - p)) -
-                                                 base);
-                    positions.push_back(p - start);
-                    ++p;
-                }
+                positions = bestFuzzyPositions(base + start, m_items[c.item].length, needle.data(),
+                                               m, m_isWord);
             } else {
                 for (std::size_t j = 0; j < m; ++j)
                     positions.push_back(c.at - start + j);
