@@ -63,9 +63,14 @@ void Application::findAll() {
     connect(run, &FindAllRun::hitsFound, window, &HitListWindow::appendHits);
     connect(run, &FindAllRun::progressed, window, &HitListWindow::showProgress);
     connect(run, &FindAllRun::finished, window,
-            [window](std::size_t hits, std::size_t guides, bool) {
-                window->showFinished(hits, guides);
+            [window](std::size_t hits, std::size_t guides, bool stopped) {
+                if (stopped)
+                    window->showStopped(hits, guides);
+                else
+                    window->showFinished(hits, guides);
             });
+    connect(window, &HitListWindow::currentPlaceChanged, this, &Application::showLocation);
+    window->showProgress(0, run->guideCount());
     connect(window, &HitListWindow::stopRequested, run, &FindAllRun::stop);
     connect(window, &HitListWindow::closeRequested, window, [window] { kit::closeView(window); });
     // A copy: the window's hits may grow while the hit is opened.

@@ -11,9 +11,12 @@
 #include "views/hit_list_model.h"
 #include "views/hit_list_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +30,7 @@ using namespace quillo;
 using namespace quillo::testing;
 
 Q_DECLARE_METATYPE(quillo::FindAllRequest)
+Q_DECLARE_METATYPE(quillo::Language)
 
 namespace {
 
@@ -367,8 +371,11 @@ private slots:
         QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("two.ng (2)"));
         const QModelIndex two = model.index(1, 0);
         QCOMPARE(model.rowCount(two), 2);
-        QCOMPARE(model.index(0, 0, two).data().toString(),
+        // The guide's title heads the group: a hit's place goes on from there, whole in its tip.
+        QCOMPARE(model.index(0, 0, two).data().toString(), QStringLiteral("Menu \u00bb first"));
+        QCOMPARE(model.index(0, 0, two).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Two \u00bb Menu \u00bb first"));
+        QCOMPARE(model.index(0, 0, model.index(0, 0)).data().toString(), QStringLiteral("Zero"));
         QCOMPARE(model.index(1, 1, two).data().toString(), QStringLiteral("needles"));
         QCOMPARE(model.index(0, 1, two).data(HitListModel::kMatchRole).toPoint(), QPoint(2, 8));
         QVERIFY(!model.hit(two));
@@ -399,6 +406,113 @@ private slots:
         QCOMPARE(window.statusText(), QStringLiteral("3 hits in 2 guides"));
         QVERIFY(!window.isRunning());
         QVERIFY(window.findChild<QPushButton*>("stop")->isHidden());
+    }
+
+    // The place column has its header and can be widened by dragging its edge; a long place is
+    // cut in its middle, so that its item stays in view; the current hit's place is told.
+    void whereColumnIsHeadedResizableAndTold() {
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        HitListWindow window(ViewContext{m_texts, settings, settingsSignals},
+                             QStringLiteral("needle"));
+        const std::u16string place = u"Two \u00bb A long menu of many words \u00bb the item";
+        window.appendHits({hitOf(2, "/g/two.ng", place, u"a needle", {2, 8})});
+        QTRY_COMPARE(window.model().hitCount(), std::size_t{1});
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTreeView* tree = window.tree();
+        QHeaderView* header = tree->header();
+        QVERIFY(!tree->isHeaderHidden());
+        QCOMPARE(window.model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Where"));
+        QCOMPARE(window.model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Line"));
+        QCOMPARE(tree->textElideMode(), Qt::ElideMiddle);
+
+        // Dragging the edge of the first section widens it.
+        const int before = header->sectionSize(0);
+        const int edge = header->sectionViewportPosition(0) + before - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 80, y),
+                         header->viewport()->mapToGlobal(QPointF(edge + 80, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 80, y));
+        QCOMPARE(header->sectionSize(0), before + 80);
+
+        QSignalSpy told(&window, &HitListWindow::currentPlaceChanged);
+        const QModelIndex group = window.model().index(0, 0);
+        tree->setCurrentIndex(window.model().index(0, 1, group));
+        QCOMPARE(window.currentPlace(), QString::fromStdU16String(place));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).toString(), QString::fromStdU16String(place));
+        tree->setCurrentIndex(group);
+        QCOMPARE(window.currentPlace(), QString());
+    }
+
+    // The closing line tells a stopped search from a finished one, in counted words of the
+    // language; hits that were not kept are counted, with a way to search narrower.
+    void closingLinesSayWhatHappened_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<qulonglong>("hits");
+        QTest::addColumn<qulonglong>("guides");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English finished")
+            << Language::English << false << 1ULL << 1ULL << QStringLiteral("1 hit in 1 guide");
+        QTest::newRow("English stopped") << Language::English << true << 18120ULL << 369ULL
+                                         << QStringLiteral("Stopped: 18,120 hits in 369 of "
+                                                           "2,197 guides");
+        QTest::newRow("German finished") << Language::German << false << 173ULL << 1ULL
+                                         << QStringLiteral("173 Treffer in 1 Guide");
+        QTest::newRow("German stopped")
+            << Language::German << true << 18120ULL << 369ULL
+            << QStringLiteral("Angehalten: 18.120 Treffer in 369 von 2.197 Guides");
+        QTest::newRow("French finished") << Language::French << false << 173ULL << 1ULL
+                                         << QStringLiteral("173 résultats dans 1 guide");
+        QTest::newRow("Spanish finished") << Language::Spanish << false << 1ULL << 2ULL
+                                          << QStringLiteral("1 resultado en 2 guías");
+    }
+    void closingLinesSayWhatHappened() {
+        QFETCH(Language, language);
+        QFETCH(bool, stopped);
+        QFETCH(qulonglong, hits);
+        QFETCH(qulonglong, guides);
+        QFETCH(QString, shown);
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        const Texts texts(language);
+        HitListWindow window(ViewContext{texts, settings, settingsSignals}, QStringLiteral("x"));
+        window.showProgress(12, 2197);
+        if (stopped)
+            window.showStopped(hits, guides);
+        else
+            window.showFinished(hits, guides);
+        QCOMPARE(window.statusText(), shown);
+        QVERIFY(!window.isRunning());
+    }
+
+    void hitsNotKeptAreCountedWithAWayToSearchNarrower() {
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        HitListWindow window(ViewContext{m_texts, settings, settingsSignals}, QStringLiteral("x"));
+        window.show();
+        auto* notListed = window.findChild<QLabel*>("notListed");
+        auto* narrower = window.findChild<QPushButton*>("narrower");
+        QVERIFY(notListed && narrower);
+        QVERIFY(!notListed->isVisible());
+        QVERIFY(!narrower->isVisible());
+        window.showNotListed(1);
+        QCOMPARE(notListed->text(), QStringLiteral("1 more hit not listed"));
+        window.showNotListed(250000);
+        QCOMPARE(notListed->text(), QStringLiteral("250,000 more hits not listed"));
+        QVERIFY(narrower->isVisible());
+        QSignalSpy asked(&window, &HitListWindow::narrowRequested);
+        narrower->click();
+        QCOMPARE(asked.count(), 1);
     }
 
 private:

@@ -59,13 +59,14 @@ TEST(Texts, MissingIdentifiersGiveNothing) {
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     std::vector<int> expected = {
-        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190,
-        200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420,
-        430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590,
-        600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733,
-        734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782,
-        783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930, 931, 932,
-        933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 970, 985};
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
+        190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
+        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
+        570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720,
+        730, 731, 732, 733, 734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777,
+        778, 779, 780, 781, 782, 783, 800, 801, 802, 803, 804, 805, 806, 807, 808, 809,
+        810, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930, 931,
+        932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -170,8 +171,19 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::WholeWords, "&Whole words"},
         {Text::RegularExpression, "&Regular expression"},
         {Text::Stop, "&Stop"},
-        {Text::HitsInGuides, "%1 hits in %2 guides"},
-        {Text::SearchingGuides, "Searching: %1 of %2 guides, %3 hits"},
+        {Text::HitsInGuides, "%1 in %2"},
+        {Text::SearchingGuides, "Searching: %1 of %2, %3"},
+        {Text::HitCountOne, "%1 hit"},
+        {Text::HitCountMany, "%1 hits"},
+        {Text::GuideCountOne, "%1 guide"},
+        {Text::GuideCountMany, "%1 guides"},
+        {Text::StoppedHitsInGuides, "Stopped: %1 in %2 of %3"},
+        {Text::MoreHitsOne, "%1 more hit not listed"},
+        {Text::MoreHitsMany, "%1 more hits not listed"},
+        {Text::SearchNarrower, "Search &narrower..."},
+        {Text::InvalidPattern, "Invalid regular expression: %1"},
+        {Text::SearchGaveUp, "The search gave up in %1: %2"},
+        {Text::HitLine, "Line"},
         {Text::NoAnswerFromRunning, "The running Quillo gave no answer within %1 seconds."},
         {Text::RequestMalformed, "The running Quillo refused the request: it cannot be read."},
         {Text::RequestTooLarge,
@@ -259,7 +271,8 @@ TEST(Texts, GetGivesTheTextInItsLanguage) {
         {Language::French, Text::LibraryFolders, "&Dossiers de la bibliothèque :"},
         {Language::French, Text::FindAll, "Rechercher tout"},
         {Language::German, Text::WholeWords, "Ganze &Wörter"},
-        {Language::Spanish, Text::HitsInGuides, "%1 resultados en %2 guías"},
+        {Language::Spanish, Text::HitsInGuides, "%1 en %2"},
+        {Language::German, Text::InvalidPattern, "Ungültiger regulärer Ausdruck: %1"},
         {Language::French, Text::ReadingTheLibrary, "Lecture de la bibliothèque..."},
         {Language::German, Text::QuickFind, "Schnellsuche"},
         {Language::Spanish, Text::QuickFindCommand, "Búsqueda &rápida..."},
