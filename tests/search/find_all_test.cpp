@@ -128,18 +128,60 @@ private slots:
         QTest::keyClicks(field, pattern);
         if (regex) dialog.findChild<QCheckBox*>("regularExpression")->click();
         QCOMPARE(ok->isEnabled(), valid);
-        QCOMPARE(error->isVisible(), !valid);
+        QCOMPARE(error->text().isEmpty(), valid);
         MatchOptions options;
         options.syntax = regex ? PatternSyntax::Regex : PatternSyntax::Fixed;
         const auto compiled = Matcher::compile(pattern.toStdU16String(), options);
         if (!valid) {
             QVERIFY(std::holds_alternative<std::string>(compiled));
-            QCOMPARE(error->text(), QString::fromStdString(std::get<std::string>(compiled)));
+            QCOMPARE(error->text(), QStringLiteral("Invalid regular expression: ") +
+                                        QString::fromStdString(std::get<std::string>(compiled)));
             QVERIFY(!error->text().isEmpty());
         }
         dialog.accept();
         QCOMPARE(dialog.isVisible(), !valid);
         QCOMPARE(dialog.result() == QDialog::Accepted, valid);
+    }
+
+    // The message has its room from the start: no control moves or changes its size when it
+    // appears, in any language; its lead is in the dialog's language, PCRE2's words after it.
+    void theMessageAppearsWithoutMovingTheControls_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("lead");
+        QTest::newRow("English") << Language::English
+                                 << QStringLiteral("Invalid regular expression: ");
+        QTest::newRow("French") << Language::French
+                                << QStringLiteral("Expression régulière non valide : ");
+        QTest::newRow("German") << Language::German
+                                << QStringLiteral("Ungültiger regulärer Ausdruck: ");
+        QTest::newRow("Spanish") << Language::Spanish
+                                 << QStringLiteral("Expresión regular no válida: ");
+    }
+    void theMessageAppearsWithoutMovingTheControls() {
+        QFETCH(Language, language);
+        QFETCH(QString, lead);
+        const Texts texts(language);
+        FindAllRequest previous;
+        previous.options.syntax = PatternSyntax::Regex;
+        FindAllDialog dialog(nullptr, previous, texts);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                rects << QRect(b->mapTo(&dialog, QPoint()), b->size());
+            rects << dialog.findChild<QLineEdit*>("pattern")->geometry();
+            return rects;
+        };
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("pattern"), "int");
+        QApplication::processEvents();
+        const QList<QRect> before = places();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("pattern"), "(");
+        QApplication::processEvents();
+        const QString said = dialog.findChild<QLabel*>("patternError")->text();
+        QVERIFY2(said.startsWith(lead), qPrintable(said));
+        QVERIFY(said.size() > lead.size());
+        QCOMPARE(places(), before);
     }
 
     // The dialog starts from the request before it and gives what its controls show.
