@@ -9,9 +9,11 @@
 #include "settings/settings_keys.h"
 #include "views/titles.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 
 namespace quillo {
 
@@ -53,6 +55,18 @@ QMenuBar* Application::buildMenuBar(const NgFile& guide) {
     main->addAction(commands.findAll);
     main->addAction(commands.quickFind);
     main->addAction(commands.bookmarks);
+    // Assistive technology keeps one description per command, made for the menu it was first
+    // seen in; once that menu has gone with its bar, the description is dropped, so that the
+    // next menu's commands are described anew instead of being left out.
+    QList<QPointer<QAction>> shared;
+    for (QAction* a : main->actions())
+        if (!a->isSeparator()) shared.append(a);
+    connect(main, &QObject::destroyed, this, [shared] {
+        for (const QPointer<QAction>& a : shared)
+            if (QAccessibleInterface* described =
+                    a ? QAccessible::queryAccessibleInterface(a) : nullptr)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    });
 
     MruList mru(m_settings);
     const auto recent = mru.items();
