@@ -2,7 +2,7 @@
 // in the form the language takes for the count.
 #pragma once
 
-#include "settings/texts.h"
+#include "base/texts.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,8 +1,8 @@
 // The hits of a Find All as a tree: a row per guide, and under it a row per hit.
 #pragma once
 
+#include "base/texts.h"
 #include "match/guide_search.h"
-#include "settings/texts.h"
 
 #include <QAbstractItemModel>
 #include <QLocale>

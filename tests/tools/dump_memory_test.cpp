@@ -1,6 +1,6 @@
 // quillo-dump on a guide whose records overlap: the output is hundreds of times the size of the
 // guide, the dump's memory stays small, and running out of memory ends it with a message.
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 #include "support/temp_dir.h"
 #include "tools/limited_run.h"
 

@@ -1,12 +1,12 @@
 // quillo-grep: prints the lines of Norton Guides that a pattern matches.
+#include "base/open_error_text.h"
+#include "base/texts.h"
+#include "base/version.h"
 #include "guide/oem.h"
 #include "match/library_scan.h"
 #include "match/library_search.h"
 #include "quillo-grep/grep_arguments.h"
 #include "quillo-grep/grep_output.h"
-#include "settings/open_error_text.h"
-#include "settings/texts.h"
-#include "settings/version.h"
 
 #include <unistd.h>
 
