@@ -72,6 +72,8 @@ QWidget* makeLibraryPage(const PrefsContext& ctx) {
     list->setItemDelegate(new FolderDelegate(list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setTextElideMode(Qt::ElideMiddle);
+    // Room for a path of some depth; the page grows the dialog to it.
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(56, u'x')));
     label->setBuddy(list);
     auto* add = new QPushButton(t(Text::AddFolder), page);
     add->setObjectName(QStringLiteral("addFolder"));

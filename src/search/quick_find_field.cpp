@@ -181,13 +181,22 @@ void QuickFindField::refresh() {
         m_list->addItem(item);
     }
     if (!m_results.empty()) m_list->setCurrentRow(0);
+    fitShownRows();
     // Nothing typed or nothing found: the results take no room from the window around them.
     m_list->setVisible(!m_results.empty());
 }
 
 void QuickFindField::setShownRows(int rows) {
-    const int row = std::max(m_list->fontMetrics().height() + 4, m_list->sizeHintForRow(0));
-    m_list->setMinimumHeight(rows * row + 2 * m_list->frameWidth());
+    m_shownRows = rows;
+    fitShownRows();
+}
+
+void QuickFindField::fitShownRows() {
+    if (m_shownRows <= 0) return;
+    // A row's height once there is one to measure; the font's until then.
+    const int row =
+        m_list->count() > 0 ? m_list->sizeHintForRow(0) : m_list->fontMetrics().height();
+    m_list->setFixedHeight(m_shownRows * std::max(1, row) + 2 * m_list->frameWidth());
 }
 
 QString QuickFindField::currentDescription() const {

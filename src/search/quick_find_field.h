@@ -62,6 +62,7 @@ protected:
 
 private:
     void refresh();
+    void fitShownRows();
     void moveCurrent(int rows);
     void chooseCurrent();
 
@@ -70,6 +71,7 @@ private:
     QListWidget* m_list;
     std::shared_ptr<const QuickFindIndex> m_index;
     std::vector<QuickFindResult> m_results;
+    int m_shownRows = 0; // 0: as the layout makes it
 };
 
 /// A small dialog holding one quick find field: a chosen result accepts it, Esc rejects it.
