@@ -62,6 +62,9 @@ void Application::findAll() {
                        codePageTable(m_codePage), 0, window);
     connect(run, &FindAllRun::hitsFound, window, &HitListWindow::appendHits);
     connect(run, &FindAllRun::progressed, window, &HitListWindow::showProgress);
+    connect(run, &FindAllRun::hitsNotListed, window, &HitListWindow::showNotListed);
+    // Searching narrower starts from the request that found too many.
+    connect(window, &HitListWindow::narrowRequested, this, &Application::findAll);
     connect(run, &FindAllRun::finished, window,
             [window](std::size_t hits, std::size_t guides, bool stopped) {
                 if (stopped)

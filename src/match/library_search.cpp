@@ -70,16 +70,27 @@ private:
         const Bytes file = ng.storedBytes();
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
+        std::size_t characters = 0; // of the lines not yet sent
         const bool complete = m_search.search(ng, file, m_stop, [&](Hit&& hit) {
             hit.guide = i;
+            characters += hit.text.size();
             outcome.hits.push_back(std::move(hit));
-            if (outcome.hits.size() - sent >= batchSize) sent = send(outcome.hits, sent);
+            if (outcome.hits.size() - sent >= batchSize ||
+                characters >= m_options.batchCharacters) {
+                sent = send(outcome.hits, sent);
+                characters = 0;
+            }
+            if (!m_options.keepHits && m_onBatch && sent == outcome.hits.size()) {
+                outcome.hits.clear();
+                sent = 0;
+            }
         });
         if (!complete) {
             m_stoppedEarly = true;
             return;
         }
         if (sent < outcome.hits.size()) send(outcome.hits, sent);
+        if (!m_options.keepHits && m_onBatch) outcome.hits = {};
     }
 
     // Hands the hits from `from` on to the handler; returns how many have gone.

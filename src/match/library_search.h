@@ -22,6 +22,13 @@ struct LibrarySearchOptions {
     unsigned threads = 0;
     /// How many hits a batch holds at most; a guide's last batch may hold fewer.
     std::size_t batchSize = 256;
+    /// A batch is handed on as soon as its lines hold this many characters, however few they
+    /// are: a guide of very long lines is held a little at a time.
+    std::size_t batchCharacters = std::size_t{1} << 19;
+    /// Whether the result holds the hits handed to the batch handler too. A caller that takes
+    /// them batch by batch turns it off: a guide's hits are then held one batch at a time,
+    /// however many a guide whose records overlap gives.
+    bool keepHits = true;
 };
 
 /// A guide that could not be opened.

@@ -11,7 +11,7 @@ FindAllRun::FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchSc
                        const CodePageTable* firstCodePage, unsigned threads, QObject* parent)
     : QObject(parent), m_paths(std::move(paths)), m_matcher(std::move(matcher)), m_scope(scope),
       m_firstCodePage(firstCodePage), m_threads(threads), m_guidesSearch(&searchGuides),
-      m_guideHasHits(m_paths.size()) {}
+      m_keptOfGuide(m_paths.size()), m_guideHasHits(m_paths.size()) {}
 
 FindAllRun::~FindAllRun() {
     m_thread.request_stop();
@@ -61,17 +61,44 @@ void FindAllRun::searchGuide(std::size_t index, std::stop_token stop) {
     options.scope = m_scope;
     options.codePage = index == 0 ? m_firstCodePage : nullptr;
     options.threads = 1;
+    // The hits are taken batch by batch and kept here alone, within the caps.
+    options.keepHits = false;
     m_guidesSearch({m_paths[index]}, m_matcher, options, stop, [&](std::vector<Hit>&& batch) {
         const std::lock_guard lock(m_mutex);
-        for (Hit& hit : batch) {
-            hit.guide = index;
-            m_pending.push_back(std::move(hit));
-        }
+        keepHits(index, batch);
         scheduleDelivery();
     });
     const std::lock_guard lock(m_mutex);
     ++m_guidesDone;
     scheduleDelivery();
+}
+
+namespace {
+
+// What a hit holds in memory, near enough.
+std::size_t bytesOf(const Hit& hit) {
+    return sizeof(Hit) + hit.file.size() + 2 * (hit.where.size() + hit.text.size());
+}
+
+} // namespace
+
+void FindAllRun::keepHits(std::size_t index, std::vector<Hit>& batch) {
+    Kept& ofGuide = m_keptOfGuide[index];
+    for (Hit& hit : batch) {
+        const std::size_t bytes = bytesOf(hit);
+        if (ofGuide.hits >= m_caps.hitsPerGuide || m_kept.hits >= m_caps.hitsInAll ||
+            ofGuide.bytes + bytes > m_caps.bytesPerGuide ||
+            m_kept.bytes + bytes > m_caps.bytesInAll) {
+            ++m_notKept;
+            continue;
+        }
+        hit.guide = index;
+        m_pending.push_back(std::move(hit));
+        for (Kept* kept : {&ofGuide, &m_kept}) {
+            ++kept->hits;
+            kept->bytes += bytes;
+        }
+    }
 }
 
 void FindAllRun::scheduleDelivery() {
@@ -85,10 +112,12 @@ void FindAllRun::scheduleDelivery() {
 void FindAllRun::deliver() {
     std::vector<Hit> hits;
     std::size_t done = 0;
+    std::size_t notKept = 0;
     bool complete = false;
     {
         const std::lock_guard lock(m_mutex);
         hits.swap(m_pending);
+        notKept = m_notKept;
         done = m_guidesDone;
         complete = m_complete;
         m_deliveryPending = false;
@@ -104,6 +133,11 @@ void FindAllRun::deliver() {
                 ++m_guidesWithHits;
             }
         emit hitsFound(hits);
+        if (!alive || m_ended) return;
+    }
+    if (notKept != m_notListedTold) {
+        m_notListedTold = notKept;
+        emit hitsNotListed(notKept);
         if (!alive || m_ended) return;
     }
     emit progressed(done, m_paths.size());

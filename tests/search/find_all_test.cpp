@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -347,6 +348,98 @@ private slots:
         // Nothing comes after the end.
         QTest::qWait(50);
         QCOMPARE(got.finishedCount, 1);
+    }
+
+    // The caps bound what a run keeps, of each guide and in all, by count and by size; what
+    // is found beyond them is counted and told, not kept.
+    void capsBoundTheHitsKept_data() {
+        QTest::addColumn<std::size_t>("perGuide");
+        QTest::addColumn<std::size_t>("inAll");
+        QTest::addColumn<std::size_t>("bytesPerGuide");
+        QTest::addColumn<std::size_t>("bytesInAll");
+        const std::size_t lots = std::size_t{1} << 40;
+        QTest::newRow("hits of a guide") << std::size_t{10} << lots << lots << lots;
+        QTest::newRow("hits in all") << lots << std::size_t{25} << lots << lots;
+        QTest::newRow("bytes of a guide") << lots << lots << std::size_t{3000} << lots;
+        QTest::newRow("bytes in all") << lots << lots << lots << std::size_t{9000};
+        QTest::newRow("none reached") << lots << lots << lots << lots;
+    }
+    void capsBoundTheHitsKept() {
+        QFETCH(std::size_t, perGuide);
+        QFETCH(std::size_t, inAll);
+        QFETCH(std::size_t, bytesPerGuide);
+        QFETCH(std::size_t, bytesInAll);
+        TempDir dir;
+        std::vector<std::string> paths;
+        for (int g = 0; g < 4; ++g)
+            paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 3, 10)));
+        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{}, nullptr);
+        run.setHitCaps({perGuide, inAll, bytesPerGuide, bytesInAll});
+        Received got;
+        got.listen(run);
+        std::size_t notListed = 0;
+        QObject::connect(&run, &FindAllRun::hitsNotListed,
+                         [&](std::size_t count) { notListed = count; });
+        run.start();
+        QTRY_COMPARE_WITH_TIMEOUT(got.finishedCount, 1, 20000);
+        const std::size_t found = 4 * 31; // each guide's 30 items and its line of text
+        std::map<std::size_t, std::size_t> hitsOf, bytesOf;
+        std::size_t bytes = 0;
+        for (const Hit& hit : got.hits) {
+            const std::size_t size =
+                sizeof(Hit) + hit.file.size() + 2 * (hit.where.size() + hit.text.size());
+            ++hitsOf[hit.guide];
+            bytesOf[hit.guide] += size;
+            bytes += size;
+        }
+        QCOMPARE(got.finishedHits, got.hits.size());
+        QCOMPARE(got.hits.size() + notListed, found);
+        QVERIFY(got.hits.size() <= inAll);
+        QVERIFY(bytes <= bytesInAll);
+        for (const auto& [guide, count] : hitsOf) {
+            QVERIFY(count <= perGuide);
+            QVERIFY(bytesOf[guide] <= bytesPerGuide);
+        }
+        // A cap that is reached is reached: nothing is left out below it.
+        QCOMPARE(notListed == 0, perGuide > found && inAll > found && bytesPerGuide > 1000000 &&
+                                     bytesInAll > 1000000);
+        QVERIFY(!got.hits.empty());
+    }
+
+    // A guide whose records overlap gives its long lines again from every offset: the run
+    // keeps what its caps allow and counts the rest, whatever the lines add up to.
+    void aGuideOfOverlappingRecordsIsKeptWithinTheCaps() {
+        GuideWriter w;
+        const int list = w.addShort({});
+        std::string runs;
+        for (int i = 0; i < 400; ++i)
+            runs += blanks(127);
+        const int holder = w.addLong({runs});
+        w.addMenu({"M", {{"list", Target::to(list)}}, {}, {}});
+        constexpr int kItems = 200;
+        w.entry(list).items.resize(kItems, {"x", Target::none()});
+        const std::int32_t body = w.offsetOf(holder) + 26;
+        for (int i = 0; i < kItems; ++i)
+            w.entry(list).items[static_cast<std::size_t>(i)].target = Target::at(body + 2 * i);
+        TempDir dir;
+        const std::vector<std::string> paths{dir.write("overlap.ng", w.build())};
+        FindAllRun run(paths, matcherOf(u" "), SearchScope{}, nullptr);
+        FindAllRun::HitCaps caps;
+        caps.bytesPerGuide = 1 << 20;
+        run.setHitCaps(caps);
+        Received got;
+        got.listen(run);
+        std::size_t notListed = 0;
+        QObject::connect(&run, &FindAllRun::hitsNotListed,
+                         [&](std::size_t count) { notListed = count; });
+        run.start();
+        QTRY_COMPARE_WITH_TIMEOUT(got.finishedCount, 1, 60000);
+        std::size_t characters = 0;
+        for (const Hit& hit : got.hits)
+            characters += hit.text.size();
+        QVERIFY(2 * characters <= caps.bytesPerGuide);
+        QVERIFY(notListed > 0);
+        QVERIFY(got.hits.size() + notListed >= kItems);
     }
 
     // A run of no guide ends at its first delivery, with nothing found.
