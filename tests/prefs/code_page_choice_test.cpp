@@ -13,6 +13,8 @@
 using namespace quillo;
 using namespace quillo::testing;
 
+Q_DECLARE_METATYPE(quillo::Language)
+
 namespace {
 
 struct Shown {
@@ -50,6 +52,39 @@ class CodePageChoiceTest : public QObject {
 private slots:
     void init() { m_fx = std::make_unique<PrefsFixture>(); }
     void cleanup() { m_fx.reset(); }
+
+    // The names are in the run's language; the numbers and what is stored stay as they are.
+    void namesAreInTheRunsLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("French") << Language::French
+                                << QStringList({"437 (États-Unis)", "850 (Europe occidentale)",
+                                                "852 (Europe centrale)", "857 (Turc)",
+                                                "860 (Portugais)", "863 (Français canadien)",
+                                                "865 (Nordique)", "866 (Cyrillique)"});
+        QTest::newRow("German") << Language::German
+                                << QStringList({"437 (USA)", "850 (Westeuropa)",
+                                                "852 (Mitteleuropa)", "857 (Türkisch)",
+                                                "860 (Portugiesisch)",
+                                                "863 (Kanadisches Französisch)", "865 (Nordisch)",
+                                                "866 (Kyrillisch)"});
+        QTest::newRow("Spanish") << Language::Spanish
+                                 << QStringList({"437 (Estados Unidos)", "850 (Europa occidental)",
+                                                 "852 (Europa central)", "857 (Turco)",
+                                                 "860 (Portugués)", "863 (Francés canadiense)",
+                                                 "865 (Nórdico)", "866 (Cirílico)"});
+    }
+    void namesAreInTheRunsLanguage() {
+        QFETCH(Language, language);
+        QFETCH(QStringList, items);
+        PrefsContext ctx = m_fx->context(language);
+        ctx.guidePath = "/guides/a.ng";
+        ctx.codePage = 437;
+        const Shown shown =
+            visitCodePages(ctx, [](QComboBox* combo) { combo->setCurrentIndex(7); });
+        QCOMPARE(shown.items, items);
+        QCOMPARE(ctx.codePage, 866);
+    }
 
     void listsTheCodePagesAndShowsTheGuidesOwn_data() {
         QTest::addColumn<int>("codePage");
@@ -136,8 +171,8 @@ private slots:
     }
 
     void labelsOfCodePagesWithoutANameAreTheirNumber() {
-        QCOMPARE(codePageLabel(852), QStringLiteral("852 (Central Europe)"));
-        QCOMPARE(codePageLabel(1252), QStringLiteral("1252"));
+        QCOMPARE(codePageLabel(kTextsInEnglish, 852), QStringLiteral("852 (Central Europe)"));
+        QCOMPARE(codePageLabel(kTextsInEnglish, 1252), QStringLiteral("1252"));
     }
 
 private:
