@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
             std::cout << kGrepUsage;
             return 0;
         case GrepRequest::Version:
-            std::cout << "quillo-grep " << shownVersion() << '\n';
+            std::cout << versionLine("quillo-grep") << '\n';
             return 0;
         case GrepRequest::Search:
             break;
