@@ -25,9 +25,9 @@ completions() {
   COMP_LINE="$*"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
-  local spec
-  spec=$(complete -p "$1" 2>/dev/null) || { echo "no completion for $1"; return; }
-  [[ $spec == *"-F _quillo "* ]] || { echo "$1 is completed by: $spec"; return; }
+  local binding
+  binding=$(complete -p "$1" 2>/dev/null) || { echo "no completion for $1"; return; }
+  [[ $binding == *"-F _quillo "* ]] || { echo "$1 is completed by: $binding"; return; }
   _quillo "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}" | sort
 }
