@@ -32,7 +32,7 @@ HitListWindow::HitListWindow(const ViewContext& context, const QString& pattern)
     : m_texts(context.texts), m_locale(kit::numberLocale(m_texts.language())),
       m_model(new HitListModel(m_texts, m_locale, this)), m_tree(new QTreeView(this)),
       m_status(new QLabel(this)), m_stop(new QPushButton(kit::uiText(m_texts, Text::Stop), this)),
-      m_notListed(new QLabel(this)),
+      m_notListed(new QLabel(this)), m_gaveUp(new QLabel(this)),
       m_narrower(new QPushButton(kit::uiText(m_texts, Text::SearchNarrower), this)),
       m_showTimer(new QTimer(this)) {
     setObjectName("hitListWindow");
@@ -73,6 +73,11 @@ HitListWindow::HitListWindow(const ViewContext& context, const QString& pattern)
     m_status->setObjectName("status");
     m_stop->setObjectName("stop");
     connect(m_stop, &QPushButton::clicked, this, [this] { emit stopRequested(); });
+    m_gaveUp->setObjectName("gaveUp");
+    m_gaveUp->setTextFormat(Qt::PlainText);
+    m_gaveUp->setWordWrap(true);
+    m_gaveUp->setContentsMargins(4, 2, 4, 2);
+    m_gaveUp->hide();
     m_notListed->setObjectName("notListed");
     m_narrower->setObjectName("narrower");
     m_notListed->hide();
@@ -89,6 +94,7 @@ HitListWindow::HitListWindow(const ViewContext& context, const QString& pattern)
     m_layout = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_gaveUp);
     layout->addWidget(m_tree, 1);
     layout->addLayout(progress);
     setFocusProxy(m_tree);
@@ -151,6 +157,17 @@ void HitListWindow::showNotListed(std::size_t count) {
         kit::countText(m_texts, m_locale, Text::MoreHitsOne, Text::MoreHitsMany, count));
     m_notListed->setVisible(count > 0);
     m_narrower->setVisible(count > 0);
+}
+
+void HitListWindow::showGaveUp(const QString& place, const QString& why) {
+    QStringList lines = gaveUpLines();
+    lines << kit::uiText(m_texts, Text::SearchGaveUp).arg(place, why);
+    m_gaveUp->setText(lines.join(u'\n'));
+    m_gaveUp->show();
+}
+
+QStringList HitListWindow::gaveUpLines() const {
+    return m_gaveUp->text().isEmpty() ? QStringList() : m_gaveUp->text().split(u'\n');
 }
 
 QString HitListWindow::currentPlace() const {

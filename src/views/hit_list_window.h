@@ -40,6 +40,11 @@ public:
     void showStopped(std::size_t hits, std::size_t guides);
     /// Shows that `count` hits found were not kept, with a way to search again narrower.
     void showNotListed(std::size_t count);
+    /// Shows, above the hits, that the search gave up in the entry at `place` ("guide » menu »
+    /// item") for the reason `why` (the matcher's), each such place on a line of its own.
+    void showGaveUp(const QString& place, const QString& why);
+    /// The lines of showGaveUp(), in their order.
+    QStringList gaveUpLines() const;
     /// The whole place of the current hit ("guide » menu » item"), or "" on a guide's row.
     QString currentPlace() const;
     /// Whether the search still runs, as the window was told.
@@ -80,6 +85,7 @@ private:
     QLabel* m_status;
     QPushButton* m_stop;
     QLabel* m_notListed;
+    QLabel* m_gaveUp;
     QPushButton* m_narrower;
     bool m_running = true;
     std::size_t m_total = 0;    // the guides of the search, as the progress told them

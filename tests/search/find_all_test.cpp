@@ -709,6 +709,27 @@ private slots:
         QVERIFY(!window.isRunning());
     }
 
+    // Where the search gave up, and why, stands above the hits in the window's language.
+    void whereTheSearchGaveUpIsShown() {
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        const Texts german(Language::German);
+        HitListWindow window(ViewContext{german, settings, settingsSignals}, QStringLiteral("x"));
+        window.show();
+        auto* line = window.findChild<QLabel*>("gaveUp");
+        QVERIFY(line && !line->isVisible());
+        QVERIFY(window.gaveUpLines().isEmpty());
+        const QString place = QString::fromUtf16(u"Two \u00bb Menu \u00bb first");
+        window.showGaveUp(place, QStringLiteral("match limit exceeded"));
+        window.showGaveUp(QStringLiteral("Zero"), QStringLiteral("depth limit exceeded"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(window.gaveUpLines(),
+                 QStringList({"Die Suche hat in " + place + " aufgegeben: match limit exceeded",
+                              QStringLiteral("Die Suche hat in Zero aufgegeben: depth limit "
+                                             "exceeded")}));
+    }
+
     void hitsNotKeptAreCountedWithAWayToSearchNarrower() {
         TempDir dir;
         Settings settings(dir.path("QUILLO.INI"));
