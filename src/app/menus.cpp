@@ -89,20 +89,23 @@ QMenuBar* Application::buildMenuBar(const NgFile& guide) {
         // The bar shows the titles; a menu's items are made when it is first opened, as a
         // guide's menus may hold many and the first frame shows none of them.
         const int mi = static_cast<int>(m + 1);
-        connect(
-            menu, &QMenu::aboutToShow, menu,
-            [this, menu, mi, gm] {
-                for (std::size_t j = 0; j < gm.items.size(); ++j) {
-                    const QString item = fromU16(gm.items[j]);
-                    const QString windowTitle = menuItemTitle(fromU16(gm.title), item);
-                    const int ji = static_cast<int>(j + 1);
-                    QAction* a = addItem(
-                        menu, menuItemLabel(item), QStringLiteral("item%1_%2").arg(mi).arg(ji),
-                        [this, mi, ji, windowTitle] { openMenuItem(mi, ji, windowTitle); });
-                    a->setIconVisibleInMenu(false);
-                }
-            },
-            Qt::SingleShotConnection);
+        const auto addItems = [this, menu, mi, gm] {
+            for (std::size_t j = 0; j < gm.items.size(); ++j) {
+                const QString item = fromU16(gm.items[j]);
+                const QString windowTitle = menuItemTitle(fromU16(gm.title), item);
+                const int ji = static_cast<int>(j + 1);
+                QAction* a =
+                    addItem(menu, menuItemLabel(item), QStringLiteral("item%1_%2").arg(mi).arg(ji),
+                            [this, mi, ji, windowTitle] { openMenuItem(mi, ji, windowTitle); });
+                a->setIconVisibleInMenu(false);
+            }
+        };
+        // Assistive technology reads menus without opening them: while it runs, the items
+        // are there from the start.
+        if (kit::assistiveTechnologyActive())
+            addItems();
+        else
+            connect(menu, &QMenu::aboutToShow, menu, addItems, Qt::SingleShotConnection);
         last = menu;
     }
     connect(last, &QMenu::aboutToShow, last, [this, last] { fillWindowMenu(last); });

@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "kit/button_bar.h"
 #include "kit/file_names.h"
+#include "kit/ui_services.h"
 #include "support/file_state.h"
 #include "support/run_process.h"
 #include "views/list_window.h"
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -105,6 +107,9 @@ private slots:
     void menusAreWholeInTheAccessibilityTree() {
         const QString other =
             QString::fromStdString(m_fixture->write("other.ng", fixtureGuide().writer.build()));
+        // As when a screen reader runs.
+        kit::setAssistiveTechnologyActive(true);
+        const auto inactive = qScopeGuard([] { kit::setAssistiveTechnologyActive(std::nullopt); });
         Application app;
         QVERIFY(app.start({m_guide}));
         const auto mainMenuNames = [&] {
@@ -121,10 +126,21 @@ private slots:
         const QStringList commands{"Open...",     "Preferences...",   "Title...",
                                    "About...",    "Printer Setup...", "Exit...",
                                    "Find All...", "Quick Find...",    "Bookmarks..."};
+        // A guide's own menu, never opened, has its items there for assistive technology.
+        const auto guideMenuNames = [&] {
+            QStringList names;
+            QMenu* menu = app.frame()->menuBar()->actions()[1]->menu();
+            QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(menu);
+            for (int i = 0; tree && i < tree->childCount(); ++i)
+                if (QAccessibleInterface* item = tree->child(i); item && item->isValid())
+                    names << item->text(QAccessible::Name);
+            return names;
+        };
         for (int switched = 0; switched < 3; ++switched) {
             const QStringList names = mainMenuNames();
             for (const QString& command : commands)
                 QVERIFY2(names.contains(command), qPrintable(names.join(u'|')));
+            QCOMPARE(guideMenuNames(), QStringList({"Alpha  Beta", "The list", "Say \"hi\""}));
             QVERIFY(app.openGuide(switched % 2 == 0 ? other : m_guide));
             // The old bar goes once events have gone through.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
