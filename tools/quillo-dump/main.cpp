@@ -1,6 +1,7 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
 #include "base/open_error_text.h"
 #include "base/texts.h"
+#include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
 #include "quillo-dump/command_line.h"
@@ -102,11 +103,13 @@ std::optional<Arguments> parse(int argc, char** argv) {
 // Dumps the guide the arguments name on standard output, as it is read; the exit status.
 int dump(const Arguments& args) {
     const std::string& path = args.path;
-    quillo::NgFile ng = quillo::NgFile::opened(path, args.table);
+    quillo::NgFile ng = quillo::NgFile::mapWhole(path, args.table);
     if (const auto& error = ng.error()) {
         std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return 1;
     }
+    quillo::onMappedFileCutShort(
+        path + ": " + quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) + '\n', 1);
     switch (args.format) {
     case Format::Json:
         quillo::dumpGuide(ng, std::cout);

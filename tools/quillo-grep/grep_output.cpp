@@ -1,6 +1,7 @@
 #include "quillo-grep/grep_output.h"
 
 #include "guide/oem.h"
+#include "quillo-dump/json_writer.h"
 
 #include <string_view>
 
@@ -12,20 +13,19 @@ GrepColours GrepColours::terminal() {
 
 namespace {
 
+// A JSON string: the bytes of `utf8`, or the UTF-8 of `text`, escaped as quillo-dump escapes them.
 void writeJsonString(std::ostream& out, std::string_view utf8) {
-    constexpr std::string_view kHex = "0123456789abcdef";
-    out << '"';
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out << '\\' << c;
-        } else if (u < 0x20) {
-            out << "\\u00" << kHex[u >> 4] << kHex[u & 0xF];
-        } else {
-            out << c;
-        }
-    }
-    out << '"';
+    std::string escaped(6 * utf8.size() + 2, '"');
+    char* end = writeJsonEscaped(utf8, escaped.data() + 1);
+    *end++ = '"';
+    out.write(escaped.data(), end - escaped.data());
+}
+
+void writeJsonString(std::ostream& out, std::u16string_view text) {
+    std::string escaped(6 * text.size() + 18, '"');
+    char* end = writeJsonEscaped(text, escaped.data() + 1);
+    *end++ = '"';
+    out.write(escaped.data(), end - escaped.data());
 }
 
 } // namespace
@@ -61,9 +61,9 @@ void writeHitJson(std::ostream& out, const Hit& hit) {
     out << ",\"offset\":" << hit.offset << ",\"kind\":\""
         << (hit.kind == HitKind::List ? "list" : "text") << "\",\"line\":" << hit.line
         << ",\"where\":";
-    writeJsonString(out, toUtf8(hit.where));
+    writeJsonString(out, hit.where);
     out << ",\"text\":";
-    writeJsonString(out, toUtf8(hit.text));
+    writeJsonString(out, hit.text);
     out << ",\"match\":[" << hit.match.start << ',' << hit.match.end << "]}\n";
 }
 

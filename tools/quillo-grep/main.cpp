@@ -2,7 +2,9 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "base/version.h"
+#include "guide/mapping_guard.h"
 #include "guide/oem.h"
+#include "guide/utf8.h"
 #include "match/library_scan.h"
 #include "match/library_search.h"
 #include "quillo-grep/grep_arguments.h"
@@ -18,43 +20,6 @@
 namespace {
 
 using namespace quillo;
-
-// The pattern as UTF-16: the command line is taken as UTF-8, anything else byte for byte.
-std::u16string patternText(const std::string& utf8) {
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int length = b < 0x80         ? 1
-                           : (b >> 5) == 6  ? 2
-                           : (b >> 4) == 14 ? 3
-                           : (b >> 3) == 30 ? 4
-                                            : 0;
-        char32_t c = 0;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-        if (valid) {
-            c = length == 1 ? b : static_cast<char32_t>(b & (0x7F >> length));
-            for (int k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-                valid = valid && (next & 0xC0) == 0x80;
-                c = (c << 6) | (next & 0x3F);
-            }
-        }
-        if (!valid) {
-            out += static_cast<char16_t>(b);
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
-}
 
 // The files PATH names: the guides of a folder and its subfolders, or the path itself.
 std::vector<std::string> filesOf(const std::vector<std::string>& paths,
@@ -107,7 +72,7 @@ void printHits(const GrepArguments& a, const Matcher& matcher,
 }
 
 int search(const GrepArguments& a) {
-    const auto compiled = Matcher::compile(patternText(a.pattern), a.match);
+    const auto compiled = Matcher::compile(utf8OrBytesToUtf16(a.pattern), a.match);
     if (const auto* error = std::get_if<std::string>(&compiled)) {
         std::cerr << "quillo-grep: invalid pattern: " << *error << '\n';
         return 2;
@@ -117,6 +82,9 @@ int search(const GrepArguments& a) {
     LibrarySearchOptions options;
     options.scope.listsOnly = a.listsOnly;
     options.codePage = a.codePage;
+    onMappedFileCutShort("quillo-grep: " + (files.size() == 1 ? files[0] + ": " : std::string()) +
+                             kTextsInEnglish.get(Text::CutShortWhileRead) + '\n',
+                         2);
     const LibrarySearchResult result = searchGuides(files, matcher, options);
     for (const auto& failure : result.failures)
         std::cerr << "quillo-grep: " << failure.path << ": "
