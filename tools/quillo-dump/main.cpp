@@ -103,13 +103,14 @@ std::optional<Arguments> parse(int argc, char** argv) {
 // Dumps the guide the arguments name on standard output, as it is read; the exit status.
 int dump(const Arguments& args) {
     const std::string& path = args.path;
+    // Before the guide is mapped: its menus are read from the mapping at once.
+    quillo::onMappedFileCutShort(
+        path + ": " + quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) + '\n', 1);
     quillo::NgFile ng = quillo::NgFile::mapWhole(path, args.table);
     if (const auto& error = ng.error()) {
         std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return 1;
     }
-    quillo::onMappedFileCutShort(
-        path + ": " + quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) + '\n', 1);
     switch (args.format) {
     case Format::Json:
         quillo::dumpGuide(ng, std::cout);
