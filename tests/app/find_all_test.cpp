@@ -144,6 +144,23 @@ private slots:
         QCOMPARE(bar->shownText(), QStringLiteral("Other guide \u00bb Other \u00bb list"));
     }
 
+    // Search narrower asks again, from the request that found too many.
+    void searchingNarrowerAsksAgainFromTheRequest() {
+        HitListWindow* window = findAll("needle", true);
+        QVERIFY(window);
+        QString shown;
+        bool every = false;
+        answerModal([&](QWidget* dialog) {
+            shown = dialog->findChild<QLineEdit*>("pattern")->text();
+            every = dialog->findChild<QRadioButton*>("everyGuide")->isChecked();
+            dialog->findChild<QPushButton*>("cancel")->click();
+        });
+        window->showNotListed(12);
+        window->findChild<QPushButton*>("narrower")->click();
+        QCOMPARE(shown, QStringLiteral("needle"));
+        QVERIFY(every);
+    }
+
     // A hit whose guide has gone is reported as Open reports it; nothing else changes.
     void aGuideThatCannotBeOpenedIsReported() {
         QPointer<HitListWindow> window = findAll("needle", true);
