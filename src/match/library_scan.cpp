@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 class Scan final {
 public:
-    Scan(const CodePageTable* table, std::stop_token stop)
-        : m_table(table), m_stop(std::move(stop)) {}
+    Scan(CodePageOfGuide codePageOf, std::stop_token stop)
+        : m_codePageOf(std::move(codePageOf)), m_stop(std::move(stop)) {}
 
     // Adds what lies under the folder at `path`, unless that folder was read already.
     void folder(const std::string& path) {
@@ -52,12 +52,12 @@ private:
             return;
         }
         if (!S_ISREG(info.st_mode) || !m_files.insert({info.st_dev, info.st_ino}).second) return;
-        const NgFile guide = NgFile::probe(path, m_table);
+        const NgFile guide = NgFile::probe(path, m_codePageOf(path));
         if (!guide.error()) m_guides.push_back({path, guide.title()});
     }
 
     using Identity = std::pair<dev_t, ino_t>;
-    const CodePageTable* m_table;
+    CodePageOfGuide m_codePageOf;
     std::stop_token m_stop;
     std::set<Identity> m_folders;
     std::set<Identity> m_files;
@@ -73,7 +73,13 @@ std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
 
 std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
                                       const CodePageTable* table, std::stop_token stop) {
-    Scan scan(table, stop);
+    return scanLibraryWith(
+        folders, [table](const std::string&) { return table; }, std::move(stop));
+}
+
+std::vector<LibraryGuide> scanLibraryWith(const std::vector<std::string>& folders,
+                                          const CodePageOfGuide& codePageOf, std::stop_token stop) {
+    Scan scan(codePageOf, stop);
     for (const auto& folder : folders) {
         if (stop.stop_requested()) break;
         scan.folder(folder);

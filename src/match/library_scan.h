@@ -3,6 +3,7 @@
 
 #include "guide/oem.h"
 
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -27,5 +28,13 @@ std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
 /// requested: no further folder or file is read.
 std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
                                       const CodePageTable* table, std::stop_token stop);
+
+/// The code page a guide's title is read in, asked with the guide's path (437 when null).
+using CodePageOfGuide = std::function<const CodePageTable*(const std::string& path)>;
+
+/// scanLibrary() with each guide's title read in the code page `codePageOf` gives for it.
+std::vector<LibraryGuide> scanLibraryWith(const std::vector<std::string>& folders,
+                                          const CodePageOfGuide& codePageOf,
+                                          std::stop_token stop = {});
 
 } // namespace quillo

@@ -12,8 +12,13 @@ namespace quillo {
 /// a name here.
 QString codePageLabel(const Texts& texts, int codePage);
 
-/// Stores ctx.codePage for the guide at ctx.guidePath in "Code pages", then has the guide read
-/// again with it. Nothing happens without a guide or for a code page the reader does not know.
+/// The code page as the automatic choice names its guess: "865 Nordic", named in the language
+/// of `texts`.
+QString codePageName(const Texts& texts, int codePage);
+
+/// Stores ctx.storedCodePage for the guide at ctx.guidePath in "Code pages", or forgets the
+/// one stored when it is none (the guide is then read in the guessed one), then has the guide
+/// read again. Nothing happens without a guide or for a code page the reader does not know.
 void storeCodePage(const PrefsContext& ctx);
 
 } // namespace quillo

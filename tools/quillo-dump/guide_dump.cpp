@@ -82,7 +82,7 @@ ReachedOffsets reachedOffsets(const NgFile& ng, const std::function<void(const N
     return reached;
 }
 
-void dumpGuide(const NgFile& ng, std::ostream& out) {
+void dumpGuide(const NgFile& ng, std::ostream& out, CodePageUsed codePage) {
     JsonWriter w(out);
     w.beginObject();
     w.key("magic");
@@ -131,6 +131,13 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
     for (const auto o : reached.unreadable)
         w.value(o);
     w.endArray();
+    w.key("code_page");
+    w.beginObject();
+    w.key("number");
+    w.value(codePage.number);
+    w.key("guessed");
+    w.logical(codePage.guessed);
+    w.endObject();
     w.endObject();
 }
 

@@ -1,6 +1,7 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
 #include "base/open_error_text.h"
 #include "base/texts.h"
+#include "guide/code_page_guess.h"
 #include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
@@ -8,6 +9,7 @@
 #include "quillo-dump/guide_dump.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -20,12 +22,16 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE\n"
+    "       quillo-dump --guess-code-page GUIDE...\n"
     "Prints the guide's header, menus and every entry its menus lead to on standard output:\n"
     "  json  one JSON object (the default)\n"
     "  text  every entry as plain text, each after a line naming its offset and kind\n"
     "  html  one self-contained HTML page, the menus as its contents and the links kept\n"
-    "--code-page reads the guide's texts in DOS code page N: 437 (the default), 850, 852, 857,\n"
-    "860, 863, 865 or 866. --format=FORMAT and --code-page=N work too.\n"
+    "--code-page reads the guide's texts in DOS code page N: 437, 850, 852, 857, 860, 863, 865\n"
+    "or 866; auto (the default) reads them in the one they are guessed to be in. --format=FORMAT\n"
+    "and --code-page=N work too.\n"
+    "--guess-code-page prints, for each guide, the code page its texts are guessed to be in and\n"
+    "how sure the guess is (0 to 1), then the guide's name: \"865 0.98 GUIDE\", one a line.\n"
     "-- ends the options: the argument after it is the guide, even when it starts with -.\n"
     "-h, --help prints this text.\n";
 
@@ -40,9 +46,19 @@ std::optional<Format> formatNamed(std::string_view name) {
 
 struct Arguments {
     Format format = Format::Json;
-    const quillo::CodePageTable* table = &quillo::cp437();
+    const quillo::CodePageTable* table = nullptr; // null: the guessed one
     std::string path;
 };
+
+// The table of code page `name`, null for "auto", nothing for a name of no code page.
+std::optional<const quillo::CodePageTable*> codePageNamed(std::string_view name) {
+    if (name == "auto") return nullptr;
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    if (const quillo::CodePageTable* table = quillo::codePageTable(number)) return table;
+    return std::nullopt;
+}
 
 // The format and the guide, or nothing when the arguments are not understood.
 std::optional<Arguments> parse(int argc, char** argv) {
@@ -71,13 +87,9 @@ std::optional<Arguments> parse(int argc, char** argv) {
             codePage = arg.substr(std::strlen("--code-page="));
         }
         if (codePage) {
-            int number = 0;
-            const auto [end, error] =
-                std::from_chars(codePage->data(), codePage->data() + codePage->size(), number);
-            if (error != std::errc() || end != codePage->data() + codePage->size())
-                return std::nullopt;
-            a.table = quillo::codePageTable(number);
-            if (!a.table) return std::nullopt;
+            const auto table = codePageNamed(*codePage);
+            if (!table) return std::nullopt;
+            a.table = *table;
             continue;
         }
         if (arg == "--format") {
@@ -103,17 +115,21 @@ std::optional<Arguments> parse(int argc, char** argv) {
 // Dumps the guide the arguments name on standard output, as it is read; the exit status.
 int dump(const Arguments& args) {
     const std::string& path = args.path;
+    quillo::CodePageUsed used{quillo::kDefaultCodePage, !args.table};
+    for (const int n : quillo::supportedCodePages())
+        if (quillo::codePageTable(n) == args.table) used.number = n;
+    if (used.guessed) used.number = quillo::guessCodePage(path).codePage;
     // Before the guide is mapped: its menus are read from the mapping at once.
     quillo::onMappedFileCutShort(
         path + ": " + quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) + '\n', 1);
-    quillo::NgFile ng = quillo::NgFile::mapWhole(path, args.table);
+    quillo::NgFile ng = quillo::NgFile::mapWhole(path, quillo::codePageTable(used.number));
     if (const auto& error = ng.error()) {
         std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return 1;
     }
     switch (args.format) {
     case Format::Json:
-        quillo::dumpGuide(ng, std::cout);
+        quillo::dumpGuide(ng, std::cout, used);
         break;
     case Format::Text:
         quillo::dumpGuideText(ng, std::cout);
@@ -125,6 +141,27 @@ int dump(const Arguments& args) {
     ng.close();
     std::cout.flush();
     return std::cout ? 0 : 1;
+}
+
+// Prints the guess of each guide's code page, one a line; 1 when a guide could not be read.
+int printGuesses(const std::vector<std::string>& paths) {
+    int status = 0;
+    for (const std::string& path : paths) {
+        const quillo::NgFile probed = quillo::NgFile::probe(path);
+        if (const auto& error = probed.error()) {
+            std::cout.flush();
+            std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error)
+                      << '\n';
+            status = 1;
+            continue;
+        }
+        const quillo::CodePageGuess guess = quillo::guessCodePage(path);
+        char confidence[16];
+        std::snprintf(confidence, sizeof confidence, "%.2f", guess.confidence);
+        std::cout << guess.codePage << ' ' << confidence << ' ' << path << '\n';
+    }
+    std::cout.flush();
+    return std::cout ? status : 1;
 }
 
 } // namespace
@@ -144,6 +181,15 @@ int main(int argc, char** argv) {
     }
     // The dump writes through std::cout alone: its own buffer spares a call per piece.
     std::ios::sync_with_stdio(false);
+    if (argc > 1 && std::strcmp(argv[1], "--guess-code-page") == 0) {
+        std::vector<std::string> paths(argv + 2, argv + argc);
+        if (!paths.empty() && paths.front() == "--") paths.erase(paths.begin());
+        if (paths.empty()) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        return printGuesses(paths);
+    }
     try {
         const auto args = parse(argc, argv);
         if (!args) {

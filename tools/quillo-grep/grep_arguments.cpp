@@ -17,8 +17,9 @@ const char* const kGrepUsage =
     "  -l, --files-with-matches  prints only the names of guides with a hit\n"
     "  -c, --count             prints each guide's name and its number of matching lines\n"
     "      --lists-only        searches the lines of lists only, not texts\n"
-    "      --code-page N       reads the guides in DOS code page N: 437 (the default), 850,\n"
-    "                          852, 857, 860, 863, 865 or 866\n"
+    "      --code-page N       reads the guides in DOS code page N: 437, 850, 852, 857, 860,\n"
+    "                          863, 865 or 866; auto (the default) reads each guide in the\n"
+    "                          one its texts are guessed to be in\n"
     "      --color=WHEN        marks the matches: auto (on a terminal, the default), always,\n"
     "                          never\n"
     "      --json              one JSON object a matching line, keys file, offset, kind, line,\n"
@@ -38,11 +39,14 @@ std::optional<ColourChoice> colourNamed(std::string_view name) {
     return std::nullopt;
 }
 
-const CodePageTable* codePageNamed(std::string_view number) {
+// The table of code page `number`, null for "auto", nothing for a name of no code page.
+std::optional<const CodePageTable*> codePageNamed(std::string_view number) {
+    if (number == "auto") return nullptr;
     int value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return nullptr;
-    return codePageTable(value);
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    if (const CodePageTable* table = codePageTable(value)) return table;
+    return std::nullopt;
 }
 
 // Applies one short option letter; false when there is none of that name.
@@ -123,8 +127,9 @@ std::optional<ParsedCommandLine> parseGrepArguments(const std::vector<std::strin
             } else {
                 number = arg.substr(std::string_view("--code-page=").size());
             }
-            a.codePage = codePageNamed(number);
-            if (!a.codePage) return std::nullopt;
+            const auto named = codePageNamed(number);
+            if (!named) return std::nullopt;
+            a.codePage = *named;
             continue;
         }
         const std::string_view colourPrefix =

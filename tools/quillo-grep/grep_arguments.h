@@ -20,7 +20,8 @@ enum class GrepOutput { Lines, Json, FilesWithHits, Counts };
 struct GrepArguments {
     MatchOptions match{PatternSyntax::Fixed, true, false};
     bool listsOnly = false;
-    const CodePageTable* codePage = &cp437();
+    /// The code page every guide is read in; null: each in the one guessed for it.
+    const CodePageTable* codePage = nullptr;
     ColourChoice colour = ColourChoice::Auto;
     GrepOutput output = GrepOutput::Lines;
     std::string pattern;

@@ -2,6 +2,7 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "base/version.h"
+#include "guide/code_page_guess.h"
 #include "guide/mapping_guard.h"
 #include "guide/oem.h"
 #include "guide/utf8.h"
@@ -28,7 +29,7 @@ std::vector<std::string> filesOf(const std::vector<std::string>& paths,
     for (const auto& path : paths) {
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            for (auto& guide : scanLibrary({path}, codePage))
+            for (auto& guide : scanLibrary({path}, codePage ? codePage : &cp437()))
                 files.push_back(std::move(guide.path));
         } else {
             files.push_back(path);
@@ -82,6 +83,10 @@ int search(const GrepArguments& a) {
     LibrarySearchOptions options;
     options.scope.listsOnly = a.listsOnly;
     options.codePage = a.codePage;
+    if (!a.codePage)
+        options.codePageOf = [&files](std::size_t i) {
+            return codePageTable(guessCodePage(files[i]).codePage);
+        };
     onMappedFileCutShort("quillo-grep: " + (files.size() == 1 ? files[0] + ": " : std::string()) +
                              kTextsInEnglish.get(Text::CutShortWhileRead) + '\n',
                          2);
