@@ -252,6 +252,27 @@ private slots:
         QVERIFY(m_fx->applied.empty());
     }
 
+    // The patterns are shown in the run's language; the name stored stays the one the settings
+    // file has always kept.
+    void patternNamesAreInTheRunsLanguage() {
+        m_fx->writeSettings("[Misc.]\nBrush=Bricks\n");
+        QStringList names;
+        QVERIFY(visit(
+            *m_fx,
+            [&](QWidget* dialog) {
+                QComboBox* list = brushList(dialog);
+                for (int i = 0; i < list->count(); ++i)
+                    names << list->itemText(i);
+                QCOMPARE(list->currentText(), QStringLiteral("Ziegel"));
+                list->setCurrentIndex(9);
+            },
+            Language::German));
+        QCOMPARE(names, QStringList({"Borland", "Ziegel", "Kacheln", "Reiter", "Waagerecht",
+                                     "Senkrecht", "Diagonal vorwärts", "Diagonal rückwärts",
+                                     "Kreuz", "Diagonalkreuz"}));
+        QCOMPARE(m_fx->settingsLines(), QStringList({"[Misc.]", "Brush=Diagcross"}));
+    }
+
     void choosingABrushStoresItsNameAndPaintsTheFrame_data() {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<int>("choice");
