@@ -38,7 +38,8 @@ std::optional<StoredNeedle> StoredNeedle::make(const Matcher& matcher, const Cod
     const std::u16string& pattern = matcher.pattern();
     if (matcher.options().syntax != PatternSyntax::Fixed || pattern.empty()) return std::nullopt;
     MatchOptions single = matcher.options();
-    single.wholeWords = false; // words are checked on the decoded line
+    single.wholeWords = false; // words and whole lines are checked on the decoded line
+    single.wholeLines = false;
     std::vector<OemSet> positions;
     std::map<char16_t, ByteSet> known;
     for (const char16_t c : pattern) {

@@ -1,23 +1,37 @@
 // quillo-grep: prints the lines of Norton Guides that a pattern matches.
+#include "guide/ng_file.h"
 #include "guide/oem.h"
+#include "match/guide_search.h"
 #include "match/library_scan.h"
-#include "match/library_search.h"
 #include "quillo-grep/grep_arguments.h"
-#include "quillo-grep/grep_output.h"
+#include "quillo-grep/grep_jobs.h"
+#include "quillo-grep/guide_grep.h"
+#include "settings/ini_file.h"
+#include "settings/library_folders.h"
 #include "settings/open_error_text.h"
+#include "settings/settings.h"
 #include "settings/texts.h"
 #include "settings/version.h"
 
+#include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
-#include <map>
 #include <new>
-#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
 using namespace quillo;
+
+// A guide's output is held up to this much while the guides before it are searched.
+constexpr std::size_t kHeldBytes = 1 << 20;
 
 // The pattern as UTF-16: the command line is taken as UTF-8, anything else byte for byte.
 std::u16string patternText(const std::string& utf8) {
@@ -56,75 +70,162 @@ std::u16string patternText(const std::string& utf8) {
     return out;
 }
 
-// The files PATH names: the guides of a folder and its subfolders, or the path itself.
-std::vector<std::string> filesOf(const std::vector<std::string>& paths,
-                                 const CodePageTable* codePage) {
-    std::vector<std::string> files;
-    for (const auto& path : paths) {
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            for (auto& guide : scanLibrary({path}, codePage))
-                files.push_back(std::move(guide.path));
-        } else {
-            files.push_back(path);
-        }
-    }
-    return files;
+bool colourWanted(ColourChoice choice) {
+    if (choice != ColourChoice::Auto) return choice == ColourChoice::Always;
+    const char* term = std::getenv("TERM");
+    const char* noColour = std::getenv("NO_COLOR");
+    return ::isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0) &&
+           !(noColour && *noColour);
 }
 
-void printHits(const GrepArguments& a, const Matcher& matcher,
-               const std::vector<std::string>& files, const LibrarySearchResult& result) {
-    switch (a.output) {
-    case GrepOutput::Lines: {
-        const bool colour = a.colour == ColourChoice::Always ||
-                            (a.colour == ColourChoice::Auto && ::isatty(STDOUT_FILENO));
-        const GrepColours colours = colour ? GrepColours::terminal() : GrepColours{};
-        for (const auto& hit : result.hits)
-            writeHitLine(std::cout, hit, matcher, colours);
-        break;
-    }
-    case GrepOutput::Json:
-        for (const auto& hit : result.hits)
-            writeHitJson(std::cout, hit);
-        break;
-    case GrepOutput::FilesWithHits:
-    case GrepOutput::Counts: {
-        std::vector<std::size_t> counts(files.size());
-        std::vector<bool> failed(files.size());
-        for (const auto& hit : result.hits)
-            ++counts[hit.guide];
-        for (const auto& failure : result.failures)
-            failed[failure.guide] = true;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (a.output == GrepOutput::Counts && !failed[i])
-                std::cout << files[i] << ':' << counts[i] << '\n';
-            else if (a.output == GrepOutput::FilesWithHits && counts[i] > 0)
-                std::cout << files[i] << '\n';
-        }
-        break;
-    }
-    }
+// True when --include and --exclude let the file at `path` be searched, by its base name.
+bool nameChosen(const GrepArguments& a, const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const auto& glob : a.exclude)
+        if (::fnmatch(glob.c_str(), base.c_str(), 0) == 0) return false;
+    if (a.include.empty()) return true;
+    return std::any_of(a.include.begin(), a.include.end(), [&](const std::string& glob) {
+        return ::fnmatch(glob.c_str(), base.c_str(), 0) == 0;
+    });
 }
+
+class GrepRun final {
+public:
+    GrepRun(const GrepArguments& arguments, const Matcher& matcher)
+        : m_arguments(arguments), m_matcher(matcher),
+          m_search(matcher, SearchScope{arguments.listsOnly}, arguments.codePage),
+          m_colours(colourWanted(arguments.colour) && !arguments.json
+                        ? GrepColours::terminal(std::getenv("GREP_COLORS"))
+                        : GrepColours{}),
+          m_jobs(STDOUT_FILENO, STDERR_FILENO, kHeldBytes) {}
+
+    // Searches the paths, or the library's folders when there are none; the exit status.
+    int run(const std::vector<std::string>& paths) {
+        unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 64U);
+        std::vector<std::jthread> pool;
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([this] { work(); });
+        // The walk hands each guide on as it finds it: the threads search while it goes on.
+        for (const auto& path : paths) {
+            if (m_jobs.stopped()) break;
+            struct stat info {};
+            if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                walk(path);
+            else if (nameChosen(m_arguments, path))
+                m_jobs.add({path, {}});
+        }
+        m_jobs.close();
+        pool.clear(); // joins
+        if (const int error = m_jobs.writeError()) {
+            std::cerr << "quillo-grep: write error: " << std::strerror(error) << '\n';
+            return 2;
+        }
+        if (m_arguments.output == GrepOutput::Quiet && m_selected) return 0;
+        if (m_failed) return 2;
+        // -L succeeds when it printed a name, as grep's does.
+        if (m_arguments.output == GrepOutput::FilesWithoutHits) return m_printedName ? 0 : 1;
+        return m_selected ? 0 : 1;
+    }
+
+private:
+    void walk(const std::string& folder) {
+        LibraryWalkHandlers handlers;
+        handlers.onGuide = [this](LibraryGuide&& guide) {
+            if (nameChosen(m_arguments, guide.path)) m_jobs.add({std::move(guide.path), {}});
+        };
+        handlers.onUnreadable = [this](const std::string& path, int error) {
+            m_failed = true;
+            if (!m_arguments.noMessages)
+                m_jobs.add({{}, "quillo-grep: " + path + ": " + std::strerror(error) + '\n'});
+        };
+        walkLibrary({folder}, m_arguments.codePage, m_stop.get_token(), handlers);
+    }
+
+    void work() {
+        GuideGrep grep(m_arguments, m_matcher, m_search, m_colours);
+        while (const auto next = m_jobs.next()) {
+            const auto& [number, job] = *next;
+            if (job.path.empty()) {
+                m_jobs.done(number);
+                continue;
+            }
+            searchOne(grep, number, job.path);
+        }
+    }
+
+    void searchOne(GuideGrep& grep, std::size_t number, const std::string& path) {
+        const NgFile ng = NgFile::readWhole(path, m_arguments.codePage);
+        if (ng.error()) {
+            m_failed = true;
+            m_jobs.done(number, m_arguments.noMessages
+                                    ? std::string()
+                                    : "quillo-grep: " + path + ": " +
+                                          openErrorText(kTextsInEnglish, *ng.error()) + '\n');
+            return;
+        }
+        const auto flush = [&](std::string& bytes) {
+            m_jobs.print(number, bytes);
+            // A failed write ends the run: no guide goes on for output that cannot be written.
+            if (m_jobs.stopped()) m_stop.request_stop();
+        };
+        const GuideGrepResult result =
+            grep.run(ng, ng.storedBytes(), path, m_stop.get_token(), flush);
+        if (result.selected > 0) {
+            m_selected = true;
+            // One selected line anywhere decides -q.
+            if (m_arguments.output == GrepOutput::Quiet) {
+                m_stop.request_stop();
+                m_jobs.stop(number);
+            }
+        }
+        if (m_arguments.output == GrepOutput::FilesWithoutHits && result.selected == 0 &&
+            result.limitMessage.empty())
+            m_printedName = true;
+        if (!result.limitMessage.empty()) m_failed = true;
+        m_jobs.done(number, result.limitMessage);
+    }
+
+    const GrepArguments& m_arguments;
+    const Matcher& m_matcher;
+    const StoredGuideSearch m_search;
+    const GrepColours m_colours;
+    GrepJobs m_jobs;
+    std::stop_source m_stop;
+    std::atomic<bool> m_selected{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_printedName{false};
+};
 
 int search(const GrepArguments& a) {
-    const auto compiled = Matcher::compile(patternText(a.pattern), a.match);
+    std::vector<std::u16string> patterns;
+    for (const auto& pattern : a.patterns)
+        patterns.push_back(patternText(pattern));
+    const auto compiled = Matcher::compileAny(patterns, a.match);
     if (const auto* error = std::get_if<std::string>(&compiled)) {
         std::cerr << "quillo-grep: invalid pattern: " << *error << '\n';
         return 2;
     }
-    const Matcher& matcher = std::get<Matcher>(compiled);
-    const std::vector<std::string> files = filesOf(a.paths, a.codePage);
-    LibrarySearchOptions options;
-    options.scope.listsOnly = a.listsOnly;
-    options.codePage = a.codePage;
-    const LibrarySearchResult result = searchGuides(files, matcher, options);
-    for (const auto& failure : result.failures)
-        std::cerr << "quillo-grep: " << failure.path << ": "
-                  << openErrorText(kTextsInEnglish, failure.error) << '\n';
-    printHits(a, matcher, files, result);
+    std::vector<std::string> paths = a.paths;
+    if (paths.empty()) {
+        const Settings settings(settingsFilePath());
+        paths = libraryFolders(settings);
+        if (paths.empty()) {
+            std::cerr << "quillo-grep: no PATH given, and the guide library has no folders\n"
+                      << kGrepTryHelp;
+            return 2;
+        }
+    }
+    GrepRun run(a, std::get<Matcher>(compiled));
+    return run.run(paths);
+}
+
+// Writes what std::cout holds; 2 and a message when it cannot be written.
+int flushed(int status) {
     std::cout.flush();
-    if (!std::cout || !result.failures.empty()) return 2;
-    return result.hits.empty() ? 1 : 0;
+    if (std::cout) return status;
+    std::cerr << "quillo-grep: write error: " << std::strerror(errno) << '\n';
+    return 2;
 }
 
 } // namespace
@@ -133,21 +234,23 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         const auto parsed = parseGrepArguments(args);
-        if (!parsed) {
-            std::cerr << kGrepUsage;
+        if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+            if (!error->message.empty()) std::cerr << "quillo-grep: " << error->message << '\n';
+            std::cerr << kGrepTryHelp;
             return 2;
         }
-        switch (parsed->request) {
+        const ParsedCommandLine& command = std::get<ParsedCommandLine>(parsed);
+        switch (command.request) {
         case GrepRequest::Help:
             std::cout << kGrepUsage;
-            return 0;
+            return flushed(0);
         case GrepRequest::Version:
             std::cout << "quillo-grep " << shownVersion() << '\n';
-            return 0;
+            return flushed(0);
         case GrepRequest::Search:
             break;
         }
-        return search(parsed->arguments);
+        return search(command.arguments);
     } catch (const std::bad_alloc&) {
         std::cerr << "quillo-grep: out of memory\n";
         return 2;
