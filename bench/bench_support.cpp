@@ -1,7 +1,7 @@
 #include "bench_support.h"
 
+#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
-#include "support/guide_writer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -10,9 +10,9 @@
 // what the disk costs for the baseline as well.
 
 #include "bench_support.h"
+#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
 #include "match/library_scan.h"
-#include "support/guide_writer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 //   build/bench/quillo_bench_lookup --runs=40
 #include "app/look_up.h"
 #include "app/paint_stamps.h"
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 
 #include <QCoreApplication>
 #include <QDir>

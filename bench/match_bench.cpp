@@ -9,10 +9,10 @@
 // by the test-support writer into a temporary folder, as guides of 5 MB.
 
 #include "bench_support.h"
+#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
 #include "match/library_scan.h"
 #include "match/library_search.h"
-#include "support/guide_writer.h"
 
 #include <benchmark/benchmark.h>
 

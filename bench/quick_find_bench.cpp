@@ -9,8 +9,8 @@
 // few pages of text, as real guides are laid out.
 
 #include "bench_support.h"
+#include "guide-writer/guide_writer.h"
 #include "match/quick_find.h"
-#include "support/guide_writer.h"
 
 #include <benchmark/benchmark.h>
 

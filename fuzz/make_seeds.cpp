@@ -3,7 +3,7 @@
 //
 //   make_seeds DIR
 
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // Compiles a guide source text into a guide file: quillo-make-sample SOURCE OUTPUT
-#include "support/guide_source.h"
+#include "guide-writer/guide_source.h"
 
 #include <fstream>
 #include <iostream>

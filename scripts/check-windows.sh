@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the reader, the settings library, quillo-dump and the tests of the reader, the
-# settings and the tool for 64-bit Windows with MinGW-w64, and runs them all under Wine, each
-# program with a time limit. No display is needed: the tests have no GUI. Usage: scripts/check-windows.sh [BUILD-DIR]   (default: build-windows)
+# Cross-builds the reader, the base and settings libraries, quillo-dump and the tests of the
+# reader, the base, the settings and the tool for 64-bit Windows with MinGW-w64, and runs them all
+# under Wine, each program with a time limit. No display is needed: the tests have no GUI. Usage: scripts/check-windows.sh [BUILD-DIR]   (default: build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
@@ -25,8 +25,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPIL
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUILLO_GUI=OFF -DQUILLO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))"
 
-tests=("$build"/tests/guide/quillo_guide_tests.exe "$build"/tests/settings/quillo_settings_tests.exe
-  "$build"/tests/tools/quillo_tool_tests.exe)
+tests=("$build"/tests/guide/quillo_guide_tests.exe "$build"/tests/base/quillo_base_tests.exe
+  "$build"/tests/settings/quillo_settings_tests.exe "$build"/tests/tools/quillo_tool_tests.exe)
 # Each program takes well under a minute; one that stops making progress is stopped and failed.
 limit=300
 failed=()

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Takes the screenshot of the classic look: Quillo, with classic colours on, showing the colour
-# table guide (tests/support/colour_table.h) under a virtual X server.
+# table guide (tools/guide-writer/colour_table.h) under a virtual X server.
 #   scripts/shoot-classic-colours.sh [BUILD-DIR] [OUTPUT]     (default: build docs/classic-colours.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ cmake --build "$build" --target quillo quillo-write-colour-table >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/tests/support/quillo-write-colour-table" "$work/colours.ng"
+"$build/tools/guide-writer/quillo-write-colour-table" "$work/colours.ng"
 mkdir -p "$work/config/quillo"
 # A frame of 1120 by 880 pixels; the look-up searches texts too, so that it opens the table.
 cat >"$work/config/quillo/QUILLO.INI" <<INI

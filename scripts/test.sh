@@ -9,7 +9,7 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON -DQUILLO_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build build-asan -j "$jobs" --target quillo_guide_tests quillo_tool_tests quillo_settings_tests
+cmake --build build-asan -j "$jobs" --target quillo_guide_tests quillo_tool_tests quillo_base_tests quillo_settings_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L reader --output-on-failure -j "$jobs"
 

@@ -6,6 +6,7 @@
 #include "app/library.h"
 #include "app/look_up.h"
 #include "app/search_run.h"
+#include "base/texts.h"
 #include "guide/ng_file.h"
 #include "kit/instance_channel.h"
 #include "kit/mdi_frame.h"
@@ -17,7 +18,6 @@
 #include "search/search.h"
 #include "select/drives.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
 #include "views/view_context.h"
 
 #include <QClipboard>

@@ -3,10 +3,10 @@
 
 #include "app/same_file.h"
 #include "app/terminal_output.h"
+#include "bookmarks/bookmark_check.h"
+#include "bookmarks/bookmarks_dialog.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
-#include "search/bookmark_check.h"
-#include "search/bookmarks_dialog.h"
 #include "settings/bookmarks.h"
 #include "views/titles.h"
 

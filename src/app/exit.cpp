@@ -2,9 +2,9 @@
 #include "app/application.h"
 
 #include "app/cell_size.h"
+#include "base/version.h"
 #include "kit/ui_services.h"
 #include "settings/settings_keys.h"
-#include "settings/version.h"
 
 namespace quillo {
 

@@ -2,8 +2,8 @@
 #include "app/application.h"
 #include "app/same_file.h"
 
+#include "base/open_error_text.h"
 #include "kit/file_names.h"
-#include "settings/open_error_text.h"
 
 #include <QApplication>
 #include <QDir>

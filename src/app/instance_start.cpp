@@ -3,9 +3,9 @@
 
 #include "app/application.h"
 #include "app/terminal_output.h"
+#include "base/language.h"
 #include "kit/file_names.h"
 #include "kit/ui_texts.h"
-#include "settings/language.h"
 
 #include <QDir>
 

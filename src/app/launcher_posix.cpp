@@ -2,9 +2,9 @@
 // starts the viewer in its place (same process, same arguments). It loads no Qt, so that a
 // look-up answered by the running Quillo costs little more than starting a small program.
 #include "app/terminal_output.h"
+#include "base/language.h"
+#include "base/texts.h"
 #include "kit/instance_wire.h"
-#include "settings/language.h"
-#include "settings/texts.h"
 
 #include <cerrno>
 #include <climits>

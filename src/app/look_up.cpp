@@ -5,13 +5,13 @@
 #include "app/application.h"
 #include "app/same_file.h"
 #include "app/terminal_output.h"
+#include "base/language.h"
+#include "base/open_error_text.h"
 #include "guide/byte_source.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
-#include "settings/language.h"
 #include "settings/library_folders.h"
-#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 
 #include <QFileInfo>

@@ -3,13 +3,13 @@
 #include "app/instance_start.h"
 #include "app/paint_stamps.h"
 #include "app/terminal_output.h"
+#include "base/version.h"
 #include "kit/first_paint_probe.h"
 #include "kit/fonts.h"
 #include "kit/other_processor_thread.h"
 #include "kit/termination.h"
 #include "kit/translations.h"
 #include "settings/bookmarks.h"
-#include "settings/version.h"
 
 #include <QApplication>
 

@@ -2,13 +2,13 @@
 // switch to another guide.
 #include "app/application.h"
 
+#include "base/open_error_text.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "select/help_viewer.h"
 #include "select/listing.h"
 #include "select/open_dialog.h"
 #include "settings/mru_list.h"
-#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
 
 #include <filesystem>

@@ -4,7 +4,11 @@
 #include "app/cell_size.h"
 #include "app/first_start.h"
 #include "app/terminal_output.h"
+#include "app/yes_argument.h"
 #include "app/zoom.h"
+#include "base/language.h"
+#include "base/open_error_text.h"
+#include "base/texts.h"
 #include "kit/after_first_paint.h"
 #include "kit/brushes.h"
 #include "kit/file_names.h"
@@ -13,10 +17,7 @@
 #include "print/print_loader.h"
 #include "resources/icons.h"
 #include "search/search_length.h"
-#include "settings/language.h"
-#include "settings/open_error_text.h"
 #include "settings/settings_keys.h"
-#include "settings/texts.h"
 #include "views/titles.h"
 
 #include <QApplication>

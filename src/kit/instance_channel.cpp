@@ -1,9 +1,9 @@
 // The channel between the Quillos of one user.
 #include "kit/instance_channel.h"
 
+#include "base/file_lock.h"
 #include "kit/file_names.h"
 #include "kit/ui_texts.h"
-#include "settings/file_lock.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // request one Quillo hands to the one that runs, and its reply.
 #pragma once
 
+#include "base/texts.h"
 #include "kit/instance_wire.h"
 #include "kit/local_socket.h"
-#include "settings/texts.h"
 
 #include <QByteArray>
 #include <QObject>

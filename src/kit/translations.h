@@ -1,7 +1,7 @@
 // Qt's own texts (the buttons of message boxes, the file and print dialogs) in the run's language.
 #pragma once
 
-#include "settings/language.h"
+#include "base/language.h"
 
 namespace quillo::kit {
 

@@ -1,7 +1,7 @@
 // The texts of the user interface as Qt strings.
 #pragma once
 
-#include "settings/texts.h"
+#include "base/texts.h"
 
 #include <QString>
 

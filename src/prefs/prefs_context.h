@@ -2,8 +2,8 @@
 // open guide's code page and the chooser of the library's folders.
 #pragma once
 
+#include "base/texts.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "print/page_layout.h"
 
-#include "settings/version.h"
+#include "base/version.h"
 
 #include <QStringView>
 

@@ -2,8 +2,8 @@
 // print code can then be loaded the first time printing is wanted.
 #pragma once
 
+#include "base/texts.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
 
 #include <QString>
 

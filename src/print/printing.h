@@ -1,9 +1,9 @@
 // Printing an entry's text on the printer chosen for the run.
 #pragma once
 
+#include "base/texts.h"
 #include "print/print_interface.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The Find All dialog: the text, where and in what to look, and how to match it.
 #pragma once
 
+#include "base/texts.h"
 #include "search/find_all_request.h"
-#include "settings/texts.h"
 
 #include <QDialog>
 

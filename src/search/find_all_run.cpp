@@ -1,7 +1,5 @@
 #include "search/find_all_run.h"
 
-#include "match/library_search.h"
-
 #include <QMetaObject>
 #include <QPointer>
 
@@ -12,7 +10,8 @@ namespace quillo {
 FindAllRun::FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchScope scope,
                        const CodePageTable* firstCodePage, unsigned threads, QObject* parent)
     : QObject(parent), m_paths(std::move(paths)), m_matcher(std::move(matcher)), m_scope(scope),
-      m_firstCodePage(firstCodePage), m_threads(threads), m_guideHasHits(m_paths.size()) {}
+      m_firstCodePage(firstCodePage), m_threads(threads), m_guidesSearch(&searchGuides),
+      m_guideHasHits(m_paths.size()) {}
 
 FindAllRun::~FindAllRun() {
     m_thread.request_stop();
@@ -62,7 +61,7 @@ void FindAllRun::searchGuide(std::size_t index, std::stop_token stop) {
     options.scope = m_scope;
     options.codePage = index == 0 ? m_firstCodePage : nullptr;
     options.threads = 1;
-    searchGuides({m_paths[index]}, m_matcher, options, stop, [&](std::vector<Hit>&& batch) {
+    m_guidesSearch({m_paths[index]}, m_matcher, options, stop, [&](std::vector<Hit>&& batch) {
         const std::lock_guard lock(m_mutex);
         for (Hit& hit : batch) {
             hit.guide = index;

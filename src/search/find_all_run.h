@@ -3,12 +3,14 @@
 
 #include "guide/oem.h"
 #include "match/guide_search.h"
+#include "match/library_search.h"
 #include "match/matcher.h"
 
 #include <QObject>
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +37,13 @@ public:
     void start();
     /// Ends the search at once: finished() follows here, with stopped true, and nothing else.
     void stop();
+    /// The search of guides the run calls, searchGuides() unless a test puts its own in place
+    /// (one that holds its workers until stopped, say); before start() only.
+    using GuidesSearch = std::function<LibrarySearchResult(
+        const std::vector<std::string>&, const Matcher&, const LibrarySearchOptions&,
+        std::stop_token, const HitBatchHandler&)>;
+    void setGuidesSearch(GuidesSearch search) { m_guidesSearch = std::move(search); }
+
     /// True from start() until finished().
     bool isRunning() const { return m_started && !m_ended; }
     std::size_t guideCount() const { return m_paths.size(); }
@@ -61,6 +70,7 @@ private:
     const SearchScope m_scope;
     const CodePageTable* const m_firstCodePage;
     const unsigned m_threads;
+    GuidesSearch m_guidesSearch;
 
     // Shared with the searching threads, under m_mutex.
     std::mutex m_mutex;

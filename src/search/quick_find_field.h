@@ -2,8 +2,8 @@
 // a small dialog that holds one.
 #pragma once
 
+#include "base/texts.h"
 #include "match/quick_find.h"
-#include "settings/texts.h"
 
 #include <QDialog>
 #include <QMetaType>

@@ -1,9 +1,9 @@
 // The search of the entry on screen, with the dialog or as a repeat of the last text.
 #pragma once
 
+#include "base/texts.h"
 #include "guide/text_list.h"
 #include "search/search_length.h"
-#include "settings/texts.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The search dialog: a field for the text, Local, Global and Cancel.
 #pragma once
 
-#include "settings/texts.h"
+#include "base/texts.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Help files are not read here: they go to whatever program the desktop opens them with.
 #pragma once
 
-#include "settings/texts.h"
+#include "base/texts.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,8 +1,8 @@
 // The open dialog: the guides of a folder by their titles, its subfolders and the drives.
 #pragma once
 
+#include "base/texts.h"
 #include "select/listing.h"
-#include "settings/texts.h"
 
 #include <QDialog>
 #include <QString>

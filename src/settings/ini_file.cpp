@@ -1,6 +1,6 @@
 #include "settings/ini_file.h"
 
-#include "settings/file_lock.h"
+#include "base/file_lock.h"
 #include "settings/stored_file.h"
 
 #include <climits>

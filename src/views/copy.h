@@ -1,8 +1,8 @@
 // Text to the clipboard: the range dialog and the copy itself.
 #pragma once
 
+#include "base/texts.h"
 #include "kit/text_view.h"
-#include "settings/texts.h"
 
 #include <QClipboard>
 #include <QString>

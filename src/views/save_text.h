@@ -1,7 +1,7 @@
 // Saving the text of an entry to a file of the user's choice.
 #pragma once
 
-#include "settings/texts.h"
+#include "base/texts.h"
 
 #include <QString>
 #include <QWidget>

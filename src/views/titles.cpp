@@ -1,6 +1,6 @@
 #include "views/titles.h"
 
-#include "settings/version.h"
+#include "base/version.h"
 
 namespace quillo {
 
@@ -39,10 +39,6 @@ QString menuItemTitle(const QString& menuTitle, const QString& item) {
 
 QString frameCaption(const QString& title) {
     return QString::fromStdString(nameAndVersion()) + QStringLiteral(" - [") + title + u']';
-}
-
-bool isContiguousPart(const QString& arg, const QString& of) {
-    return !arg.isEmpty() && of.contains(arg);
 }
 
 QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int menuNumber,

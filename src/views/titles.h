@@ -29,7 +29,4 @@ QString frameCaption(const QString& title);
 QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int menuNumber,
                       int itemNumber);
 
-/// True when `arg` is a contiguous part of `of` (an empty argument is not).
-bool isContiguousPart(const QString& arg, const QString& of);
-
 } // namespace quillo

@@ -2,9 +2,9 @@
 // drawn by, whose changes it follows.
 #pragma once
 
+#include "base/texts.h"
 #include "kit/settings_signals.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
 
 namespace quillo {
 

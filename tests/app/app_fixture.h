@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/application.h"
+#include "guide-writer/guide_writer.h"
 #include "kit/ui_services.h"
-#include "support/guide_writer.h"
 #include "support/qt/modal_answer.h"
 #include "support/temp_dir.h"
 #include "views/list_window.h"

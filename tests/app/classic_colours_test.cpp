@@ -2,8 +2,8 @@
 // check box applying at once to open windows, the current line and the selection visible, and
 // the text for copying left as it is.
 #include "app_fixture.h"
+#include "guide-writer/colour_table.h"
 #include "kit/browse.h"
-#include "support/colour_table.h"
 #include "views/list_window.h"
 #include "views/text_window.h"
 

@@ -216,8 +216,10 @@ private:
         QVERIFY(index.isValid());
         window->tree()->setCurrentIndex(index);
         QTest::keyClick(window->tree(), Qt::Key_Return);
-        // Views closed by a switch are deleted once events go through.
-        QTest::qWait(20);
+        // Views closed by a switch are deleted once events go through: all of them, whatever
+        // the time it takes.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     std::unique_ptr<AppFixture> m_fixture;

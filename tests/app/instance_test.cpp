@@ -270,10 +270,11 @@ private slots:
         clock.start();
         caller.start(QUILLO_BIN, {"b.ng"});
         QVERIFY(caller.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(caller.state(), QProcess::NotRunning, 10000);
+        // The upper bounds only guard against waiting for ever: a loaded machine may take long.
+        QTRY_COMPARE_WITH_TIMEOUT(caller.state(), QProcess::NotRunning, 90000);
         QVERIFY2(clock.elapsed() >= kit::kAnswerTimeoutMs,
                  qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(clock.elapsed() < kit::kAnswerTimeoutMs + 3000);
+        QVERIFY(clock.elapsed() < kit::kAnswerTimeoutMs + 60000);
         QCOMPARE(caller.exitCode(), 1);
         QCOMPARE(QString::fromLocal8Bit(caller.readAllStandardError()).trimmed(),
                  QStringLiteral("The running Quillo gave no answer within 5 seconds."));

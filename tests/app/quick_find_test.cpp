@@ -75,8 +75,8 @@ private slots:
     void aResultInAnotherGuideOpensThere() {
         answerModal([](QWidget* dialog) { chooseFirst(dialog->findChild<QLineEdit*>(), "gam"); });
         menuAction(*m_app, "quickFind")->trigger();
-        QTest::qWait(20);
-        QVERIFY(std::filesystem::equivalent(m_app->guide().path(), m_other));
+        QTRY_VERIFY(std::filesystem::equivalent(m_app->guide().path(), m_other) &&
+                    listAt(*m_app, 0));
         ListWindow* list = listAt(*m_app, 0);
         QVERIFY(list);
         QCOMPARE(list->current(), 2);
@@ -107,8 +107,9 @@ private slots:
         auto* field = window->findChild<QuickFindField*>("quickFind");
         QVERIFY(field);
         chooseFirst(field->edit(), typed);
-        QTest::qWait(20);
-        QVERIFY(std::filesystem::equivalent(m_app->guide().path(), inOther ? m_other : m_first));
+        QTRY_VERIFY(
+            std::filesystem::equivalent(m_app->guide().path(), inOther ? m_other : m_first) &&
+            listAt(*m_app, 0));
         QVERIFY(window);
         QVERIFY(viewWidgets(*m_app).contains(window.data()));
         ListWindow* list = listAt(*m_app, 0);

@@ -394,6 +394,9 @@ private slots:
                 ::execv(QUILLO_BIN, argv.data());
                 ::_exit(127);
             }
+            // Given its time once it handles the session's end itself, however long its start
+            // takes.
+            const bool catches = waitUntilItCatches(pid, SIGTERM);
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
             int status = 0;
             const bool endedAlone = ::waitpid(pid, &status, WNOHANG) == pid;
@@ -401,7 +404,7 @@ private slots:
                 ::kill(pid, SIGTERM);
                 ::waitpid(pid, &status, 0);
             }
-            return std::pair{endedAlone, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+            return std::pair{endedAlone || !catches, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
         };
         const auto found = runUntilTerm({m_guidePath.toStdString(), "needle", "T", "T"}, 1500);
         QVERIFY(!found.first);

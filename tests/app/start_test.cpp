@@ -395,6 +395,8 @@ private slots:
             ::execl(QUILLO_BIN, QUILLO_BIN, "/nonexistent.ng", static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        // Ended once it handles the session's end itself, however long its start takes.
+        QVERIFY(waitUntilItCatches(lost, SIGTERM));
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         ::kill(lost, SIGTERM);
         int lostStatus = 0;
@@ -411,6 +413,7 @@ private slots:
         for (int i = 0; i < 500 && !m_fixture->settingsText().contains("Name=" + m_guide); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         QVERIFY(m_fixture->settingsText().contains("Name=" + m_guide));
+        QVERIFY(waitUntilItCatches(pid, SIGTERM));
         ::kill(pid, SIGTERM);
         int status = 0;
         ::waitpid(pid, &status, 0);

@@ -1,6 +1,6 @@
 // Numbers and strings decoded from stored (scrambled) bytes.
+#include "guide-writer/guide_writer.h"
 #include "guide/decode.h"
-#include "support/guide_writer.h"
 
 #include <gtest/gtest.h>
 

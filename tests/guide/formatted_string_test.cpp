@@ -1,6 +1,6 @@
 // Formatted decoding: the style runs that ^A, ^B, ^U, ^R and ^N make, over the plain text.
+#include "guide-writer/guide_writer.h"
 #include "guide/formatted_string.h"
-#include "support/guide_writer.h"
 
 #include <gtest/gtest.h>
 

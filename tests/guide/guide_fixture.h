@@ -1,10 +1,10 @@
 // Helpers shared by the reader's tests: guides written to temporary files.
 #pragma once
 
+#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
 #include "guide/open_error.h"
 #include "support/file_cases.h"
-#include "support/guide_writer.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

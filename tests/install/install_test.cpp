@@ -1,7 +1,7 @@
 // `cmake --install` into a temporary prefix: the programs, the launcher, the icon and the MIME
 // type, and whether the desktop's own tools accept them and match guides by them.
+#include "guide-writer/guide_writer.h"
 #include "resources/icons.h"
-#include "support/guide_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 

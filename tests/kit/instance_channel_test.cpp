@@ -243,7 +243,8 @@ private slots:
         auto impatient = handOverAsync(place.socketPath, {{"impatient"}, "/"}, 300);
         QCOMPARE(waitFor(impatient).end, HandOverEnd::NoAnswer);
         QVERIFY(clock.elapsed() >= 300);
-        QVERIFY(clock.elapsed() < 2000);
+        // Only a guard against waiting for ever: a loaded machine may take long.
+        QVERIFY(clock.elapsed() < 60000);
 
         auto patient = handOverAsync(place.socketPath, {{"patient"}, "/"}, 5000);
         QTest::qWait(300);

@@ -1,8 +1,8 @@
 // The search of one guide: the lines searched, escapes and blank runs, code pages, where a hit
 // belongs.
+#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
 #include "match/guide_search.h"
-#include "support/guide_writer.h"
 
 #include <gtest/gtest.h>
 

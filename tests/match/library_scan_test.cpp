@@ -1,8 +1,8 @@
 // Reading the library's folders: subfolders, link loops, unreadable folders, files that are
 // guides whatever their names.
+#include "guide-writer/guide_writer.h"
 #include "match/library_scan.h"
 #include "support/file_cases.h"
-#include "support/guide_writer.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

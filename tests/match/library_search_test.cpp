@@ -1,6 +1,6 @@
 // Searching many guides on many threads: the order of the hits, batches, failures, stopping.
+#include "guide-writer/guide_writer.h"
 #include "match/library_search.h"
-#include "support/guide_writer.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Quick find: what the index holds, how results are ranked and marked, stopping its build.
+#include "guide-writer/guide_writer.h"
 #include "match/quick_find.h"
-#include "support/guide_writer.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The search on stored bytes finds exactly what the search of the decoded text finds: random
 // guides with escapes and blank runs inside words, random patterns, every option.
+#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
 #include "guide/record_layout.h"
 #include "match/guide_search.h"
-#include "support/guide_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // dialogs.
 #pragma once
 
+#include "base/texts.h"
 #include "prefs/prefs_context.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
 #include "support/qt/modal_answer.h"
 #include "support/temp_dir.h"
 

@@ -1,11 +1,11 @@
 // Find All below the application: the dialog, the run off the user-interface thread, and the
 // hit-list window.
+#include "guide-writer/guide_writer.h"
 #include "guide/oem.h"
 #include "kit/settings_signals.h"
 #include "match/library_search.h"
 #include "search/find_all_dialog.h"
 #include "search/find_all_run.h"
-#include "support/guide_writer.h"
 #include "support/qt/modal_answer.h"
 #include "support/temp_dir.h"
 #include "views/hit_list_model.h"
@@ -21,7 +21,11 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -89,6 +93,72 @@ Hit hitOf(std::size_t guide, const std::string& file, const std::u16string& wher
     hit.text = text;
     hit.match = match;
     return hit;
+}
+
+// A search of guides of the test's own, so that a run is still searching whatever the
+// machine's speed: each call hands over one batch of one hit (when `early`), holds its worker
+// until the run asks it to stop, then offers one batch more ("late"), which must never arrive.
+class HeldSearch {
+public:
+    explicit HeldSearch(bool early) : m_early(early) {}
+
+    FindAllRun::GuidesSearch function() {
+        return [this](const std::vector<std::string>& paths, const Matcher&,
+                      const LibrarySearchOptions&, std::stop_token stop,
+                      const HitBatchHandler& onBatch) {
+            if (m_early) onBatch({hitNamed(paths.front(), u"early")});
+            std::unique_lock lock(m_mutex);
+            ++m_entered;
+            m_changed.notify_all();
+            // The guard only keeps a broken run from hanging the test for ever.
+            if (!m_changed.wait_for(lock, stop, std::chrono::minutes(1), [] { return false; }) &&
+                !stop.stop_requested())
+                m_heldTooLong = true;
+            lock.unlock();
+            onBatch({hitNamed(paths.front(), u"late")});
+            lock.lock();
+            ++m_left;
+            return LibrarySearchResult{};
+        };
+    }
+
+    /// Waits, without letting events through, until `workers` calls are holding.
+    bool waitForHolding(int workers) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::minutes(1),
+                                  [&] { return m_entered >= workers; });
+    }
+    int entered() {
+        const std::lock_guard lock(m_mutex);
+        return m_entered;
+    }
+    int left() {
+        const std::lock_guard lock(m_mutex);
+        return m_left;
+    }
+    bool heldTooLong() {
+        const std::lock_guard lock(m_mutex);
+        return m_heldTooLong;
+    }
+
+private:
+    static Hit hitNamed(const std::string& file, const std::u16string& text) {
+        Hit hit;
+        hit.file = file;
+        hit.text = text;
+        return hit;
+    }
+
+    const bool m_early;
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    int m_entered = 0;
+    int m_left = 0;
+    bool m_heldTooLong = false;
+};
+
+bool anyHitSays(const std::vector<Hit>& hits, const std::u16string& text) {
+    return std::any_of(hits.begin(), hits.end(), [&](const Hit& hit) { return hit.text == text; });
 }
 
 } // namespace
@@ -261,26 +331,27 @@ private slots:
 
     // Stop ends the run at once: finished follows within stop(), and nothing after it.
     void stopEndsItAndNothingArrivesAfter() {
-        TempDir dir;
-        std::vector<std::string> paths;
-        for (int g = 0; g < 60; ++g)
-            paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 20, 60)));
+        const std::vector<std::string> paths{"a.ng", "b.ng", "c.ng", "d.ng"};
         FindAllRun run(paths, matcherOf(u"hit"), SearchScope{}, nullptr, 2);
+        HeldSearch held(true);
+        run.setGuidesSearch(held.function());
         Received got;
         got.listen(run);
-        // Stopped from the first batch's own signal.
+        // Stopped from the first batch's own signal, while both workers are held.
         QObject::connect(&run, &FindAllRun::hitsFound, &run, &FindAllRun::stop);
         run.start();
+        QVERIFY(held.waitForHolding(2));
         QTRY_COMPARE_WITH_TIMEOUT(got.finishedCount, 1, 20000);
         QVERIFY(got.stopped);
         QCOMPARE(got.batches, 1);
         QCOMPARE(got.finishedHits, got.hits.size());
-        QVERIFY(got.hits.size() < paths.size() * (20 * 60 + 1));
         QVERIFY(!run.isRunning());
-        const auto arrived = got.hits.size();
-        QTest::qWait(200);
-        QCOMPARE(got.hits.size(), arrived);
+        // The workers are let go by the stop; what they offer then is not delivered.
+        QTRY_COMPARE_WITH_TIMEOUT(held.left(), 2, 20000);
+        QVERIFY(!held.heldTooLong());
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(got.batches, 1);
+        QVERIFY(!anyHitSays(got.hits, u"late"));
         QCOMPARE(got.finishedCount, 1);
         // Stopping again does nothing.
         run.stop();
@@ -288,24 +359,33 @@ private slots:
     }
 
     // A run destroyed while it searches stops, waits for its threads, and sends nothing more.
+    void destructionWhileRunning_data() {
+        QTest::addColumn<bool>("early");
+        QTest::newRow("before anything was delivered") << false;
+        QTest::newRow("after some was delivered") << true;
+    }
+
     void destructionWhileRunning() {
-        TempDir dir;
-        std::vector<std::string> paths;
-        for (int g = 0; g < 40; ++g)
-            paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 20, 60)));
+        QFETCH(bool, early);
+        const std::vector<std::string> paths{"a.ng", "b.ng", "c.ng", "d.ng", "e.ng"};
         Received got;
-        for (int round = 0; round < 5; ++round) {
-            auto run =
-                std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{}, nullptr);
-            got.listen(*run);
-            run->start();
-            // Round 0 ends it before anything was delivered, the others after some was.
-            QTest::qWait(round * 5);
-            run.reset();
-        }
+        HeldSearch held(early);
+        auto run =
+            std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{}, nullptr, 3);
+        run->setGuidesSearch(held.function());
+        got.listen(*run);
+        run->start();
+        QVERIFY(held.waitForHolding(3));
+        if (early) QTRY_VERIFY_WITH_TIMEOUT(got.batches > 0, 20000);
         const auto arrived = got.hits.size();
-        QTest::qWait(100);
+        run.reset();
+        // The destruction asked the workers to stop and waited for them all.
+        QCOMPARE(held.left(), held.entered());
+        QVERIFY(!held.heldTooLong());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(got.hits.size(), arrived);
+        QVERIFY(!anyHitSays(got.hits, u"late"));
         QCOMPARE(got.finishedCount, 0);
     }
 

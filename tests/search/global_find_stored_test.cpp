@@ -1,10 +1,10 @@
 // The whole-guide search on stored bytes finds what a walk that decodes every entry finds: the
 // same hit, the same entries visited, the same polls, on random guides with escapes, blank runs
 // inside words, lists that lead back, damaged records and several code pages.
+#include "guide-writer/guide_writer.h"
 #include "guide/guide_walk.h"
 #include "guide/oem.h"
 #include "search/global_find.h"
-#include "support/guide_writer.h"
 
 #include <QStringMatcher>
 

@@ -1,6 +1,6 @@
 // The walk of a global search: order, the short-only rule, cycles and stopping.
+#include "guide-writer/guide_writer.h"
 #include "search/global_find.h"
-#include "support/guide_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The quick find field: the line shown before the index, results as keys are typed, moving and
 // choosing with the keys, Esc, and its dialog.
+#include "guide-writer/guide_writer.h"
 #include "search/quick_find_field.h"
-#include "support/guide_writer.h"
 #include "support/temp_dir.h"
 
 #include <QLineEdit>

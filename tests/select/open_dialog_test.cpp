@@ -1,8 +1,8 @@
 // The open dialog as a user drives it: its texts, choosing a line, moving between folders.
+#include "base/texts.h"
 #include "kit/ui_services.h"
 #include "select/open_dialog.h"
 #include "select_helpers.h"
-#include "settings/texts.h"
 #include "support/qt/modal_answer.h"
 
 #include <QDir>

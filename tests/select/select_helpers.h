@@ -1,7 +1,7 @@
 // Folders of guides and help files for the tests of the open dialog and its listing.
 #pragma once
 
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
-// Small helpers for the settings tests: whole files as text, and environment variables and the
-// current folder set for the length of a test.
+// Small helpers for the settings tests: whole files as text, and the current folder set for the
+// length of a test (environment variables: support/environment.h).
 #pragma once
 
 #include "support/environment.h"
@@ -35,30 +35,6 @@ inline void writeText(const std::string& path, const std::string& text) {
     out << text;
     if (!out) throw std::runtime_error("cannot write " + path);
 }
-
-/// Sets (or with null unsets) an environment variable and puts the old value back at the end.
-class ScopedEnv final {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        m_old = environment(name);
-        if (value)
-            setEnvironment(name, value);
-        else
-            unsetEnvironment(name);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            setEnvironment(m_name.c_str(), m_old->c_str());
-        else
-            unsetEnvironment(m_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 
 /// Makes `folder` the current folder and goes back to the one before at the end.
 class ScopedCurrentFolder final {

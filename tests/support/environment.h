@@ -1,4 +1,5 @@
-// Environment variables read, set and unset the same way on POSIX and Windows.
+// Environment variables read, set and unset the same way on POSIX and Windows, and set for the
+// length of a test.
 #pragma once
 
 #include <optional>
@@ -15,5 +16,29 @@ std::optional<std::string> environment(const char* name);
 
 /// Removes the environment variable `name` from this process.
 void unsetEnvironment(const char* name);
+
+/// Sets (or with null unsets) an environment variable and puts the old value back at the end.
+class ScopedEnv final {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        m_old = environment(name);
+        if (value)
+            setEnvironment(name, value);
+        else
+            unsetEnvironment(name);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            setEnvironment(m_name.c_str(), m_old->c_str());
+        else
+            unsetEnvironment(m_name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
 
 } // namespace quillo::testing

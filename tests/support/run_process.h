@@ -31,6 +31,11 @@ using ChildOutput = std::function<void(int stream, const char* bytes, std::size_
 ChildEnd runChild(const std::string& program, const std::vector<std::string>& args,
                   std::optional<std::uint64_t> addressSpaceBytes, const ChildOutput& output);
 
+/// (POSIX only.) Waits until the process `pid` has a handler of its own for `signal`, so that
+/// the signal ends it the way the program means rather than by default; false when it ended
+/// first or `patienceMs` ran out.
+bool waitUntilItCatches(int pid, int signal, int patienceMs = 60000);
+
 /// Runs `program` with `args`, no shell between, standard input closed.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args);
 

@@ -1,6 +1,12 @@
 // Runs a program with fork(2) and execv(3), reading its two pipes with poll(2).
 #include "support/run_process.h"
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -71,6 +77,36 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
                                   });
     result.exitCode = end.exitCode;
     return result;
+}
+
+namespace {
+
+// The signals `pid` catches, from /proc; nullopt when the process is gone or has ended.
+std::optional<unsigned long long> caughtSignals(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("State:", 0) == 0) {
+            const auto state = line.find_first_not_of(" \t", 6);
+            if (state != std::string::npos && (line[state] == 'Z' || line[state] == 'X'))
+                return std::nullopt;
+        }
+        if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool waitUntilItCatches(int pid, int signal, int patienceMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    do {
+        const auto caught = caughtSignals(pid);
+        if (!caught) return false;
+        if (*caught & (1ULL << (signal - 1))) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
 }
 
 } // namespace quillo::testing

@@ -1,6 +1,6 @@
 #include "support/temp_dir.h"
 
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 
 #include <random>
 #include <stdexcept>

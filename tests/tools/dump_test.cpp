@@ -1,6 +1,6 @@
 // quillo-dump as a user runs it: output, messages and exit codes.
+#include "guide-writer/guide_writer.h"
 #include "support/file_cases.h"
-#include "support/guide_writer.h"
 #include "support/json_check.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"

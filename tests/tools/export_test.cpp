@@ -1,9 +1,9 @@
 // quillo-dump's text and HTML exports: contents, escaping, links that resolve, damaged and real
 // guides, and the format option.
+#include "guide-writer/guide_writer.h"
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
 #include "quillo-dump/html_text.h"
-#include "support/guide_writer.h"
 #include "support/html_check.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"

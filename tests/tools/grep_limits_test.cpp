@@ -1,6 +1,6 @@
 // quillo-grep where guides, patterns, folders and the output fight back: memory bounded whatever
 // a guide expands to, matching limits and unreadable paths reported, write errors told.
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 #include "tools/limited_run.h"

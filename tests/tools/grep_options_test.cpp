@@ -1,7 +1,7 @@
 // quillo-grep's options against GNU grep's: the lines of one text entry searched by quillo-grep,
 // and the same lines as a text file searched by grep, give the same lines in the same order.
 // Then its exit statuses and messages, as grep's are.
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
 // quillo-grep as a user runs it: its lines, JSON, counts, names, messages and exit statuses.
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include "tools/overlapping_guide.h"
 
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The sample guide: its source compiles, and the committed guide is what the source gives.
+#include "guide-writer/guide_source.h"
 #include "guide/ng_file.h"
-#include "support/guide_source.h"
 
 #include <gtest/gtest.h>
 

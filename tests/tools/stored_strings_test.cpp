@@ -2,6 +2,7 @@
 // StoredStrings). Checked against the same entries decoded by NgEntry and escaped as the dumps
 // escape decoded text, on both plain run paths, for whole, damaged and real guides, in code
 // pages that show control bytes as pictures and one (latin1) that keeps them, CR and LF too.
+#include "guide-writer/guide_writer.h"
 #include "guide/guide_handle.h"
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
@@ -12,7 +13,6 @@
 #include "quillo-dump/html_text.h"
 #include "quillo-dump/json_writer.h"
 #include "quillo-dump/text_lines.h"
-#include "support/guide_writer.h"
 #include "support/plain_run_path_guard.h"
 #include "support/temp_dir.h"
 

@@ -1,10 +1,10 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
+#include "base/open_error_text.h"
+#include "base/texts.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
 #include "quillo-dump/command_line.h"
 #include "quillo-dump/guide_dump.h"
-#include "settings/open_error_text.h"
-#include "settings/texts.h"
 
 #include <charconv>
 #include <cstring>

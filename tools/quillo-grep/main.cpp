@@ -1,4 +1,7 @@
 // quillo-grep: prints the lines of Norton Guides that a pattern matches.
+#include "base/open_error_text.h"
+#include "base/texts.h"
+#include "base/version.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
 #include "match/guide_search.h"
@@ -8,10 +11,7 @@
 #include "quillo-grep/guide_grep.h"
 #include "settings/ini_file.h"
 #include "settings/library_folders.h"
-#include "settings/open_error_text.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
-#include "settings/version.h"
 
 #include <fnmatch.h>
 #include <sys/stat.h>

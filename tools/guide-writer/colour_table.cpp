@@ -1,4 +1,4 @@
-#include "support/colour_table.h"
+#include "guide-writer/colour_table.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // The chooser of bookmarks: every bookmark of every guide, to open, rename, remove or reorder.
 #pragma once
 
-#include "search/bookmark_check.h"
+#include "base/texts.h"
+#include "bookmarks/bookmark_check.h"
 #include "settings/bookmarks.h"
-#include "settings/texts.h"
 
 #include <QDialog>
 

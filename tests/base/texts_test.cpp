@@ -1,7 +1,7 @@
 // The texts of the user interface in the four languages.
-#include "settings/texts.h"
+#include "base/texts.h"
 
-#include "settings/open_error_text.h"
+#include "base/open_error_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Which language the texts come in: from a Windows language code or the POSIX locale.
-#include "settings/language.h"
+#include "base/language.h"
 
-#include "settings/texts.h"
-#include "settings_helpers.h"
+#include "base/texts.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "search/bookmark_check.h"
+#include "bookmarks/bookmark_check.h"
 
 #include "guide/ng_file.h"
 

@@ -1,4 +1,4 @@
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 
 #include "guide/native_path.h"
 

@@ -9,7 +9,7 @@
 //   #...                   a comment (outside texts)
 #pragma once
 
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "settings/version.h"
+#include "base/version.h"
 
 #include "version_numbers.h"
 

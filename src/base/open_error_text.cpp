@@ -1,4 +1,4 @@
-#include "settings/open_error_text.h"
+#include "base/open_error_text.h"
 
 namespace quillo {
 

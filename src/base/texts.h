@@ -1,7 +1,7 @@
 // The texts of the user interface in French, English, German and Spanish.
 #pragma once
 
-#include "settings/language.h"
+#include "base/language.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "settings/texts.h"
+#include "base/texts.h"
 
 namespace quillo {
 

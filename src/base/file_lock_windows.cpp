@@ -1,6 +1,6 @@
 // The lock taken with LockFileEx on a lock file, checked to be the one at the path.
+#include "base/file_lock.h"
 #include "guide/wide_path.h"
-#include "settings/file_lock.h"
 
 #include <chrono>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "settings/language.h"
+#include "base/language.h"
 
 #include <cstdlib>
 

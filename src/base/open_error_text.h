@@ -1,8 +1,8 @@
 // The user's text for why a file could not be opened.
 #pragma once
 
+#include "base/texts.h"
 #include "guide/open_error.h"
-#include "settings/texts.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The lock taken with flock(2) on a lock file, checked to be the one at the path.
-#include "settings/file_lock.h"
+#include "base/file_lock.h"
 
 #include <cerrno>
 #include <chrono>

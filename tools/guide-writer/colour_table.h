@@ -2,7 +2,7 @@
 // table reversed, the font's styles, and a list of coloured lines.
 #pragma once
 
-#include "support/guide_writer.h"
+#include "guide-writer/guide_writer.h"
 
 namespace quillo::testing {
 

@@ -1,5 +1,5 @@
-// Writes the colour table guide (support/colour_table.h): quillo-write-colour-table OUTPUT
-#include "support/colour_table.h"
+// Writes the colour table guide (guide-writer/colour_table.h): quillo-write-colour-table OUTPUT
+#include "guide-writer/colour_table.h"
 
 #include <iostream>
 

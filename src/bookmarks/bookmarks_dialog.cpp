@@ -1,4 +1,4 @@
-#include "search/bookmarks_dialog.h"
+#include "bookmarks/bookmarks_dialog.h"
 
 #include "kit/file_names.h"
 #include "kit/ui_texts.h"

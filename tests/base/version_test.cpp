@@ -1,5 +1,5 @@
 // The version as the user sees it.
-#include "settings/version.h"
+#include "base/version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/guide_source.h"
+#include "guide-writer/guide_source.h"
 
 #include <map>
 #include <sstream>

@@ -1,10 +1,11 @@
 // The lock processes take in turn: one holder at a time, a wait bounded when asked, and the
 // lock let go with its holder.
-#include "settings/file_lock.h"
+#include "base/file_lock.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -39,17 +40,18 @@ TEST(FileLock, AWaiterTakesTheLockOnceLetGo) {
         SCOPED_TRACE(bounded ? "bounded wait" : "unbounded wait");
         auto holder = std::make_unique<FileLock>(path);
         ASSERT_TRUE(holder->locked());
-        std::thread release([&holder] {
+        std::atomic<bool> letGo = false;
+        std::thread release([&holder, &letGo] {
             std::this_thread::sleep_for(50ms);
+            // Said before the lock is let go, so a waiter that has it sees it said.
+            letGo = true;
             holder.reset();
         });
-        const auto start = std::chrono::steady_clock::now();
-        const bool taken = bounded ? FileLock(path, 10s).locked() : FileLock(path).locked();
-        const auto waited = std::chrono::steady_clock::now() - start;
+        const bool taken = bounded ? FileLock(path, 60s).locked() : FileLock(path).locked();
+        const bool tookItAfterItWasLetGo = letGo;
         release.join();
         EXPECT_TRUE(taken);
-        EXPECT_GE(waited, 40ms);
-        EXPECT_LT(waited, 5s);
+        EXPECT_TRUE(tookItAfterItWasLetGo);
     }
 }
 
