@@ -110,7 +110,8 @@ private slots:
         QTest::newRow("quillo-dump")
             << "quillo-dump"
             << "--help"
-            << "usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE";
+            << "usage: quillo-dump [--format json|jsonl|text|html] [--code-page N] [-o FILE] [--] "
+               "GUIDE...";
         QTest::newRow("quillo-grep") << "quillo-grep"
                                      << "--version"
                                      << "quillo-grep 2.1c\n";

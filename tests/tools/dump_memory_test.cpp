@@ -62,7 +62,7 @@ TEST(DumpMemory, RunningOutOfMemorySaysSo) {
                 continue;
             }
             EXPECT_EQ(r.exitCode, 1) << label;
-            EXPECT_EQ(r.err, guide + ": out of memory\n") << label;
+            EXPECT_EQ(r.err, "quillo-dump: " + guide + ": out of memory\n") << label;
             ranOut = true;
         }
     }

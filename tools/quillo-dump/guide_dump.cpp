@@ -82,8 +82,9 @@ ReachedOffsets reachedOffsets(const NgFile& ng, const std::function<void(const N
     return reached;
 }
 
-void dumpGuide(const NgFile& ng, std::ostream& out) {
-    JsonWriter w(out);
+namespace {
+
+void guideJson(const NgFile& ng, JsonWriter& w) {
     w.beginObject();
     w.key("magic");
     w.value(ng.header().substr(0, 2));
@@ -132,6 +133,18 @@ void dumpGuide(const NgFile& ng, std::ostream& out) {
         w.value(o);
     w.endArray();
     w.endObject();
+}
+
+} // namespace
+
+void dumpGuide(const NgFile& ng, std::ostream& out) {
+    JsonWriter w(out);
+    guideJson(ng, w);
+}
+
+void dumpGuideJsonLine(const NgFile& ng, std::ostream& out) {
+    JsonWriter w(out, JsonLayout::OneLine);
+    guideJson(ng, w);
 }
 
 } // namespace quillo

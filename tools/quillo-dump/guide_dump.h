@@ -31,6 +31,9 @@ ReachedOffsets reachedOffsets(const NgFile& ng,
 /// Writes the open guide `ng` as one JSON object (UTF-8) to `out`.
 void dumpGuide(const NgFile& ng, std::ostream& out);
 
+/// Writes the JSON object of dumpGuide() on one line, ended by a line feed (JSON Lines).
+void dumpGuideJsonLine(const NgFile& ng, std::ostream& out);
+
 /// Writes every entry of the open guide `ng` as plain UTF-8 text with LF line ends, each after a
 /// separator line naming its offset and kind (text_dump.cpp).
 void dumpGuideText(const NgFile& ng, std::ostream& out);

@@ -1,13 +1,22 @@
 // quillo-dump: prints a Norton Guide as JSON, as plain text or as one HTML page.
 #include "base/open_error_text.h"
 #include "base/texts.h"
+#include "base/version.h"
+#include "guide/native_path.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
+#include "quillo-dump/checked_output.h"
 #include "quillo-dump/command_line.h"
 #include "quillo-dump/guide_dump.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -18,20 +27,34 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE\n"
-    "Prints the guide's header, menus and every entry its menus lead to on standard output:\n"
-    "  json  one JSON object (the default)\n"
-    "  text  every entry as plain text, each after a line naming its offset and kind\n"
-    "  html  one self-contained HTML page, the menus as its contents and the links kept\n"
-    "--code-page reads the guide's texts in DOS code page N: 437 (the default), 850, 852, 857,\n"
-    "860, 863, 865 or 866. --format=FORMAT and --code-page=N work too.\n"
-    "-- ends the options: the argument after it is the guide, even when it starts with -.\n"
-    "-h, --help prints this text.\n";
+    "usage: quillo-dump [--format json|jsonl|text|html] [--code-page N] [-o FILE] [--] GUIDE...\n"
+    "Prints each guide's header, menus and every entry its menus lead to on standard output\n"
+    "(or in FILE), one document a guide, in the order given:\n"
+    "  json   one JSON object a guide (the default)\n"
+    "  jsonl  JSON Lines: each guide's JSON object on one line\n"
+    "  text   every entry as plain text, each after a line naming its offset and kind\n"
+    "  html   one self-contained HTML page, the menus as its contents and the links kept (one\n"
+    "         guide only)\n"
+    "  --format=FORMAT        what to print, as above\n"
+    "  --code-page=N          reads the guides' texts in DOS code page N: 437 (the default),\n"
+    "                         850, 852, 857, 860, 863, 865 or 866\n"
+    "  -o, --output=FILE      writes to FILE instead of standard output\n"
+    "  --                     ends the options: the arguments after it are guides, even those\n"
+    "                         that start with -\n"
+    "  -h, --help             prints this text\n"
+    "  -V, --version          prints the version\n"
+    "Exit status: 0 when every guide was printed, 1 when a guide could not be read (the others\n"
+    "are still printed), 2 for a command line that is not understood or output that could not\n"
+    "be written.\n";
 
-enum class Format { Json, Text, Html };
+constexpr const char* kTryHelp = "Usage: quillo-dump [OPTIONS] GUIDE...\n"
+                                 "Try 'quillo-dump --help' for more information.\n";
+
+enum class Format { Json, JsonLines, Text, Html };
 
 std::optional<Format> formatNamed(std::string_view name) {
     if (name == "json") return Format::Json;
+    if (name == "jsonl") return Format::JsonLines;
     if (name == "text") return Format::Text;
     if (name == "html") return Format::Html;
     return std::nullopt;
@@ -40,87 +63,180 @@ std::optional<Format> formatNamed(std::string_view name) {
 struct Arguments {
     Format format = Format::Json;
     const quillo::CodePageTable* table = &quillo::cp437();
-    std::string path;
+    std::optional<std::string> output;
+    std::vector<std::string> paths;
 };
 
-// The format and the guide, or nothing when the arguments are not understood.
-std::optional<Arguments> parse(int argc, char** argv) {
-    Arguments a;
-    bool havePath = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        // After "--" every argument is the guide's name, whatever it starts with.
-        if (optionsEnded) {
-            if (havePath) return std::nullopt;
-            a.path = arg;
-            havePath = true;
-            continue;
+enum class Request { Dump, Help, Version };
+
+// The command line read, or what is wrong with it (empty when getopt_long has said it).
+struct Parsed {
+    Request request = Request::Dump;
+    Arguments arguments;
+    std::optional<std::string> error;
+};
+
+enum LongOnly : int { kFormat = 256, kCodePage };
+
+const option kLongOptions[] = {
+    {"format", required_argument, nullptr, kFormat},
+    {"code-page", required_argument, nullptr, kCodePage},
+    {"output", required_argument, nullptr, 'o'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+Parsed parse(int argc, char** argv) {
+    Parsed parsed;
+    Arguments& a = parsed.arguments;
+    optind = 0;
+    opterr = 1;
+    for (;;) {
+        const int c = getopt_long(argc, argv, "ho:V", kLongOptions, nullptr);
+        if (c == -1) break;
+        const std::string_view value = optarg ? optarg : "";
+        switch (c) {
+        case kFormat: {
+            const auto format = formatNamed(value);
+            if (!format) {
+                parsed.error = "invalid argument '" + std::string(value) +
+                               "' for '--format'\nValid arguments are: 'json', 'jsonl', "
+                               "'text', 'html'";
+                return parsed;
+            }
+            a.format = *format;
+            break;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::optional<std::string_view> name;
-        std::optional<std::string_view> codePage;
-        if (arg == "--code-page") {
-            if (++i == argc) return std::nullopt;
-            codePage = argv[i];
-        } else if (arg.starts_with("--code-page=")) {
-            codePage = arg.substr(std::strlen("--code-page="));
-        }
-        if (codePage) {
+        case kCodePage: {
             int number = 0;
             const auto [end, error] =
-                std::from_chars(codePage->data(), codePage->data() + codePage->size(), number);
-            if (error != std::errc() || end != codePage->data() + codePage->size())
-                return std::nullopt;
-            a.table = quillo::codePageTable(number);
-            if (!a.table) return std::nullopt;
-            continue;
+                std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error == std::errc() && end == value.data() + value.size())
+                a.table = quillo::codePageTable(number);
+            if (error != std::errc() || end != value.data() + value.size() || !a.table) {
+                parsed.error = "invalid argument '" + std::string(value) +
+                               "' for '--code-page'\nValid arguments are: '437', '850', '852', "
+                               "'857', '860', '863', '865', '866'";
+                return parsed;
+            }
+            break;
         }
-        if (arg == "--format") {
-            if (++i == argc) return std::nullopt;
-            name = argv[i];
-        } else if (arg.starts_with("--format=")) {
-            name = arg.substr(std::strlen("--format="));
-        } else if (!havePath && !(arg.starts_with("-") && arg.size() > 1)) {
-            a.path = arg;
-            havePath = true;
-            continue;
-        } else {
-            return std::nullopt;
+        case 'o':
+            a.output = std::string(value);
+            break;
+        case 'h':
+            parsed.request = Request::Help;
+            return parsed;
+        case 'V':
+            parsed.request = Request::Version;
+            return parsed;
+        default: // getopt_long has named the option
+            parsed.error = "";
+            return parsed;
         }
-        const auto format = formatNamed(*name);
-        if (!format) return std::nullopt;
-        a.format = *format;
     }
-    if (!havePath) return std::nullopt;
-    return a;
+    for (int i = optind; i < argc; ++i)
+        a.paths.emplace_back(argv[i]);
+    if (a.paths.empty())
+        parsed.error = "no GUIDE given";
+    else if (a.format == Format::Html && a.paths.size() > 1)
+        parsed.error = "--format html prints one guide, not " + std::to_string(a.paths.size());
+    return parsed;
 }
 
-// Dumps the guide the arguments name on standard output, as it is read; the exit status.
-int dump(const Arguments& args) {
-    const std::string& path = args.path;
+// Dumps the guide at `path` to `out`; false when it could not be read (said on standard error).
+bool dumpOne(const Arguments& args, const std::string& path, std::ostream& out) {
     quillo::NgFile ng = quillo::NgFile::opened(path, args.table);
     if (const auto& error = ng.error()) {
-        std::cerr << path << ": " << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
-        return 1;
+        std::cerr << "quillo-dump: " << path << ": "
+                  << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
+        return false;
     }
     switch (args.format) {
     case Format::Json:
-        quillo::dumpGuide(ng, std::cout);
+        quillo::dumpGuide(ng, out);
+        break;
+    case Format::JsonLines:
+        quillo::dumpGuideJsonLine(ng, out);
         break;
     case Format::Text:
-        quillo::dumpGuideText(ng, std::cout);
+        quillo::dumpGuideText(ng, out);
         break;
     case Format::Html:
-        quillo::dumpGuideHtml(ng, std::cout);
+        quillo::dumpGuideHtml(ng, out);
         break;
     }
     ng.close();
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    return true;
+}
+
+// True when the file at `output` is one of the guides at `paths`: writing it would lose it.
+bool isOneOf(const std::string& output, const std::vector<std::string>& paths) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = quillo::nativePath(output);
+    if (!fs::exists(target, error)) return false;
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+        std::error_code e;
+        return fs::equivalent(target, quillo::nativePath(path), e);
+    });
+}
+
+// Writes a message on standard error that the output could not be written; the exit status.
+int writeFailed(int error) {
+    std::cerr << "quillo-dump: write error: " << std::strerror(error ? error : EIO) << '\n';
+    return 2;
+}
+
+// Dumps every guide the arguments name, in their order; the exit status.
+int dump(const Arguments& args) {
+    std::ofstream file;
+    if (args.output) {
+        if (isOneOf(*args.output, args.paths)) {
+            std::cerr << "quillo-dump: " << *args.output
+                      << ": is one of the guides read; it is not written over\n";
+            return 2;
+        }
+        file.open(quillo::nativePath(*args.output), std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::cerr << "quillo-dump: " << *args.output << ": " << std::strerror(errno) << '\n';
+            return 2;
+        }
+    }
+    quillo::CheckedOutput checked(args.output ? file.rdbuf() : std::cout.rdbuf());
+    std::ostream out(&checked);
+    int status = 0;
+    for (const auto& path : args.paths) {
+        // Made before the dump starts, so that saying the memory ran out needs none.
+        const std::string outOfMemory = "quillo-dump: " + path + ": " +
+                                        quillo::kTextsInEnglish.get(quillo::Text::OutOfMemory) +
+                                        '\n';
+        try {
+            if (!dumpOne(args, path, out)) status = 1;
+        } catch (const std::bad_alloc&) {
+            out.flush();
+            std::cerr << outOfMemory;
+            status = 1;
+        }
+        out.flush();
+        if (checked.error()) return writeFailed(checked.error());
+    }
+    if (args.output) {
+        errno = 0;
+        file.close();
+        if (!file) return writeFailed(errno);
+    }
+    return status;
+}
+
+// Prints `text` on standard output; 0, or 2 and a message when it cannot be written.
+int printed(const std::string& text) {
+    quillo::CheckedOutput checked(std::cout.rdbuf());
+    std::ostream out(&checked);
+    out << text;
+    out.flush();
+    return checked.error() ? writeFailed(checked.error()) : 0;
 }
 
 } // namespace
@@ -128,34 +244,32 @@ int dump(const Arguments& args) {
 int main(int argc, char** argv) {
     quillo::writeStandardStreamsAsBytes();
     std::vector<std::string> arguments = quillo::programArguments(argc, argv);
+    // getopt_long names the program by argv[0] in its messages.
+    if (!arguments.empty()) arguments.front() = "quillo-dump";
     std::vector<char*> pointers;
     for (std::string& a : arguments)
         pointers.push_back(a.data());
     pointers.push_back(nullptr);
     argc = static_cast<int>(arguments.size());
     argv = pointers.data();
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsage;
-        return 0;
-    }
     // The dump writes through std::cout alone: its own buffer spares a call per piece.
     std::ios::sync_with_stdio(false);
     try {
-        const auto args = parse(argc, argv);
-        if (!args) {
-            std::cerr << kUsage;
+        const Parsed parsed = parse(argc, argv);
+        if (parsed.error) {
+            if (!parsed.error->empty()) std::cerr << "quillo-dump: " << *parsed.error << '\n';
+            std::cerr << kTryHelp;
             return 2;
         }
-        // Made before the dump starts, so that saying the memory ran out needs none.
-        const std::string outOfMemory =
-            args->path + ": " + quillo::kTextsInEnglish.get(quillo::Text::OutOfMemory) + '\n';
-        try {
-            return dump(*args);
-        } catch (const std::bad_alloc&) {
-            std::cout.flush();
-            std::cerr << outOfMemory;
-            return 1;
+        switch (parsed.request) {
+        case Request::Help:
+            return printed(kUsage);
+        case Request::Version:
+            return printed("quillo-dump " + quillo::shownVersion() + '\n');
+        case Request::Dump:
+            break;
         }
+        return dump(parsed.arguments);
     } catch (const std::bad_alloc&) {
         std::cerr << "quillo-dump: out of memory\n";
         return 1;
