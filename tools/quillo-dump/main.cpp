@@ -69,7 +69,7 @@ struct Arguments {
 
 enum class Request { Dump, Help, Version };
 
-// The command line read, or what is wrong with it (empty when getopt_long has said it).
+// The command line read, or what is wrong with it.
 struct Parsed {
     Request request = Request::Dump;
     Arguments arguments;
@@ -87,13 +87,27 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// What GNU getopt_long says of an option it does not take, said here the same on every system
+// (MinGW's getopt_long words its messages otherwise).
+std::string optionError(int c, char** argv) {
+    const std::string given = optind > 0 ? argv[optind - 1] : "";
+    if (c == ':') {
+        for (const option& o : kLongOptions)
+            if (o.name && o.val == optopt && given.starts_with("--"))
+                return "option '--" + std::string(o.name) + "' requires an argument";
+        return std::string("option requires an argument -- '") + static_cast<char>(optopt) + "'";
+    }
+    if (optopt != 0) return std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+    return "unrecognized option '" + given + "'";
+}
+
 Parsed parse(int argc, char** argv) {
     Parsed parsed;
     Arguments& a = parsed.arguments;
     optind = 0;
-    opterr = 1;
+    opterr = 0;
     for (;;) {
-        const int c = getopt_long(argc, argv, "ho:V", kLongOptions, nullptr);
+        const int c = getopt_long(argc, argv, ":ho:V", kLongOptions, nullptr);
         if (c == -1) break;
         const std::string_view value = optarg ? optarg : "";
         switch (c) {
@@ -131,8 +145,8 @@ Parsed parse(int argc, char** argv) {
         case 'V':
             parsed.request = Request::Version;
             return parsed;
-        default: // getopt_long has named the option
-            parsed.error = "";
+        default:
+            parsed.error = optionError(c, argv);
             return parsed;
         }
     }
