@@ -126,6 +126,26 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"options_after_operands", {"int", "-i"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Groups of context of different guides are set apart as grep sets those of different files.
+TEST(GrepCommandLine, ContextGroupsOfSeveralGuidesAsGrepPrintsThem) {
+    const char* gnu = gnuGrep();
+    if (!gnu) GTEST_SKIP() << "GNU grep is not installed: nothing to compare with";
+    Fixture f;
+    for (const auto& options :
+         {std::vector<std::string>{"-C1", "gamma"}, {"-A1", "last"}, {"-B1", "alpha"}, {"gamma"}}) {
+        std::vector<std::string> ours = options, theirs = options;
+        ours.insert(ours.begin(), "-h");
+        theirs.insert(theirs.begin(), "-h");
+        for (int i = 0; i < 3; ++i) {
+            ours.push_back(f.guide);
+            theirs.push_back(f.text);
+        }
+        const auto expected = runProcess(gnu, theirs);
+        const auto r = runProcess(QUILLO_GREP, ours);
+        EXPECT_EQ(asGrepPrints(r.out), expected.out) << options.front();
+    }
+}
+
 // The statuses and the first line of standard error, as grep's own.
 TEST(GrepCommandLine, StatusesAndMessages) {
     Fixture f;

@@ -7,13 +7,14 @@
 
 namespace quillo {
 
-GrepJobs::GrepJobs(int outFd, int errFd, std::size_t heldBytes)
-    : m_outFd(outFd), m_errFd(errFd), m_heldBytes(heldBytes) {}
+GrepJobs::GrepJobs(int outFd, int errFd, std::size_t heldBytes, std::string betweenGuides)
+    : m_outFd(outFd), m_errFd(errFd), m_heldBytes(heldBytes),
+      m_betweenGuides(std::move(betweenGuides)) {}
 
 void GrepJobs::add(GrepJob job) {
     {
         const std::lock_guard lock(m_mutex);
-        m_slots.push_back({std::move(job), {}, {}, false});
+        m_slots.push_back({std::move(job), {}, {}, false, false});
     }
     m_changed.notify_all();
 }
@@ -52,11 +53,11 @@ void GrepJobs::print(std::size_t job, std::string& bytes) {
         if (m_stopped) return;
     }
     if (!slot.held.empty()) {
-        if (!writeAll(m_outFd, slot.held)) return;
+        if (!writeOutput(slot, slot.held)) return;
         slot.held.clear();
         slot.held.shrink_to_fit();
     }
-    writeAll(m_outFd, bytes);
+    if (!bytes.empty()) writeOutput(slot, bytes);
     bytes.clear();
 }
 
@@ -76,10 +77,10 @@ void GrepJobs::advance() {
         Slot& slot = m_slots[m_first];
         if (m_first <= m_printUpTo) {
             if (!slot.job.problem.empty()) writeAll(m_errFd, slot.job.problem);
-            if (!slot.held.empty() && !m_stopped) writeAll(m_outFd, slot.held);
+            if (!slot.held.empty() && !m_stopped) writeOutput(slot, slot.held);
             if (!slot.errors.empty()) writeAll(m_errFd, slot.errors);
         }
-        slot = Slot{{}, {}, {}, true};
+        slot = Slot{{}, {}, {}, true, true};
         ++m_first;
     }
 }
@@ -101,6 +102,14 @@ bool GrepJobs::stopped() const {
 int GrepJobs::writeError() const {
     const std::lock_guard lock(m_mutex);
     return m_writeError;
+}
+
+bool GrepJobs::writeOutput(Slot& slot, const std::string& bytes) {
+    if (!slot.printed && m_printedAny && !m_betweenGuides.empty() &&
+        !writeAll(m_outFd, m_betweenGuides))
+        return false;
+    slot.printed = m_printedAny = true;
+    return writeAll(m_outFd, bytes);
 }
 
 bool GrepJobs::writeAll(int fd, const std::string& bytes) {

@@ -21,10 +21,11 @@ struct GrepJob {
 /// The queue of guides and the printer of their output. The output of the first guide not yet
 /// done goes out at once; a later guide's is held until the guides before it are done, up to
 /// `heldBytes` a guide: its thread then waits for its turn, so that memory stays bounded
-/// whatever the guides hold.
+/// whatever the guides hold. `betweenGuides` goes out before the output of a guide that follows
+/// another's (grep's "--" between groups of context).
 class GrepJobs final {
 public:
-    GrepJobs(int outFd, int errFd, std::size_t heldBytes);
+    GrepJobs(int outFd, int errFd, std::size_t heldBytes, std::string betweenGuides = {});
     GrepJobs(const GrepJobs&) = delete;
     GrepJobs& operator=(const GrepJobs&) = delete;
 
@@ -54,7 +55,11 @@ private:
         std::string held;
         std::string errors;
         bool done = false;
+        bool printed = false; // some of its output has gone out
     };
+    // Writes output of `slot`, after betweenGuides when it is the slot's first and another's
+    // went out before.
+    bool writeOutput(Slot& slot, const std::string& bytes);
     // Writes all of `bytes` to `fd`; false (and the run stopped) when a write fails.
     bool writeAll(int fd, const std::string& bytes);
     // Prints the guides that are done from the first one on, and moves the first one on.
@@ -63,6 +68,8 @@ private:
     const int m_outFd;
     const int m_errFd;
     const std::size_t m_heldBytes;
+    const std::string m_betweenGuides;
+    bool m_printedAny = false;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Slot> m_slots; // by number; never shrinks, so references stay valid

@@ -8,6 +8,7 @@
 #include "match/library_scan.h"
 #include "quillo-grep/grep_arguments.h"
 #include "quillo-grep/grep_jobs.h"
+#include "quillo-grep/grep_output.h"
 #include "quillo-grep/guide_grep.h"
 #include "settings/ini_file.h"
 #include "settings/library_folders.h"
@@ -98,7 +99,7 @@ public:
           m_colours(colourWanted(arguments.colour) && !arguments.json
                         ? GrepColours::terminal(std::getenv("GREP_COLORS"))
                         : GrepColours{}),
-          m_jobs(STDOUT_FILENO, STDERR_FILENO, kHeldBytes) {}
+          m_jobs(STDOUT_FILENO, STDERR_FILENO, kHeldBytes, betweenGuides()) {}
 
     // Searches the paths, or the library's folders when there are none; the exit status.
     int run(const std::vector<std::string>& paths) {
@@ -129,6 +130,16 @@ public:
     }
 
 private:
+    // grep's "--" between the groups of context of two files.
+    std::string betweenGuides() const {
+        const GrepArguments& a = m_arguments;
+        const bool context = a.output == GrepOutput::Lines && !a.json && !a.onlyMatching &&
+                             (a.after > 0 || a.before > 0);
+        std::string separator;
+        if (context) appendGroupSeparator(separator, m_colours);
+        return separator;
+    }
+
     void walk(const std::string& folder) {
         LibraryWalkHandlers handlers;
         handlers.onGuide = [this](LibraryGuide&& guide) {
