@@ -1,7 +1,8 @@
 // quillo-grep as a whole process against what a user would do instead: dump every guide to text
-// once, then search the text with ripgrep or GNU grep. Each case runs on one core (the child
-// pinned to it, rg with -j1) and on all cores, and the ratios of the medians are printed; every
-// run's peak memory is kept as a counter. The dumps are made before the runs and not timed.
+// once, then search the text with ripgrep or GNU grep. Each writes its output to a file. Each case
+// runs on one core (the child pinned to it, rg with -j1) and on all cores, and the ratios of the
+// medians are printed; every run's peak memory is kept as a counter. The dumps are made before the
+// runs and not timed.
 //
 //   quillo_bench_grep [--synthetic | --real] [--size-mb=N] [--guides=DIR] [benchmark flags]
 //
@@ -54,8 +55,12 @@ std::string onPath(const std::string& name) {
     return {};
 }
 
-// Runs `argv` with its output dropped; its peak resident memory in kilobytes, or -1.
-long runOnce(const std::vector<std::string>& argv, Cores cores) {
+// Where the runs write: a file, not /dev/null, on which grep stops at its first match.
+std::string g_output = "/tmp/quillo-bench-grep-output";
+
+// Forks and runs `argv` with its output written to g_output, waits for it; its peak resident
+// memory in kilobytes, or -1.
+long forkAndRun(const std::vector<std::string>& argv, Cores cores) {
     std::vector<char*> pointers;
     for (const auto& a : argv)
         pointers.push_back(const_cast<char*>(a.c_str()));
@@ -63,11 +68,10 @@ long runOnce(const std::vector<std::string>& argv, Cores cores) {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
+        const int out = ::open(g_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
-        }
+        if (out >= 0) ::dup2(out, STDOUT_FILENO);
+        if (null >= 0) ::dup2(null, STDERR_FILENO);
         if (cores == Cores::One) {
             cpu_set_t allowed;
             CPU_ZERO(&allowed);
@@ -88,6 +92,96 @@ long runOnce(const std::vector<std::string>& argv, Cores cores) {
     rusage usage{};
     if (::wait4(child, &status, 0, &usage) < 0) return -1;
     return usage.ru_maxrss;
+}
+
+// A small process forked before the guides are made, which runs the programs: a child's peak
+// memory counts the pages it was forked with, and this one's are few. Commands go down a pipe
+// (the cores, then NUL-separated arguments, then an empty one); the peak comes back.
+class Launcher final {
+public:
+    Launcher() {
+        int down[2], up[2];
+        if (::pipe(down) != 0 || ::pipe(up) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            serve(down[0], up[1]);
+            ::_exit(0);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        m_down = down[1];
+        m_up = up[0];
+    }
+    ~Launcher() {
+        if (m_down >= 0) ::close(m_down);
+        if (m_up >= 0) ::close(m_up);
+        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+    }
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    long run(const std::vector<std::string>& argv, Cores cores) {
+        if (m_down < 0) return forkAndRun(argv, cores);
+        std::string message(1, cores == Cores::One ? '1' : 'a');
+        for (const auto& a : argv)
+            message += a + '\0';
+        message += '\0';
+        if (!writeAll(m_down, message)) return -1;
+        long peak = -1;
+        return readAll(m_up, &peak, sizeof peak) ? peak : -1;
+    }
+
+private:
+    static bool writeAll(int fd, const std::string& bytes) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    static bool readAll(int fd, void* to, std::size_t size) {
+        auto* bytes = static_cast<char*>(to);
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = ::read(fd, bytes + done, size - done);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    static void serve(int in, int out) {
+        char c = 0;
+        while (readAll(in, &c, 1)) {
+            const Cores cores = c == '1' ? Cores::One : Cores::All;
+            std::vector<std::string> argv;
+            std::string arg;
+            for (;;) {
+                if (!readAll(in, &c, 1)) return;
+                if (c != '\0') {
+                    arg += c;
+                    continue;
+                }
+                if (arg.empty()) break;
+                argv.push_back(std::move(arg));
+                arg.clear();
+            }
+            const long peak = forkAndRun(argv, cores);
+            if (!writeAll(out, std::string(reinterpret_cast<const char*>(&peak), sizeof peak)))
+                return;
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_down = -1;
+    int m_up = -1;
+};
+
+Launcher* g_launcher = nullptr;
+
+long runOnce(const std::vector<std::string>& argv, Cores cores) {
+    return g_launcher ? g_launcher->run(argv, cores) : forkAndRun(argv, cores);
 }
 
 void runProcess(benchmark::State& state, const std::vector<std::string>& argv, Cores cores) {
@@ -150,7 +244,8 @@ void registerSet(const Set& set) {
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
             if (!rg.empty()) {
-                std::vector<std::string> theirs = {rg, "--no-config"};
+                // -a: the dumps' control characters make no file binary to rg or grep.
+                std::vector<std::string> theirs = {rg, "--no-config", "-a"};
                 if (cores == Cores::One) theirs.push_back("-j1");
                 for (const auto& o : c.options)
                     theirs.push_back(o == "-E" ? "-e" : o);
@@ -163,7 +258,7 @@ void registerSet(const Set& set) {
             }
             // GNU grep runs on one core whatever it is given.
             if (!grep.empty() && cores == Cores::One) {
-                std::vector<std::string> theirs = {grep};
+                std::vector<std::string> theirs = {grep, "-a"};
                 for (const auto& o : c.options)
                     theirs.push_back(o == "-E" ? "-P" : o);
                 theirs.insert(theirs.end(), texts.begin(), texts.end());
@@ -180,6 +275,9 @@ void registerSet(const Set& set) {
 } // namespace
 
 int main(int argc, char** argv) {
+    g_output += "-" + std::to_string(::getpid());
+    Launcher launcher;
+    g_launcher = &launcher;
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const Case& c : kCases) {
         for (const char* cores : {"one_core", "all_cores"}) {
@@ -189,6 +287,8 @@ int main(int argc, char** argv) {
         const std::string one = std::string("/") + c.name + "/one_core";
         pairs.emplace_back("grep" + one, "quillo-grep" + one);
     }
-    return quillo::bench::runBenchmarks(argc, argv, "quillo_bench_grep", QUILLO_SHARED_GUIDES,
-                                        pairs, registerSet);
+    const int status = quillo::bench::runBenchmarks(argc, argv, "quillo_bench_grep",
+                                                    QUILLO_SHARED_GUIDES, pairs, registerSet);
+    ::unlink(g_output.c_str());
+    return status;
 }
