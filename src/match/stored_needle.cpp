@@ -376,8 +376,11 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     std::size_t stringStart = 0;
     std::size_t stringEnd = 0;
     bool stringMayShow = false;
+    // Each stored byte's places come in order: the runs are merged, not the whole sorted.
+    std::vector<std::size_t> runStarts;
     for (std::size_t b = 0; b < 256; ++b) {
         if (!m_stored[position][b]) continue;
+        runStarts.push_back(found.size());
         const auto value = static_cast<std::uint8_t>(b);
         for (std::size_t at = nextByte(data, 0, n, value); at < n;
              at = nextByte(data, at + 1, n, value)) {
@@ -397,7 +400,13 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
             if (stringMayShow || (at >= position && directlyAt(at - position))) found.push_back(at);
         }
     }
-    std::sort(found.begin(), found.end());
+    for (std::size_t run = 1; run < runStarts.size(); ++run) {
+        const auto end = run + 1 < runStarts.size()
+                             ? found.begin() + static_cast<std::ptrdiff_t>(runStarts[run + 1])
+                             : found.end();
+        std::inplace_merge(found.begin(),
+                           found.begin() + static_cast<std::ptrdiff_t>(runStarts[run]), end);
+    }
     return found;
 }
 
