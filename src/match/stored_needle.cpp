@@ -378,6 +378,9 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     bool stringMayShow = false;
     // Each stored byte's places come in order: the runs are merged, not the whole sorted.
     std::vector<std::size_t> runStarts;
+    // A character found all over the guide passes over few records and its places would take
+    // memory in proportion to the guide: the records are then looked at one by one.
+    const std::size_t most = n / 64 + 1024;
     for (std::size_t b = 0; b < 256; ++b) {
         if (!m_stored[position][b]) continue;
         runStarts.push_back(found.size());
@@ -398,6 +401,7 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
                     showsEveryCharacter(file.subspan(stringStart, length), order);
             }
             if (stringMayShow || (at >= position && directlyAt(at - position))) found.push_back(at);
+            if (found.size() > most) return std::nullopt;
         }
     }
     for (std::size_t run = 1; run < runStarts.size(); ++run) {
