@@ -21,8 +21,7 @@ trap cleanup EXIT
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUILLO_GUI=OFF -DQUILLO_BENCH=OFF >/dev/null
+cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))"
 
 tests=("$build"/tests/guide/quillo_guide_tests.exe "$build"/tests/base/quillo_base_tests.exe

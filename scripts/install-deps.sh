@@ -7,11 +7,11 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev
-  clang clang-format libclang-rt-14-dev
+  clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils fonts-dejavu-core
   desktop-file-utils shared-mime-info
   lintian mandoc appstream groff-base man-db
-  stress-ng util-linux ripgrep
+  stress-ng util-linux bash-completion zsh ripgrep
   g++-mingw-w64-x86-64 wine64
 )
 

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target quillo quillo-dump
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target quillo quillo-dump
 exec build/src/app/quillo "${1:-samples/quillo.ng}" "${@:2}"

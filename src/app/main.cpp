@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (first == "--version") {
-        quillo::writeStandardOutput(quillo::nameAndVersion() + "\n");
+        quillo::writeStandardOutput(quillo::versionLine("Quillo") + "\n");
         return 0;
     }
 

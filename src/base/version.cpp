@@ -18,4 +18,13 @@ std::string nameAndVersion() {
     return "Quillo " + shownVersion();
 }
 
+std::string packageVersion() {
+    return std::to_string(QUILLO_VERSION_MAJOR) + '.' + std::to_string(QUILLO_VERSION_MINOR) + '.' +
+           std::to_string(QUILLO_VERSION_PATCH);
+}
+
+std::string versionLine(const std::string& program) {
+    return program + ' ' + shownVersion() + " (" + packageVersion() + ')';
+}
+
 } // namespace quillo

@@ -16,4 +16,11 @@ std::string shownVersion();
 /// "Quillo 2.1c".
 std::string nameAndVersion();
 
+/// The version as the package numbers it, major.minor.patch ("2.1.3").
+std::string packageVersion();
+
+/// What `--version` prints: `program`, the shown version and the package's in parentheses,
+/// "Quillo 2.1c (2.1.3)", so that a bug report names both.
+std::string versionLine(const std::string& program);
+
 } // namespace quillo

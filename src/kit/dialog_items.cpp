@@ -9,7 +9,10 @@ namespace quillo::kit {
 
 void setControlText(QWidget* dialog, int id, const std::optional<QString>& text) {
     if (!dialog) return;
-    QWidget* control = dialog->findChild<QWidget*>(QString::number(id));
+    setControlText(dialog->findChild<QWidget*>(QString::number(id)), text);
+}
+
+void setControlText(QWidget* control, const std::optional<QString>& text) {
     if (!control) return;
     const QString value = text.value_or(QString());
     if (auto* b = qobject_cast<QAbstractButton*>(control)) {

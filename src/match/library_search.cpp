@@ -22,9 +22,8 @@ class Run final {
 public:
     Run(const std::vector<std::string>& paths, const Matcher& matcher,
         const LibrarySearchOptions& options, std::stop_token stop, const HitBatchHandler& onBatch)
-        : m_paths(paths), m_matcher(matcher), m_options(options), m_stop(std::move(stop)),
-          m_onBatch(onBatch), m_search(matcher, options.scope, options.codePage),
-          m_outcomes(paths.size()) {}
+        : m_paths(paths), m_options(options), m_stop(std::move(stop)), m_onBatch(onBatch),
+          m_search(matcher, options.scope, options.codePage), m_outcomes(paths.size()) {}
 
     // Takes guides until none is left or the search is stopped.
     void work() {
@@ -92,7 +91,6 @@ private:
     }
 
     const std::vector<std::string>& m_paths;
-    const Matcher& m_matcher;
     const LibrarySearchOptions& m_options;
     std::stop_token m_stop;
     const HitBatchHandler& m_onBatch;

@@ -21,7 +21,7 @@ void showPreferences(QWidget* parent, PrefsContext& ctx) {
     dialog.setWindowTitle(texts.caption);
 
     auto* folder = new QTabWidget(&dialog);
-    folder->setObjectName(QStringLiteral("910"));
+    folder->setObjectName(QStringLiteral("pages"));
     // All the tabs in view at once, in every language: the dialog widens to hold them.
     folder->setUsesScrollButtons(false);
     folder->setElideMode(Qt::ElideNone);
@@ -32,7 +32,7 @@ void showPreferences(QWidget* parent, PrefsContext& ctx) {
     folder->addTab(makeLibraryPage(ctx), kit::uiText(*ctx.texts, Text::Library));
 
     auto* ok = new QPushButton(kit::uiText(*ctx.texts, Text::Ok), &dialog);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
     ok->setMinimumWidth(80);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

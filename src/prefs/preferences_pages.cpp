@@ -42,9 +42,9 @@ constexpr SettingKey kWinHelpAsWritten{kWinHelp.section, "Winhelp", SettingKind:
 
 /// A check box showing the flag `key` and storing it as ".T." or ".F." the moment it is
 /// clicked. Opening the page writes nothing, not even the default of a missing key.
-QCheckBox* flagBox(QWidget* page, int id, const SettingKey& key, Settings& settings) {
+QCheckBox* flagBox(QWidget* page, const char* name, const SettingKey& key, Settings& settings) {
     auto* box = new QCheckBox(page);
-    box->setObjectName(QString::number(id));
+    box->setObjectName(QLatin1String(name));
     box->setChecked(settings.peekLogical(key));
     QObject::connect(box, &QCheckBox::toggled, page,
                      [key, &settings](bool checked) { settings.setLogical(key, checked); });
@@ -52,7 +52,7 @@ QCheckBox* flagBox(QWidget* page, int id, const SettingKey& key, Settings& setti
 }
 
 struct FlagRow {
-    int id;
+    const char* name; ///< the check box's object name
     SettingKey key;
     QString label;
 };
@@ -62,16 +62,16 @@ QWidget* makeFlagPage(const char* name, const PrefsContext& ctx, const std::vect
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(22, 18, 22, 18);
     layout->setSpacing(14);
-    for (const FlagRow& row : rows)
-        layout->addWidget(flagBox(page, row.id, row.key, ctx.settings));
+    std::vector<std::pair<QCheckBox*, QString>> labels;
+    for (const FlagRow& row : rows) {
+        QCheckBox* box = flagBox(page, row.name, row.key, ctx.settings);
+        layout->addWidget(box);
+        labels.emplace_back(box, row.label);
+    }
     layout->addStretch(1);
-
-    std::vector<std::pair<int, QString>> labels;
-    for (const FlagRow& row : rows)
-        labels.emplace_back(row.id, row.label);
-    labelAtPaint(page, [page, labels] {
-        for (const auto& [id, text] : labels)
-            kit::setControlText(page, id, text);
+    labelAtPaint(page, [labels] {
+        for (const auto& [box, text] : labels)
+            kit::setControlText(box, text);
     });
     return page;
 }
@@ -108,18 +108,20 @@ QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts) {
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(12);
     const struct {
-        int labelId, buttonId;
+        const char* name; ///< the button's object name; its label's adds "Label"
         QString label;
         void (*choose)(QWidget*, Settings&);
-    } rows[] = {{902, 916, texts.listFont, chooseListFont},
-                {903, 917, texts.textFont, chooseTextFont},
-                {904, 918, texts.printFont, choosePrintFont}};
+    } rows[] = {{"listFont", texts.listFont, chooseListFont},
+                {"textFont", texts.textFont, chooseTextFont},
+                {"printFont", texts.printFont, choosePrintFont}};
     int r = 0;
+    std::vector<QPushButton*> buttons;
     for (const auto& row : rows) {
         auto* label = new QLabel(row.label, page);
-        label->setObjectName(QString::number(row.labelId));
+        label->setObjectName(QLatin1String(row.name) + QStringLiteral("Label"));
         auto* button = new QPushButton(page);
-        button->setObjectName(QString::number(row.buttonId));
+        button->setObjectName(QLatin1String(row.name));
+        buttons.push_back(button);
         button->setAutoDefault(false);
         button->setMinimumWidth(90);
         QObject::connect(button, &QPushButton::clicked, page,
@@ -132,9 +134,9 @@ QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts) {
     }
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(r, 1);
-    labelAtPaint(page, [page, change = texts.change] {
-        for (const int id : {916, 917, 918})
-            kit::setControlText(page, id, change);
+    labelAtPaint(page, [buttons, change = texts.change] {
+        for (QPushButton* button : buttons)
+            kit::setControlText(button, change);
     });
     return page;
 }
@@ -142,7 +144,7 @@ QWidget* makeFontPage(const PrefsContext& ctx, const PrefsTexts& texts) {
 QWidget* makeBrushPage(const PrefsContext& ctx) {
     QWidget* page = newPage("BRUSHES");
     auto* combo = new QComboBox(page);
-    combo->setObjectName(QStringLiteral("907"));
+    combo->setObjectName(QStringLiteral("brush"));
     combo->addItems(kit::brushNames());
     combo->setMinimumContentsLength(12);
     // Reading the key also creates it with its default when it is missing.
@@ -166,23 +168,23 @@ QWidget* makeBrushPage(const PrefsContext& ctx) {
 
 QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts) {
     return makeFlagPage("MISC", ctx,
-                        {{{911, kAddClipboard, texts.appendClip},
-                          {912, kConfirmExit, texts.confirmExit},
-                          {913, kGlobalShort, texts.globalShort},
-                          {914, kFormatting, texts.formatting},
-                          {915, kReopenWindows, texts.reopenWindows},
-                          {916, kClassicColours, texts.classicColours}}});
+                        {{{"appendToClipboard", kAddClipboard, texts.appendClip},
+                          {"confirmExit", kConfirmExit, texts.confirmExit},
+                          {"globalSearchShortOnly", kGlobalShort, texts.globalShort},
+                          {"showFormatting", kFormatting, texts.formatting},
+                          {"reopenWindows", kReopenWindows, texts.reopenWindows},
+                          {"classicColours", kClassicColours, texts.classicColours}}});
 }
 
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {
     QWidget* page = makeFlagPage("FILES", ctx,
-                                 {{{911, kWinHelpAsWritten, texts.winHelp},
-                                   {912, kIdentify, texts.identify},
-                                   {913, kAlphaSort, texts.alphaSort}}});
+                                 {{{"windowsHelp", kWinHelpAsWritten, texts.winHelp},
+                                   {"identifyHelpFiles", kIdentify, texts.identify},
+                                   {"sortAlphabetically", kAlphaSort, texts.alphaSort}}});
     auto* label = new QLabel(texts.codePage, page);
-    label->setObjectName(QStringLiteral("914"));
+    label->setObjectName(QStringLiteral("codePageLabel"));
     auto* combo = new QComboBox(page);
-    combo->setObjectName(QStringLiteral("915"));
+    combo->setObjectName(QStringLiteral("codePage"));
     label->setBuddy(combo);
     const std::span<const int> pages = supportedCodePages();
     for (const int n : pages)

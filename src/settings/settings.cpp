@@ -132,14 +132,14 @@ void Settings::setIntegers(const std::vector<IntegerSetting>& values) {
     std::vector<IniValue> written;
     for (const IntegerSetting& setting : values)
         written.push_back(iniValue(setting.key, std::to_string(setting.value)));
-    write(std::move(written));
+    write(written);
 }
 
 void Settings::setTexts(const std::vector<TextSetting>& values) {
     std::vector<IniValue> written;
     for (const TextSetting& setting : values)
         written.push_back(iniValue(setting.key, storedText(setting.key, setting.value)));
-    write(std::move(written));
+    write(written);
 }
 
 FontSetting Settings::font(std::string_view section) {
@@ -196,7 +196,7 @@ void Settings::setSection(std::string_view section, std::vector<IniEntry> entrie
     notify(section, {}, {});
 }
 
-void Settings::write(std::vector<IniValue> values) {
+void Settings::write(const std::vector<IniValue>& values) {
     storeWithUnsaved(values);
     for (const IniValue& value : values)
         notify(value.section, value.key, value.value);

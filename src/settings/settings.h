@@ -120,7 +120,7 @@ public:
 private:
     /// Writes `values` (stored lines already) with the values kept from writes that failed,
     /// and tells the listeners of `values`.
-    void write(std::vector<IniValue> values);
+    void write(const std::vector<IniValue>& values);
     /// Writes what writes that failed left, with `values`; true when the file holds it all.
     bool storeWithUnsaved(const std::vector<IniValue>& values);
     /// The value a write that failed left for the key, if any.

@@ -73,8 +73,11 @@ FileRead readStoredFile(const std::string& path) {
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
-            if (n == 0) result.bytes = std::move(read);
-            if (n <= 0) break;
+            if (n == 0) {
+                result.bytes = std::move(read);
+                break;
+            }
+            if (n < 0) break;
             read.append(buffer, static_cast<std::size_t>(n));
         }
     }

@@ -225,11 +225,12 @@ private:
         bool shown = false;
         answerModal([&](QWidget* dialog) {
             shown = true;
-            auto* box = dialog->findChild<QWidget*>("MISC")->findChild<QCheckBox*>("916");
+            auto* box =
+                dialog->findChild<QWidget*>("MISC")->findChild<QCheckBox*>("classicColours");
             QVERIFY(box);
             box->click();
             whileOpen();
-            dialog->findChild<QPushButton*>("1")->click();
+            dialog->findChild<QPushButton*>("ok")->click();
         });
         menuAction(*m_app, "preferences")->trigger();
         QVERIFY(shown);

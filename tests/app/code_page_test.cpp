@@ -56,10 +56,10 @@ void onCodePageList(Application& app, const std::function<void(QComboBox*)>& ins
         shown = true;
         QWidget* files = dialog->findChild<QWidget*>("FILES");
         QVERIFY(files);
-        auto* combo = files->findChild<QComboBox*>("915");
+        auto* combo = files->findChild<QComboBox*>("codePage");
         QVERIFY(combo);
         inside(combo);
-        dialog->findChild<QPushButton*>("1")->click();
+        dialog->findChild<QPushButton*>("ok")->click();
     });
     menuAction(app, "preferences")->trigger();
     QVERIFY(shown);

@@ -1,6 +1,7 @@
 // Find All in the application: the command, the opening of hits in this guide and in another,
 // a guide that cannot be opened, Stop, and what ends a search.
 #include "app_fixture.h"
+#include "two_guide_library.h"
 #include "views/hit_list_model.h"
 #include "views/hit_list_window.h"
 
@@ -21,24 +22,6 @@ using namespace quillo::testing;
 
 namespace {
 
-GuideWriter firstGuide() {
-    GuideWriter w;
-    w.title = "First guide";
-    const int text = w.addLong({"nothing on this line", "a NEEDLE in the text"});
-    const int list = w.addShort({{"beta", Target::none()}, {"needle in a list", Target::to(text)}});
-    w.addMenu({"Menu", {{"list", Target::to(list)}, {"text", Target::to(text)}}, {}, {}});
-    return w;
-}
-
-GuideWriter otherGuide() {
-    GuideWriter w;
-    w.title = "Other guide";
-    const int list = w.addShort(
-        {{"alpha", Target::none()}, {"gamma", Target::none()}, {"the other needle", {}}});
-    w.addMenu({"Other", {{"list", Target::to(list)}}, {}, {}});
-    return w;
-}
-
 // The first hit of `window` that `matches`, as an index of its tree.
 QModelIndex hitIndex(const HitListWindow& window, const std::function<bool(const Hit&)>& matches) {
     const HitListModel& model = window.model();
@@ -58,8 +41,9 @@ class FindAllAppTest : public QObject {
 private slots:
     void init() {
         m_fixture = std::make_unique<AppFixture>();
-        m_first = m_fixture->write("first.ng", firstGuide().build());
-        m_other = m_fixture->write("other.ng", otherGuide().build());
+        const TwoGuideLibrary library = writeTwoGuideLibrary(*m_fixture);
+        m_first = library.first;
+        m_other = library.other;
         m_app = std::make_unique<Application>();
         QVERIFY(m_app->start({QString::fromStdString(m_first)}));
     }

@@ -3,6 +3,7 @@
 // of a hit-list window.
 #include "app_fixture.h"
 #include "search/quick_find_field.h"
+#include "two_guide_library.h"
 #include "views/hit_list_window.h"
 
 #include <QAction>
@@ -19,24 +20,6 @@ using namespace quillo::testing;
 
 namespace {
 
-GuideWriter firstGuide() {
-    GuideWriter w;
-    w.title = "First guide";
-    const int text = w.addLong({"a text"});
-    const int list = w.addShort({{"beta", Target::none()}, {"needle here", Target::to(text)}});
-    w.addMenu({"Menu", {{"list", Target::to(list)}}, {}, {}});
-    return w;
-}
-
-GuideWriter otherGuide() {
-    GuideWriter w;
-    w.title = "Other guide";
-    const int list = w.addShort(
-        {{"alpha", Target::none()}, {"gamma ray", Target::none()}, {"the other needle", {}}});
-    w.addMenu({"Other", {{"list", Target::to(list)}}, {}, {}});
-    return w;
-}
-
 // Types `text` into the field's edit and chooses the first result with Enter.
 void chooseFirst(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
@@ -51,8 +34,9 @@ class QuickFindAppTest : public QObject {
 private slots:
     void init() {
         m_fixture = std::make_unique<AppFixture>();
-        m_first = m_fixture->write("first.ng", firstGuide().build());
-        m_other = m_fixture->write("other.ng", otherGuide().build());
+        const TwoGuideLibrary library = writeTwoGuideLibrary(*m_fixture);
+        m_first = library.first;
+        m_other = library.other;
         m_app = std::make_unique<Application>();
         QVERIFY(m_app->start({QString::fromStdString(m_first)}));
         // The library is the open guide's folder; its index follows the first frame.

@@ -250,9 +250,9 @@ private slots:
         answerModal([](QWidget* dialog) {
             QWidget* misc = dialog->findChild<QWidget*>("MISC");
             QVERIFY(misc);
-            misc->findChild<QCheckBox*>("912")->click();
-            dialog->findChild<QComboBox*>("907")->setCurrentIndex(4);
-            dialog->findChild<QPushButton*>("1")->click();
+            misc->findChild<QCheckBox*>("confirmExit")->click();
+            dialog->findChild<QComboBox*>("brush")->setCurrentIndex(4);
+            dialog->findChild<QPushButton*>("ok")->click();
         });
         menuAction(app, "preferences")->trigger();
         QVERIFY(!app.settings().logical(kConfirmExit));

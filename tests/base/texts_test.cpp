@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quillo {
@@ -77,6 +78,38 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         }
     }
     EXPECT_EQ(found, expected);
+}
+
+// The numbered places (%1, %2, ...) of a text, sorted: Qt's QString::arg fills them.
+std::vector<int> placeholders(const std::string& text) {
+    std::vector<int> found;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%' || text[i + 1] < '1' || text[i + 1] > '9') continue;
+        int number = 0;
+        std::size_t j = i + 1;
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
+            number = number * 10 + (text[j] - '0');
+        found.push_back(number);
+        i = j - 1;
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A translation that drops, adds or renumbers a place shows a wrong or missing value.
+TEST(Texts, EveryTranslationHasTheEnglishPlaceholders) {
+    const int english = static_cast<int>(Language::English);
+    int withPlaces = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const std::vector<int> places = placeholders(storedValue(english + n));
+        if (!places.empty()) ++withPlaces;
+        for (const Language other : {Language::French, Language::German, Language::Spanish}) {
+            const int id = static_cast<int>(other) + n;
+            EXPECT_EQ(placeholders(storedValue(id)), places)
+                << id << ": " << storedValue(id) << " / " << storedValue(english + n);
+        }
+    }
+    EXPECT_GT(withPlaces, 0) << "no English text has a placeholder: the scan reads nothing";
 }
 
 // Every stored text has a name, and every name gives the text it is named for.

@@ -18,9 +18,19 @@ TEST(Version, PatchIsShownAsALetter) {
         EXPECT_EQ(shownVersion(c.major, c.minor, c.patch), c.shown) << c.shown;
 }
 
-TEST(Version, TheProgramIsVersion21c) {
-    EXPECT_EQ(shownVersion(), "2.1c");
-    EXPECT_EQ(nameAndVersion(), "Quillo 2.1c");
+// The version shown is the project's, as the top CMakeLists defines it.
+TEST(Version, TheProgramShowsTheProjectVersion) {
+    const std::string project =
+        shownVersion(QUILLO_PROJECT_MAJOR, QUILLO_PROJECT_MINOR, QUILLO_PROJECT_PATCH);
+    EXPECT_EQ(shownVersion(), project);
+    EXPECT_EQ(nameAndVersion(), "Quillo " + project);
+}
+
+// --version names the package's version beside the shown one, as CMake numbers it.
+TEST(Version, TheVersionLineNamesBothForms) {
+    EXPECT_EQ(packageVersion(), QUILLO_PROJECT_VERSION);
+    EXPECT_EQ(versionLine("quillo-grep"),
+              "quillo-grep " + shownVersion() + " (" QUILLO_PROJECT_VERSION ")");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The walk over every entry a guide's menus lead to.
 #include "guide/guide_walk.h"
 #include "guide_fixture.h"
+#include "support/real_guides.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,8 @@ TEST(GuideWalk, LinksAloneGiveTheFullWalk) {
         for (auto o = kFirstRecord; o + 26 <= static_cast<std::int32_t>(bytes.size()); ++o)
             ASSERT_EQ(guides.back().linksAt(o), entryLinks(guides.back().entryAt(o))) << o;
     }
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(QUILLO_SHARED_GUIDES, ec)) {
-        NgFile ng = NgFile::probe(e.path().string());
+    for (const auto& path : realGuides()) {
+        NgFile ng = NgFile::probe(path.string());
         if (!ng.error() && ng.open()) guides.push_back(std::move(ng));
     }
     if (guides.size() == 2) std::cout << "no guides in " << QUILLO_SHARED_GUIDES << "\n";

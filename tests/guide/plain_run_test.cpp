@@ -6,6 +6,7 @@
 #include "guide/plain_run.h"
 #include "guide_fixture.h"
 #include "support/plain_run_path_guard.h"
+#include "support/real_guides.h"
 
 #include <gtest/gtest.h>
 
@@ -114,13 +115,9 @@ TEST(PlainRunPaths, GiveTheSameEntriesWhereverTheRunsEnd) {
 TEST(PlainRunPaths, GiveTheSameEntriesOnRealGuides) {
     testing::PlainRunPathGuard guard;
     if (!setPlainRunPath(PlainRunPath::Sse2)) GTEST_SKIP() << "this machine has no SSE2 path";
-    std::vector<fs::path> guides;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec))
-        if (e.is_regular_file()) guides.push_back(e.path());
+    const std::vector<fs::path> guides = testing::realGuides();
     if (guides.empty())
         GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide test skipped";
-    std::sort(guides.begin(), guides.end());
     for (const fs::path& path : guides) {
         SCOPED_TRACE(path.filename().string());
         NgFile ng = NgFile::probe(path.string());

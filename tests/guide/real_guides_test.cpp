@@ -1,6 +1,7 @@
 // Every public guide in the shared folder, read through every entry its menus lead to.
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
+#include "support/real_guides.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> realGuides() {
-    std::vector<fs::path> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec)) {
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        if (e.is_regular_file() && ext == ".ng") out.push_back(e.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using testing::realGuides;
 
 bool headerHoldsATitle(const std::string& header) {
     return std::any_of(header.begin() + 8, header.end(),

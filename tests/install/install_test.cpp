@@ -49,6 +49,16 @@ struct MimePackage {
     QStringList matches; // "type value offset"
 };
 
+// A magic match and those nested in it, all of which must hold: "type value offset & ...".
+QString readMatch(QXmlStreamReader& xml) {
+    const auto m = xml.attributes();
+    QString text =
+        QStringLiteral("%1 %2 %3").arg(m.value("type"), m.value("value"), m.value("offset"));
+    while (xml.readNextStartElement())
+        text += " & " + readMatch(xml);
+    return text;
+}
+
 MimePackage readMimePackage(const QString& path) {
     MimePackage p;
     QXmlStreamReader xml(readAll(path));
@@ -69,12 +79,8 @@ MimePackage readMimePackage(const QString& path) {
                                         : "");
                     xml.skipCurrentElement();
                 } else if (xml.name() == QLatin1String("magic")) {
-                    while (xml.readNextStartElement()) {
-                        const auto m = xml.attributes();
-                        p.matches << QStringLiteral("%1 %2 %3")
-                                         .arg(m.value("type"), m.value("value"), m.value("offset"));
-                        xml.skipCurrentElement();
-                    }
+                    while (xml.readNextStartElement())
+                        p.matches << readMatch(xml);
                 } else {
                     xml.skipCurrentElement();
                 }
@@ -106,15 +112,13 @@ private slots:
         QTest::addColumn<QString>("output"); // how what it prints begins
         QTest::newRow("quillo") << "quillo"
                                 << "--version"
-                                << "Quillo 2.1c\n";
-        QTest::newRow("quillo-dump")
-            << "quillo-dump"
-            << "--help"
-            << "usage: quillo-dump [--format json|jsonl|text|html] [--code-page N] [-o FILE] [--] "
-               "GUIDE...";
+                                << "Quillo 2.1c (" QUILLO_PROJECT_VERSION ")\n";
+        QTest::newRow("quillo-dump") << "quillo-dump"
+                                     << "--help"
+                                     << "usage: quillo-dump [OPTIONS] [--] GUIDE...\n";
         QTest::newRow("quillo-grep") << "quillo-grep"
                                      << "--version"
-                                     << "quillo-grep 2.1c\n";
+                                     << "quillo-grep 2.1c (" QUILLO_PROJECT_VERSION ")\n";
     }
     void programsAreInstalledAndRun() {
         QFETCH(QString, program);
@@ -153,7 +157,8 @@ private slots:
         const MimePackage mime = readMimePackage(m_share + "/mime/packages/quillo.xml");
         QVERIFY(mime.rootOk);
         QCOMPARE(mime.globs, QStringList{"*.ng"});
-        QCOMPARE(mime.matches, QStringList({"string NG 0", "string EH 0"}));
+        QCOMPARE(mime.matches,
+                 QStringList({"string NG 0 & big16 0x0001 2", "string EH 0 & big16 0x0001 2"}));
         // File managers show guides with the icon named after the type.
         QCOMPARE(mime.types.size(), 1);
         QString icon = mime.types[0];
@@ -185,7 +190,7 @@ private slots:
         ng.title = "Magic NG";
         ng.addLong({"text"});
         GuideWriter eh = ng;
-        eh.magic = "EH";
+        eh.magic = std::string("EH\0\1", 4);
         const auto bytes = [](const std::vector<std::uint8_t>& b) {
             return QByteArray(reinterpret_cast<const char*>(b.data()),
                               static_cast<qsizetype>(b.size()));
@@ -194,6 +199,10 @@ private slots:
         QTest::newRow("EH magic, no extension") << "oldguide" << bytes(eh.build()) << true << true;
         QTest::newRow("other content")
             << "program" << QByteArray("MZ\x90\0\3\0\0\0", 8) << true << false;
+        QTest::newRow("a text that begins with NG")
+            << "notes" << QByteArray("NGINX setup notes\nlisten 80;\n") << true << false;
+        QTest::newRow("NG, then other bytes")
+            << "data" << QByteArray("NG\0\2\0\0\0\0", 8) << true << false;
         QTest::newRow("ng lower case") << "clipper.ng" << QByteArray("x") << false << true;
         QTest::newRow("NG upper case") << "CLIPPER.NG" << QByteArray("x") << false << true;
         QTest::newRow("other extension") << "clipper.ngx" << QByteArray("x") << false << false;

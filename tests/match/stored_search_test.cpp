@@ -1,9 +1,9 @@
 // The search on stored bytes finds exactly what the search of the decoded text finds: random
 // guides with escapes and blank runs inside words, random patterns, every option.
-#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
 #include "guide/record_layout.h"
 #include "match/guide_search.h"
+#include "support/random_guide.h"
 
 #include <gtest/gtest.h>
 
@@ -16,99 +16,18 @@ namespace {
 
 using namespace testing;
 
-class RandomGuide final {
-public:
-    explicit RandomGuide(std::uint32_t seed) : m_rng(seed) {}
-
-    std::vector<std::uint8_t> build() {
-        GuideWriter w;
-        w.title = "Random";
-        MenuSpec menu{"Menu", {}, {}, {}};
-        std::vector<int> texts;
-        for (int t = pick(1, 6); t > 0; --t) {
-            std::vector<std::string> lines(static_cast<std::size_t>(pick(0, 6)));
-            for (auto& l : lines)
-                l = line();
-            texts.push_back(w.addLong(std::move(lines)));
-        }
-        w.chain(texts);
-        for (int l = pick(1, 4); l > 0; --l) {
-            std::vector<Link> items;
-            for (int i = pick(0, 6); i > 0; --i)
-                items.push_back({line(), Target::to(texts[static_cast<std::size_t>(
-                                             pick(0, static_cast<int>(texts.size()) - 1))])});
-            menu.items.push_back({"list", Target::to(w.addShort(std::move(items)))});
-        }
-        menu.items.push_back({"text", Target::to(texts.front())});
-        w.addMenu(std::move(menu));
-        return w.build();
-    }
-
-    /// A pattern: a piece of a word, often in another case, or a few random characters.
-    std::u16string pattern(const CodePageTable& table) {
-        static const std::string pieces[] = {"ab", "Ab", "ba", "a b", "a  b", "c_d",  "x", "ab1",
-                                             "^",  "^b", "AB", "b a", "\x81", "\x9a", " ", "  "};
-        constexpr int kLast = static_cast<int>(std::size(pieces)) - 1;
-        std::string oem = pieces[static_cast<std::size_t>(pick(0, kLast))];
-        if (pick(0, 3) == 0) oem += pieces[static_cast<std::size_t>(pick(0, kLast))];
-        std::u16string out;
-        for (const char c : oem)
-            out += table[static_cast<std::uint8_t>(c)];
-        return out;
-    }
-
-    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
-
-private:
-    // Words of a few letters with style escapes, character escapes, carets and blank runs
-    // inside them as often as between them.
-    std::string line() {
-        std::string s;
-        for (int n = pick(0, 30); n > 0; --n) {
-            switch (pick(0, 15)) {
-            case 0:
-                s += "^B";
-                break;
-            case 1:
-                s += "^N";
-                break;
-            case 2:
-                s += "^U";
-                break;
-            case 3:
-                s += "^A1F";
-                break;
-            case 4:
-                s += pick(0, 1) ? "^C61" : "^c42";
-                break;
-            case 5:
-                s += "^^";
-                break;
-            case 6:
-                s += blanks(static_cast<std::uint8_t>(pick(1, 3)));
-                break;
-            case 7:
-                s += ' ';
-                break;
-            case 8:
-                s += pick(0, 1) ? '\x81' : '\x9a';
-                break;
-            case 9:
-                s += pick(0, 1) ? '_' : '1';
-                break;
-            case 10:
-                s += '^';
-                break;
-            default:
-                s += "aAbBcdx"[pick(0, 6)];
-                break;
-            }
-        }
-        return s;
-    }
-
-    std::mt19937 m_rng;
-};
+/// A pattern: a piece of a word, often in another case, or a few random characters.
+std::u16string randomPattern(RandomGuide& random, const CodePageTable& table) {
+    static const std::string pieces[] = {"ab", "Ab", "ba", "a b", "a  b", "c_d",  "x", "ab1",
+                                         "^",  "^b", "AB", "b a", "\x81", "\x9a", " ", "  "};
+    constexpr int kLast = static_cast<int>(std::size(pieces)) - 1;
+    std::string oem = pieces[static_cast<std::size_t>(random.pick(0, kLast))];
+    if (random.pick(0, 3) == 0) oem += pieces[static_cast<std::size_t>(random.pick(0, kLast))];
+    std::u16string out;
+    for (const char c : oem)
+        out += table[static_cast<std::uint8_t>(c)];
+    return out;
+}
 
 TEST(StoredSearch, FindsExactlyTheHitsOfTheDecodedSearch) {
     std::size_t hits = 0;
@@ -127,7 +46,7 @@ TEST(StoredSearch, FindsExactlyTheHitsOfTheDecodedSearch) {
             options.wholeWords = random.pick(0, 3) == 0;
             SearchScope scope;
             scope.listsOnly = random.pick(0, 3) == 0;
-            const std::u16string pattern = random.pattern(*table);
+            const std::u16string pattern = randomPattern(random, *table);
             const auto matcher = std::get<Matcher>(Matcher::compile(pattern, options));
             std::vector<Hit> decoded;
             searchGuide(ng, matcher, scope, {}, [&](Hit&& h) { decoded.push_back(std::move(h)); });

@@ -26,8 +26,8 @@ Shown visitCodePages(PrefsContext& ctx, const std::function<void(QComboBox*)>& i
     Shown shown;
     answerPreferences([&](QWidget* dialog) {
         QWidget* page = showPage(dialog, "FILES");
-        auto* combo = page ? page->findChild<QComboBox*>(QStringLiteral("915")) : nullptr;
-        auto* label = page ? page->findChild<QLabel*>(QStringLiteral("914")) : nullptr;
+        auto* combo = page ? page->findChild<QComboBox*>(QStringLiteral("codePage")) : nullptr;
+        auto* label = page ? page->findChild<QLabel*>(QStringLiteral("codePageLabel")) : nullptr;
         if (combo && label) {
             for (int i = 0; i < combo->count(); ++i)
                 shown.items << combo->itemText(i);
@@ -36,7 +36,7 @@ Shown visitCodePages(PrefsContext& ctx, const std::function<void(QComboBox*)>& i
             shown.label = label->text();
             if (inside) inside(combo);
         }
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     });
     showPreferences(nullptr, ctx);
     return shown;

@@ -37,11 +37,12 @@ int pixelsOfPoints(qreal points) {
 }
 
 /// Presses the Preferences button `buttonId` and answers the font dialog with `answer`.
-void pressFontButton(PrefsFixture& fx, int buttonId, std::function<void(QFontDialog*)> answer) {
-    answerPreferences([buttonId, answer = std::move(answer)](QWidget* dialog) {
+void pressFontButton(PrefsFixture& fx, const QString& button,
+                     std::function<void(QFontDialog*)> answer) {
+    answerPreferences([button, answer = std::move(answer)](QWidget* dialog) {
         answerFontDialog([answer](QWidget* w) { answer(qobject_cast<QFontDialog*>(w)); });
-        showPage(dialog, "FONT")->findChild<QPushButton*>(QString::number(buttonId))->click();
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        showPage(dialog, "FONT")->findChild<QPushButton*>(button)->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     });
     PrefsContext ctx = fx.context();
     showPreferences(nullptr, ctx);
@@ -87,14 +88,17 @@ private slots:
     }
 
     void okStoresFaceWidthAndHeightOfItsOwnFont_data() {
-        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("section");
-        QTest::newRow("list font") << 916 << "[ShortFont]";
-        QTest::newRow("text font") << 917 << "[LongFont]";
-        QTest::newRow("print font") << 918 << "[PrintFont]";
+        QTest::newRow("list font") << "listFont"
+                                   << "[ShortFont]";
+        QTest::newRow("text font") << "textFont"
+                                   << "[LongFont]";
+        QTest::newRow("print font") << "printFont"
+                                    << "[PrintFont]";
     }
     void okStoresFaceWidthAndHeightOfItsOwnFont() {
-        QFETCH(int, button);
+        QFETCH(QString, button);
         QFETCH(QString, section);
         m_fx->writeSettings(kThreeFonts);
         QFont offered;
@@ -141,7 +145,7 @@ private slots:
         QFETCH(QByteArray, section);
         m_fx->writeSettings(section);
         bool asked = false;
-        pressFontButton(*m_fx, 916, [&asked](QFontDialog* dialog) {
+        pressFontButton(*m_fx, QStringLiteral("listFont"), [&asked](QFontDialog* dialog) {
             asked = true;
             dialog->accept();
         });

@@ -43,7 +43,7 @@ bool visitLibrary(PrefsContext& ctx, const std::function<void(QWidget*)>& inside
             shown = true;
             inside(page);
         }
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     });
     showPreferences(nullptr, ctx);
     return shown;
@@ -182,7 +182,7 @@ private slots:
         PrefsContext ctx = m_fx->context(language);
         QStringList shown;
         QVERIFY(visitLibrary(ctx, [&](QWidget* page) {
-            auto* folder = page->window()->findChild<QTabWidget*>(QStringLiteral("910"));
+            auto* folder = page->window()->findChild<QTabWidget*>(QStringLiteral("pages"));
             shown << folder->tabText(folder->indexOf(page));
             auto* list = page->findChild<QListWidget*>(QStringLiteral("libraryFolders"));
             for (QLabel* label : page->findChildren<QLabel*>())

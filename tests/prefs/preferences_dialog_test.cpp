@@ -33,18 +33,18 @@ QString logicalText(bool value) {
     return QString::fromLatin1(value ? ".T." : ".F.");
 }
 
-QCheckBox* checkBox(QWidget* dialog, const char* page, int id) {
+QCheckBox* checkBox(QWidget* dialog, const char* page, const char* name) {
     QWidget* p = showPage(dialog, page);
-    return p ? p->findChild<QCheckBox*>(QString::number(id)) : nullptr;
+    return p ? p->findChild<QCheckBox*>(QLatin1String(name)) : nullptr;
 }
 
 QComboBox* brushList(QWidget* dialog) {
     QWidget* p = showPage(dialog, "BRUSHES");
-    return p ? p->findChild<QComboBox*>(QStringLiteral("907")) : nullptr;
+    return p ? p->findChild<QComboBox*>(QStringLiteral("brush")) : nullptr;
 }
 
 void pressOk(QWidget* dialog) {
-    dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
 }
 
 /// Opens the dialog on the fixture, runs `inside` on it and presses OK; false when the dialog
@@ -63,16 +63,16 @@ bool visit(PrefsFixture& fx, const std::function<void(QWidget*)>& inside,
 }
 
 QStringList tabTexts(QWidget* dialog) {
-    auto* folder = dialog->findChild<QTabWidget*>(QStringLiteral("910"));
+    auto* folder = dialog->findChild<QTabWidget*>(QStringLiteral("pages"));
     QStringList out;
     for (int i = 0; i < folder->count(); ++i)
         out << folder->widget(i)->objectName() + "=" + folder->tabText(i);
     return out;
 }
 
-QString labelOf(QWidget* dialog, const char* page, int id) {
+QString labelOf(QWidget* dialog, const char* page, const char* name) {
     QWidget* p = dialog->findChild<QWidget*>(QLatin1String(page));
-    QWidget* control = p ? p->findChild<QWidget*>(QString::number(id)) : nullptr;
+    QWidget* control = p ? p->findChild<QWidget*>(QLatin1String(name)) : nullptr;
     if (auto* b = qobject_cast<QAbstractButton*>(control)) return b->text();
     if (auto* l = qobject_cast<QLabel*>(control)) return l->text();
     return QStringLiteral("<missing>");
@@ -89,22 +89,32 @@ private slots:
 
     void eachCheckBoxFlipsItsFlagAndStoresIt_data() {
         QTest::addColumn<QString>("page");
-        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("flag");
         QTest::addColumn<QString>("key");
-        QTest::newRow("append to clipboard") << "MISC" << 911 << 0 << "AddClipBoard";
-        QTest::newRow("confirm exit") << "MISC" << 912 << 1 << "ConfirmExit";
-        QTest::newRow("global search in short lists") << "MISC" << 913 << 2 << "GlobalShort";
-        QTest::newRow("windows help") << "FILES" << 911 << 3 << "Winhelp";
-        QTest::newRow("identify help files") << "FILES" << 912 << 4 << "Identify";
-        QTest::newRow("sorted files") << "FILES" << 913 << 5 << "AlphaSort";
-        QTest::newRow("show formatting") << "MISC" << 914 << 6 << "Formatting";
-        QTest::newRow("reopen windows") << "MISC" << 915 << 7 << "ReopenWindows";
-        QTest::newRow("classic colours") << "MISC" << 916 << 8 << "ClassicColours";
+        QTest::newRow("append to clipboard") << "MISC"
+                                             << "appendToClipboard" << 0 << "AddClipBoard";
+        QTest::newRow("confirm exit") << "MISC"
+                                      << "confirmExit" << 1 << "ConfirmExit";
+        QTest::newRow("global search in short lists")
+            << "MISC"
+            << "globalSearchShortOnly" << 2 << "GlobalShort";
+        QTest::newRow("windows help") << "FILES"
+                                      << "windowsHelp" << 3 << "Winhelp";
+        QTest::newRow("identify help files") << "FILES"
+                                             << "identifyHelpFiles" << 4 << "Identify";
+        QTest::newRow("sorted files") << "FILES"
+                                      << "sortAlphabetically" << 5 << "AlphaSort";
+        QTest::newRow("show formatting") << "MISC"
+                                         << "showFormatting" << 6 << "Formatting";
+        QTest::newRow("reopen windows") << "MISC"
+                                        << "reopenWindows" << 7 << "ReopenWindows";
+        QTest::newRow("classic colours") << "MISC"
+                                         << "classicColours" << 8 << "ClassicColours";
     }
     void eachCheckBoxFlipsItsFlagAndStoresIt() {
         QFETCH(QString, page);
-        QFETCH(int, id);
+        QFETCH(QString, name);
         QFETCH(int, flag);
         QFETCH(QString, key);
         const SettingKey& setting = kFlags[flag];
@@ -117,7 +127,8 @@ private slots:
         QStringList afterFirst, afterSecond;
         bool checkedAtOpen = false, flagAfterFirst = false;
         QVERIFY(visit(*m_fx, [&](QWidget* dialog) {
-            QCheckBox* box = checkBox(dialog, page.toLatin1().constData(), id);
+            QCheckBox* box =
+                checkBox(dialog, page.toLatin1().constData(), name.toLatin1().constData());
             QVERIFY(box);
             checkedAtOpen = box->isChecked();
             box->click();
@@ -146,10 +157,10 @@ private slots:
         QSignalSpy spy(&announcer, &kit::SettingsSignals::settingChanged);
         qsizetype toldWhileOpen = -1;
         QVERIFY(visit(*m_fx, [&](QWidget* dialog) {
-            checkBox(dialog, "MISC", 914)->click();
+            checkBox(dialog, "MISC", "showFormatting")->click();
             // Told at once, not when the dialog closes.
             toldWhileOpen = spy.size();
-            checkBox(dialog, "MISC", 914)->click();
+            checkBox(dialog, "MISC", "showFormatting")->click();
         }));
         QCOMPARE(toldWhileOpen, 1);
         QCOMPARE(spy.size(), 2);
@@ -161,7 +172,8 @@ private slots:
 
     void windowsHelpIsWrittenAsWinhelpAndReadBackAsWinHelp() {
         m_fx->writeSettings("[Misc.]\r\nConfirmExit=.T.\r\n");
-        QVERIFY(visit(*m_fx, [](QWidget* dialog) { checkBox(dialog, "FILES", 911)->click(); }));
+        QVERIFY(visit(*m_fx,
+                      [](QWidget* dialog) { checkBox(dialog, "FILES", "windowsHelp")->click(); }));
         QCOMPARE(m_fx->changes, QStringList({"Misc./Winhelp=.T."}));
         QVERIFY(m_fx->settingsLines().contains(QStringLiteral("Winhelp=.T.")));
         QCOMPARE(m_fx->settings().logical(kWinHelp), true);
@@ -341,11 +353,14 @@ private slots:
                 shownTabs = tabTexts(dialog);
                 for (const char* page : {"FONT", "MISC", "FILES"})
                     showPage(dialog, page);
-                for (const int id : {902, 903, 904, 916, 917, 918})
-                    shownLabels << labelOf(dialog, "FONT", id);
-                for (const char* page : {"MISC", "FILES"})
-                    for (const int id : {911, 912, 913})
-                        shownLabels << labelOf(dialog, page, id);
+                for (const char* name : {"listFontLabel", "textFontLabel", "printFontLabel",
+                                         "listFont", "textFont", "printFont"})
+                    shownLabels << labelOf(dialog, "FONT", name);
+                for (const char* name :
+                     {"appendToClipboard", "confirmExit", "globalSearchShortOnly"})
+                    shownLabels << labelOf(dialog, "MISC", name);
+                for (const char* name : {"windowsHelp", "identifyHelpFiles", "sortAlphabetically"})
+                    shownLabels << labelOf(dialog, "FILES", name);
             },
             language));
         QCOMPARE(shownCaption, caption);
@@ -357,7 +372,7 @@ private slots:
         QString caption, tab;
         answerPreferences([&](QWidget* dialog) {
             caption = dialog->windowTitle();
-            tab = dialog->findChild<QTabWidget*>(QStringLiteral("910"))->tabText(2);
+            tab = dialog->findChild<QTabWidget*>(QStringLiteral("pages"))->tabText(2);
             brushList(dialog)->setCurrentIndex(3);
             pressOk(dialog);
         });
@@ -372,18 +387,30 @@ private slots:
 
     void labelsAreSetAgainWhenAPagePaints_data() {
         QTest::addColumn<QString>("page");
-        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("label");
-        QTest::newRow("font button") << "FONT" << 917 << "Ändern...";
-        QTest::newRow("misc box") << "MISC" << 913 << "Globale Suche nur in der Kurzliste";
-        QTest::newRow("formatting box") << "MISC" << 914 << "Formatierung anzeigen";
-        QTest::newRow("reopen windows box") << "MISC" << 915 << "Fenster wieder öffnen";
-        QTest::newRow("classic colours box") << "MISC" << 916 << "Klassische Farben";
-        QTest::newRow("files box") << "FILES" << 911 << "Unterstützung Windows Hilfe";
+        QTest::newRow("font button") << "FONT"
+                                     << "textFont"
+                                     << "Ändern...";
+        QTest::newRow("misc box") << "MISC"
+                                  << "globalSearchShortOnly"
+                                  << "Globale Suche nur in der Kurzliste";
+        QTest::newRow("formatting box") << "MISC"
+                                        << "showFormatting"
+                                        << "Formatierung anzeigen";
+        QTest::newRow("reopen windows box") << "MISC"
+                                            << "reopenWindows"
+                                            << "Fenster wieder öffnen";
+        QTest::newRow("classic colours box") << "MISC"
+                                             << "classicColours"
+                                             << "Klassische Farben";
+        QTest::newRow("files box") << "FILES"
+                                   << "windowsHelp"
+                                   << "Unterstützung Windows Hilfe";
     }
     void labelsAreSetAgainWhenAPagePaints() {
         QFETCH(QString, page);
-        QFETCH(int, id);
+        QFETCH(QString, name);
         QFETCH(QString, label);
         QString spoiled, repainted;
         QVERIFY(visit(
@@ -391,7 +418,7 @@ private slots:
             [&](QWidget* dialog) {
                 QWidget* p = showPage(dialog, page.toLatin1().constData());
                 QVERIFY(QTest::qWaitForWindowExposed(dialog));
-                auto* control = p->findChild<QAbstractButton*>(QString::number(id));
+                auto* control = p->findChild<QAbstractButton*>(name);
                 control->setText(QStringLiteral("&Change..."));
                 spoiled = control->text();
                 p->repaint();
@@ -419,7 +446,7 @@ private slots:
         int index = -2;
         QVERIFY(visit(*m_fx, [&](QWidget* dialog) {
             index = brushList(dialog)->currentIndex();
-            checkBox(dialog, "FILES", 913)->click();
+            checkBox(dialog, "FILES", "sortAlphabetically")->click();
         }));
         QCOMPARE(index, selected);
         QCOMPARE(m_fx->changes, QStringList({"Misc./AlphaSort=.T."}));
@@ -431,7 +458,7 @@ private slots:
         std::filesystem::create_directories(settingsFilePath());
         bool checkedAfter = true;
         QVERIFY(visit(*m_fx, [&checkedAfter](QWidget* dialog) {
-            QCheckBox* box = checkBox(dialog, "MISC", 912);
+            QCheckBox* box = checkBox(dialog, "MISC", "confirmExit");
             box->click();
             checkedAfter = box->isChecked();
             brushList(dialog)->setCurrentIndex(2);

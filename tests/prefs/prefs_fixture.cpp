@@ -74,7 +74,7 @@ void answerFontDialog(std::function<void(QWidget*)> answer) {
 }
 
 QWidget* showPage(QWidget* dialog, const char* name) {
-    auto* folder = dialog->findChild<QTabWidget*>(QStringLiteral("910"));
+    auto* folder = dialog->findChild<QTabWidget*>(QStringLiteral("pages"));
     QWidget* page = dialog->findChild<QWidget*>(QLatin1String(name));
     if (!folder || !page) return nullptr;
     folder->setCurrentWidget(page);

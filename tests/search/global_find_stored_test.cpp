@@ -1,10 +1,11 @@
 // The whole-guide search on stored bytes finds what a walk that decodes every entry finds: the
 // same hit, the same entries visited, the same polls, on random guides with escapes, blank runs
 // inside words, lists that lead back, damaged records and several code pages.
-#include "guide-writer/guide_writer.h"
 #include "guide/guide_walk.h"
 #include "guide/oem.h"
 #include "search/global_find.h"
+#include "support/random_guide.h"
+#include "support/real_guides.h"
 
 #include <QStringMatcher>
 
@@ -99,165 +100,41 @@ private:
     std::unordered_set<std::int32_t> m_visited;
 };
 
-class RandomGuide final {
-public:
-    explicit RandomGuide(std::uint32_t seed) : m_rng(seed) {}
-
-    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
-
-    std::vector<std::uint8_t> build() {
-        GuideWriter w;
-        w.title = "Random";
-        const int texts = pick(1, 8);
-        const int lists = pick(1, 8);
-        // Texts first, then lists: entry i is a text below `texts`.
-        for (int t = 0; t < texts; ++t) {
-            std::vector<std::string> lines(static_cast<std::size_t>(pick(0, 6)));
-            for (auto& l : lines)
-                l = line();
-            std::vector<Link> seeAlso;
-            if (pick(0, 3) == 0) seeAlso.push_back({line(), target(texts, lists)});
-            w.addLong(std::move(lines), std::move(seeAlso));
-        }
-        for (int l = 0; l < lists; ++l) {
-            std::vector<Link> items(static_cast<std::size_t>(pick(0, 6)));
-            for (auto& item : items)
-                item = {line(), target(texts, lists)};
-            w.addShort(std::move(items));
-        }
-        std::vector<int> chained;
-        for (int t = 0; t < texts; ++t)
-            chained.push_back(t);
-        if (pick(0, 1)) w.chain(chained);
-        // Damage now and then: a body length that reaches into the next record or past the end.
-        if (pick(0, 4) == 0) w.entry(pick(0, texts + lists - 1)).bodyLength = pick(0, 400);
-        for (int m = pick(0, 9) == 0 ? 0 : pick(1, 3); m > 0; --m) {
-            MenuSpec menu{"Menu", {}, {}, {}};
-            for (int i = pick(1, 4); i > 0; --i)
-                menu.items.push_back({"item", target(texts, lists)});
-            w.addMenu(std::move(menu));
-        }
-        m_entries.clear();
-        for (int e = 0; e < texts + lists; ++e)
-            m_entries.push_back(w.offsetOf(e));
-        return w.build();
-    }
-
-    /// A needle: a piece of what an entry of the guide shows (a text's piece may run over a
-    /// line break), often in another case, or a few characters of the kinds the lines hold.
-    QString needle(const NgFile& ng) {
-        if (pick(0, 1) == 0) {
-            const NgEntry entry = ng.entryAt(entryOffset(pick(0, entryCount() - 1)));
-            std::u16string shown = entry.text();
-            if (entry.isShort() && !entry.items().empty())
-                shown = entry.items()[static_cast<std::size_t>(
-                    pick(0, static_cast<int>(entry.items().size()) - 1))];
-            if (!shown.empty()) {
-                const auto from =
-                    static_cast<std::size_t>(pick(0, static_cast<int>(shown.size()) - 1));
-                const auto length = static_cast<std::size_t>(pick(1, 8));
-                QString piece = QString::fromStdU16String(shown.substr(from, length));
-                switch (pick(0, 3)) {
-                case 0:
-                    return piece.toUpper();
-                case 1:
-                    return piece.toLower();
-                default:
-                    return piece;
-                }
-            }
-        }
-        static const char16_t* const pieces[] = {
-            u"ab",     u"Ab",     u"a b",        u"a  b",   u"c_d",    u"x",      u"^",
-            u"^b",     u"b a",    u"\u00fc",     u"\u00dc", u"k",      u"\u212a", u"\u017f",
-            u"S",      u"\r\n",   u"\r",         u"b\r\na", u" ",      u"\u00df", u"\u0130",
-            u"\u044f", u"\u042f", u"\U00010437", u"zz",     u"\u00e9", u"\u00c9", u"1"};
-        constexpr int kLast = static_cast<int>(std::size(pieces)) - 1;
-        QString out = QString::fromUtf16(pieces[pick(0, kLast)]);
-        if (pick(0, 2) == 0) out += QString::fromUtf16(pieces[pick(0, kLast)]);
-        return out;
-    }
-
-    /// How many entries build() wrote.
-    int entryCount() const { return static_cast<int>(m_entries.size()); }
-    /// The offset of entry `i` of those build() wrote.
-    std::int32_t entryOffset(int i) const { return m_entries[static_cast<std::size_t>(i)]; }
-
-private:
-    // Where an item leads: a text, a list (lists lead back to themselves and to each other),
-    // nowhere, below the first record, into the middle of the file or beyond its end.
-    Target target(int texts, int lists) {
-        switch (pick(0, 9)) {
-        case 0:
-            return Target::none();
-        case 1:
-            return Target::at(pick(0, 1) ? 0 : 100);
-        case 2:
-            return Target::at(pick(kFirstRecord, 3000));
-        case 3:
-            return Target::at(0x7fff0000);
-        case 4:
-        case 5:
-        case 6:
-            return Target::to(pick(0, texts - 1));
-        default:
-            return Target::to(texts + pick(0, lists - 1));
-        }
-    }
-
-    // Words of a few letters with style escapes, character escapes, carets and blank runs
-    // inside them as often as between them, and bytes that some code pages show as line breaks.
-    std::string line() {
-        std::string s;
-        for (int n = pick(0, 30); n > 0; --n) {
-            switch (pick(0, 17)) {
+/// A needle: a piece of what an entry of the guide shows (a text's piece may run over a
+/// line break), often in another case, or a few characters of the kinds the lines hold.
+QString randomNeedle(RandomGuide& random, const NgFile& ng) {
+    if (random.pick(0, 1) == 0) {
+        const NgEntry entry =
+            ng.entryAt(random.entryOffset(random.pick(0, random.entryCount() - 1)));
+        std::u16string shown = entry.text();
+        if (entry.isShort() && !entry.items().empty())
+            shown = entry.items()[static_cast<std::size_t>(
+                random.pick(0, static_cast<int>(entry.items().size()) - 1))];
+        if (!shown.empty()) {
+            const auto from =
+                static_cast<std::size_t>(random.pick(0, static_cast<int>(shown.size()) - 1));
+            const auto length = static_cast<std::size_t>(random.pick(1, 8));
+            QString piece = QString::fromStdU16String(shown.substr(from, length));
+            switch (random.pick(0, 3)) {
             case 0:
-                s += "^B";
-                break;
+                return piece.toUpper();
             case 1:
-                s += "^N";
-                break;
-            case 2:
-                s += "^A1F";
-                break;
-            case 3:
-                s += pick(0, 1) ? "^C61" : "^c42";
-                break;
-            case 4:
-                s += pick(0, 1) ? "^C6b" : "^c0d";
-                break;
-            case 5:
-                s += "^^";
-                break;
-            case 6:
-                s += blanks(static_cast<std::uint8_t>(pick(1, 3)));
-                break;
-            case 7:
-                s += ' ';
-                break;
-            case 8:
-                s += "\x81\x9a\xe1\xe9\x90\x8f"[pick(0, 5)];
-                break;
-            case 9:
-                s += pick(0, 1) ? '_' : '1';
-                break;
-            case 10:
-                s += '^';
-                break;
-            case 11:
-                s += pick(0, 1) ? '\r' : '\n';
-                break;
+                return piece.toLower();
             default:
-                s += "aAbBcdxkKsS"[pick(0, 10)];
-                break;
+                return piece;
             }
         }
-        return s;
     }
-
-    std::mt19937 m_rng;
-    std::vector<std::int32_t> m_entries; // the offsets of the entries build() wrote
-};
+    static const char16_t* const pieces[] = {
+        u"ab",     u"Ab",     u"a b",        u"a  b",   u"c_d",    u"x",      u"^",
+        u"^b",     u"b a",    u"\u00fc",     u"\u00dc", u"k",      u"\u212a", u"\u017f",
+        u"S",      u"\r\n",   u"\r",         u"b\r\na", u" ",      u"\u00df", u"\u0130",
+        u"\u044f", u"\u042f", u"\U00010437", u"zz",     u"\u00e9", u"\u00c9", u"1"};
+    constexpr int kLast = static_cast<int>(std::size(pieces)) - 1;
+    QString out = QString::fromUtf16(pieces[random.pick(0, kLast)]);
+    if (random.pick(0, 2) == 0) out += QString::fromUtf16(pieces[random.pick(0, kLast)]);
+    return out;
+}
 
 struct Outcome {
     SearchResult result;
@@ -295,7 +172,7 @@ TEST(GlobalFindStored, FindsWhatDecodingEveryEntryFinds) {
         ASSERT_TRUE(ng.open());
         ASSERT_FALSE(ng.storedBytes().empty());
         for (int p = 0; p < 16; ++p) {
-            const Needle needle(random.needle(ng));
+            const Needle needle(randomNeedle(random, ng));
             const bool shortOnly = random.pick(0, 2) == 0;
             const auto context = [&] {
                 return "seed " + std::to_string(seed) + " needle " + std::to_string(p) + " \"" +
@@ -335,11 +212,7 @@ TEST(GlobalFindStored, FindsWhatDecodingEveryEntryFinds) {
 // Every real guide of the shared folder, with needles cut from what its entries show, in
 // another case now and then, and one that no guide holds.
 TEST(GlobalFindStored, RealGuidesGiveWhatDecodingEveryEntryGives) {
-    std::vector<std::filesystem::path> guides;
-    std::error_code error;
-    for (const auto& e : std::filesystem::directory_iterator(QUILLO_SHARED_GUIDES, error))
-        if (e.is_regular_file()) guides.push_back(e.path());
-    std::sort(guides.begin(), guides.end());
+    const std::vector<std::filesystem::path> guides = realGuides();
     std::size_t hits = 0, walks = 0;
     std::mt19937 rng(13);
     const auto pick = [&](std::size_t n) {

@@ -112,9 +112,7 @@ TEST(Bookmarks, ADamagedSectionLosesOnlyTheLinesItCannotRead) {
 }
 
 TEST(Bookmarks, AddedOnceRenamedReorderedRemovedAndStoredAtOnce) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     Settings settings(path);

@@ -15,9 +15,7 @@ namespace {
 using namespace testing;
 
 TEST(GuideCodePage, RememberedPerGuideWithTheCaseOfItsPath) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     Settings settings(path);
@@ -41,9 +39,7 @@ TEST(GuideCodePage, RememberedPerGuideWithTheCaseOfItsPath) {
 }
 
 TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     const struct {
         std::string stored;
         int codePage;
@@ -62,9 +58,7 @@ TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
 }
 
 TEST(GuideCodePage, PathsWithCharactersAKeyCannotHoldStillRoundTrip) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     const struct {
         std::string path, key;
     } cases[] = {

@@ -17,9 +17,7 @@ using namespace testing;
 using Folders = std::vector<std::string>;
 
 TEST(LibraryFolders, ReadAsFarAsTheSectionCanBeRead) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     const struct {
         const char* name;
         std::string file;
@@ -52,9 +50,7 @@ TEST(LibraryFolders, ReadAsFarAsTheSectionCanBeRead) {
 }
 
 TEST(LibraryFolders, StoredWholeAbsoluteWithoutEmptyOrRepeatedOnes) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[Library]\nFolder1=/old\nFolder2=/older\nFolder3=/oldest\n\n[Misc.]\nX=1\n");

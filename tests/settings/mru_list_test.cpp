@@ -34,9 +34,7 @@ TEST(MruList, ItemsSkipEmptyKeysAndTrailingBlanks) {
 }
 
 TEST(MruList, AddPutsThePathFirstWithoutCopiesAndKeepsSix) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     const struct {
         const char* what;
         List added;
@@ -73,9 +71,7 @@ TEST(MruList, AddPutsThePathFirstWithoutCopiesAndKeepsSix) {
 }
 
 TEST(MruList, OtherSectionsAndSizesShareTheFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     writeText(path, "[Misc.]\nBrush=WOOD\n");
@@ -97,9 +93,7 @@ TEST(MruList, OtherSectionsAndSizesShareTheFile) {
 }
 
 TEST(MruList, SeesChangesMadeByOthers) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     Settings settings(path);

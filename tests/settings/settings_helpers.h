@@ -19,6 +19,13 @@ namespace quillo::testing {
 inline constexpr const char* kPosixPathCases =
     "the cases name guides by POSIX absolute paths, which Windows stores as drive paths";
 
+/// Skips the test on Windows, for kPosixPathCases; a statement of the test's body.
+#ifdef _WIN32
+#define QUILLO_SKIP_POSIX_PATH_CASES() GTEST_SKIP() << ::quillo::testing::kPosixPathCases
+#else
+#define QUILLO_SKIP_POSIX_PATH_CASES() static_cast<void>(0)
+#endif
+
 /// Why cases that make symbolic links skip on Windows.
 inline constexpr const char* kNoSymbolicLinks =
     "symbolic links need a privilege on Windows and are not made under Wine";

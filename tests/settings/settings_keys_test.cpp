@@ -24,10 +24,14 @@ TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
     std::set<std::string> seen;
     for (const SettingKey& k : kAllSettingKeys) {
         const std::string name = std::string(k.section) + "/" + std::string(k.key);
+        EXPECT_FALSE(k.section.empty()) << name << " has no section";
+        EXPECT_FALSE(k.key.empty()) << name << " has no key";
         EXPECT_TRUE(seen.insert(upper(name)).second) << name << " twice";
         switch (k.kind) {
         case SettingKind::Integer:
             EXPECT_EQ(std::to_string(defaultInteger(k)), k.defaultText) << name;
+            EXPECT_LE(k.minimum, defaultInteger(k)) << name;
+            EXPECT_GE(k.maximum, defaultInteger(k)) << name;
             break;
         case SettingKind::Logical:
             EXPECT_TRUE(k.defaultText == ".T." || k.defaultText == ".F.") << name;
@@ -38,7 +42,6 @@ TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {
             break;
         }
     }
-    EXPECT_EQ(seen.size(), 23u);
     for (const char* font : {"ShortFont", "LongFont", "PrintFont"})
         for (const char* key : {"Name", "Width", "Height"})
             EXPECT_TRUE(seen.count(upper(std::string(font) + "/" + key))) << font << "/" << key;

@@ -31,9 +31,7 @@ struct Recorder {
 };
 
 TEST(Settings, EveryWriteTellsTheListenersWhichSettingItWrote) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     const struct {
         const char* what;
         std::function<void(Settings&)> write;
@@ -148,9 +146,7 @@ TEST(Settings, AListenerMayUnsubscribeItselfAndOthersWhileItIsTold) {
 }
 
 TEST(Settings, AValueAnotherProgramStoredIsSeenAtTheNextRead) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
     Settings settings(path);

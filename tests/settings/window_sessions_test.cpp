@@ -14,9 +14,7 @@ using namespace testing;
 using Windows = std::vector<StoredWindow>;
 
 TEST(WindowSessions, StoredWindowsReadBackAsTheyWereStored) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     Settings settings(dir.path("QUILLO.INI"));
     const Windows a = {
@@ -53,9 +51,7 @@ TEST(WindowSessions, StoredWindowsReadBackAsTheyWereStored) {
 }
 
 TEST(WindowSessions, OnlyTheGuidesUsedLastAreKept) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     Settings settings(dir.path("QUILLO.INI"));
     const Windows one = {
@@ -68,9 +64,7 @@ TEST(WindowSessions, OnlyTheGuidesUsedLastAreKept) {
 }
 
 TEST(WindowSessions, ADamagedSectionLosesOnlyTheLinesItCannotRead) {
-#ifdef _WIN32
-    GTEST_SKIP() << kPosixPathCases;
-#endif
+    QUILLO_SKIP_POSIX_PATH_CASES();
     TempDir dir;
     writeText(dir.path("QUILLO.INI"), "[Open windows]\n"
                                       "Window=list 1 1 0 0 320 200 normal before any guide\n"

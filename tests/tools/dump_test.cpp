@@ -2,6 +2,7 @@
 #include "guide-writer/guide_writer.h"
 #include "support/file_cases.h"
 #include "support/json_check.h"
+#include "support/real_guides.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -187,10 +188,7 @@ TEST(Dump, UsageAndHelp) {
     EXPECT_EQ(runProcess(QUILLO_DUMP, {}).exitCode, 2);
     const auto help = runProcess(QUILLO_DUMP, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(
-        help.out.find("usage: quillo-dump [--format json|jsonl|text|html] [--code-page N] [-o "
-                      "FILE] [--] GUIDE..."),
-        std::string::npos);
+    EXPECT_NE(help.out.find("usage: quillo-dump [OPTIONS] [--] GUIDE...\n"), std::string::npos);
 }
 
 // After "--" the arguments are guides' names, even those that read as options; the options
@@ -278,13 +276,9 @@ TEST(Dump, ReadsTheGuideInTheCodePageAsked) {
 
 TEST(Dump, EveryRealGuide) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> guides;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec))
-        if (e.path().extension() == ".ng") guides.push_back(e.path());
+    const std::vector<fs::path> guides = realGuides();
     if (guides.empty())
         GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide dump skipped";
-    std::sort(guides.begin(), guides.end());
     for (const auto& g : guides) {
         const auto r = dump(g.string());
         EXPECT_EQ(r.exitCode, 0) << g;

@@ -5,6 +5,7 @@
 #include "guide/ng_file.h"
 #include "quillo-dump/html_text.h"
 #include "support/html_check.h"
+#include "support/real_guides.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -289,13 +290,9 @@ TEST(Export, FormatOption) {
 
 TEST(Export, EveryRealGuide) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> guides;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(QUILLO_SHARED_GUIDES, ec))
-        if (e.path().extension() == ".ng") guides.push_back(e.path());
+    const std::vector<fs::path> guides = realGuides();
     if (guides.empty())
         GTEST_SKIP() << "no guides in " << QUILLO_SHARED_GUIDES << ": real-guide export skipped";
-    std::sort(guides.begin(), guides.end());
     for (const auto& g : guides) {
         SCOPED_TRACE(g.filename().string());
         const auto reached = reachedIds(g.string());

@@ -14,6 +14,7 @@
 #include "quillo-dump/json_writer.h"
 #include "quillo-dump/text_lines.h"
 #include "support/plain_run_path_guard.h"
+#include "support/real_guides.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -153,11 +154,9 @@ std::vector<GuideCase> guideCases() {
         if (i % 2 == 1) bytes.resize(bytes.size() - random() % 5000); // the last records cut
         cases.push_back({"damaged " + std::to_string(i), bytes});
     }
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(QUILLO_SHARED_GUIDES, ec)) {
-        if (e.path().extension() != ".ng") continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        cases.push_back({e.path().filename().string(),
+    for (const auto& path : testing::realGuides()) {
+        std::ifstream in(path, std::ios::binary);
+        cases.push_back({path.filename().string(),
                          {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
     }
     return cases;

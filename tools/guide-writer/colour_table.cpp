@@ -26,7 +26,11 @@ std::string tableRow(int background) {
     std::string row = std::string(1, hexDigit(background)) + "  ";
     for (int foreground = 0; foreground < 16; ++foreground) {
         const std::string name = attributeName(background << 4 | foreground);
-        row += "^A" + name + " " + name + " ";
+        row += "^A";
+        row += name;
+        row += ' ';
+        row += name;
+        row += ' ';
     }
     return row;
 }
@@ -59,12 +63,13 @@ ColourTableGuide colourTableGuide() {
                                       header()};
     for (int background = 0; background < 16; ++background)
         lines.push_back(tableRow(background));
-    lines.push_back("");
-    lines.push_back("The same, reversed:");
+    lines.emplace_back();
+    lines.emplace_back("The same, reversed:");
     for (int background = 0; background < 16; ++background)
         lines.push_back("^R" + tableRow(background));
-    lines.push_back("");
-    lines.push_back("Styles: ^Bbold^B, ^Uunderline^U, ^Rreverse^R, ^A1E^Byellow on blue, bold^N.");
+    lines.emplace_back();
+    lines.emplace_back(
+        "Styles: ^Bbold^B, ^Uunderline^U, ^Rreverse^R, ^A1E^Byellow on blue, bold^N.");
     g.table = g.writer.addLong(lines);
 
     g.list = g.writer.addShort({{"Plain light grey on black", Target::to(g.table)},

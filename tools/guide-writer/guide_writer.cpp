@@ -164,7 +164,7 @@ std::int32_t GuideWriter::offsetOf(int id) const {
 
 std::vector<std::uint8_t> GuideWriter::build() const {
     std::vector<std::uint8_t> out(kFirstRecord, 0);
-    for (std::size_t i = 0; i < 2 && i < magic.size(); ++i)
+    for (std::size_t i = 0; i < 4 && i < magic.size(); ++i)
         out[i] = static_cast<std::uint8_t>(magic[i]);
     out[6] = menuCount.value_or(static_cast<std::uint8_t>(m_menus.size()));
     std::copy_n(title.begin(), std::min<std::size_t>(title.size(), 40), out.begin() + 8);

@@ -47,7 +47,8 @@ struct MenuSpec {
 /// Builds a guide in memory. Entries are laid out after the menus in the order they were added.
 class GuideWriter {
 public:
-    std::string magic = "NG";
+    /// The first bytes of the file, up to 4: guides begin "NG" (or "EH") and 0x00 0x01.
+    std::string magic = std::string("NG\0\1", 4);
     std::string title;                     // up to 40 bytes, NUL padded
     std::vector<std::string> credits;      // up to 5 fields of up to 66 bytes, NUL padded
     std::optional<std::uint8_t> menuCount; // overwrites the header's number of menus

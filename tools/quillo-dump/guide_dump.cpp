@@ -22,7 +22,7 @@ void entry(JsonWriter& w, std::int32_t offset, DumpEntry& e) {
     w.key("next");
     w.value(e.next());
     // Each link: its text, then the offset it leads to.
-    const auto link = [&w, &e](auto writeText, std::int32_t target) {
+    const auto link = [&w](auto writeText, std::int32_t target) {
         w.beginObject();
         w.key("text");
         w.stringWrittenBy(writeText);

@@ -128,7 +128,7 @@ private:
 
 void dumpGuideHtml(const NgFile& ng, std::ostream& stream) {
     Page page(ng);
-    const std::u16string title = ng.title();
+    const std::u16string& title = ng.title();
     const std::string heading = title.empty() ? "Norton Guide" : htmlEscaped(title);
 
     OutputBuffer out(stream);

@@ -27,18 +27,20 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillo-dump [--format json|jsonl|text|html] [--code-page N] [-o FILE] [--] GUIDE...\n"
+    "usage: quillo-dump [OPTIONS] [--] GUIDE...\n"
     "Prints each guide's header, menus and every entry its menus lead to on standard output\n"
-    "(or in FILE), one document a guide, in the order given:\n"
-    "  json   one JSON object a guide (the default)\n"
-    "  jsonl  JSON Lines: each guide's JSON object on one line\n"
-    "  text   every entry as plain text, each after a line naming its offset and kind\n"
-    "  html   one self-contained HTML page, the menus as its contents and the links kept (one\n"
-    "         guide only)\n"
-    "  --format=FORMAT        what to print, as above\n"
-    "  --code-page=N          reads the guides' texts in DOS code page N: 437 (the default),\n"
+    "(or in FILE), one document a guide, in the order given.\n"
+    "  --format json|jsonl|text|html\n"
+    "                         what to print:\n"
+    "                         json   one JSON object a guide (the default)\n"
+    "                         jsonl  JSON Lines: each guide's JSON object on one line\n"
+    "                         text   every entry as plain text, each after a line naming its\n"
+    "                                offset and kind\n"
+    "                         html   one self-contained HTML page, the menus as its contents\n"
+    "                                and the links kept (one guide only)\n"
+    "  --code-page N          reads the guides' texts in DOS code page N: 437 (the default),\n"
     "                         850, 852, 857, 860, 863, 865 or 866\n"
-    "  -o, --output=FILE      writes to FILE instead of standard output\n"
+    "  -o, --output FILE      writes to FILE instead of standard output\n"
     "  --                     ends the options: the arguments after it are guides, even those\n"
     "                         that start with -\n"
     "  -h, --help             prints this text\n"
@@ -279,7 +281,7 @@ int main(int argc, char** argv) {
         case Request::Help:
             return printed(kUsage);
         case Request::Version:
-            return printed("quillo-dump " + quillo::shownVersion() + '\n');
+            return printed(quillo::versionLine("quillo-dump") + '\n');
         case Request::Dump:
             break;
         }

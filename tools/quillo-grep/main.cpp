@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
             std::cout << kGrepUsage;
             return flushed(0);
         case GrepRequest::Version:
-            std::cout << "quillo-grep " << shownVersion() << '\n';
+            std::cout << versionLine("quillo-grep") << '\n';
             return flushed(0);
         case GrepRequest::Search:
             break;
