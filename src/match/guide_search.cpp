@@ -4,6 +4,7 @@
 #include "guide/record_layout.h"
 #include "match/entry_location.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace quillo {
@@ -49,14 +50,30 @@ bool forEachLine(const NgEntry& entry, const std::function<bool(const EntryLine&
             if (!onLine({HitKind::List, static_cast<int>(i + 1), items[i]})) return false;
         return true;
     }
-    // Every line of the text ends with CR LF.
+    // Every line of the text ends with CR LF; the last may lack it. The CRs are found by memchr
+    // over the bytes, several times as fast as comparing unit by unit: a byte 0x0D is a CR only
+    // where its unit is one.
     const std::u16string_view all = entry.text();
+    const char16_t* const units = all.data();
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(units);
+    const std::size_t size = all.size();
+    // The place of the next CR LF at or after `from`, or size.
+    const auto lineEnd = [&](std::size_t from) {
+        while (from + 1 < size) {
+            const void* hit = std::memchr(bytes + 2 * from, 0x0D, 2 * (size - from - 1));
+            if (!hit) break;
+            const std::size_t unit =
+                static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes) / 2;
+            if (units[unit] == u'\r' && units[unit + 1] == u'\n') return unit;
+            from = unit + 1;
+        }
+        return size;
+    };
     int number = 0;
-    for (std::size_t start = 0; start < all.size();) {
-        const std::size_t end = all.find(u"\r\n", start);
-        const std::size_t stop = end == std::u16string_view::npos ? all.size() : end;
-        if (!onLine({HitKind::Text, ++number, all.substr(start, stop - start)})) return false;
-        start = end == std::u16string_view::npos ? all.size() : end + 2;
+    for (std::size_t start = 0; start < size;) {
+        const std::size_t end = lineEnd(start);
+        if (!onLine({HitKind::Text, ++number, all.substr(start, end - start)})) return false;
+        start = end == size ? size : end + 2;
     }
     return true;
 }
