@@ -66,6 +66,32 @@ TEST(GrepLimits, MemoryStaysSmallWhateverTheGuideExpandsTo) {
     }
 }
 
+// Memory that runs out ends the guide's search with a word and status 2, never with a signal;
+// whatever finishes gives the whole count.
+TEST(GrepLimits, RunningOutOfMemorySaysSo) {
+    if (sanitizedBuild()) GTEST_SKIP() << "the sanitizers cannot run in a small address space";
+    TempDir dir;
+    const std::string guide = dir.write("overlap.ng", overlappingGuide(8));
+    bool ranOut = false;
+    for (const std::uint64_t megabytes : {8u, 16u, 24u, 32u, 64u, 256u}) {
+        const LimitedRun r =
+            runWithMemoryLimit(QUILLO_GREP, {"-c", "-E", ".", guide}, megabytes * kMegabyte);
+        const std::string label = std::to_string(megabytes) + " MB";
+        EXPECT_EQ(r.signal, 0) << label;
+        if (r.exitCode == 0) {
+            EXPECT_EQ(r.err, "") << label;
+            EXPECT_EQ(r.outputBytes, guide.size() + 4) << label; // FILE:16 and a line feed
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 2) << label;
+        EXPECT_TRUE(r.err == "quillo-grep: " + guide + ": out of memory\n" ||
+                    r.err == "quillo-grep: out of memory\n")
+            << label << ": " << r.err;
+        ranOut = true;
+    }
+    EXPECT_TRUE(ranOut) << "no limit was small enough to try running out";
+}
+
 // -c counts every line of the guide though no line is kept.
 TEST(GrepLimits, CountsOfAnExpandingGuideAreWhole) {
     TempDir dir;

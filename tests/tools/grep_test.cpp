@@ -188,6 +188,8 @@ TEST(Grep, WithoutAPathSearchesTheLibrary) {
     const auto none =
         runProcess("/usr/bin/env", {"XDG_CONFIG_HOME=" + empty.path(""), QUILLO_GREP, "int"});
     EXPECT_EQ(none.exitCode, 2);
+    // Reading the settings writes nothing.
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path(""))) << empty.path("");
     EXPECT_EQ(
         none.err.rfind("quillo-grep: no PATH given, and the guide library has no folders\n", 0), 0U)
         << none.err;

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -105,8 +106,12 @@ public:
     int run(const std::vector<std::string>& paths) {
         unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 64U);
         std::vector<std::jthread> pool;
-        for (unsigned t = 0; t < threads; ++t)
-            pool.emplace_back([this] { work(); });
+        try {
+            for (unsigned t = 0; t < threads; ++t)
+                pool.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // No room for more threads (an address-space limit): those made are enough.
+        }
         // The walk hands each guide on as it finds it: the threads search while it goes on.
         for (const auto& path : paths) {
             if (m_jobs.stopped()) break;
@@ -117,6 +122,8 @@ public:
                 m_jobs.add({path, {}});
         }
         m_jobs.close();
+        // Without a thread of its own, the search runs here once the walk is done.
+        if (pool.empty()) work();
         pool.clear(); // joins
         if (const int error = m_jobs.writeError()) {
             std::cerr << "quillo-grep: write error: " << std::strerror(error) << '\n';
@@ -161,7 +168,14 @@ private:
                 m_jobs.done(number);
                 continue;
             }
-            searchOne(grep, number, job.path);
+            try {
+                searchOne(grep, number, job.path);
+            } catch (const std::bad_alloc&) {
+                // The guide's search gave up; the others go on, in memory that is freed again.
+                m_failed = true;
+                m_jobs.done(number, "quillo-grep: " + job.path + ": " +
+                                        kTextsInEnglish.get(Text::OutOfMemory) + '\n');
+            }
         }
     }
 
