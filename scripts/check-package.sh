@@ -54,5 +54,7 @@ done
 
 "$root/usr/bin/quillo-dump" --format text samples/quillo.ng >"$root/dump.txt"
 head -n 1 "$root/dump.txt"
+"$root/usr/bin/quillo-site" -q -o "$root/site" samples/quillo.ng
+test -s "$root/site/index.html"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/quillo" --version
 echo "check-package: the package is sound"

@@ -13,7 +13,10 @@ packages=(
   lintian mandoc appstream groff-base man-db
   stress-ng util-linux bash-completion zsh ripgrep
   g++-mingw-w64-x86-64 wine64
+  chromium nodejs
 )
+# npm comes with some builds of Node.js (NodeSource's) and is a package of its own in Debian.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -214,6 +214,17 @@ constexpr TextEntry kTexts[] = {
      "Le guide %1 ne contient plus l'entrée de ce signet.",
      "Der Guide %1 enthält den Eintrag dieses Lesezeichens nicht mehr.",
      "La guía %1 ya no contiene la entrada de este marcador."},
+    {950, "Guides", "Guides", "Handbücher", "Guías"},
+    {951, "%1 entries", "%1 entrées", "%1 Einträge", "%1 entradas"},
+    {952, "Up", "Remonter", "Nach oben", "Subir"},
+    {953, "See also", "Voir aussi", "Siehe auch", "Véase también"},
+    {954, "No results", "Aucun résultat", "Keine Treffer", "Sin resultados"},
+    {955, "Search all guides", "Chercher dans tous les guides", "Alle Handbücher durchsuchen",
+     "Buscar en todas las guías"},
+    {956, "In texts", "Dans les textes", "In Texten", "En los textos"},
+    {957, "Menus", "Menus", "Menüs", "Menús"},
+    {958, "Norton Guides", "Guides Norton", "Norton Guides", "Guías Norton"},
+    {959, "%1 more", "%1 de plus", "%1 weitere", "%1 más"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

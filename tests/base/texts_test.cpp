@@ -60,13 +60,14 @@ TEST(Texts, MissingIdentifiersGiveNothing) {
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     std::vector<int> expected = {
-        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190,
-        200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420,
-        430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590,
-        600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733,
-        734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782,
-        783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930, 931, 932,
-        933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 970, 985};
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
+        190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
+        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
+        570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720,
+        730, 731, 732, 733, 734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777,
+        778, 779, 780, 781, 782, 783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914,
+        915, 916, 917, 930, 931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 942,
+        943, 944, 945, 950, 951, 952, 953, 954, 955, 956, 957, 958, 959, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -237,6 +238,16 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::EntryGone, "(entry gone)"},
         {Text::BookmarkGuideMissing, "The guide %1 of this bookmark cannot be opened."},
         {Text::BookmarkEntryGone, "The guide %1 no longer holds the entry of this bookmark."},
+        {Text::SiteGuides, "Guides"},
+        {Text::SiteEntries, "%1 entries"},
+        {Text::SiteUp, "Up"},
+        {Text::SiteSeeAlso, "See also"},
+        {Text::SiteNoResults, "No results"},
+        {Text::SiteSearchAll, "Search all guides"},
+        {Text::SiteInTexts, "In texts"},
+        {Text::SiteMenus, "Menus"},
+        {Text::SiteTitle, "Norton Guides"},
+        {Text::SiteMore, "%1 more"},
         {Text::ReopenWindows, "Reopen windows"},
         {Text::ClassicColours, "Classic colours"},
     };
