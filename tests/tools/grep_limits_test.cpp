@@ -92,6 +92,27 @@ TEST(GrepLimits, RunningOutOfMemorySaysSo) {
     EXPECT_TRUE(ranOut) << "no limit was small enough to try running out";
 }
 
+// The guides' lines come out in the order of the paths, however long an earlier guide takes and
+// however much a later one holds back while it waits.
+TEST(GrepLimits, GuidesPrintInTheirOrderWhateverTheirSize) {
+    TempDir dir;
+    const std::string bomb = dir.write("overlap.ng", overlappingGuide(16));
+    const std::string small = textGuide(dir, "small.ng", {"x", "y x"});
+    const auto r = grep({"-c", "-E", "x|  $", small, bomb, small, bomb, small});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string s = small + ":2\n", b = bomb + ":32\n";
+    EXPECT_EQ(r.out, s + b + s + b + s);
+    const auto lines = grep({"-h", "-E", "x$|  $", bomb, small});
+    EXPECT_EQ(lines.exitCode, 0);
+    // The bomb's 16 items and the 16 lines they lead to, then the small guide's two lines.
+    ASSERT_GT(lines.out.size(), 30U << 20);
+    const std::size_t smallAt = lines.out.find(":G » M » T: x\n");
+    ASSERT_NE(smallAt, std::string::npos);
+    EXPECT_TRUE(lines.out.ends_with(":G » M » T: y x\n"));
+    EXPECT_EQ(lines.out.find("  \n", smallAt), std::string::npos)
+        << "a line of the bomb after the small guide's";
+}
+
 // -c counts every line of the guide though no line is kept.
 TEST(GrepLimits, CountsOfAnExpandingGuideAreWhole) {
     TempDir dir;
