@@ -8,7 +8,7 @@ jobs=${TIDY_JOBS:-$(nproc)}
 cmake --preset default >/dev/null
 # The compile commands are GCC's: a warning option that only GCC knows is no finding.
 run-clang-tidy -p build -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option \
-  "$PWD/(src/(guide|base|match|settings)|tools/(quillo-dump|quillo-grep|guide-writer))/.*\.cpp$" \
+  "$PWD/(src/(guide|base|match|settings)|tools/(quillo-dump|quillo-grep|quillo-site|guide-writer))/.*\.cpp$" \
   >build/clang-tidy.log 2>&1 || {
   sed 's/\x1b\[[0-9;]*m//g' build/clang-tidy.log | grep -E '(warning|error):' | sort -u >&2 ||
     cat build/clang-tidy.log >&2

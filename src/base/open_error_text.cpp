@@ -10,6 +10,8 @@ std::string openErrorText(const Texts& texts, OpenError error) {
         return texts.get(Text::NotARegularFile);
     case OpenError::NoPermission:
         return texts.get(Text::PermissionDenied);
+    case OpenError::LinkLoop:
+        return texts.get(Text::TooManyLinkLevels);
     case OpenError::TooShort:
         return texts.get(Text::TooShortForAGuide);
     case OpenError::NotAGuide:

@@ -84,6 +84,11 @@ constexpr TextEntry kTexts[] = {
      "kann nicht gelesen werden: Zugriff verweigert", "no se puede leer: permiso denegado"},
     {630, "is too short to be an NG file", "est trop court pour être un fichier NG",
      "ist zu kurz für eine NG-Datei", "es demasiado corto para ser un fichero NG"},
+    {635, "too many levels of symbolic links", "trop de niveaux de liens symboliques",
+     "zu viele Ebenen symbolischer Links", "demasiados niveles de enlaces simbólicos"},
+    {636, "the file was cut short while it was read",
+     "le fichier a été raccourci pendant sa lecture", "die Datei wurde beim Lesen gekürzt",
+     "el fichero se acortó mientras se leía"},
     // Messages, tips and file types that used to be shown in English alone.
     {640, "Open this file", "Ouvrir ce fichier", "Diese Datei öffnen", "Abrir este archivo"},
     {650, "The file cannot be found.", "Le fichier est introuvable.",

@@ -66,6 +66,8 @@ enum class Text {
     NotARegularFile = 610,      ///< after the file's name
     PermissionDenied = 620,     ///< "cannot be read: permission denied", after the file's name
     TooShortForAGuide = 630,    ///< "is too short to be an NG file", after the file's name
+    TooManyLinkLevels = 635,    ///< "too many levels of symbolic links", after the file's name
+    CutShortWhileRead = 636,    ///< "the file was cut short while it was read", after its name
     OpenThisFile = 640,         ///< the status tip of a recently used guide in the menu
     FileNotFound = 650,         ///< "The file cannot be found."
     NoProgramForHelpFile = 660, ///< "No program could open this help file."

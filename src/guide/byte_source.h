@@ -16,10 +16,21 @@ namespace quillo {
 /// A view of stored bytes.
 using Bytes = std::span<const std::uint8_t>;
 
+/// A file's bytes mapped into memory, read-only, for as long as the object lives.
+class MappedBytes {
+public:
+    virtual ~MappedBytes() = default;
+    /// The bytes the file held when it was mapped.
+    virtual Bytes bytes() const = 0;
+};
+
 /// Random-access bytes; every read names its absolute position.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
+    /// The source's bytes mapped into memory, or null when they cannot be (bytes held in memory
+    /// already, an empty file, a system that does not map, a mapping refused).
+    virtual std::unique_ptr<MappedBytes> map() const { return nullptr; }
     /// Copies up to out.size() bytes from `pos`; returns how many were copied (0 at or past the
     /// end).
     virtual std::size_t readAt(std::uint64_t pos, std::span<std::uint8_t> out) const = 0;

@@ -1,14 +1,30 @@
 // Files read with POSIX calls: open(2) and pread(2).
 #include "guide/byte_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillo {
 
 namespace {
+
+class FileMapping final : public MappedBytes {
+public:
+    FileMapping(void* data, std::size_t size) : m_data(data), m_size(size) {}
+    ~FileMapping() override { ::munmap(m_data, m_size); }
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+    Bytes bytes() const override { return {static_cast<const std::uint8_t*>(m_data), m_size}; }
+
+private:
+    void* m_data;
+    std::size_t m_size;
+};
 
 class FileSource final : public ByteSource {
 public:
@@ -30,6 +46,22 @@ public:
     }
     std::uint64_t size() const override { return m_size; }
 
+    std::unique_ptr<MappedBytes> map() const override {
+        // No more than the file holds now: a page beyond its end could not be read.
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || st.st_size <= 0) return nullptr;
+        const std::uint64_t now = std::min(m_size, static_cast<std::uint64_t>(st.st_size));
+        if (now == 0 || now > std::numeric_limits<std::size_t>::max()) return nullptr;
+        const auto size = static_cast<std::size_t>(now);
+        // Private and read-only: nothing written through it, and a change to the file by others
+        // is no concern of the pages already read.
+        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, m_fd, 0);
+        if (data == MAP_FAILED) return nullptr;
+        // Read on ahead: a guide's walk and its scans go through most of the file.
+        ::madvise(data, size, MADV_WILLNEED);
+        return std::make_unique<FileMapping>(data, size);
+    }
+
 private:
     int m_fd;
     std::uint64_t m_size;
@@ -41,8 +73,9 @@ OpenError openErrorOf(int error) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
         return OpenError::Missing;
+    case ELOOP:
+        return OpenError::LinkLoop;
     case ENXIO:
     case ENODEV:
         return OpenError::NotRegularFile; // a socket, or a device without a driver

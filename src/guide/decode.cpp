@@ -5,14 +5,6 @@
 
 namespace quillo {
 
-namespace {
-
-struct IdentityTable {
-    char operator[](std::uint8_t c) const { return static_cast<char>(c); }
-};
-
-} // namespace
-
 std::size_t storedStringLength(Bytes stored) {
     if (stored.empty()) return 1;
     const void* end = std::memchr(stored.data(), kScramble, stored.size());
@@ -29,7 +21,7 @@ std::string decodeString(Bytes stored, StringKind kind) {
     } catch (const std::bad_alloc&) {
         return {};
     }
-    decodeInto(stored, kind, IdentityTable{}, out.data());
+    decodeInto(stored, kind, IdentityBytes{}, out.data());
     return out;
 }
 

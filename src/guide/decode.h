@@ -44,6 +44,11 @@ inline std::int32_t readDword(Bytes stored) {
                                      unscrambledAt(stored, 3) << 24);
 }
 
+/// The table that reads every OEM byte as itself, for decodeInto(): strings decoded to OEM bytes.
+struct IdentityBytes {
+    constexpr std::uint8_t operator[](std::uint8_t c) const { return c; }
+};
+
 /// Stored length of the string at the start of `stored`, terminator included (size + 1 without
 /// one).
 std::size_t storedStringLength(Bytes stored);

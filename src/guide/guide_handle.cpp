@@ -12,7 +12,7 @@ std::size_t GuideHandle::readAt(std::uint64_t pos, std::span<std::uint8_t> out) 
     // An empty span may have a null data(), which memcpy must not be given.
     if (out.empty() || pos >= m_heldSize) return 0;
     const std::size_t n = std::min<std::uint64_t>(out.size(), m_heldSize - pos);
-    std::memcpy(out.data(), m_bytes.get() + pos, n);
+    std::memcpy(out.data(), m_held + pos, n);
     return n;
 }
 
@@ -24,7 +24,7 @@ std::uint64_t GuideHandle::size() const {
 
 Bytes GuideHandle::held() const {
     holdIfAsked();
-    return m_isHeld ? Bytes(m_bytes.get(), m_heldSize) : Bytes();
+    return m_isHeld ? Bytes(m_held, m_heldSize) : Bytes();
 }
 
 void GuideHandle::close() {
@@ -32,6 +32,8 @@ void GuideHandle::close() {
     m_holdOnFirstRead = false;
     m_isHeld = false;
     m_bytes.reset();
+    m_mapping.reset();
+    m_held = nullptr;
     m_heldSize = 0;
 }
 
@@ -48,6 +50,7 @@ void GuideHandle::holdIfAsked() const {
 void GuideHandle::readWholeFile() const {
     if (!m_source || m_isHeld) return;
     const std::uint64_t size = m_source->size();
+    if ((m_mapAtAnySize || size > kWholeFileLimit) && mapWholeFile()) return;
     if (size > kWholeFileLimit) return;
     // Not filled with zeros first: the read writes every byte that is kept.
     std::unique_ptr<std::uint8_t[]> bytes;
@@ -59,8 +62,19 @@ void GuideHandle::readWholeFile() const {
     const std::size_t got =
         m_source->readAt(0, std::span(bytes.get(), static_cast<std::size_t>(size)));
     m_bytes = std::move(bytes);
+    m_held = m_bytes.get();
     m_heldSize = got;
     m_isHeld = true;
+}
+
+bool GuideHandle::mapWholeFile() const {
+    std::unique_ptr<MappedBytes> mapping = m_source->map();
+    if (!mapping) return false;
+    m_held = mapping->bytes().data();
+    m_heldSize = mapping->bytes().size();
+    m_mapping = std::move(mapping);
+    m_isHeld = true;
+    return true;
 }
 
 } // namespace quillo

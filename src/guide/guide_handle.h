@@ -16,8 +16,8 @@ namespace quillo {
 /// bytes.
 class GuideHandle final {
 public:
-    /// Files up to this size are held whole by holdWholeFile(); larger ones are read piece by
-    /// piece as their records are wanted.
+    /// Files up to this size are read whole by holdWholeFile(); larger ones are mapped, and read
+    /// piece by piece as their records are wanted where they cannot be mapped.
     static constexpr std::uint64_t kWholeFileLimit = std::uint64_t{512} << 20;
 
     explicit GuideHandle(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}
@@ -34,26 +34,36 @@ public:
     void close();
 
     /// Reads the whole file into memory with one read, so that every later read is a copy (or
-    /// a view, through held()) of bytes already there. Does nothing for a file larger than
-    /// kWholeFileLimit or when the memory cannot be had: reads then go to the file as before.
+    /// a view, through held()) of bytes already there; a file larger than kWholeFileLimit is
+    /// mapped instead. Does nothing when the memory or the mapping cannot be had: reads then go
+    /// to the file as before.
     void holdWholeFile();
+    /// Makes holdWholeFile() map the file at any size (and read it when it cannot be mapped), for
+    /// a process that reads one guide once: the pages come straight from the system's cache.
+    void mapAtAnySize() { m_mapAtAnySize = true; }
     /// As holdWholeFile(), but done by the first readAt(), size() or held() that follows (from
     /// any thread, once): a guide is opened without reading what only its entries need.
     void holdWholeFileOnFirstRead() { m_holdOnFirstRead = m_source != nullptr && !m_isHeld; }
-    /// The whole file when it has been read whole and the file is open; empty otherwise.
+    /// The whole file when it has been read whole or mapped and the file is open; empty
+    /// otherwise.
     Bytes held() const;
 
 private:
     /// Reads the whole file when holdWholeFileOnFirstRead() asked for it and nobody has yet.
     void holdIfAsked() const;
     void readWholeFile() const;
+    // Maps the file; false when it cannot be mapped.
+    bool mapWholeFile() const;
 
     std::unique_ptr<ByteSource> m_source;
     // Filled once, by holdWholeFile() or the first read after holdWholeFileOnFirstRead().
     mutable std::unique_ptr<std::uint8_t[]> m_bytes;
-    mutable std::size_t m_heldSize = 0; // how many of m_bytes the read gave
+    mutable std::unique_ptr<MappedBytes> m_mapping;
+    mutable const std::uint8_t* m_held = nullptr; // m_bytes or the mapping's
+    mutable std::size_t m_heldSize = 0;           // how many bytes the read gave or were mapped
     mutable bool m_isHeld = false;
     bool m_holdOnFirstRead = false;
+    bool m_mapAtAnySize = false;
     mutable std::once_flag m_holdOnce;
 };
 

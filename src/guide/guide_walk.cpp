@@ -6,8 +6,7 @@
 namespace quillo {
 
 bool isRecordOffset(const NgFile& ng, std::int32_t offset) {
-    return offset >= kFirstRecord &&
-           static_cast<std::uint64_t>(offset) + kRecordHeaderSize <= ng.fileSize();
+    return holdsRecordHeader(ng.fileSize(), offset);
 }
 
 std::vector<std::int32_t> walkRoots(const NgFile& ng) {

@@ -12,32 +12,6 @@ namespace quillo {
 
 namespace {
 
-std::size_t nonNegative(int v) {
-    return v > 0 ? static_cast<std::size_t>(v) : 0;
-}
-
-// How many items a list's body holds. Each item takes a 6-byte slot and at least the terminator
-// of its text, so a count larger than the body can hold is cut to what it holds; texts and
-// offsets stay parallel.
-std::size_t shortItemCount(Bytes body, int count) {
-    return std::min(nonNegative(count), body.size() / 7);
-}
-
-// The see-also block of a long entry's body (its item offsets, then their texts) and how many
-// items it holds: as with list items, 4 bytes of offset and at least a terminator for each.
-struct SeeAlsoList {
-    Bytes block;
-    std::size_t items = 0;
-};
-
-SeeAlsoList seeAlsoList(Bytes body, int seeAlsoPos) {
-    if (seeAlsoPos <= 0) return {};
-    const auto s = static_cast<std::size_t>(seeAlsoPos);
-    if (s + 2 > body.size()) return {};
-    const Bytes block = body.subspan(s + 2);
-    return {block, std::min(nonNegative(readWord(body.subspan(s, 2))), block.size() / 5)};
-}
-
 // A file that is not held is read a record at a time: the header and, for most records, the
 // whole body in one read of this size.
 std::size_t firstReadSize(std::uint64_t left) {
@@ -365,11 +339,11 @@ void NgEntry::clearKeepingMemory() {
 }
 
 Bytes NgEntry::recordAt(std::int32_t offset) const {
-    if (offset < kFirstRecord || !m_file) return {};
-    const auto pos = static_cast<std::uint64_t>(offset);
+    if (!m_file) return {};
     const std::uint64_t fileSize = m_file->size();
-    const std::uint64_t left = fileSize > pos ? fileSize - pos : 0;
-    if (left < kRecordHeaderSize) return {};
+    if (!holdsRecordHeader(fileSize, offset)) return {};
+    const auto pos = static_cast<std::uint64_t>(offset);
+    const std::uint64_t left = fileSize - pos;
     const Bytes whole = m_file->held();
     const Bytes record =
         whole.empty() ? readRecordBytes(pos, left) : whole.subspan(static_cast<std::size_t>(pos));
@@ -385,30 +359,9 @@ std::vector<std::int32_t> NgEntry::linksAt(std::int32_t offset,
     if (record.empty()) return links;
     // The header is read before the body: reading the rest of a long record may move the
     // buffer the record lies in.
-    const Bytes h = record.first(kRecordHeaderSize);
-    const bool isShort = readWord(h.subspan(0, 2)) == 0;
-    const int bodyLength = readWord(h.subspan(2, 2));
-    const int count = readWord(h.subspan(4, 2));
-    const int seeAlsoPos = readWord(h.subspan(6, 2));
-    const std::int32_t previous = readDword(h.subspan(18, 4));
-    const std::int32_t next = readDword(h.subspan(22, 4));
-    const Bytes body = reader.recordBody(record, static_cast<std::uint64_t>(offset), bodyLength);
-    const auto add = [&](std::int32_t o) {
-        if (o != kNoEntry) links.push_back(o);
-    };
-    // In the order entryLinks() gives them: items or see-also texts, then previous and next.
-    if (isShort) {
-        const std::size_t k = shortItemCount(body, count);
-        links.reserve(k + 2);
-        for (std::size_t i = 0; i < k; ++i)
-            add(readDword(body.subspan(6 * i + 2, 4)));
-    } else if (const auto [block, items] = seeAlsoList(body, seeAlsoPos); items > 0) {
-        links.reserve(items + 2);
-        for (std::size_t i = 0; i < items; ++i)
-            add(readDword(block.subspan(4 * i, 4)));
-    }
-    add(previous);
-    add(next);
+    const RecordHeader h = readRecordHeader(record.first(kRecordHeaderSize));
+    const Bytes body = reader.recordBody(record, static_cast<std::uint64_t>(offset), h);
+    recordParts(h, body).appendLinks(h, links);
     return links;
 }
 
@@ -419,27 +372,18 @@ void NgEntry::forEachStyleAt(std::int32_t offset, std::shared_ptr<const GuideHan
     const Bytes record = reader.recordAt(offset);
     if (record.empty()) return;
     // The header first, as in linksAt().
-    const Bytes h = record.first(kRecordHeaderSize);
-    const bool isShort = readWord(h.subspan(0, 2)) == 0;
-    const int count = readWord(h.subspan(4, 2));
-    const Bytes body =
-        reader.recordBody(record, static_cast<std::uint64_t>(offset), readWord(h.subspan(2, 2)));
+    const RecordHeader h = readRecordHeader(record.first(kRecordHeaderSize));
+    const RecordParts parts =
+        recordParts(h, reader.recordBody(record, static_cast<std::uint64_t>(offset), h));
+    const Bytes body = parts.body;
     // Only an escape makes a run: a body without a caret has none.
     if (std::find(body.begin(), body.end(), decode_detail::kStoredCaret) == body.end()) return;
     StyleScan scan(body);
     // The strings readShort() and readLong() decode, in the same order.
-    if (isShort) {
-        const std::size_t k = shortItemCount(body, count);
-        for (std::size_t i = 0, q = 6 * k; i < k; ++i) {
-            q = scan.append(q);
-            scan.lineBreak(); // the items' runs, like the lines', are never merged
-        }
-    } else {
-        const std::size_t k = nonNegative(count);
-        for (std::size_t i = 0, q = 0; i < k && q < body.size(); ++i) {
-            q = scan.append(q);
-            scan.lineBreak();
-        }
+    for (std::size_t i = 0, q = parts.firstString;
+         i < parts.count && (parts.isShort || q < body.size()); ++i) {
+        q = scan.append(q);
+        scan.lineBreak(); // the items' runs, like the lines', are never merged
     }
     for (const StyleRun& run : scan.runs())
         visit(run.style);
@@ -453,24 +397,20 @@ void NgEntry::readRecord(std::int32_t offset) {
     std::copy_n(record.begin(), kRecordHeaderSize, m_header.begin());
     m_isRecord = true;
 
-    const Bytes h = record.first(kRecordHeaderSize);
-    m_isShort = readWord(h.subspan(0, 2)) == 0;
-    const int bodyLength = readWord(h.subspan(2, 2));
-    const int count = readWord(h.subspan(4, 2));
-    const int seeAlsoPos = readWord(h.subspan(6, 2));
-    m_parentLine = readWord(h.subspan(8, 2)) + 1;
-    m_parent = readDword(h.subspan(10, 4));
-    m_menu = readWord(h.subspan(14, 2)) + 1;
-    m_menuItem = readWord(h.subspan(16, 2)) + 1;
-    m_previous = readDword(h.subspan(18, 4));
-    m_next = readDword(h.subspan(22, 4));
+    const RecordHeader h = readRecordHeader(record.first(kRecordHeaderSize));
+    m_isShort = h.isShort;
+    m_parentLine = h.parentLine;
+    m_parent = h.parent;
+    m_menu = h.menu;
+    m_menuItem = h.menuItem;
+    m_previous = h.previous;
+    m_next = h.next;
 
-    const Bytes body = recordBody(record, pos, bodyLength);
-
+    const RecordParts parts = recordParts(h, recordBody(record, pos, h));
     if (m_isShort)
-        readShort(body, count);
+        readShort(parts);
     else
-        readLong(body, count, seeAlsoPos);
+        readLong(parts);
 }
 
 Bytes NgEntry::readRecordBytes(std::uint64_t pos, std::uint64_t left) const {
@@ -480,11 +420,10 @@ Bytes NgEntry::readRecordBytes(std::uint64_t pos, std::uint64_t left) const {
     return Bytes(record.data(), m_file->readAt(pos, std::span(record.data(), first)));
 }
 
-Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, int bodyLength) const {
+Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, const RecordHeader& header) const {
     // Sized by what the file holds, never by the stored length alone.
     const std::uint64_t left = m_file->size() - pos;
-    const auto wanted = static_cast<std::size_t>(
-        std::min<std::uint64_t>(kRecordHeaderSize + nonNegative(bodyLength), left));
+    const std::size_t wanted = kRecordHeaderSize + header.bodySize(left - kRecordHeaderSize);
     if (record.size() >= wanted)
         return record.subspan(kRecordHeaderSize, wanted - kRecordHeaderSize);
     // A whole first read leaves the rest of a long record to read on, into the same buffer; one
@@ -498,15 +437,15 @@ Bytes NgEntry::recordBody(Bytes record, std::uint64_t pos, int bodyLength) const
     return Bytes(buffer.data() + kRecordHeaderSize, have - kRecordHeaderSize);
 }
 
-void NgEntry::readShort(Bytes body, int count) {
-    const std::size_t k = shortItemCount(body, count);
+void NgEntry::readShort(const RecordParts& parts) {
+    const std::size_t k = parts.count;
     m_itemOffsets.resize(k);
     std::vector<std::uint32_t>& ends = endBuffer();
     ends.resize(k);
     for (std::size_t i = 0; i < k; ++i)
-        m_itemOffsets[i] = readDword(body.subspan(6 * i + 2, 4));
-    Decoder decoder(body, table(), true);
-    std::size_t q = 6 * k;
+        m_itemOffsets[i] = parts.itemOffset(i);
+    Decoder decoder(parts.body, table(), true);
+    std::size_t q = parts.firstString;
     for (std::size_t i = 0; i < k; ++i) {
         q = decoder.append(q);
         if (StyleRuns runs = decoder.takeStyles(); !runs.empty()) {
@@ -519,23 +458,22 @@ void NgEntry::readShort(Bytes body, int count) {
     decoder.takeInto(list ? *list : m_content.emplace<TextList>(), ends);
 }
 
-void NgEntry::readLong(Bytes body, int count, int seeAlsoPos) {
+void NgEntry::readLong(const RecordParts& parts) {
     // Lines that would start beyond the body are not there (only a damaged record has them).
-    const std::size_t k = nonNegative(count);
-    Decoder decoder(body, table(), true);
-    decoder.appendLines(0, k);
+    Decoder decoder(parts.body, table(), true);
+    decoder.appendLines(parts.firstString, parts.count);
     decoder.takeStylesInto(m_textStyles);
     auto* text = std::get_if<std::u16string>(&m_content);
     decoder.takeInto(text ? *text : m_content.emplace<std::u16string>());
 
-    const auto [block, items] = seeAlsoList(body, seeAlsoPos);
+    const std::size_t items = parts.seeAlsoCount;
     if (items == 0) return;
     m_seeAlsoOffsets.resize(items);
     std::vector<std::uint32_t>& ends = endBuffer();
     ends.resize(items);
     for (std::size_t i = 0; i < items; ++i)
-        m_seeAlsoOffsets[i] = readDword(block.subspan(4 * i, 4));
-    Decoder texts(block, table());
+        m_seeAlsoOffsets[i] = parts.seeAlsoOffset(i);
+    Decoder texts(parts.seeAlso, table());
     std::size_t p = 4 * items;
     for (std::size_t i = 0; i < items; ++i) {
         p = texts.append(p);

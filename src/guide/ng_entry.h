@@ -3,6 +3,7 @@
 
 #include "guide/guide_handle.h"
 #include "guide/oem.h"
+#include "guide/record_layout.h"
 #include "guide/text_list.h"
 #include "guide/text_style.h"
 
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace quillo {
-
-/// Entry offsets: -1 means none; records start at kFirstRecord, after the file header and credits.
-inline constexpr std::int32_t kNoEntry = -1;
-inline constexpr std::int32_t kFirstRecord = 378;
-inline constexpr std::size_t kRecordHeaderSize = 26;
 
 /// The entry a stored link leads to: offsets below the first record hold no entry (real guides
 /// store 0 there for "none"), so they give kNoEntry.
@@ -112,14 +108,14 @@ private:
     Bytes readRecordBytes(std::uint64_t pos, std::uint64_t left) const;
     // The body of the record whose first bytes are `record`, read on when they do not hold it:
     // the thread's buffer may then move, so nothing of `record` may be read afterwards.
-    Bytes recordBody(Bytes record, std::uint64_t pos, int bodyLength) const;
+    Bytes recordBody(Bytes record, std::uint64_t pos, const RecordHeader& header) const;
     static std::vector<std::uint8_t>& recordBuffer();
     // Where the ends of a list's texts are gathered, kept for the thread.
     static std::vector<std::uint32_t>& endBuffer();
     // Makes the entry an empty one, keeping the memory of its texts and lists.
     void clearKeepingMemory();
-    void readShort(Bytes body, int count);
-    void readLong(Bytes body, int count, int seeAlsoPos);
+    void readShort(const RecordParts& parts);
+    void readLong(const RecordParts& parts);
 
     std::shared_ptr<const GuideHandle> m_file;
     const CodePageTable* m_table = nullptr; // null: code page 437

@@ -56,6 +56,25 @@ NgFile NgFile::readWhole(std::string path, const CodePageTable* table) {
     return ng;
 }
 
+NgFile NgFile::mapWhole(std::string path, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_path = std::move(path);
+    ng.m_codePage = table;
+    ng.m_holdWholeFirst = true;
+    ng.m_mapWhole = true;
+    ng.open();
+    return ng;
+}
+
+NgFile NgFile::openedByRecords(std::string path, const CodePageTable* table) {
+    NgFile ng;
+    ng.m_path = std::move(path);
+    ng.m_codePage = table;
+    ng.m_byRecords = true;
+    ng.open();
+    return ng;
+}
+
 NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table) {
     NgFile ng;
     ng.m_memory = std::move(bytes);
@@ -79,6 +98,7 @@ bool NgFile::openSource() {
     }
     m_handle =
         std::make_shared<GuideHandle>(std::get<std::unique_ptr<ByteSource>>(std::move(opened)));
+    if (m_mapWhole) m_handle->mapAtAnySize();
     if (m_holdWholeFirst) m_handle->holdWholeFile();
     return true;
 }
@@ -130,7 +150,7 @@ bool NgFile::open() {
     std::vector<NgMenu> menus = decodeMenus(records);
     // Entries are read all over the file: one read of all of it costs less than one per entry.
     // It waits for the first entry, so that opening a guide reads only its header and menus.
-    m_handle->holdWholeFileOnFirstRead();
+    if (!m_byRecords) m_handle->holdWholeFileOnFirstRead();
     m_menuRecords = std::move(records);
     m_menus = std::move(menus);
     return true;
@@ -166,7 +186,7 @@ std::vector<std::string> NgFile::readMenuRecords() const {
     for (int i = 0; i < menuCount(); ++i) {
         std::array<std::uint8_t, kRecordHeaderSize> h{};
         if (m_handle->readAt(p, h) != h.size()) break; // a truncated guide has fewer menus
-        const int length = std::max<int>(0, readWord(Bytes(h).subspan(2, 2)));
+        const int length = std::max(0, readRecordHeader(h).bodyLength);
         const std::uint64_t bodyPos = p + kRecordHeaderSize;
         const std::uint64_t available = size > bodyPos ? size - bodyPos : 0;
         std::string s(2 + static_cast<std::size_t>(std::min<std::uint64_t>(

@@ -43,6 +43,14 @@ public:
     /// first (unless it is too large to be held), so that the header, credits and menus come
     /// from memory: for a reader of all its entries at once, such as a search.
     static NgFile readWhole(std::string path, const CodePageTable* table = nullptr);
+    /// As readWhole(), but with the file mapped at any size rather than read (read where it
+    /// cannot be mapped): for a process that reads one guide once, which then takes the pages
+    /// straight from the system's cache instead of copying them into fresh memory. Several
+    /// threads that each map a guide contend for the process's memory map: they read.
+    static NgFile mapWhole(std::string path, const CodePageTable* table = nullptr);
+    /// A guide on disk opened as opened() opens it, but never held whole: each entry is read
+    /// from the file when it is wanted, as for a file that can be neither read whole nor mapped.
+    static NgFile openedByRecords(std::string path, const CodePageTable* table = nullptr);
     /// A guide over bytes in memory (tests and fuzzing), probed the same way; `path` is empty.
     static NgFile fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table = nullptr);
 
@@ -76,8 +84,8 @@ public:
     /// Size of the open file in bytes (0 when closed).
     std::uint64_t fileSize() const { return m_handle ? m_handle->size() : 0; }
     /// The whole file as stored, while the open guide holds it in memory (open() reads it in
-    /// one go unless it is too large); empty otherwise. Valid until the guide is closed or
-    /// opened again.
+    /// one go, or maps it when it is too large to be read or was opened by mapWhole()); empty
+    /// when it could be neither. Valid until the guide is closed or opened again.
     Bytes storedBytes() const { return m_handle ? m_handle->held() : Bytes(); }
     /// The table the guide's texts are read through.
     const CodePageTable& codePage() const { return table(); }
@@ -113,6 +121,8 @@ private:
     std::vector<std::uint8_t> m_memory; // the bytes of a guide made by fromBytes
     bool m_inMemory = false;
     bool m_holdWholeFirst = false; // each open reads the whole file before anything else
+    bool m_mapWhole = false;       // ... and maps it at any size
+    bool m_byRecords = false;      // the file is never held whole
     std::shared_ptr<GuideHandle> m_handle;
     std::optional<OpenError> m_error;
     std::u16string m_title;

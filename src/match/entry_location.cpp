@@ -15,13 +15,9 @@ std::u16string trimmed(std::u16string_view s) {
     return std::u16string(trimmedText(s));
 }
 
-// A menu text as shown: its accelerator marks dropped, then trimmed.
+// A menu text as the location shows it: its label, trimmed.
 std::u16string shown(const std::u16string& text) {
-    std::u16string label;
-    label.reserve(text.size());
-    for (const char16_t c : text)
-        if (c != u'&') label += c;
-    return trimmed(label);
+    return trimmed(menuLabel(text));
 }
 
 constexpr std::u16string_view kSeparator = u" \u00bb ";
@@ -40,6 +36,14 @@ std::u16string entryLocation(std::u16string_view guideTitle, const std::vector<N
         location += shown(menu.items[static_cast<std::size_t>(itemNumber - 1)]);
     }
     return location;
+}
+
+std::u16string menuLabel(std::u16string_view text) {
+    std::u16string label;
+    label.reserve(text.size());
+    for (const char16_t c : text)
+        if (c != u'&') label += c;
+    return label;
 }
 
 std::u16string guideLocation(std::u16string_view guideTitle) {

@@ -16,6 +16,10 @@ namespace quillo {
 std::u16string entryLocation(std::u16string_view guideTitle, const std::vector<NgMenu>& menus,
                              int menuNumber, int itemNumber);
 
+/// A guide menu's title or item as a label shows it: the text without its '&' characters (the
+/// accelerator marks of the menus the guide was written for).
+std::u16string menuLabel(std::u16string_view text);
+
 /// Where an entry of no menu belongs: the guide's title, trimmed.
 std::u16string guideLocation(std::u16string_view guideTitle);
 

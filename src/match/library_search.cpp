@@ -56,7 +56,9 @@ public:
 private:
     void searchOne(std::size_t i) {
         GuideOutcome& outcome = m_outcomes[i];
-        const NgFile ng = NgFile::readWhole(m_paths[i], m_options.codePage);
+        // One guide alone is mapped: its pages come from the system's cache without a copy.
+        const NgFile ng = m_paths.size() == 1 ? NgFile::mapWhole(m_paths[i], m_options.codePage)
+                                              : NgFile::readWhole(m_paths[i], m_options.codePage);
         if (ng.error()) {
             outcome.error = *ng.error();
             return;
@@ -64,8 +66,9 @@ private:
         // The guide reads its file whole before its header, and its entries are decoded from
         // those bytes too: the file is read once, in one go. Mapping it instead saves the copy but
         // serialises the threads on the process's memory map (measured: one thread no faster,
-        // all cores half as fast). A file too large to be held gives no bytes: every record is
-        // then read by the guide.
+        // all cores half as fast), so only a guide too large to be read, or the one guide of a
+        // search, is mapped. A file that can be neither gives no bytes: every record is then
+        // read by the guide.
         const Bytes file = ng.storedBytes();
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);

@@ -39,15 +39,6 @@ bool matchesOne(const Matcher& matcher, char16_t c) {
     return matcher.find(std::u16string_view(&c, 1)).has_value();
 }
 
-// A menu text as shown: its accelerator marks dropped.
-std::u16string withoutAccelerators(const std::u16string& text) {
-    std::u16string shown;
-    shown.reserve(text.size());
-    for (const char16_t c : text)
-        if (c != u'&') shown += c;
-    return shown;
-}
-
 // The whole file, or nothing when it cannot be read.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
     auto opened = openFileSource(path);
@@ -158,10 +149,7 @@ private:
 class QuickFindIndex::Builder final {
 public:
     Builder(QuickFindIndex& index, const CodePageTable& table, std::stop_token stop)
-        : m_index(index), m_table(table), m_stop(std::move(stop)), m_byteOf(kCharacters, -1) {
-        for (std::size_t b = 0; b < m_identity.size(); ++b)
-            m_identity[b] = static_cast<std::uint8_t>(b);
-    }
+        : m_index(index), m_table(table), m_stop(std::move(stop)), m_byteOf(kCharacters, -1) {}
 
     // Gives every character of the code page its case class.
     void classifyCharacters() {
@@ -232,11 +220,11 @@ private:
         const auto& all = menus();
         for (std::size_t m = 0; m < all.size(); ++m) {
             const int menu = static_cast<int>(m + 1);
-            add(withoutAccelerators(all[m].title), whereIn(menu, 0),
+            add(menuLabel(all[m].title), whereIn(menu, 0),
                 {QuickFindTarget::Kind::Menu, menu, 0, m_ng->menuItemOffset(menu, 1), 0});
             for (std::size_t i = 0; i < all[m].items.size(); ++i) {
                 const int item = static_cast<int>(i + 1);
-                add(withoutAccelerators(all[m].items[i]), whereIn(menu, item),
+                add(menuLabel(all[m].items[i]), whereIn(menu, item),
                     {QuickFindTarget::Kind::MenuItem, menu, item, m_ng->menuItemOffset(menu, item),
                      0});
             }
@@ -252,7 +240,7 @@ private:
             if (q >= record.body.size()) break; // the strings that follow are empty
             const Bytes string = record.body.subspan(q);
             m_line.resize(decodedLength(string, StringKind::Text));
-            decodeInto(string, StringKind::Text, m_identity, m_line.data());
+            decodeInto(string, StringKind::Text, IdentityBytes{}, m_line.data());
             addOem(m_line, where, listLine(record.menu, record.menuItem, offset, i));
             q += storedStringLength(string);
         }
@@ -324,7 +312,6 @@ private:
     QuickFindIndex& m_index;
     const CodePageTable& m_table;
     std::stop_token m_stop;
-    std::array<std::uint8_t, 256> m_identity{};    // OEM bytes decoded as themselves
     std::array<std::uint8_t, 256> m_classOfByte{}; // the case class of each byte's character
     std::array<bool, 256> m_isSpace{};             // bytes whose character trimming takes away
     std::vector<std::int16_t> m_byteOf;            // per character, a byte that shows it, or -1

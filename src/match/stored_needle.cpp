@@ -443,15 +443,10 @@ bool StoredNeedle::decodedStringsHold(Bytes region, const GuideEscapes& guide) c
 }
 
 bool StoredNeedle::decodedHolds(Bytes string) const {
-    static const auto identity = [] {
-        std::array<std::uint8_t, 256> t{};
-        for (std::size_t b = 0; b < 256; ++b)
-            t[b] = static_cast<std::uint8_t>(b);
-        return t;
-    }();
     static thread_local std::vector<std::uint8_t> shown;
     shown.resize(decodedLength(string, StringKind::Text));
-    const std::uint8_t* shownEnd = decodeInto(string, StringKind::Text, identity, shown.data());
+    const std::uint8_t* shownEnd =
+        decodeInto(string, StringKind::Text, IdentityBytes{}, shown.data());
     return holds(shown.data(), static_cast<std::size_t>(shownEnd - shown.data()), m_oem);
 }
 

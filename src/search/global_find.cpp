@@ -12,14 +12,11 @@ bool isEntryOffset(std::int32_t offset) {
     return offset >= kFirstRecord;
 }
 
-// The entries a laid-out list's items lead to, as NgEntry::itemOffsets() gives them: each item
-// has a 6-byte slot, its offset after the first two bytes, before the first item's text.
+// The entries a laid-out list's items lead to, as NgEntry::itemOffsets() gives them.
 void listTargets(const RecordLayout& list, std::vector<std::int32_t>& targets) {
-    constexpr std::size_t kSlot = 6;
-    const std::size_t items = list.firstString / kSlot;
-    targets.resize(items);
-    for (std::size_t i = 0; i < items; ++i)
-        targets[i] = readDword(list.body.subspan(kSlot * i + 2, 4));
+    targets.resize(list.count);
+    for (std::size_t i = 0; i < list.count; ++i)
+        targets[i] = list.itemOffset(i);
 }
 
 } // namespace

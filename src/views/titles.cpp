@@ -1,6 +1,7 @@
 #include "views/titles.h"
 
 #include "base/version.h"
+#include "match/entry_location.h"
 
 namespace quillo {
 
@@ -26,9 +27,7 @@ QString shortTitle(const QString& text) {
 }
 
 QString menuItemLabel(const QString& item) {
-    QString label = item;
-    label.remove(u'&');
-    return label;
+    return QString::fromStdU16String(menuLabel(item.toStdU16String()));
 }
 
 QString menuItemTitle(const QString& menuTitle, const QString& item) {
@@ -43,16 +42,8 @@ QString frameCaption(const QString& title) {
 
 QString entryLocation(const QString& guideTitle, const std::vector<NgMenu>& menus, int menuNumber,
                       int itemNumber) {
-    if (menuNumber < 1 || static_cast<std::size_t>(menuNumber) > menus.size()) return {};
-    const NgMenu& menu = menus[static_cast<std::size_t>(menuNumber - 1)];
-    const auto shown = [](const std::u16string& s) {
-        return menuItemLabel(QString::fromStdU16String(s)).trimmed();
-    };
-    QString location = guideTitle.trimmed() + QStringLiteral(" \u00bb ") + shown(menu.title);
-    if (itemNumber >= 1 && static_cast<std::size_t>(itemNumber) <= menu.items.size())
-        location += QStringLiteral(" \u00bb ") +
-                    shown(menu.items[static_cast<std::size_t>(itemNumber - 1)]);
-    return location;
+    return QString::fromStdU16String(
+        quillo::entryLocation(guideTitle.toStdU16String(), menus, menuNumber, itemNumber));
 }
 
 } // namespace quillo

@@ -60,14 +60,14 @@ TEST(Texts, MissingIdentifiersGiveNothing) {
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     std::vector<int> expected = {
-        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180,
-        190, 200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400,
-        410, 420, 430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560,
-        570, 580, 590, 600, 610, 620, 630, 640, 650, 660, 670, 680, 690, 700, 710, 720,
-        730, 731, 732, 733, 734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777,
-        778, 779, 780, 781, 782, 783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914,
-        915, 916, 917, 930, 931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 942,
-        943, 944, 945, 950, 951, 952, 953, 954, 955, 956, 957, 958, 959, 970, 985};
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190,
+        200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420,
+        430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590,
+        600, 610, 620, 630, 635, 636, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731,
+        732, 733, 734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780,
+        781, 782, 783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930,
+        931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 950, 951,
+        952, 953, 954, 955, 956, 957, 958, 959, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -174,6 +174,8 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::NotARegularFile, "is not a regular file"},
         {Text::PermissionDenied, "cannot be read: permission denied"},
         {Text::TooShortForAGuide, "is too short to be an NG file"},
+        {Text::TooManyLinkLevels, "too many levels of symbolic links"},
+        {Text::CutShortWhileRead, "the file was cut short while it was read"},
         {Text::OpenThisFile, "Open this file"},
         {Text::FileNotFound, "The file cannot be found."},
         {Text::NoProgramForHelpFile, "No program could open this help file."},
@@ -337,6 +339,10 @@ TEST(Texts, EveryReasonAFileCannotBeOpenedHasItsText) {
         {OpenError::NoPermission, Language::German,
          "kann nicht gelesen werden: Zugriff verweigert"},
         {OpenError::TooShort, Language::Spanish, "es demasiado corto para ser un fichero NG"},
+        {OpenError::LinkLoop, Language::English, "too many levels of symbolic links"},
+        {OpenError::LinkLoop, Language::French, "trop de niveaux de liens symboliques"},
+        {OpenError::LinkLoop, Language::German, "zu viele Ebenen symbolischer Links"},
+        {OpenError::LinkLoop, Language::Spanish, "demasiados niveles de enlaces simbólicos"},
         {OpenError::NotAGuide, Language::English, "is not a valid NG file"},
         {OpenError::NotAGuide, Language::German, "Keine gültige NG-Datei"},
     };

@@ -96,6 +96,9 @@ void PrintTo(OpenError error, std::ostream* os) {
     case OpenError::NoPermission:
         *os << "NoPermission";
         return;
+    case OpenError::LinkLoop:
+        *os << "LinkLoop";
+        return;
     case OpenError::TooShort:
         *os << "TooShort";
         return;

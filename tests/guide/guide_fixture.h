@@ -39,6 +39,9 @@ inline constexpr OpenCase kOpenCases[] = {
     {FileCase::Missing, OpenError::Missing},
     {FileCase::Folder, OpenError::NotRegularFile},
     {FileCase::NoPermission, OpenError::NoPermission},
+#ifndef _WIN32
+    {FileCase::LinkLoop, OpenError::LinkLoop},
+#endif
     {FileCase::TooShort, OpenError::TooShort},
     {FileCase::BadMagic, OpenError::NotAGuide},
     {FileCase::Good, std::nullopt},

@@ -28,6 +28,15 @@ private slots:
                                   << QString(QChar(0xDCC0)) + QChar(0xDCAF);
         QTest::newRow("encoded surrogate")
             << QByteArray("\xed\xa0\x80") << QString(QChar(0xDCED)) + QChar(0xDCA0) + QChar(0xDC80);
+        // U+FEFF is a character like any other wherever it stands, never a mark to drop.
+        QTest::newRow("byte order mark inside")
+            << QByteArray("bom-\xef\xbb\xbfguide.ng")
+            << QStringLiteral("bom-") + QChar(0xFEFF) + QStringLiteral("guide.ng");
+        QTest::newRow("byte order mark first")
+            << QByteArray("\xef\xbb\xbf.ng") << QString(QChar(0xFEFF)) + QStringLiteral(".ng");
+        QTest::newRow("byte order mark between lone bytes")
+            << QByteArray("\xed\xef\xbb\xbf\x9a\x9a")
+            << QString(QChar(0xDCED)) + QChar(0xFEFF) + QChar(0xDC9A) + QChar(0xDC9A);
         QTest::newRow("beyond Unicode")
             << QByteArray("\xf4\x90\x80\x80")
             << QString(QChar(0xDCF4)) + QChar(0xDC90) + QChar(0xDC80) + QChar(0xDC80);

@@ -1,5 +1,6 @@
 // The channel between the Quillos of one user: its place and permissions, the request's layout
 // and its refusals, stale sockets, busy servers and the caller's timeout.
+#include "kit/file_names.h"
 #include "kit/instance_channel.h"
 
 #include <QByteArray>
@@ -106,6 +107,27 @@ private slots:
         QVERIFY(reply);
         QCOMPARE(reply->status, 1);
         QCOMPARE(reply->message, QStringLiteral("pas trouvé"));
+    }
+
+    void fileNamesCrossTheChannelByteForByte_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("byte order mark inside") << QByteArray("bom-\xef\xbb\xbfguide.ng");
+        QTest::newRow("byte order mark between lone bytes")
+            << QByteArray("\xed\xef\xbb\xbf\x9a\x9a");
+        QTest::newRow("lone bytes") << QByteArray("caf\xe9-\xff.ng");
+    }
+    void fileNamesCrossTheChannelByteForByte() {
+        QFETCH(QByteArray, name);
+        const std::string raw = name.toStdString();
+        const InstanceRequest sent{{quillo::kit::fileNameText(raw)},
+                                   quillo::kit::fileNameText("/home/" + raw)};
+        const QByteArray bytes = encodeRequest(sent);
+        QVERIFY(bytes.contains(name));
+        const RequestParse parse = parseRequest(bytes);
+        QVERIFY(parse.request);
+        QCOMPARE(parse.request->args.size(), 1);
+        QCOMPARE(quillo::kit::fileNameBytes(parse.request->args[0]), raw);
+        QCOMPARE(quillo::kit::fileNameBytes(parse.request->callerFolder), "/home/" + raw);
     }
 
     void badRequestsAreRefused_data() {

@@ -17,6 +17,8 @@ std::string fileCaseName(FileCase c) {
         return "Folder";
     case FileCase::NoPermission:
         return "NoPermission";
+    case FileCase::LinkLoop:
+        return "LinkLoop";
     case FileCase::TooShort:
         return "TooShort";
     case FileCase::BadMagic:
@@ -45,6 +47,12 @@ std::string makeFileCase(const TempDir& dir, FileCase c, const std::vector<std::
         if (::chmod(path.c_str(), 0) != 0) throw std::runtime_error("cannot chmod " + path);
         return path;
 #endif
+    }
+    case FileCase::LinkLoop: {
+        const std::string other = dir.path(name + "-back");
+        std::filesystem::create_symlink(other, dir.path(name));
+        std::filesystem::create_symlink(dir.path(name), other);
+        return dir.path(name);
     }
     case FileCase::TooShort:
         bytes.resize(magicSize - 1);

@@ -15,6 +15,7 @@ enum class FileCase {
     Missing,      // nothing
     Folder,       // a folder
     NoPermission, // the good file, with no permission to read it
+    LinkLoop,     // a symbolic link to a link that leads back to the first (POSIX only)
     TooShort,     // the good file cut to one byte less than its magic
     BadMagic,     // the good file with its magic changed
     Good,         // the good file

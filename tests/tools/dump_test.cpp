@@ -148,6 +148,9 @@ const RefusalCase kRefusals[] = {
     {FileCase::Missing, "does not exist"},
     {FileCase::Folder, "is not a regular file"},
     {FileCase::NoPermission, "cannot be read: permission denied"},
+#ifndef _WIN32
+    {FileCase::LinkLoop, "too many levels of symbolic links"},
+#endif
     {FileCase::TooShort, "is too short to be an NG file"},
     {FileCase::BadMagic, "is not a valid NG file"},
     {FileCase::Good, ""},

@@ -204,9 +204,10 @@ TEST(StoredStrings, BothPathsDumpAlike) {
 }
 
 #ifndef _WIN32
-// A guide too large to be held is dumped from entries decoded one at a time, not from its stored
-// bytes: the same guides, written out and made larger than that with a hole of zeros after their
-// records (a sparse file, so no disk is taken), dump exactly as when they are held.
+// A guide that is not held (one that can be neither read whole nor mapped) is dumped from entries
+// decoded one at a time, not from its stored bytes: the same guides, written out and made larger
+// than the whole-file limit with a hole of zeros after their records (a sparse file, so no disk
+// is taken), opened so that they are not held, dump exactly as when they are held.
 TEST(StoredStrings, AGuideNotHeldDumpsAsWhenHeld) {
     using Dump = void (*)(const NgFile&, std::ostream&);
     const Dump dumps[] = {dumpGuide, dumpGuideText, dumpGuideHtml};
@@ -227,7 +228,7 @@ TEST(StoredStrings, AGuideNotHeldDumpsAsWhenHeld) {
             if (i >= 2 && t != i % 2) continue;
             const CodePageTable* const table = tables[t];
             NgFile held = NgFile::fromBytes(c.bytes, table);
-            NgFile large = NgFile::opened(path, table);
+            NgFile large = NgFile::openedByRecords(path, table);
             ASSERT_FALSE(large.error());
             ASSERT_TRUE(held.open());
             ASSERT_TRUE(large.storedBytes().empty()) << "the large guide is held after all";

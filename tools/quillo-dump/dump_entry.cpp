@@ -45,7 +45,7 @@ std::size_t DumpEntry::itemCount() const {
 }
 
 std::int32_t DumpEntry::itemOffset(std::size_t i) const {
-    if (m_strings) return readDword(m_layout.body.subspan(6 * i + 2, 4));
+    if (m_strings) return m_layout.itemOffset(i);
     return i < m_entry.itemOffsets().size() ? m_entry.itemOffsets()[i] : kNoEntry;
 }
 
@@ -54,7 +54,7 @@ std::size_t DumpEntry::seeAlsoCount() const {
 }
 
 std::int32_t DumpEntry::seeAlsoOffset(std::size_t i) const {
-    if (m_strings) return readDword(m_layout.seeAlso.subspan(4 * i, 4));
+    if (m_strings) return m_layout.seeAlsoOffset(i);
     return i < m_entry.seeAlsoOffsets().size() ? m_entry.seeAlsoOffsets()[i] : kNoEntry;
 }
 

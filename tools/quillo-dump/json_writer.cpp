@@ -117,9 +117,15 @@ void JsonWriter::value(std::int64_t n) {
 }
 
 void JsonWriter::string(std::string_view s) {
-    // Bytes that stand for themselves are copied; only the few that need an escape are not.
     char* o = m_out.room(escapedRoom(s.size()));
     *o++ = '"';
+    o = writeJsonEscaped(s, o);
+    *o++ = '"';
+    m_out.keepTo(o);
+}
+
+char* writeJsonEscaped(std::string_view s, char* o) {
+    // Bytes that stand for themselves are copied; only the few that need an escape are not.
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c != '"' && c != '\\')
@@ -127,8 +133,7 @@ void JsonWriter::string(std::string_view s) {
         else
             o = writeEscape(o, c);
     }
-    *o++ = '"';
-    m_out.keepTo(o);
+    return o;
 }
 
 char* writeJsonEscaped(std::u16string_view s, char* o) {

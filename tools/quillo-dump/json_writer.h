@@ -18,6 +18,11 @@ namespace quillo {
 /// was written.
 char* writeJsonEscaped(std::u16string_view text, char* o);
 
+/// Writes the bytes `utf8` as a JSON string's content, escaped, without its quotes, at `o`, which
+/// must have room for six bytes a byte; returns the end of what was written. Bytes that are not
+/// UTF-8 are written as they are.
+char* writeJsonEscaped(std::string_view utf8, char* o);
+
 /// How a JSON document is laid out: indented, a line for each value, or all on one line (as
 /// JSON Lines has it).
 enum class JsonLayout { Indented, OneLine };

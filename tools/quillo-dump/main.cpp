@@ -2,6 +2,7 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "base/version.h"
+#include "guide/mapping_guard.h"
 #include "guide/native_path.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
@@ -163,12 +164,16 @@ Parsed parse(int argc, char** argv) {
 
 // Dumps the guide at `path` to `out`; false when it could not be read (said on standard error).
 bool dumpOne(const Arguments& args, const std::string& path, std::ostream& out) {
-    quillo::NgFile ng = quillo::NgFile::opened(path, args.table);
+    quillo::NgFile ng = quillo::NgFile::mapWhole(path, args.table);
     if (const auto& error = ng.error()) {
         std::cerr << "quillo-dump: " << path << ": "
                   << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return false;
     }
+    quillo::onMappedFileCutShort("quillo-dump: " + path + ": " +
+                                     quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) +
+                                     '\n',
+                                 1);
     switch (args.format) {
     case Format::Json:
         quillo::dumpGuide(ng, out);

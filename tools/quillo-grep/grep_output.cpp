@@ -1,6 +1,7 @@
 #include "quillo-grep/grep_output.h"
 
 #include "guide/oem.h"
+#include "quillo-dump/json_writer.h"
 
 #include <charconv>
 
@@ -121,22 +122,14 @@ void appendGroupSeparator(std::string& out, const GrepColours& colours) {
 }
 
 void appendJsonString(std::string& out, std::string_view utf8) {
-    constexpr std::string_view kHex = "0123456789abcdef";
-    out += '"';
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    // Escaped as quillo-dump escapes its strings, straight into the output's end.
+    const std::size_t at = out.size();
+    out.resize(at + 6 * utf8.size() + 2);
+    char* o = out.data() + at;
+    *o++ = '"';
+    o = writeJsonEscaped(utf8, o);
+    *o++ = '"';
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 void appendLineJson(std::string& out, std::string_view file, std::int32_t offset,

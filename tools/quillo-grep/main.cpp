@@ -2,8 +2,10 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "base/version.h"
+#include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
+#include "guide/utf8.h"
 #include "match/guide_search.h"
 #include "match/library_scan.h"
 #include "quillo-grep/grep_arguments.h"
@@ -34,43 +36,6 @@ using namespace quillo;
 
 // A guide's output is held up to this much while the guides before it are searched.
 constexpr std::size_t kHeldBytes = 1 << 20;
-
-// The pattern as UTF-16: the command line is taken as UTF-8, anything else byte for byte.
-std::u16string patternText(const std::string& utf8) {
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int length = b < 0x80         ? 1
-                           : (b >> 5) == 6  ? 2
-                           : (b >> 4) == 14 ? 3
-                           : (b >> 3) == 30 ? 4
-                                            : 0;
-        char32_t c = 0;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-        if (valid) {
-            c = length == 1 ? b : static_cast<char32_t>(b & (0x7F >> length));
-            for (int k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-                valid = valid && (next & 0xC0) == 0x80;
-                c = (c << 6) | (next & 0x3F);
-            }
-        }
-        if (!valid) {
-            out += static_cast<char16_t>(b);
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
-}
 
 bool colourWanted(ColourChoice choice) {
     if (choice != ColourChoice::Auto) return choice == ColourChoice::Always;
@@ -225,7 +190,7 @@ private:
 int search(const GrepArguments& a) {
     std::vector<std::u16string> patterns;
     for (const auto& pattern : a.patterns)
-        patterns.push_back(patternText(pattern));
+        patterns.push_back(utf8OrBytesToUtf16(pattern));
     const auto compiled = Matcher::compileAny(patterns, a.match);
     if (const auto* error = std::get_if<std::string>(&compiled)) {
         std::cerr << "quillo-grep: invalid pattern: " << *error << '\n';
@@ -241,6 +206,9 @@ int search(const GrepArguments& a) {
             return 2;
         }
     }
+    onMappedFileCutShort("quillo-grep: " + (paths.size() == 1 ? paths[0] + ": " : std::string()) +
+                             kTextsInEnglish.get(Text::CutShortWhileRead) + '\n',
+                         2);
     GrepRun run(a, std::get<Matcher>(compiled));
     return run.run(paths);
 }

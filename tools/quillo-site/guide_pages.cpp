@@ -253,18 +253,17 @@ private:
 GuidePages::GuidePages(const SiteFrame& frame, SiteFiles& files, SearchIndex& index)
     : m_frame(frame), m_files(files), m_index(index) {}
 
-std::optional<std::size_t> GuidePages::publish(const NgFile& ng, const std::string& folder) {
+std::size_t GuidePages::publish(const NgFile& ng, const std::string& folder) {
     GuideWriter writer(ng, m_frame, m_classes);
     m_index.beginGuide(folder, ng,
                        [&writer](std::int32_t offset) { return writer.hasPage(offset); });
-    bool ok = true;
     const auto page = [&](const std::string& name, const auto& fill) {
-        std::ofstream& stream = m_files.start(folder + "/" + name);
+        std::ostream& stream = m_files.start(folder + "/" + name);
         {
             OutputBuffer out(stream);
             fill(out);
         }
-        ok = m_files.finish() && ok;
+        m_files.finish();
     };
     page("index.html", [&](OutputBuffer& out) { writer.home(out); });
     std::size_t count = 0;
@@ -273,7 +272,6 @@ std::optional<std::size_t> GuidePages::publish(const NgFile& ng, const std::stri
         m_index.addEntry(e);
         ++count;
     });
-    if (!ok) return std::nullopt;
     return count;
 }
 

@@ -9,7 +9,6 @@
 #include "quillo-site/site_files.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace quillo {
@@ -19,9 +18,9 @@ public:
     /// Pages in the frame of `frame`, written to `files`, their entries added to `index`.
     GuidePages(const SiteFrame& frame, SiteFiles& files, SearchIndex& index);
 
-    /// Publishes the open guide `ng` in the site's folder `folder`; the number of entry pages,
-    /// or nothing when a file could not be written.
-    std::optional<std::size_t> publish(const NgFile& ng, const std::string& folder);
+    /// Publishes the open guide `ng` in the site's folder `folder`; the number of entry pages.
+    /// (A file that cannot be written is found when the files are committed.)
+    std::size_t publish(const NgFile& ng, const std::string& folder);
 
 private:
     const SiteFrame& m_frame;

@@ -102,10 +102,10 @@ int publish(const SiteArguments& a) {
     }
     bool failed = false;
     for (const auto& asset : kSiteAssets) {
-        std::ofstream& out = files.start("assets/" + asset.name);
+        std::ostream& out = files.start("assets/" + asset.name);
         out << asset.bytes;
         if (asset.name == "site.css") out << siteStyleClassRules();
-        failed = !files.finish() || failed;
+        files.finish();
     }
     const std::vector<SiteGuidePath> guides = guidesOf(a.paths, a.codePage);
     const std::vector<std::string> folders = guideFolderNames(guides);
@@ -123,20 +123,19 @@ int publish(const SiteArguments& a) {
             failed = true;
             continue;
         }
-        const auto entries = pages.publish(ng, folders[g]);
-        if (!entries) failed = true;
-        published.push_back({folders[g], ng.title(), ng.credits(), entries.value_or(0)});
+        const std::size_t entries = pages.publish(ng, folders[g]);
+        published.push_back({folders[g], ng.title(), ng.credits(), entries});
     }
     if (progress)
         std::cerr << "\rquillo-site: " << guides.size() << '/' << guides.size() << " guides\n";
-    failed = !index.write(files) || failed;
+    index.write(files);
     {
-        std::ofstream& stream = files.start("index.html");
+        std::ostream& stream = files.start("index.html");
         {
             OutputBuffer out(stream);
             appendIndex(out, frame, std::move(published));
         }
-        failed = !files.finish() || failed;
+        files.finish();
     }
     if (!files.commit()) failed = true;
     for (const auto& e : files.errors())

@@ -194,16 +194,15 @@ void SearchIndex::addWords(const NgEntry& entry, std::uint32_t where) {
     }
 }
 
-bool SearchIndex::write(SiteFiles& files) {
-    bool ok = true;
+void SearchIndex::write(SiteFiles& files) {
     const auto writeFile = [&](const std::string& name, const auto& fill) {
-        std::ofstream& stream = files.start(name);
+        std::ostream& stream = files.start(name);
         {
             OutputBuffer out(stream);
             fill(out);
         }
         m_indexBytes += static_cast<unsigned long long>(stream.tellp());
-        ok = files.finish() && ok;
+        files.finish();
     };
     // The words by shard, each shard's words in order: the same input gives the same files.
     std::map<std::string, std::vector<const std::pair<const std::u16string, Postings>*>> shards;
@@ -269,7 +268,9 @@ bool SearchIndex::write(SiteFiles& files) {
         }
         out += "]);\n";
     });
-    for (auto& [name, words] : shards) {
+    for (auto& shard : shards) {
+        const std::string& name = shard.first;
+        auto& words = shard.second;
         std::sort(words.begin(), words.end(),
                   [](const auto* a, const auto* b) { return a->first < b->first; });
         writeFile("search/w/" + name + ".js", [&](OutputBuffer& out) {
@@ -286,7 +287,6 @@ bool SearchIndex::write(SiteFiles& files) {
             out += "});\n";
         });
     }
-    return ok;
 }
 
 } // namespace quillo

@@ -38,8 +38,8 @@ public:
     /// Adds an entry of the guide begun last, in walk order: a list's lines, a text's words.
     void addEntry(const NgEntry& entry);
 
-    /// Writes the index's files; false when one could not be written.
-    bool write(SiteFiles& files);
+    /// Writes the index's files.
+    void write(SiteFiles& files);
 
     /// The characters of the guides' texts and lines indexed, and the bytes of the index.
     unsigned long long textCharacters() const { return m_textCharacters; }

@@ -1,10 +1,11 @@
 #include "quillo-site/site_files.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 
 #include <algorithm>
+#include <cstdio> // renameat2
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -20,6 +21,45 @@ constexpr const char* kManifestHeading =
 } // namespace
 
 SiteFiles::SiteFiles(std::string dir) : m_dir(std::move(dir)), m_staging(m_dir + "/" + kStaging) {}
+
+SiteFiles::~SiteFiles() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_changed.notify_all();
+    for (auto& writer : m_writers)
+        writer.join();
+}
+
+void SiteFiles::writeFiles() {
+    std::string madeFolder;
+    for (;;) {
+        std::pair<std::string, std::string> file;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_ended || !m_queue.empty(); });
+            if (m_queue.empty()) return;
+            file = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_changed.notify_all();
+        const fs::path path = fs::path(m_staging) / file.first;
+        // Pages come folder by folder: each folder is made once.
+        if (path.parent_path() != madeFolder) {
+            std::error_code error;
+            fs::create_directories(path.parent_path(), error);
+            madeFolder = path.parent_path().string();
+        }
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(file.second.data(), static_cast<std::streamsize>(file.second.size()));
+        out.close();
+        if (!out) {
+            const std::lock_guard lock(m_mutex);
+            m_errors.push_back(m_dir + "/" + file.first + ": could not be written");
+        }
+    }
+}
 
 bool SiteFiles::begin() {
     std::error_code error;
@@ -40,28 +80,40 @@ bool SiteFiles::begin() {
     return true;
 }
 
-std::ofstream& SiteFiles::start(const std::string& relative) {
+std::ostream& SiteFiles::start(const std::string& relative) {
     m_current = relative;
-    const fs::path path = fs::path(m_staging) / relative;
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    m_stream = std::ofstream(path, std::ios::binary | std::ios::trunc);
+    m_stream.str(std::string());
+    m_stream.clear();
     return m_stream;
 }
 
-bool SiteFiles::finish() {
-    const auto end = m_stream.tellp();
-    m_stream.close();
-    if (!m_stream) {
-        m_errors.push_back(m_dir + "/" + m_current + ": could not be written");
-        return false;
+void SiteFiles::finish() {
+    constexpr std::size_t kWaiting = 64; // files handed on at most, so that memory stays small
+    if (m_writers.empty()) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min(4u, cores); ++i)
+            m_writers.emplace_back([this] { writeFiles(); });
     }
-    if (end > 0) m_bytes += static_cast<unsigned long long>(end);
+    std::string bytes = std::move(m_stream).str();
+    m_bytes += bytes.size();
     m_written.insert(m_current);
-    return true;
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.size() < kWaiting; });
+        m_queue.emplace_back(m_current, std::move(bytes));
+    }
+    m_changed.notify_all();
 }
 
 bool SiteFiles::commit() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_changed.notify_all();
+    for (auto& writer : m_writers)
+        writer.join();
+    m_writers.clear();
     std::error_code error;
     // What is there that quillo-site did not write: left alone, and in the way of a file of
     // the same name.
@@ -105,7 +157,9 @@ bool SiteFiles::commit() {
         }
         placed.insert(name);
     };
-    for (const auto& [folder, names] : byFolder) {
+    for (const auto& inFolder : byFolder) {
+        const std::string& folder = inFolder.first;
+        const std::vector<std::string>& names = inFolder.second;
         if (folder.empty()) continue;
         const bool ours = std::none_of(foreign.begin(), foreign.end(), [&](const std::string& f) {
             return f == folder || f.starts_with(folder + "/");

@@ -5,9 +5,14 @@
 // the ones no longer made, and leaves every other file alone.
 #pragma once
 
-#include <fstream>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace quillo {
@@ -21,19 +26,25 @@ public:
 
     /// Files for the site in `dir`.
     explicit SiteFiles(std::string dir);
+    /// Waits for the files handed on to be written.
+    ~SiteFiles();
+    SiteFiles(const SiteFiles&) = delete;
+    SiteFiles& operator=(const SiteFiles&) = delete;
     /// Makes the folder and an empty staging folder in it, and reads the manifest of the site
     /// there; false when the folder cannot be made (error() says why).
     bool begin();
 
     /// Starts the file at `relative` (a path with "/" inside the site): its stream, valid until
     /// the next call. A name that is already written is written again.
-    std::ofstream& start(const std::string& relative);
-    /// Ends the file started last; false when it could not be written (error() says why).
-    bool finish();
+    std::ostream& start(const std::string& relative);
+    /// Ends the file started last and hands it to the threads that write the files, so that
+    /// making the next page and creating the files go on at once (a few pages wait at most).
+    /// A file that cannot be written is found by commit().
+    void finish();
 
-    /// Moves every file written into place, removes those of the manifest no longer written,
-    /// writes the new manifest and removes the staging folder. False when something failed
-    /// (errors() tells each).
+    /// Waits for every file to be written, moves them into place, removes those of the manifest no
+    /// longer written, writes the new manifest and removes the staging folder. False when something
+    /// failed (errors() tells each).
     bool commit();
 
     /// The files in the folder that quillo-site did not write, found by commit(): left alone
@@ -45,15 +56,24 @@ public:
     unsigned long long bytesWritten() const { return m_bytes; }
 
 private:
+    // Writes the files handed on until there are no more.
+    void writeFiles();
+
     std::string m_dir;
     std::string m_staging;
     std::set<std::string> m_previous; // the manifest found
     std::set<std::string> m_written;
     std::string m_current;
-    std::ofstream m_stream;
+    std::ostringstream m_stream;
     std::vector<std::string> m_leftAlone;
-    std::vector<std::string> m_errors;
+    std::vector<std::string> m_errors; // guarded by m_mutex while the writers run
     unsigned long long m_bytes = 0;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<std::string, std::string>> m_queue; // files handed on, not yet written
+    bool m_ended = false;
+    std::vector<std::thread> m_writers;
 };
 
 } // namespace quillo
