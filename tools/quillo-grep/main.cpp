@@ -77,11 +77,14 @@ public:
         } catch (const std::system_error&) {
             // No room for more threads (an address-space limit): those made are enough.
         }
+        // One guide named alone is mapped, not read: a fresh process then does not pay for
+        // copying it in (as the library search does); guides searched side by side are read, as
+        // mappings would serialise the threads on the process's memory map.
+        m_mapped = paths.size() == 1 && !isFolder(paths.front());
         // The walk hands each guide on as it finds it: the threads search while it goes on.
         for (const auto& path : paths) {
             if (m_jobs.stopped()) break;
-            struct stat info {};
-            if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            if (isFolder(path))
                 walk(path);
             else if (nameChosen(m_arguments, path))
                 m_jobs.add({path, {}});
@@ -102,6 +105,11 @@ public:
     }
 
 private:
+    static bool isFolder(const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
     // grep's "--" between the groups of context of two files.
     std::string betweenGuides() const {
         const GrepArguments& a = m_arguments;
@@ -145,7 +153,8 @@ private:
     }
 
     void searchOne(GuideGrep& grep, std::size_t number, const std::string& path) {
-        const NgFile ng = NgFile::readWhole(path, m_arguments.codePage);
+        const NgFile ng = m_mapped ? NgFile::mapWhole(path, m_arguments.codePage)
+                                   : NgFile::readWhole(path, m_arguments.codePage);
         if (ng.error()) {
             m_failed = true;
             m_jobs.done(number, m_arguments.noMessages
@@ -185,6 +194,7 @@ private:
     std::atomic<bool> m_selected{false};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_printedName{false};
+    bool m_mapped = false; // set before the threads take a guide
 };
 
 int search(const GrepArguments& a) {
