@@ -170,6 +170,9 @@ ProcessResult grepAsUser(const std::vector<std::string>& args) {
 TEST(GrepLimits, UnreadableFoldersAndGuidesAreReportedAndTheRestSearched) {
     if (::geteuid() == 0 && ::access("/usr/bin/setpriv", X_OK) != 0)
         GTEST_SKIP() << "running as root without setpriv(1): every file is readable";
+    if (grepAsUser({"--version"}).exitCode != 0)
+        GTEST_SKIP() << "the user 'nobody' cannot run " << QUILLO_GREP
+                     << " (a build folder only root may enter): every file is readable to root";
     TempDir dir;
     namespace fs = std::filesystem;
     const std::string root = dir.path("lib");
