@@ -11,6 +11,7 @@
 
 #include "bench_support.h"
 #include "guide-writer/guide_writer.h"
+#include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "match/library_search.h"
 #include "quillo-dump/guide_dump.h"
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
     auto args = quillo::bench::withDefaults(argc, argv);
     int count = static_cast<int>(args.size() - 1);
     benchmark::Initialize(&count, args.data());
+    // Mapped as the tools map them, which say how to end when a mapped file is cut short.
+    quillo::onMappedFileCutShort("quillo_bench_large: a guide was cut short while it was read\n",
+                                 2);
 
     std::vector<std::size_t> sizes = {256, 520, 1024};
     bool sparse = false;

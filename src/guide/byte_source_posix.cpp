@@ -1,5 +1,6 @@
 // Files read with POSIX calls: open(2) and pread(2).
 #include "guide/byte_source.h"
+#include "guide/mapping_guard.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,6 +48,8 @@ public:
     std::uint64_t size() const override { return m_size; }
 
     std::unique_ptr<MappedBytes> map() const override {
+        // A file cut short under its mapping stops the process unless it has said how to end.
+        if (!mappedFilesAreGuarded()) return nullptr;
         // No more than the file holds now: a page beyond its end could not be read.
         struct stat st {};
         if (::fstat(m_fd, &st) != 0 || st.st_size <= 0) return nullptr;

@@ -1,6 +1,7 @@
 #include "guide/mapping_guard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #ifndef _WIN32
@@ -9,6 +10,14 @@
 #endif
 
 namespace quillo {
+
+namespace {
+std::atomic<bool> g_guarded = false;
+} // namespace
+
+bool mappedFilesAreGuarded() {
+    return g_guarded.load(std::memory_order_acquire);
+}
 
 #ifndef _WIN32
 
@@ -39,6 +48,7 @@ void onMappedFileCutShort(const std::string& message, int status) {
     action.sa_handler = cutShort;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGBUS, &action, nullptr);
+    g_guarded.store(true, std::memory_order_release);
 }
 
 #else

@@ -35,11 +35,36 @@ std::vector<std::u16string> walked(const NgFile& ng) {
     return seen;
 }
 
+// Mappings are made only in a process that has said how to end when a mapped file is cut short.
+void guardMappings() {
+    onMappedFileCutShort("a mapped guide was cut short\n", 3);
+}
+
 #ifndef _WIN32
+
+// A process that has not said how to end when a mapped file is cut short (the viewer) reads its
+// files instead of mapping them: a guide copied over while it is open must not stop it. Run in
+// a process of its own, where no other test has set the guard.
+TEST(MappedFileDeathTest, NothingIsMappedUntilTheProcessIsGuarded) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    const std::string path = dir.write("g.ng", std::vector<std::uint8_t>(4096, 'x'));
+    EXPECT_EXIT(
+        {
+            if (mappedFilesAreGuarded()) std::_Exit(4);
+            auto opened = openFileSource(path);
+            const auto& source = *std::get<std::unique_ptr<ByteSource>>(opened);
+            if (source.map()) std::_Exit(5);
+            guardMappings();
+            std::_Exit(source.map() ? 0 : 6);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // A mapping holds what the file holds when it is made, never more: a page beyond the end of a
 // file that was cut short could not be read.
 TEST(MappedFile, HoldsWhatTheFileHoldsWhenMapped) {
+    guardMappings();
     TempDir dir;
     std::vector<std::uint8_t> bytes(10000);
     std::iota(bytes.begin(), bytes.end(), std::uint8_t{7});
@@ -81,6 +106,7 @@ TEST(MappedFileDeathTest, AFileCutShortUnderItsMappingEndsWithTheMessage) {
 // A guide larger than the whole-file limit (its tail a hole) is held whole by every way of
 // opening it, so that the stored-bytes searches and dumps read it as they read a smaller one.
 TEST(MappedFile, AGuideAboveTheWholeFileLimitIsHeldWhole) {
+    guardMappings();
     TempDir dir;
     const std::vector<std::uint8_t> bytes = makeLargeGuide(64 << 10, 3);
     const std::string path = dir.write("large.ng", bytes);
@@ -112,6 +138,7 @@ TEST(MappedFile, AGuideAboveTheWholeFileLimitIsHeldWhole) {
 // A guide mapped whole reads as the same guide read whole, on every system (one that cannot
 // map reads).
 TEST(MappedFile, AGuideMappedWholeReadsAsOneReadWhole) {
+    guardMappings();
     TempDir dir;
     const std::vector<std::uint8_t> bytes = makeLargeGuide(64 << 10, 5);
     const std::string path = dir.write("g.ng", bytes);

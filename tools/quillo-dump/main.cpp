@@ -164,16 +164,17 @@ Parsed parse(int argc, char** argv) {
 
 // Dumps the guide at `path` to `out`; false when it could not be read (said on standard error).
 bool dumpOne(const Arguments& args, const std::string& path, std::ostream& out) {
+    // Before the guide is mapped: its menus are read from the mapping at once.
+    quillo::onMappedFileCutShort("quillo-dump: " + path + ": " +
+                                     quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) +
+                                     '\n',
+                                 1);
     quillo::NgFile ng = quillo::NgFile::mapWhole(path, args.table);
     if (const auto& error = ng.error()) {
         std::cerr << "quillo-dump: " << path << ": "
                   << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
         return false;
     }
-    quillo::onMappedFileCutShort("quillo-dump: " + path + ": " +
-                                     quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) +
-                                     '\n',
-                                 1);
     switch (args.format) {
     case Format::Json:
         quillo::dumpGuide(ng, out);

@@ -3,6 +3,7 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "base/version.h"
+#include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "match/library_scan.h"
 #include "quillo-dump/html_text.h"
@@ -115,6 +116,10 @@ int publish(const SiteArguments& a) {
     for (std::size_t g = 0; g < guides.size(); ++g) {
         if (progress)
             std::cerr << "\rquillo-site: " << g << '/' << guides.size() << " guides" << std::flush;
+        // A guide cut short while it is read ends the run; the site in DIR stays as it was.
+        onMappedFileCutShort("quillo-site: " + guides[g].path + ": " +
+                                 kTextsInEnglish.get(Text::CutShortWhileRead) + '\n',
+                             2);
         NgFile ng = NgFile::readWhole(guides[g].path, a.codePage);
         if (const auto& error = ng.error()) {
             if (progress) std::cerr << '\n';
