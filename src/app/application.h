@@ -182,6 +182,8 @@ private:
     void buildFrame(const QString& brush);
     void addButtons();
     void installGuide();
+    /// "read in code page 866 (Cyrillic)" for the open guide, nothing when it is read in 437.
+    QString codePageNote() const;
     /// Restores the frame when it is minimised, raises and activates it.
     void bringFrameForward();
     void fillWindowMenu(QMenu* menu);

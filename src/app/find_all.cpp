@@ -55,11 +55,16 @@ void Application::findAll() {
     if (!matcher) return;
 
     auto paths = request->allGuides ? libraryGuidePaths() : std::vector{m_guide->path()};
+    // Each guide in its own code page: the open one's as it is read, the others' as stored
+    // for them or else guessed as they are searched.
+    const StoredCodePages stored = m_settings.storedCodePages();
+    std::vector<std::optional<int>> codePages{m_codePage};
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        codePages.push_back(stored.of(paths[i]));
     auto* window = new HitListWindow(viewContext(), request->pattern);
     // The run belongs to the window: closing it stops the search and waits for its threads.
-    auto* run =
-        new FindAllRun(std::move(paths), std::move(*matcher), SearchScope{request->listsOnly},
-                       codePageTable(m_codePage), 0, window);
+    auto* run = new FindAllRun(std::move(paths), std::move(*matcher),
+                               SearchScope{request->listsOnly}, std::move(codePages), 0, window);
     connect(run, &FindAllRun::hitsFound, window, &HitListWindow::appendHits);
     connect(run, &FindAllRun::progressed, window, &HitListWindow::showProgress);
     connect(run, &FindAllRun::finished, window,

@@ -38,6 +38,12 @@ Library::~Library() {
     m_readings.clear();
 }
 
+CodePageOfGuide storedOrGuessedCodePages(const Settings& settings) {
+    return [stored = settings.storedCodePages()](const std::string& path) {
+        return codePageTable(stored.codePageOf(path));
+    };
+}
+
 std::vector<std::string> Library::folders() const {
     std::vector<std::string> stored = libraryFolders(m_settings);
     if (stored.empty() && !m_guideFolder.empty()) stored.push_back(m_guideFolder);
@@ -53,9 +59,9 @@ void Library::refresh() {
     auto reading = std::make_unique<Reading>();
     std::atomic<bool>& ended = reading->ended;
     reading->thread =
-        std::jthread([this, number, &ended, folders = folders()](std::stop_token stop) {
-            std::vector<LibraryGuide> guides =
-                scanLibrary(folders, codePageTable(kDefaultCodePage), stop);
+        std::jthread([this, number, &ended, folders = folders(),
+                      codePageOf = storedOrGuessedCodePages(m_settings)](std::stop_token stop) {
+            std::vector<LibraryGuide> guides = scanLibraryWith(folders, codePageOf, stop);
             if (!stop.stop_requested())
                 QMetaObject::invokeMethod(
                     this,

@@ -12,6 +12,10 @@
 
 namespace quillo {
 
+/// The code page of each guide as the settings hold them now: the one stored for it, else the
+/// guess of its texts; for readers of many guides on other threads.
+CodePageOfGuide storedOrGuessedCodePages(const Settings& settings);
+
 /// The guides of the library, read on a worker thread so that reading them never holds up the
 /// user interface. The folders are those stored in the settings (see libraryFolders()), or,
 /// when none is stored, the folder of the open guide. The open guide is the one last written

@@ -193,7 +193,10 @@ LookUpOutcome findLookUp(Application& app, const LookUpRequest& request,
             guide.title = ng.title();
         }
         const std::string path = guide.path;
-        one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)});
+        // The one guide is read in its own code page, as the viewer reads it.
+        const CodePageTable* table = codePageTable(app.settings().guideCodePage(path));
+        one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)},
+                                                     table);
         if (cache) cache->keep(path, one);
     }
     if (auto answer = answerIn(*one, request.word)) return {std::move(answer), {}};
@@ -223,7 +226,7 @@ int Application::lookUp(const LookUpRequest& request) {
     // Before the first build of the index has ended, the library is read here and now.
     if (!library)
         library = std::make_shared<const QuickFindIndex>(
-            scanLibrary(m_library.folders(), codePageTable(kDefaultCodePage)));
+            scanLibraryWith(m_library.folders(), storedOrGuessedCodePages(m_settings)));
     const LookUpOutcome outcome = findLookUp(*this, request, *library, &m_oneGuideIndex);
     if (outcome.answer && showLookUpAnswer(*this, *outcome.answer)) return 0;
     kit::beep();
@@ -249,8 +252,8 @@ bool Application::startWithLookUp(const LookUpParse& parse) {
     std::vector<std::string> folders = libraryFolders(m_settings);
     if (const std::string last = m_settings.text(kLastFileName); folders.empty() && !last.empty())
         folders.push_back(std::filesystem::path(last).parent_path().string());
-    auto library = needsLibrary ? std::make_shared<const QuickFindIndex>(
-                                      scanLibrary(folders, codePageTable(kDefaultCodePage)))
+    auto library = needsLibrary ? std::make_shared<const QuickFindIndex>(scanLibraryWith(
+                                      folders, storedOrGuessedCodePages(m_settings)))
                                 : std::make_shared<const QuickFindIndex>();
     LookUpOutcome outcome = findLookUp(*this, request, *library);
     if (!outcome.answer) {

@@ -1,6 +1,7 @@
 // The menu bar of a guide, the window list, the preferences, the title and about boxes.
 #include "app/actions.h"
 
+#include "guide/code_page_guess.h"
 #include "kit/brushes.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
@@ -121,8 +122,11 @@ void Application::showPreferences() {
     const std::string path = m_guide ? m_guide->path() : std::string();
     // The background and the formatting follow the settings' signal (see applySetting and the
     // views).
-    PrefsContext ctx{m_settings, &m_texts, path, m_codePage,
-                     [this, path] { openGuide(kit::fileNameText(path)); }};
+    const std::optional<int> stored =
+        path.empty() ? std::nullopt : m_settings.storedGuideCodePage(path);
+    const int guessed = path.empty() ? kDefaultCodePage : guessCodePage(path).codePage;
+    PrefsContext ctx{m_settings, &m_texts, path,
+                     stored,     guessed,  [this, path] { openGuide(kit::fileNameText(path)); }};
     quillo::showPreferences(frame(), ctx);
 }
 
@@ -136,7 +140,10 @@ void Application::openFirstEntryWithoutMenus() {
 }
 
 void Application::showTitle() {
-    kit::infoBox(frame(), m_actions->title->text(), fromU16(m_guide->title()));
+    const QString note = codePageNote();
+    const QString title = fromU16(m_guide->title());
+    kit::infoBox(frame(), m_actions->title->text(),
+                 note.isEmpty() ? title : title + QStringLiteral("\r\n") + note);
 }
 
 void Application::showAbout() {

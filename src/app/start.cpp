@@ -14,6 +14,7 @@
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "kit/ui_texts.h"
+#include "prefs/code_page_choice.h"
 #include "print/print_loader.h"
 #include "resources/icons.h"
 #include "search/search_length.h"
@@ -174,8 +175,16 @@ void Application::installGuide() {
     const QString title = QString::fromStdU16String(m_guide->title());
     m_frame->setWindowTitle(frameCaption(title));
     m_frame->setAccessibleName(frameCaption(title));
-    m_messageBar->setDefaultText(title);
+    // A guide not read in 437 says in which code page it is, so that its texts can be judged.
+    const QString note = codePageNote();
+    m_messageBar->setDefaultText(note.isEmpty() ? title
+                                                : title + QStringLiteral(" \u2013 ") + note);
     showLocation();
+}
+
+QString Application::codePageNote() const {
+    if (m_codePage == kDefaultCodePage) return {};
+    return text(Text::ReadInCodePage).arg(codePageLabel(m_codePage));
 }
 
 void Application::finish() {

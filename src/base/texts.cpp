@@ -19,7 +19,7 @@ constexpr TextEntry kTexts[] = {
      "no es un fichero NG"},
     {30, "Confirm Exit", "Confirmer Sortie", "Beenden bestätigen", "Confirmación de Salida"},
     {40, "Are you sure you want to exit ?", "Etes-vous sûr de vouloir Quitter ?",
-     "Wirklich beenden ?", "¿ Est  seguro que realmente desea salir ?"},
+     "Wirklich beenden ?", "¿Está seguro que realmente desea salir?"},
     {50, "Exit", "Quitter", "Beenden", "Salir"},
     {60, "Title", "Titre", "Titel", "Título"},
     {70, "About", "A Propos ", "Über", "Acerca de"},
@@ -44,7 +44,7 @@ constexpr TextEntry kTexts[] = {
     {320, "Choose", "Choisissez", "Auswählen", "Seleccionar"},
     {330, "Files", "Fichiers", "Dateien", "Archivos"},
     {340, "History", "Historique", "Historie", "Historia"},
-    {350, "See Also", "Voir Aussi", "Auch beachten", "Ver adem s"},
+    {350, "See Also", "Voir Aussi", "Auch beachten", "Ver además"},
     {360, "Cascade", "Cascade", "Überlappend", "Cascada"},
     {370, "Tile Horizontal", "Mosaïque Horizontale", "Horizontal anordnen", "Mosaico Horizontal"},
     {380, "Tile Vertical", "Mosaïque Verticale", "Vertical anordnen", "Mosaico Vertical"},
@@ -57,7 +57,7 @@ constexpr TextEntry kTexts[] = {
     {450, "Selected Text", "Texte Selectionné", "Ausgewählter Text", "Texto Seleccionado"},
     {460, "Range", "Etendue", "Bereich", "Rango"},
     {470, "Fonts", "Fontes", "Schriftarten", "Fuentes"},
-    {480, "Miscellaneous", "Divers", "Verschiedenes", "Miscel nea"},
+    {480, "Miscellaneous", "Divers", "Verschiedenes", "Miscelánea"},
     {490, "Change", "Modifier", "Ändern", "Cambiar"},
     {500, "Windows Help Support", "Support des fichiers d'aide Windows",
      "Unterstützung Windows Hilfe", "Soporte de Ficheros de Ayuda para Windows"},
@@ -68,7 +68,7 @@ constexpr TextEntry kTexts[] = {
     {540, "Files alphabetically sorted", "Fichiers triés alphabetiquement",
      "Dateien alphabetisch sortiert", "Archivos por orden alfabético"},
     {550, "Identify Windows Help Files", "Marquer les fichiers d'aide Windows",
-     "Windows Hilfe-Dateien identifizieren", "Identifcar los Archivos de Ayuda de Windows"},
+     "Windows Hilfe-Dateien identifizieren", "Identificar los Archivos de Ayuda de Windows"},
     // Texts of the additions: formatted text, the way up and saving a text.
     {560, "Show formatting", "Afficher la mise en forme", "Formatierung anzeigen",
      "Mostrar formato"},
@@ -230,6 +230,10 @@ constexpr TextEntry kTexts[] = {
     {957, "Menus", "Menus", "Menüs", "Menús"},
     {958, "Norton Guides", "Guides Norton", "Norton Guides", "Guías Norton"},
     {959, "%1 more", "%1 de plus", "%1 weitere", "%1 más"},
+    {960, "Automatic (guessed: %1)", "Automatique (devinée : %1)", "Automatisch (geschätzt: %1)",
+     "Automática (estimada: %1)"},
+    {961, "read in code page %1", "lu dans la page de code %1", "in Codepage %1 gelesen",
+     "leído en la página de códigos %1"},
 };
 
 // The kind of value asked for is told by the first letter of the type alone ("C", "Char" and

@@ -143,6 +143,8 @@ enum class Text {
     SiteMenus = 957,            ///< "Menus"
     SiteTitle = 958,            ///< "Norton Guides": a published site's title unless one is given
     SiteMore = 959,             ///< "%1 more": hits beyond those shown
+    AutomaticCodePage = 960,    ///< "Automatic (guessed: %1)": the code page list's first entry
+    ReadInCodePage = 961,       ///< "read in code page %1": the open guide's, when not 437
 };
 
 /// The UTF-8 text stored under `id`, the value of a language plus the number of a text, or ""

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 class Scan final {
 public:
-    Scan(const CodePageTable* table, std::stop_token stop, const LibraryWalkHandlers& handlers)
-        : m_table(table), m_stop(std::move(stop)), m_handlers(handlers) {}
+    Scan(CodePageOfGuide codePageOf, std::stop_token stop, const LibraryWalkHandlers& handlers)
+        : m_codePageOf(std::move(codePageOf)), m_stop(std::move(stop)), m_handlers(handlers) {}
 
     // Adds what lies under the folder at `path`, unless that folder was read already.
     void folder(const std::string& path) {
@@ -60,7 +60,7 @@ private:
             return;
         }
         if (!S_ISREG(info.st_mode) || !m_files.insert({info.st_dev, info.st_ino}).second) return;
-        const NgFile guide = NgFile::probe(path, m_table);
+        const NgFile guide = NgFile::probe(path, m_codePageOf(path));
         if (!guide.error()) {
             if (m_handlers.onGuide) m_handlers.onGuide({path, guide.title()});
         } else if (*guide.error() == OpenError::NoPermission) {
@@ -69,7 +69,7 @@ private:
     }
 
     using Identity = std::pair<dev_t, ino_t>;
-    const CodePageTable* m_table;
+    CodePageOfGuide m_codePageOf;
     std::stop_token m_stop;
     std::set<Identity> m_folders;
     std::set<Identity> m_files;
@@ -85,16 +85,22 @@ std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
 
 std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
                                       const CodePageTable* table, std::stop_token stop) {
+    return scanLibraryWith(
+        folders, [table](const std::string&) { return table; }, std::move(stop));
+}
+
+std::vector<LibraryGuide> scanLibraryWith(const std::vector<std::string>& folders,
+                                          const CodePageOfGuide& codePageOf, std::stop_token stop) {
     std::vector<LibraryGuide> guides;
     LibraryWalkHandlers handlers;
     handlers.onGuide = [&guides](LibraryGuide&& guide) { guides.push_back(std::move(guide)); };
-    walkLibrary(folders, table, std::move(stop), handlers);
+    walkLibrary(folders, codePageOf, std::move(stop), handlers);
     return guides;
 }
 
-void walkLibrary(const std::vector<std::string>& folders, const CodePageTable* table,
+void walkLibrary(const std::vector<std::string>& folders, const CodePageOfGuide& codePageOf,
                  std::stop_token stop, const LibraryWalkHandlers& handlers) {
-    Scan scan(table, stop, handlers);
+    Scan scan(codePageOf, stop, handlers);
     for (const auto& folder : folders) {
         if (stop.stop_requested()) break;
         scan.folder(folder);

@@ -29,6 +29,14 @@ std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
 std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
                                       const CodePageTable* table, std::stop_token stop);
 
+/// The code page a guide's title is read in, asked with the guide's path (437 when null).
+using CodePageOfGuide = std::function<const CodePageTable*(const std::string& path)>;
+
+/// scanLibrary() with each guide's title read in the code page `codePageOf` gives for it.
+std::vector<LibraryGuide> scanLibraryWith(const std::vector<std::string>& folders,
+                                          const CodePageOfGuide& codePageOf,
+                                          std::stop_token stop = {});
+
 /// What a walk of the library finds, handed on as it is found.
 struct LibraryWalkHandlers {
     /// A guide, in scanLibrary()'s order.
@@ -41,7 +49,7 @@ struct LibraryWalkHandlers {
 /// The walk of scanLibrary(), each guide handed on as soon as it is found, and the folders and
 /// files it could not read told too (the others, passed over in silence by scanLibrary(), are
 /// the same). Ends early once a stop of `stop` is requested.
-void walkLibrary(const std::vector<std::string>& folders, const CodePageTable* table,
+void walkLibrary(const std::vector<std::string>& folders, const CodePageOfGuide& codePageOf,
                  std::stop_token stop, const LibraryWalkHandlers& handlers);
 
 } // namespace quillo

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -21,9 +22,10 @@ struct GuideOutcome {
 class Run final {
 public:
     Run(const std::vector<std::string>& paths, const Matcher& matcher,
-        const LibrarySearchOptions& options, std::stop_token stop, const HitBatchHandler& onBatch)
-        : m_paths(paths), m_options(options), m_stop(std::move(stop)), m_onBatch(onBatch),
-          m_search(matcher, options.scope, options.codePage), m_outcomes(paths.size()) {}
+        const LibrarySearchOptions& options, std::stop_token stop, const HitBatchHandler& onBatch,
+        const GuideDoneHandler& onGuideDone)
+        : m_paths(paths), m_matcher(matcher), m_options(options), m_stop(std::move(stop)),
+          m_onBatch(onBatch), m_onGuideDone(onGuideDone), m_outcomes(paths.size()) {}
 
     // Takes guides until none is left or the search is stopped.
     void work() {
@@ -56,11 +58,14 @@ public:
 private:
     void searchOne(std::size_t i) {
         GuideOutcome& outcome = m_outcomes[i];
+        const CodePageTable* codePage =
+            m_options.codePageOf ? m_options.codePageOf(i) : m_options.codePage;
         // One guide alone is mapped: its pages come from the system's cache without a copy.
-        const NgFile ng = m_paths.size() == 1 ? NgFile::mapWhole(m_paths[i], m_options.codePage)
-                                              : NgFile::readWhole(m_paths[i], m_options.codePage);
+        const NgFile ng = m_paths.size() == 1 ? NgFile::mapWhole(m_paths[i], codePage)
+                                              : NgFile::readWhole(m_paths[i], codePage);
         if (ng.error()) {
             outcome.error = *ng.error();
+            tellDone(i);
             return;
         }
         // The guide reads its file whole before its header, and its entries are decoded from
@@ -72,16 +77,42 @@ private:
         const Bytes file = ng.storedBytes();
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
-        const bool complete = m_search.search(ng, file, m_stop, [&](Hit&& hit) {
+        const bool complete = searchIn(codePage).search(ng, file, m_stop, [&](Hit&& hit) {
             hit.guide = i;
             outcome.hits.push_back(std::move(hit));
-            if (outcome.hits.size() - sent >= batchSize) sent = send(outcome.hits, sent);
+            if (outcome.hits.size() - sent >= batchSize) sent = handOn(outcome.hits, sent);
         });
         if (!complete) {
             m_stoppedEarly = true;
             return;
         }
-        if (sent < outcome.hits.size()) send(outcome.hits, sent);
+        if (sent < outcome.hits.size()) handOn(outcome.hits, sent);
+        tellDone(i);
+    }
+
+    // send(), then forgets the hits sent unless the result is to hold them; returns how many of
+    // `hits` have gone.
+    std::size_t handOn(std::vector<Hit>& hits, std::size_t from) {
+        const std::size_t sent = send(hits, from);
+        if (m_options.keepHits || !m_onBatch) return sent;
+        hits.clear();
+        return 0;
+    }
+
+    // The search prepared for guides read through `codePage`, made the first time one is.
+    const StoredGuideSearch& searchIn(const CodePageTable* codePage) {
+        const std::lock_guard lock(m_searchesMutex);
+        for (const auto& [table, search] : m_searches)
+            if (table == codePage) return *search;
+        m_searches.emplace_back(
+            codePage, std::make_unique<StoredGuideSearch>(m_matcher, m_options.scope, codePage));
+        return *m_searches.back().second;
+    }
+
+    void tellDone(std::size_t i) {
+        if (!m_onGuideDone) return;
+        const std::lock_guard lock(m_handlerMutex);
+        if (!m_stop.stop_requested()) m_onGuideDone(i);
     }
 
     // Hands the hits from `from` on to the handler; returns how many have gone.
@@ -94,10 +125,15 @@ private:
     }
 
     const std::vector<std::string>& m_paths;
+    const Matcher& m_matcher;
     const LibrarySearchOptions& m_options;
     std::stop_token m_stop;
     const HitBatchHandler& m_onBatch;
-    const StoredGuideSearch m_search;
+    const GuideDoneHandler& m_onGuideDone;
+    // One prepared search for each code page met, shared by the threads.
+    std::mutex m_searchesMutex;
+    std::vector<std::pair<const CodePageTable*, std::unique_ptr<const StoredGuideSearch>>>
+        m_searches;
     std::vector<GuideOutcome> m_outcomes; // one per guide, each written by one thread only
     std::atomic<std::size_t> m_next{0};
     std::atomic<bool> m_stoppedEarly{false};
@@ -108,8 +144,9 @@ private:
 
 LibrarySearchResult searchGuides(const std::vector<std::string>& paths, const Matcher& matcher,
                                  const LibrarySearchOptions& options, std::stop_token stop,
-                                 const HitBatchHandler& onBatch) {
-    Run run(paths, matcher, options, std::move(stop), onBatch);
+                                 const HitBatchHandler& onBatch,
+                                 const GuideDoneHandler& onGuideDone) {
+    Run run(paths, matcher, options, std::move(stop), onBatch, onGuideDone);
     unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
     threads = static_cast<unsigned>(
         std::clamp<std::size_t>(std::min<std::size_t>(threads, paths.size()), 1, 1024));

@@ -16,12 +16,19 @@ namespace quillo {
 /// How a search over many guides runs.
 struct LibrarySearchOptions {
     SearchScope scope;
-    /// The code page the guides' texts are read with (437 when null).
+    /// The code page the guides' texts are read with (437 when null), unless codePageOf is set.
     const CodePageTable* codePage = nullptr;
+    /// The code page of each guide, by its place in the list searched (437 when it gives
+    /// null): asked on the thread that searches the guide, before the guide is read, so that a
+    /// guess of it runs in parallel too.
+    std::function<const CodePageTable*(std::size_t guide)> codePageOf;
     /// How many threads search at once; 0: as many as the machine runs at once.
     unsigned threads = 0;
     /// How many hits a batch holds at most; a guide's last batch may hold fewer.
     std::size_t batchSize = 256;
+    /// Whether the result holds the hits handed to a batch handler as well; false keeps no more
+    /// than a batch of each guide searched at once.
+    bool keepHits = true;
 };
 
 /// A guide that could not be opened.
@@ -43,11 +50,17 @@ struct LibrarySearchResult {
 /// interleave.
 using HitBatchHandler = std::function<void(std::vector<Hit>&& batch)>;
 
-/// Searches the guides at `paths` with `matcher`, each opened by the thread that searches it.
-/// Ends as soon as `stop` is requested: the threads finish the entry they are in and no batch
-/// follows. Returns when every thread has ended.
+/// Told, on the thread that searched it, that the guide at place `guide` of the list has been
+/// searched, or could not be opened; after its last batch, never after the search was stopped.
+/// Calls are never two at once, nor at once with a batch.
+using GuideDoneHandler = std::function<void(std::size_t guide)>;
+
+/// Searches the guides at `paths` with `matcher`, each opened by the thread that searches it,
+/// in its own code page. Ends as soon as `stop` is requested: the threads finish the entry they
+/// are in and no batch follows. Returns when every thread has ended.
 LibrarySearchResult searchGuides(const std::vector<std::string>& paths, const Matcher& matcher,
                                  const LibrarySearchOptions& options, std::stop_token stop = {},
-                                 const HitBatchHandler& onBatch = {});
+                                 const HitBatchHandler& onBatch = {},
+                                 const GuideDoneHandler& onGuideDone = {});
 
 } // namespace quillo

@@ -25,9 +25,21 @@ QString codePageLabel(int codePage) {
     return QString::number(codePage);
 }
 
+QString codePageName(int codePage) {
+    for (const CodePageName& n : kNames)
+        if (n.number == codePage)
+            return QStringLiteral("%1 %2").arg(codePage).arg(QLatin1String(n.name));
+    return QString::number(codePage);
+}
+
 void storeCodePage(const PrefsContext& ctx) {
-    if (ctx.guidePath.empty() || !codePageTable(ctx.codePage)) return;
-    ctx.settings.setGuideCodePage(ctx.guidePath, ctx.codePage);
+    if (ctx.guidePath.empty()) return;
+    if (!ctx.storedCodePage) {
+        ctx.settings.forgetGuideCodePage(ctx.guidePath);
+    } else {
+        if (!codePageTable(*ctx.storedCodePage)) return;
+        ctx.settings.setGuideCodePage(ctx.guidePath, *ctx.storedCodePage);
+    }
     if (ctx.rereadGuide) ctx.rereadGuide();
 }
 

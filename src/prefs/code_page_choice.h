@@ -11,8 +11,12 @@ namespace quillo {
 /// "866 (Cyrillic)"; the number alone for a code page without a name here.
 QString codePageLabel(int codePage);
 
-/// Stores ctx.codePage for the guide at ctx.guidePath in "Code pages", then has the guide read
-/// again with it. Nothing happens without a guide or for a code page the reader does not know.
+/// The code page as the automatic choice names its guess: "865 Nordic".
+QString codePageName(int codePage);
+
+/// Stores ctx.storedCodePage for the guide at ctx.guidePath in "Code pages", or forgets the
+/// one stored when it is none (the guide is then read in the guessed one), then has the guide
+/// read again. Nothing happens without a guide or for a code page the reader does not know.
 void storeCodePage(const PrefsContext& ctx);
 
 } // namespace quillo

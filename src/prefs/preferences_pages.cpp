@@ -98,6 +98,7 @@ PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
             .formatting = t(Text::ShowFormatting),
             .reopenWindows = t(Text::ReopenWindows),
             .codePage = t(Text::CodePage),
+            .automaticCodePage = t(Text::AutomaticCodePage),
             .classicColours = t(Text::ClassicColours)};
 }
 
@@ -176,6 +177,9 @@ QWidget* makeMiscPage(const PrefsContext& ctx, const PrefsTexts& texts) {
                           {"classicColours", kClassicColours, texts.classicColours}}});
 }
 
+// The code page list's entry that stores none: the guide is read in the guessed one.
+constexpr int kAutomatic = 0;
+
 QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {
     QWidget* page = makeFlagPage("FILES", ctx,
                                  {{{"windowsHelp", kWinHelpAsWritten, texts.winHelp},
@@ -186,14 +190,18 @@ QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {
     auto* combo = new QComboBox(page);
     combo->setObjectName(QStringLiteral("codePage"));
     label->setBuddy(combo);
+    // First the guess, which no stored code page means; then each code page by hand.
+    combo->addItem(texts.automaticCodePage.arg(codePageName(ctx.guessedCodePage)), kAutomatic);
     const std::span<const int> pages = supportedCodePages();
     for (const int n : pages)
         combo->addItem(codePageLabel(n), n);
-    combo->setCurrentIndex(combo->findData(ctx.codePage));
+    combo->setCurrentIndex(combo->findData(ctx.storedCodePage.value_or(kAutomatic)));
     combo->setEnabled(!ctx.guidePath.empty());
     QObject::connect(combo, &QComboBox::currentIndexChanged, page, [combo, &ctx](int index) {
-        if (index < 0 || combo->itemData(index).toInt() == ctx.codePage) return;
-        ctx.codePage = combo->itemData(index).toInt();
+        if (index < 0) return;
+        const int chosen = combo->itemData(index).toInt();
+        if (chosen == ctx.storedCodePage.value_or(kAutomatic)) return;
+        ctx.storedCodePage = chosen == kAutomatic ? std::nullopt : std::optional<int>(chosen);
         storeCodePage(ctx);
     });
 

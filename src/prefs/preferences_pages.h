@@ -18,6 +18,7 @@ struct PrefsTexts {
     QString formatting;
     QString reopenWindows;
     QString codePage;
+    QString automaticCodePage; // "Automatic (guessed: %1)"
     QString classicColours;
 
     static PrefsTexts load(const PrefsContext& ctx);

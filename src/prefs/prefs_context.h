@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace quillo {
@@ -19,11 +20,14 @@ struct PrefsContext {
     Settings& settings;
     /// The texts the dialog is labelled with; they must outlive it.
     const Texts* texts = &kTextsInEnglish;
-    /// The open guide's path as it was opened, "" when no guide is open, and the code page
-    /// it is read with. The dialog offers another code page only for an open guide.
+    /// The open guide's path as it was opened, "" when no guide is open, the code page stored
+    /// for it (none: it is read in the guessed one) and the one its texts are guessed to be
+    /// in. The dialog offers another code page only for an open guide.
     std::string guidePath = {};
-    int codePage = 437;
-    /// Reads the open guide again with the code page just stored for it; may be empty.
+    std::optional<int> storedCodePage = {};
+    int guessedCodePage = 437;
+    /// Reads the open guide again with the code page just stored for it, or forgotten; may be
+    /// empty.
     std::function<void()> rereadGuide = {};
     /// Asks for a folder to add to the library, with the dialog `parent`: the folder chosen, or
     /// "" when none was. Empty: the folder chooser dialog (chooseFolder()).

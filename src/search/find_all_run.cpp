@@ -1,17 +1,20 @@
 #include "search/find_all_run.h"
 
+#include "guide/code_page_guess.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
-#include <algorithm>
+#include <iterator>
 
 namespace quillo {
 
 FindAllRun::FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchScope scope,
-                       const CodePageTable* firstCodePage, unsigned threads, QObject* parent)
+                       std::vector<std::optional<int>> knownCodePages, unsigned threads,
+                       QObject* parent)
     : QObject(parent), m_paths(std::move(paths)), m_matcher(std::move(matcher)), m_scope(scope),
-      m_firstCodePage(firstCodePage), m_threads(threads), m_guidesSearch(&searchGuides),
-      m_guideHasHits(m_paths.size()) {}
+      m_knownCodePages(std::move(knownCodePages)), m_threads(threads),
+      m_guidesSearch(&searchGuides), m_guideHasHits(m_paths.size()) {}
 
 FindAllRun::~FindAllRun() {
     m_thread.request_stop();
@@ -31,46 +34,31 @@ void FindAllRun::stop() {
 }
 
 void FindAllRun::search(std::stop_token stop) {
-    unsigned threads = m_threads ? m_threads : std::thread::hardware_concurrency();
-    threads = static_cast<unsigned>(
-        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(1, m_paths.size())));
-    {
-        // Each thread takes the next guide not yet taken, so that a large guide holds up only
-        // the thread that searches it.
-        std::vector<std::jthread> pool;
-        pool.reserve(threads);
-        for (unsigned t = 0; t < threads; ++t)
-            pool.emplace_back([this, stop] {
-                for (;;) {
-                    const std::size_t i = m_next.fetch_add(1);
-                    if (i >= m_paths.size() || stop.stop_requested()) return;
-                    searchGuide(i, stop);
-                }
-            });
-    } // the pool joins here
+    LibrarySearchOptions options;
+    options.scope = m_scope;
+    options.threads = m_threads;
+    options.keepHits = false;
+    options.codePageOf = [this](std::size_t i) {
+        const std::optional<int> known =
+            i < m_knownCodePages.size() ? m_knownCodePages[i] : std::nullopt;
+        return codePageTable(knownOrGuessedCodePage(m_paths[i], known));
+    };
+    m_guidesSearch(
+        m_paths, m_matcher, options, stop,
+        [this](std::vector<Hit>&& batch) {
+            const std::lock_guard lock(m_mutex);
+            m_pending.insert(m_pending.end(), std::make_move_iterator(batch.begin()),
+                             std::make_move_iterator(batch.end()));
+            scheduleDelivery();
+        },
+        [this](std::size_t) {
+            const std::lock_guard lock(m_mutex);
+            ++m_guidesDone;
+            scheduleDelivery();
+        });
     if (stop.stop_requested()) return;
     const std::lock_guard lock(m_mutex);
     m_complete = true;
-    scheduleDelivery();
-}
-
-void FindAllRun::searchGuide(std::size_t index, std::stop_token stop) {
-    // One guide a call, on this thread: each guide has its own code page, and the progress
-    // counts guides searched.
-    LibrarySearchOptions options;
-    options.scope = m_scope;
-    options.codePage = index == 0 ? m_firstCodePage : nullptr;
-    options.threads = 1;
-    m_guidesSearch({m_paths[index]}, m_matcher, options, stop, [&](std::vector<Hit>&& batch) {
-        const std::lock_guard lock(m_mutex);
-        for (Hit& hit : batch) {
-            hit.guide = index;
-            m_pending.push_back(std::move(hit));
-        }
-        scheduleDelivery();
-    });
-    const std::lock_guard lock(m_mutex);
-    ++m_guidesDone;
     scheduleDelivery();
 }
 

@@ -8,28 +8,30 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace quillo {
 
-/// Searches guides on as many threads as the machine runs at once, each guide opened by the
-/// thread that searches it. Hits, progress and the end arrive as signals on the thread the
-/// run was made on (the user interface's), in the order the guides' hits were found; none
-/// arrives after stop().
+/// Searches guides with searchGuides() on as many threads as the machine runs at once, each
+/// guide opened by the thread that searches it, in its own code page. Hits, progress and the end
+/// arrive as signals on the thread the run was made on (the user interface's), in the order the
+/// guides' hits were found; none arrives after stop().
 class FindAllRun final : public QObject {
     Q_OBJECT
 public:
     /// A search with `matcher` of the guides at `paths` (their places in the list are the
-    /// hits' `guide`): the first is read with `firstCodePage` (the open guide's own), the
-    /// others with the default code page 437. `threads` 0: all the machine runs at once.
+    /// hits' `guide`), each read in its own code page: the one `knownCodePages` holds for it at
+    /// the same place (the open guide's, or one stored for a guide), else the guess of its
+    /// texts, made on the thread that searches it. `threads` 0: all the machine runs at once.
     FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchScope scope,
-               const CodePageTable* firstCodePage, unsigned threads = 0, QObject* parent = nullptr);
+               std::vector<std::optional<int>> knownCodePages, unsigned threads = 0,
+               QObject* parent = nullptr);
     /// Stops the search and waits for its threads, which end within the entry they are in.
     ~FindAllRun() override;
 
@@ -41,7 +43,7 @@ public:
     /// (one that holds its workers until stopped, say); before start() only.
     using GuidesSearch = std::function<LibrarySearchResult(
         const std::vector<std::string>&, const Matcher&, const LibrarySearchOptions&,
-        std::stop_token, const HitBatchHandler&)>;
+        std::stop_token, const HitBatchHandler&, const GuideDoneHandler&)>;
     void setGuidesSearch(GuidesSearch search) { m_guidesSearch = std::move(search); }
 
     /// True from start() until finished().
@@ -59,7 +61,6 @@ signals:
 
 private:
     void search(std::stop_token stop);
-    void searchGuide(std::size_t index, std::stop_token stop);
     /// Asks for a delivery on the run's thread unless one is pending already.
     void scheduleDelivery();
     void deliver();
@@ -68,7 +69,7 @@ private:
     const std::vector<std::string> m_paths;
     const Matcher m_matcher;
     const SearchScope m_scope;
-    const CodePageTable* const m_firstCodePage;
+    const std::vector<std::optional<int>> m_knownCodePages;
     const unsigned m_threads;
     GuidesSearch m_guidesSearch;
 
@@ -86,7 +87,6 @@ private:
     std::vector<bool> m_guideHasHits;
     std::size_t m_guidesWithHits = 0;
 
-    std::atomic<std::size_t> m_next{0};
     std::jthread m_thread; // last: stopped and joined first
 };
 

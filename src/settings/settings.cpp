@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "guide/code_page_guess.h"
 #include "guide/oem.h"
 #include "settings/absolute_path.h"
 
@@ -50,16 +51,6 @@ bool storedUnder(const IniValue& value, std::string_view section, std::string_vi
     if (match == KeyMatch::Exact || value.match == KeyMatch::Exact)
         return trimmed(value.key) == trimmed(key);
     return sameIniName(value.key, key);
-}
-
-/// The code page a stored text names, kDefaultCodePage when it names none that is supported.
-int codePageFrom(const std::string& stored) {
-    const std::size_t start = std::min(stored.find_first_not_of(" \t"), stored.size());
-    int number = 0;
-    const char* end = stored.data() + stored.size();
-    const auto [rest, error] = std::from_chars(stored.data() + start, end, number);
-    if (error != std::errc() || rest == stored.data() + start) return kDefaultCodePage;
-    return codePageTable(number) ? number : kDefaultCodePage;
 }
 
 } // namespace
@@ -157,13 +148,29 @@ void Settings::setFont(std::string_view section, const FontSetting& font) {
            iniValue(inSection(kShortFontHeight, section), std::to_string(font.height))});
 }
 
-int Settings::guideCodePage(const std::string& path) const {
+std::optional<int> Settings::storedGuideCodePage(const std::string& path) const {
     const std::string key = codePageKey(path);
-    if (key.empty()) return kDefaultCodePage;
+    if (key.empty()) return std::nullopt;
     if (const IniValue* kept = unsaved(kCodePagesSection, key, KeyMatch::Exact))
-        return codePageFrom(asRead(kept->value));
+        return storedCodePage(asRead(kept->value));
     const std::optional<std::string> stored = m_file.findExact(kCodePagesSection, key);
-    return stored ? codePageFrom(*stored) : kDefaultCodePage;
+    return stored ? storedCodePage(*stored) : std::nullopt;
+}
+
+int Settings::guideCodePage(const std::string& path) const {
+    return knownOrGuessedCodePage(path, storedGuideCodePage(path));
+}
+
+void Settings::forgetGuideCodePage(const std::string& path) {
+    const std::string key = codePageKey(path);
+    if (key.empty() || !storedGuideCodePage(path)) return;
+    std::vector<IniEntry> entries = sectionEntries(kCodePagesSection);
+    std::erase_if(entries, [&](const IniEntry& entry) { return entry.key == key; });
+    setSection(kCodePagesSection, std::move(entries));
+}
+
+StoredCodePages Settings::storedCodePages() const {
+    return StoredCodePages(sectionEntries(kCodePagesSection));
 }
 
 void Settings::setGuideCodePage(const std::string& path, int codePage) {

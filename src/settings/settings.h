@@ -4,9 +4,11 @@
 
 #include "settings/ini_file.h"
 #include "settings/settings_keys.h"
+#include "settings/stored_code_pages.h"
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,9 +106,17 @@ public:
 
     /// The code page remembered for the guide at `path` (as the file system names it: paths
     /// that differ only in case are other guides; a relative path is taken from the current
-    /// folder); kDefaultCodePage when none is remembered or the stored one is not supported.
-    /// Looking up writes nothing.
+    /// folder); nothing when none is remembered or the stored one is not supported. Looking up
+    /// writes nothing.
+    std::optional<int> storedGuideCodePage(const std::string& path) const;
+    /// The code page the guide at `path` is read in: the one remembered for it, else the guess
+    /// of its texts (guessCodePage(), which reads a little of the file).
     int guideCodePage(const std::string& path) const;
+    /// Forgets the code page remembered for the guide at `path`, so that it is guessed again;
+    /// nothing is written when none is remembered.
+    void forgetGuideCodePage(const std::string& path);
+    /// Every code page remembered, read now, for readers of many guides on other threads.
+    StoredCodePages storedCodePages() const;
     /// Remembers `codePage` for the guide at `path` under codePageKey(path) in
     /// kCodePagesSection; an unsupported number or an empty path is not stored (nor told).
     void setGuideCodePage(const std::string& path, int codePage);

@@ -1,6 +1,7 @@
 // The code page a guide is read with: chosen on the Files page, remembered per guide, applied
 // to the menus, the caption and the views, and read at start-up.
 #include "app_fixture.h"
+#include "kit/message_bar.h"
 #include "views/list_window.h"
 #include "views/text_window.h"
 
@@ -44,6 +45,10 @@ QStringList menuTitles(Application& app) {
     return out;
 }
 
+QString defaultMessage(Application& app) {
+    return app.frame()->findChild<kit::MessageBar*>()->defaultText();
+}
+
 QString caption(const QString& title) {
     return QStringLiteral("Quillo 2.1c - [") + title + "]";
 }
@@ -78,10 +83,15 @@ private slots:
     }
     void cleanup() { m_fixture.reset(); }
 
+    // A guide with no stored code page is read in the guessed one; one chosen by hand is
+    // stored, read at once and wins; Automatic forgets it again.
     void choosingACodePageRereadsTheGuideWithIt() {
         Application app;
         QVERIFY(app.start({m_guide}));
-        QCOMPARE(menuTitles(app), QStringList({"?", in437(kMenu)}));
+        QCOMPARE(menuTitles(app), QStringList({"?", "Меню"}));
+        QCOMPARE(app.frame()->windowTitle(), caption(QStringLiteral("Привет")));
+        // The message bar says in which code page the guide is read, when it is not 437.
+        QCOMPARE(defaultMessage(app), QStringLiteral("Привет – read in code page 866 (Cyrillic)"));
         menuAction(app, "item1_1")->trigger();
         QCOMPARE(app.frame()->views().size(), 1);
 
@@ -93,25 +103,33 @@ private slots:
                 offered << combo->itemText(i);
             current = combo->currentText();
             enabled = combo->isEnabled();
-            combo->setCurrentIndex(combo->findText(QStringLiteral("866 (Cyrillic)")));
+            combo->setCurrentIndex(combo->findText(QStringLiteral("437 (United States)")));
             // Stored and applied at once, not when the dialog closes.
             menusWhileOpen = menuTitles(app).join('|');
             captionWhileOpen = app.frame()->windowTitle();
         });
-        QCOMPARE(offered, QStringList({"437 (United States)", "850 (Western Europe)",
-                                       "852 (Central Europe)", "857 (Turkish)", "860 (Portuguese)",
-                                       "863 (Canadian French)", "865 (Nordic)", "866 (Cyrillic)"}));
-        QCOMPARE(current, QStringLiteral("437 (United States)"));
+        QCOMPARE(offered, QStringList({"Automatic (guessed: 866 Cyrillic)", "437 (United States)",
+                                       "850 (Western Europe)", "852 (Central Europe)",
+                                       "857 (Turkish)", "860 (Portuguese)", "863 (Canadian French)",
+                                       "865 (Nordic)", "866 (Cyrillic)"}));
+        QCOMPARE(current, QStringLiteral("Automatic (guessed: 866 Cyrillic)"));
         QVERIFY(enabled);
-        QCOMPARE(menusWhileOpen, QStringLiteral("?|Меню"));
-        QCOMPARE(captionWhileOpen, caption(QStringLiteral("Привет")));
-        QVERIFY(m_fixture->settingsText().contains("[Code pages]\n" + m_guide + "=866\n"));
+        QCOMPARE(menusWhileOpen, "?|" + in437(kMenu));
+        QCOMPARE(captionWhileOpen, caption(in437(kPrivet)));
+        QCOMPARE(defaultMessage(app), in437(kPrivet));
+        QVERIFY(m_fixture->settingsText().contains("[Code pages]\n" + m_guide + "=437\n"));
         // Opened again as switching guides opens it: the views closed, the history emptied.
         QVERIFY(app.frame()->views().isEmpty());
         QVERIFY(app.history().titles().isEmpty());
         QVERIFY(m_fixture->messages.empty());
 
-        // Windows opened now show the guide's text in its code page.
+        // Chosen by hand again, the guide's windows show its text in that code page.
+        onCodePageList(app, [&](QComboBox* combo) {
+            current = combo->currentText();
+            combo->setCurrentIndex(combo->findData(866));
+        });
+        QCOMPARE(current, QStringLiteral("437 (United States)"));
+        QVERIFY(m_fixture->settingsText().contains(m_guide + "=866\n"));
         menuAction(app, "item1_1")->trigger();
         ListWindow* list = listAt(app, 0);
         QVERIFY(list);
@@ -123,33 +141,33 @@ private slots:
         QCOMPARE(text->view()->text(), QStringLiteral("Текст\r\n"));
         QCOMPARE(text->entry().seeAlso(), TextList{u"См. также"});
 
-        // The list shows the choice the next time, and 437 chosen again reads as before.
+        // Automatic forgets the stored one: the guess reads the guide as before.
         onCodePageList(app, [&](QComboBox* combo) {
             current = combo->currentText();
             combo->setCurrentIndex(0);
         });
         QCOMPARE(current, QStringLiteral("866 (Cyrillic)"));
-        QCOMPARE(menuTitles(app), QStringList({"?", in437(kMenu)}));
-        QCOMPARE(app.frame()->windowTitle(), caption(in437(kPrivet)));
-        QVERIFY(m_fixture->settingsText().contains(m_guide + "=437\n"));
+        QCOMPARE(menuTitles(app), QStringList({"?", "Меню"}));
+        QVERIFY(!m_fixture->settingsText().contains(m_guide + "="));
         shutDown(app);
     }
 
+    // The code page stored for one guide is not another's: that one is read in its guess.
     void eachGuideKeepsItsOwnCodePage() {
         Application app;
         QVERIFY(app.start({m_guide}));
-        onCodePageList(app, [](QComboBox* combo) { combo->setCurrentIndex(combo->findData(866)); });
-        QCOMPARE(app.frame()->windowTitle(), caption(QStringLiteral("Привет")));
+        onCodePageList(app, [](QComboBox* combo) { combo->setCurrentIndex(combo->findData(437)); });
+        QCOMPARE(app.frame()->windowTitle(), caption(in437(kPrivet)));
 
         QCOMPARE(app.openGuideFile(m_other), m_other);
-        QCOMPARE(app.frame()->windowTitle(), caption(in437(kPrivet)));
-        QCOMPARE(menuTitles(app), QStringList({"?", in437(kMenu)}));
+        QCOMPARE(app.frame()->windowTitle(), caption(QStringLiteral("Привет")));
+        QCOMPARE(menuTitles(app), QStringList({"?", "Меню"}));
         QString current;
         onCodePageList(app, [&](QComboBox* combo) { current = combo->currentText(); });
-        QCOMPARE(current, QStringLiteral("437 (United States)"));
+        QCOMPARE(current, QStringLiteral("Automatic (guessed: 866 Cyrillic)"));
 
         QCOMPARE(app.openGuideFile(m_guide), m_guide);
-        QCOMPARE(menuTitles(app), QStringList({"?", "Меню"}));
+        QCOMPARE(menuTitles(app), QStringList({"?", in437(kMenu)}));
         QVERIFY(!m_fixture->settingsText().contains("other.ng="));
         shutDown(app);
     }

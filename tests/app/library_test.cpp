@@ -2,12 +2,15 @@
 // open guide's folder while no folder is stored (subfolders and guides of any name included),
 // from the stored folders once there are some, and told by guidesChanged().
 #include "app_fixture.h"
+#include "guide/oem.h"
 #include "settings/library_folders.h"
+#include "support/code_page_text.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
+#include <map>
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -84,6 +87,35 @@ private slots:
         QVERIFY(app.openGuide(QString::fromStdString(m_open)));
         QTRY_COMPARE(listed(app.library()), inGuideFolder);
         QCOMPARE(changed.count(), 3);
+        shutDown(app);
+    }
+
+    // Each guide's title is read in its own code page: the one stored for it, else the guess.
+    void titlesAreInEachGuidesOwnCodePage() {
+        std::filesystem::create_directories(m_fixture->path("foreign"));
+        std::vector<std::string> paths;
+        for (const ForeignGuide& guide : kThreeCodePages)
+            paths.push_back(m_fixture->write("foreign/" + std::to_string(guide.codePage) + ".ng",
+                                             guideInCodePage(guide.codePage,
+                                                             inCodePage(guide.word, guide.codePage),
+                                                             {std::u16string(guide.sentence)})));
+        const std::string stored = m_fixture->write(
+            "foreign/stored.ng", guideInCodePage(866, inCodePage(u"Привет", 866), {u"Привет"}));
+        Application app;
+        QVERIFY(app.start({QString::fromStdString(paths[0])}));
+        app.settings().setGuideCodePage(stored, 437);
+        app.library().refresh();
+        QTRY_VERIFY(!app.library().isReading());
+        // Listed by file name: 852, 865, 866, then the guide with a stored code page.
+        std::map<std::string, QString> titleOf;
+        for (std::size_t i = 0; i < kThreeCodePages.size(); ++i)
+            titleOf[paths[i]] = QString::fromStdU16String(std::u16string(kThreeCodePages[i].word));
+        titleOf[stored] =
+            QString::fromStdU16String(oemToUnicode(inCodePage(u"Привет", 866), cp437()));
+        QStringList expected;
+        for (const auto& [path, title] : titleOf)
+            expected << title + "@" + QString::fromStdString(path);
+        QCOMPARE(listed(app.library()), expected);
         shutDown(app);
     }
 

@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "settings/library_folders.h"
 #include "settings/settings_keys.h"
+#include "support/code_page_text.h"
 
 #include <QDir>
 #include <QProcess>
@@ -225,6 +226,23 @@ private slots:
         QCOMPARE(app.lookUp({"MEMOEDIT", second}), 0);
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 4);
+        shutDown(app);
+    }
+
+    // A guide named by its path is looked up in its own code page: here the guessed one.
+    void aGuideIsLookedUpInItsOwnCodePage() {
+        GuideWriter russian;
+        russian.title = inCodePage(u"Справка", 866);
+        const int list =
+            russian.addShort({{inCodePage(u"Файл  не найден", 866), Target::none()},
+                              {inCodePage(u"Справки  на диске", 866), Target::none()}});
+        russian.addMenu({inCodePage(u"Меню", 866), {{"List", Target::to(list)}}, {}, {}});
+        const QString path = QString::fromStdString(m_fixture->write("two/ru.ng", russian.build()));
+        Application app;
+        QVERIFY(app.start({QString::fromStdString(m_first)}));
+        QCOMPARE(app.lookUp({QStringLiteral("Справки"), path}), 0);
+        QVERIFY(listAt(app, 0));
+        QCOMPARE(listAt(app, 0)->current(), 2);
         shutDown(app);
     }
 

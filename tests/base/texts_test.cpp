@@ -37,11 +37,12 @@ TEST(Texts, SpotChecksInEveryLanguage) {
         {3200, "  Nichts"},
         {3310, "Schließen"},
         {3590, "Codepage"},
-        {4040, "¿ Est  seguro que realmente desea salir ?"},
+        {4040, "¿Está seguro que realmente desea salir?"},
         {4200, "  Ninguno"},
-        {4350, "Ver adem s"},
+        {4350, "Ver además"},
         {4390, "Mimimizar Todo"},
-        {4480, "Miscel nea"},
+        {4480, "Miscelánea"},
+        {4550, "Identificar los Archivos de Ayuda de Windows"},
         {4530, "Búsqueda Global sólo en la Lista Pequeña"},
         {4590, "Página de códigos"},
         {1985, "Couleurs classiques"},
@@ -67,7 +68,7 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         732, 733, 734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780,
         781, 782, 783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930,
         931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 950, 951,
-        952, 953, 954, 955, 956, 957, 958, 959, 970, 985};
+        952, 953, 954, 955, 956, 957, 958, 959, 960, 961, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -250,6 +251,8 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::SiteMenus, "Menus"},
         {Text::SiteTitle, "Norton Guides"},
         {Text::SiteMore, "%1 more"},
+        {Text::AutomaticCodePage, "Automatic (guessed: %1)"},
+        {Text::ReadInCodePage, "read in code page %1"},
         {Text::ReopenWindows, "Reopen windows"},
         {Text::ClassicColours, "Classic colours"},
     };

@@ -1,12 +1,15 @@
 // Searching many guides on many threads: the order of the hits, batches, failures, stopping.
 #include "guide-writer/guide_writer.h"
 #include "match/library_search.h"
+#include "support/code_page_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <mutex>
+#include <numeric>
+#include <set>
 #include <thread>
 
 namespace quillo {
@@ -121,6 +124,71 @@ TEST(LibrarySearch, StopEndsTheSearchAndNoBatchFollows) {
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(batches, 1);
     EXPECT_LT(result.hits.size(), 100U);
+}
+
+TEST(LibrarySearch, EveryGuideIsToldDoneOnceAfterItsLastBatch) {
+    Library lib;
+    for (const bool keepHits : {true, false}) {
+        LibrarySearchOptions options;
+        options.threads = 4;
+        options.batchSize = 3;
+        options.keepHits = keepHits;
+        std::set<std::size_t> done;
+        std::vector<std::size_t> told;
+        std::vector<Hit> handedOn;
+        const auto result = searchGuides(
+            lib.paths, hitMatcher(), options, {},
+            [&](std::vector<Hit>&& batch) {
+                EXPECT_FALSE(done.count(batch.front().guide)) << batch.front().guide;
+                handedOn.insert(handedOn.end(), batch.begin(), batch.end());
+            },
+            [&](std::size_t guide) {
+                done.insert(guide);
+                told.push_back(guide);
+            });
+        std::sort(told.begin(), told.end());
+        std::vector<std::size_t> all(lib.paths.size());
+        std::iota(all.begin(), all.end(), std::size_t{0});
+        EXPECT_EQ(told, all);
+        std::stable_sort(handedOn.begin(), handedOn.end(),
+                         [](const Hit& a, const Hit& b) { return a.guide < b.guide; });
+        // Without its hits kept, the result holds none: they went to the handler only.
+        EXPECT_EQ(result.hits, keepHits ? handedOn : std::vector<Hit>{});
+        // Guide g has 3 + g lists of 7 items: 7 * (12 * 3 + 0 + 1 + ... + 11) hits in all.
+        EXPECT_EQ(handedOn.size(), 7u * (12u * 3u + 66u));
+        EXPECT_EQ(result.failures.size(), 2u);
+    }
+}
+
+// Guides in three code pages: each is read in the one given for it, so that each word is found
+// in its guide only and the hit shows it as written; read all in 437, none is found.
+TEST(LibrarySearch, EachGuideIsReadInTheCodePageGivenForIt) {
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (const ForeignGuide& guide : kThreeCodePages)
+        paths.push_back(dir.write(
+            std::to_string(guide.codePage) + ".ng",
+            guideInCodePage(guide.codePage, "Guide", {u"x", std::u16string(guide.sentence)})));
+    LibrarySearchOptions own;
+    own.threads = 2;
+    std::vector<std::size_t> asked(paths.size());
+    own.codePageOf = [&](std::size_t i) {
+        ++asked[i];
+        return codePageTable(kThreeCodePages[i].codePage);
+    };
+    LibrarySearchOptions all437;
+    for (std::size_t i = 0; i < kThreeCodePages.size(); ++i) {
+        SCOPED_TRACE(kThreeCodePages[i].codePage);
+        const Matcher matcher = std::get<Matcher>(
+            Matcher::compile(std::u16string(kThreeCodePages[i].word), MatchOptions{}));
+        const auto result = searchGuides(paths, matcher, own);
+        ASSERT_EQ(result.hits.size(), 1u);
+        EXPECT_EQ(result.hits[0].guide, i);
+        EXPECT_EQ(result.hits[0].line, 2);
+        EXPECT_EQ(result.hits[0].text, kThreeCodePages[i].sentence);
+        EXPECT_TRUE(searchGuides(paths, matcher, all437).hits.empty());
+    }
+    EXPECT_EQ(asked, std::vector<std::size_t>(paths.size(), kThreeCodePages.size()));
 }
 
 TEST(LibrarySearch, NoGuidesNoHits) {

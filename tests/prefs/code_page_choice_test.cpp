@@ -51,42 +51,59 @@ private slots:
     void init() { m_fx = std::make_unique<PrefsFixture>(); }
     void cleanup() { m_fx.reset(); }
 
+    // Automatic first, naming the guess; a code page stored for the guide is the one shown.
     void listsTheCodePagesAndShowsTheGuidesOwn_data() {
-        QTest::addColumn<int>("codePage");
+        QTest::addColumn<int>("stored"); // 0: none
+        QTest::addColumn<int>("guessed");
         QTest::addColumn<QString>("current");
-        QTest::newRow("default") << 437 << "437 (United States)";
-        QTest::newRow("Cyrillic") << 866 << "866 (Cyrillic)";
-        QTest::newRow("Turkish") << 857 << "857 (Turkish)";
+        QTest::newRow("automatic") << 0 << 865 << "Automatic (guessed: 865 Nordic)";
+        QTest::newRow("automatic, 437") << 0 << 437 << "Automatic (guessed: 437 United States)";
+        QTest::newRow("437 by hand") << 437 << 865 << "437 (United States)";
+        QTest::newRow("Cyrillic") << 866 << 865 << "866 (Cyrillic)";
+        QTest::newRow("Turkish") << 857 << 437 << "857 (Turkish)";
     }
     void listsTheCodePagesAndShowsTheGuidesOwn() {
-        QFETCH(int, codePage);
+        QFETCH(int, stored);
+        QFETCH(int, guessed);
         QFETCH(QString, current);
         PrefsContext ctx = m_fx->context();
         ctx.guidePath = "/guides/a.ng";
-        ctx.codePage = codePage;
+        if (stored) ctx.storedCodePage = stored;
+        ctx.guessedCodePage = guessed;
         const Shown shown = visitCodePages(ctx);
-        QCOMPARE(shown.items,
+        QCOMPARE(shown.items.mid(1),
                  QStringList({"437 (United States)", "850 (Western Europe)", "852 (Central Europe)",
                               "857 (Turkish)", "860 (Portuguese)", "863 (Canadian French)",
                               "865 (Nordic)", "866 (Cyrillic)"}));
+        QCOMPARE(shown.items.first(),
+                 QStringLiteral("Automatic (guessed: %1)").arg(codePageName(guessed)));
         QCOMPARE(shown.current, current);
         QVERIFY(shown.enabled);
-        QCOMPARE(ctx.codePage, codePage);
+        QCOMPARE(ctx.storedCodePage, stored ? std::optional<int>(stored) : std::nullopt);
     }
 
     void theLabelIsInTheRunsLanguage_data() {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("label");
-        QTest::newRow("English") << Language::English << "Code page";
-        QTest::newRow("French") << Language::French << "Page de code";
-        QTest::newRow("German") << Language::German << "Codepage";
-        QTest::newRow("Spanish") << Language::Spanish << "Página de códigos";
+        QTest::addColumn<QString>("automatic");
+        QTest::newRow("English") << Language::English << "Code page"
+                                 << "Automatic (guessed: 866 Cyrillic)";
+        QTest::newRow("French") << Language::French << "Page de code"
+                                << "Automatique (devinée : 866 Cyrillic)";
+        QTest::newRow("German") << Language::German << "Codepage"
+                                << "Automatisch (geschätzt: 866 Cyrillic)";
+        QTest::newRow("Spanish") << Language::Spanish << "Página de códigos"
+                                 << "Automática (estimada: 866 Cyrillic)";
     }
     void theLabelIsInTheRunsLanguage() {
         QFETCH(Language, language);
         QFETCH(QString, label);
+        QFETCH(QString, automatic);
         PrefsContext ctx = m_fx->context(language);
-        QCOMPARE(visitCodePages(ctx).label, label);
+        ctx.guessedCodePage = 866;
+        const Shown shown = visitCodePages(ctx);
+        QCOMPARE(shown.label, label);
+        QCOMPARE(shown.items.first(), automatic);
     }
 
     void withoutAGuideTheListIsDisabledAndStoresNothing() {
@@ -96,11 +113,13 @@ private slots:
         const Shown shown =
             visitCodePages(ctx, [](QComboBox* combo) { combo->setCurrentIndex(7); });
         QVERIFY(!shown.enabled);
-        QCOMPARE(shown.current, QStringLiteral("437 (United States)"));
+        QCOMPARE(shown.current, QStringLiteral("Automatic (guessed: 437 United States)"));
         QCOMPARE(rereads, 0);
         QVERIFY(!m_fx->settingsLines().join('\n').contains(QStringLiteral("Code pages")));
     }
 
+    // A code page chosen by hand is stored for the guide at once and the guide read again;
+    // Automatic forgets it, leaving the other guides' as they were.
     void aChoiceIsStoredForTheGuideAtOnceAndTheGuideReadAgain() {
         m_fx->writeSettings("[Code pages]\n/guides/other.ng=852\n");
         PrefsContext ctx = m_fx->context();
@@ -110,29 +129,34 @@ private slots:
             return m_fx->settingsLines().filter(QStringLiteral("/guides/"));
         };
         QStringList linesAtReread;
-        int codePageAtReread = 0;
+        std::vector<std::optional<int>> storedAtReread;
         ctx.rereadGuide = [&] {
             linesAtReread << guideLines().join('|');
-            codePageAtReread = ctx.codePage;
+            storedAtReread.push_back(ctx.storedCodePage);
         };
         QStringList linesAfterFirst;
         visitCodePages(ctx, [&](QComboBox* combo) {
             combo->setCurrentIndex(combo->findData(866));
             linesAfterFirst = guideLines();
             combo->setCurrentIndex(combo->findData(866)); // no change: nothing happens
+            combo->setCurrentIndex(combo->findData(437));
             combo->setCurrentIndex(0);
         });
         QCOMPARE(linesAfterFirst, QStringList({"/guides/other.ng=852", "/guides/Russian.NG=866"}));
         QCOMPARE(m_fx->settingsLines().first(), QStringLiteral("[Code pages]"));
         // The guide is read again after each store, with the code page just stored.
         QCOMPARE(linesAtReread, QStringList({"/guides/other.ng=852|/guides/Russian.NG=866",
-                                             "/guides/other.ng=852|/guides/Russian.NG=437"}));
-        QCOMPARE(codePageAtReread, 437);
-        QCOMPARE(ctx.codePage, 437);
+                                             "/guides/other.ng=852|/guides/Russian.NG=437",
+                                             "/guides/other.ng=852"}));
+        QCOMPARE(storedAtReread, (std::vector<std::optional<int>>{866, 437, std::nullopt}));
+        QCOMPARE(ctx.storedCodePage, std::nullopt);
+        QCOMPARE(m_fx->settings().storedGuideCodePage("/guides/Russian.NG"), std::nullopt);
         QCOMPARE(m_fx->settings().guideCodePage("/guides/other.ng"), 852);
         // Nothing else was changed.
-        QCOMPARE(m_fx->changes, QStringList({"Code pages//guides/Russian.NG=866",
-                                             "Code pages//guides/Russian.NG=437"}));
+        QCOMPARE(m_fx->changes.mid(0, 2), QStringList({"Code pages//guides/Russian.NG=866",
+                                                       "Code pages//guides/Russian.NG=437"}));
+        QCOMPARE(m_fx->changes.size(), 3);
+        QVERIFY(m_fx->changes[2].startsWith(QStringLiteral("Code pages/")));
     }
 
     void labelsOfCodePagesWithoutANameAreTheirNumber() {

@@ -6,6 +6,7 @@
 #include "match/library_search.h"
 #include "search/find_all_dialog.h"
 #include "search/find_all_run.h"
+#include "support/code_page_text.h"
 #include "support/qt/modal_answer.h"
 #include "support/temp_dir.h"
 #include "views/hit_list_model.h"
@@ -26,6 +27,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -96,28 +98,27 @@ Hit hitOf(std::size_t guide, const std::string& file, const std::u16string& wher
 }
 
 // A search of guides of the test's own, so that a run is still searching whatever the
-// machine's speed: each call hands over one batch of one hit (when `early`), holds its worker
-// until the run asks it to stop, then offers one batch more ("late"), which must never arrive.
+// machine's speed: it runs as many workers as the run asks for, each of which hands over one
+// batch of one hit (when `early`), holds until the run asks it to stop, then offers one batch
+// more ("late"), which must never arrive, and tells no guide done.
 class HeldSearch {
 public:
     explicit HeldSearch(bool early) : m_early(early) {}
 
     FindAllRun::GuidesSearch function() {
         return [this](const std::vector<std::string>& paths, const Matcher&,
-                      const LibrarySearchOptions&, std::stop_token stop,
-                      const HitBatchHandler& onBatch) {
-            if (m_early) onBatch({hitNamed(paths.front(), u"early")});
-            std::unique_lock lock(m_mutex);
-            ++m_entered;
-            m_changed.notify_all();
-            // The guard only keeps a broken run from hanging the test for ever.
-            if (!m_changed.wait_for(lock, stop, std::chrono::minutes(1), [] { return false; }) &&
-                !stop.stop_requested())
-                m_heldTooLong = true;
-            lock.unlock();
-            onBatch({hitNamed(paths.front(), u"late")});
-            lock.lock();
-            ++m_left;
+                      const LibrarySearchOptions& options, std::stop_token stop,
+                      const HitBatchHandler& onBatch, const GuideDoneHandler&) {
+            std::mutex handing; // batches are handed over one at a time, as searchGuides does
+            const auto hand = [&](const std::u16string& text) {
+                const std::lock_guard lock(handing);
+                onBatch({hitNamed(paths.front(), text)});
+            };
+            {
+                std::vector<std::jthread> workers;
+                for (unsigned w = 0; w < std::max(1u, options.threads); ++w)
+                    workers.emplace_back([&] { hold(stop, hand); });
+            }
             return LibrarySearchResult{};
         };
     }
@@ -142,6 +143,21 @@ public:
     }
 
 private:
+    template <class Hand> void hold(std::stop_token stop, const Hand& hand) {
+        if (m_early) hand(u"early");
+        std::unique_lock lock(m_mutex);
+        ++m_entered;
+        m_changed.notify_all();
+        // The guard only keeps a broken run from hanging the test for ever.
+        if (!m_changed.wait_for(lock, stop, std::chrono::minutes(1), [] { return false; }) &&
+            !stop.stop_requested())
+            m_heldTooLong = true;
+        lock.unlock();
+        hand(u"late");
+        lock.lock();
+        ++m_left;
+    }
+
     static Hit hitNamed(const std::string& file, const std::u16string& text) {
         Hit hit;
         hit.file = file;
@@ -281,7 +297,7 @@ private slots:
         const auto expected = searchGuides(paths, matcher, one).hits;
         QVERIFY(expected.size() > 1000);
 
-        FindAllRun run(paths, matcher, SearchScope{}, nullptr);
+        FindAllRun run(paths, matcher, SearchScope{}, {});
         Received got;
         got.listen(run);
         QVERIFY(!run.isRunning());
@@ -305,7 +321,7 @@ private slots:
 
     // A run of no guide ends at its first delivery, with nothing found.
     void aRunOfNoGuideEnds() {
-        FindAllRun run({}, matcherOf(u"hit"), SearchScope{}, nullptr);
+        FindAllRun run({}, matcherOf(u"hit"), SearchScope{}, {});
         Received got;
         got.listen(run);
         run.start();
@@ -319,7 +335,7 @@ private slots:
     void listsOnlyPassesTextsOver() {
         TempDir dir;
         const std::vector<std::string> paths{dir.write("g.ng", guideOfHits(0, 1, 3))};
-        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{true}, nullptr);
+        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{true}, {});
         Received got;
         got.listen(run);
         run.start();
@@ -332,7 +348,7 @@ private slots:
     // Stop ends the run at once: finished follows within stop(), and nothing after it.
     void stopEndsItAndNothingArrivesAfter() {
         const std::vector<std::string> paths{"a.ng", "b.ng", "c.ng", "d.ng"};
-        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{}, nullptr, 2);
+        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{}, {}, 2);
         HeldSearch held(true);
         run.setGuidesSearch(held.function());
         Received got;
@@ -370,8 +386,8 @@ private slots:
         const std::vector<std::string> paths{"a.ng", "b.ng", "c.ng", "d.ng", "e.ng"};
         Received got;
         HeldSearch held(early);
-        auto run =
-            std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{}, nullptr, 3);
+        auto run = std::make_unique<FindAllRun>(paths, matcherOf(u"hit"), SearchScope{},
+                                                std::vector<std::optional<int>>{}, 3);
         run->setGuidesSearch(held.function());
         got.listen(*run);
         run->start();
@@ -389,8 +405,8 @@ private slots:
         QCOMPARE(got.finishedCount, 0);
     }
 
-    // The first guide is read with the code page given for it, the others with 437: byte
-    // 0x9B is "¢" in 437 and "ø" in 850.
+    // Each guide is read with the code page given for it: byte 0x9B is "¢" in 437 and "ø" in
+    // 850.
     void firstGuideHasItsOwnCodePage() {
         TempDir dir;
         GuideWriter w;
@@ -402,7 +418,7 @@ private slots:
         for (const auto& [pattern, guides] :
              {std::pair{std::u16string(u"s\u00f8"), std::vector<std::size_t>{0}},
               std::pair{std::u16string(u"s\u00a2"), std::vector<std::size_t>{1}}}) {
-            FindAllRun run(paths, matcherOf(pattern), SearchScope{}, codePageTable(850));
+            FindAllRun run(paths, matcherOf(pattern), SearchScope{}, {850, 437});
             Received got;
             got.listen(run);
             run.start();
@@ -411,6 +427,29 @@ private slots:
             for (const Hit& hit : got.hits)
                 found.push_back(hit.guide);
             QCOMPARE(found, guides);
+        }
+    }
+
+    // A library of guides in three code pages, none known: each guide is read in its own, so
+    // that each word is found in its guide only and shown as written.
+    void eachGuideIsReadInItsGuessedCodePage() {
+        TempDir dir;
+        std::vector<std::string> paths;
+        for (const ForeignGuide& guide : kThreeCodePages)
+            paths.push_back(dir.write(
+                "cp" + std::to_string(guide.codePage) + ".ng",
+                guideInCodePage(guide.codePage, "Guide", {std::u16string(guide.sentence)})));
+        for (std::size_t i = 0; i < kThreeCodePages.size(); ++i) {
+            FindAllRun run(paths, matcherOf(std::u16string(kThreeCodePages[i].word)), SearchScope{},
+                           {});
+            Received got;
+            got.listen(run);
+            run.start();
+            QTRY_COMPARE(got.finishedCount, 1);
+            QCOMPARE(got.hits.size(), std::size_t{1});
+            QCOMPARE(got.hits[0].guide, i);
+            QVERIFY(got.hits[0].text == kThreeCodePages[i].sentence);
+            QCOMPARE(got.done, kThreeCodePages.size());
         }
     }
 

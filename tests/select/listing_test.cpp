@@ -75,9 +75,13 @@ TEST(Descriptions, GuideTitlesAreInTheCodePageChosenForTheGuide) {
     const std::string privet = "\x8F\xE0\xA8\xA2\xA5\xE2"; // "Привет" in 866
     tmp.write("d/ru.ng", guideTitled(privet));
     tmp.write("d/same.ng", guideTitled(privet));
+    tmp.write("d/guessed.ng", guideTitled(privet));
     settings.setGuideCodePage(dir + "ru.ng", 866);
+    settings.setGuideCodePage(dir + "same.ng", 437);
     EXPECT_EQ(describe(settings, dir, "ru.ng", true), "Привет");
+    // A code page stored for a guide wins over the guess; without one, the guess is used.
     EXPECT_EQ(describe(settings, dir, "same.ng", true), "Åα¿óÑΓ");
+    EXPECT_EQ(describe(settings, dir, "guessed.ng", true), "Привет");
 }
 
 TEST(Descriptions, NoneLineWhenThereIsNoFileToShow) {

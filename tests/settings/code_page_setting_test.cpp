@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace quillo {
 namespace {
@@ -54,6 +55,12 @@ TEST(GuideCodePage, StoredValuesThatAreNoSupportedCodePageRead437) {
     for (const auto& c : cases) {
         writeText(path, "[Code pages]\n/g/a.ng=" + c.stored + "\n");
         EXPECT_EQ(settings.guideCodePage("/g/a.ng"), c.codePage) << '"' << c.stored << '"';
+        // Read once for many guides, the section gives the same, or nothing for no code page.
+        const std::optional<int> stored =
+            c.codePage == 437 ? std::nullopt : std::optional<int>(c.codePage);
+        EXPECT_EQ(settings.storedGuideCodePage("/g/a.ng"), stored) << '"' << c.stored << '"';
+        EXPECT_EQ(settings.storedCodePages().of("/g/a.ng"), stored) << '"' << c.stored << '"';
+        EXPECT_EQ(settings.storedCodePages().of("/g/b.ng"), std::nullopt);
     }
 }
 
@@ -87,6 +94,27 @@ TEST(GuideCodePage, PathsWithCharactersAKeyCannotHoldStillRoundTrip) {
     for (const auto& c : cases)
         EXPECT_EQ(settings.guideCodePage(c.path), pages[++i % pages.size()]) << c.path;
     EXPECT_EQ(settings.text(kLastFileName), "/g/last.ng");
+}
+
+TEST(GuideCodePage, ForgettingOneLeavesTheOthersAndWritesNothingWhenNoneIsStored) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    Settings settings(path);
+    settings.setGuideCodePage("/g/a.ng", 866);
+    settings.setGuideCodePage("/g/b.ng", 852);
+    settings.setGuideCodePage("/g/c.ng", 437);
+    settings.forgetGuideCodePage("/g/b.ng");
+    EXPECT_EQ(settings.storedGuideCodePage("/g/b.ng"), std::nullopt);
+    EXPECT_EQ(settings.storedGuideCodePage("/g/a.ng"), 866);
+    EXPECT_EQ(settings.storedGuideCodePage("/g/c.ng"), 437);
+    EXPECT_EQ(readText(path), "[Code pages]\n/g/a.ng=866\n/g/c.ng=437\n");
+    writeText(path, "[Code pages]\n/g/a.ng=866\n; kept as it is\n");
+    settings.forgetGuideCodePage("/g/b.ng");
+    settings.forgetGuideCodePage("/g/B.ng");
+    EXPECT_EQ(readText(path), "[Code pages]\n/g/a.ng=866\n; kept as it is\n");
 }
 
 TEST(GuideCodePage, ARelativePathNamesTheGuideByItsFullPath) {

@@ -1,5 +1,7 @@
 // quillo-dump as a user runs it: output, messages and exit codes.
 #include "guide-writer/guide_writer.h"
+#include "guide/oem.h"
+#include "support/code_page_text.h"
 #include "support/file_cases.h"
 #include "support/json_check.h"
 #include "support/real_guides.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace quillo::testing {
 namespace {
@@ -93,7 +96,11 @@ TEST(Dump, PrintsTheGuideWithKeysInOrder) {
   "unreadable": [
     0,
     100
-  ]
+  ],
+  "code_page": {
+    "number": 437,
+    "guessed": true
+  }
 }
 )");
 }
@@ -275,6 +282,74 @@ TEST(Dump, ReadsTheGuideInTheCodePageAsked) {
         EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << bad[1] << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+// Without --code-page, or with "auto", the guide is read in the guessed code page; a number
+// forces one. The JSON names the one used and whether it was guessed.
+TEST(Dump, ReadsTheGuideInTheGuessedCodePageUnlessOneIsAsked) {
+    TempDir dir;
+    const ForeignGuide& russian = kThreeCodePages[1];
+    const std::string guide = dir.write(
+        "ru.ng", guideInCodePage(russian.codePage, "Guide", {std::u16string(russian.sentence)}));
+    const std::string sentence = toUtf8(russian.sentence);
+    const std::string guessed =
+        "\"code_page\": {\n    \"number\": 866,\n    \"guessed\": true\n  }";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> expected; // in the output
+    } cases[] = {
+        {{guide}, {sentence, guessed}},
+        {{"--code-page", "auto", guide}, {sentence, guessed}},
+        {{"--code-page=auto", "--format", "text", guide}, {sentence}},
+        {{"--code-page", "866", guide},
+         {sentence, "\"code_page\": {\n    \"number\": 866,\n    \"guessed\": false\n  }"}},
+        {{"--code-page", "437", guide},
+         {"\"code_page\": {\n    \"number\": 437,\n    \"guessed\": false\n  }"}},
+    };
+    for (const auto& c : cases) {
+        const auto r = runProcess(QUILLO_DUMP, c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args[0];
+        for (const std::string& part : c.expected)
+            EXPECT_NE(r.out.find(part), std::string::npos) << c.args[0] << "\n" << r.out << r.err;
+    }
+    EXPECT_EQ(runProcess(QUILLO_DUMP, {"--code-page", "437", guide}).out.find(sentence),
+              std::string::npos);
+}
+
+// --guess-code-page prints each guide's guess, its confidence and its name, one a line, and
+// says why a file that is no guide could not be read.
+TEST(Dump, GuessCodePagePrintsOneLineAGuide) {
+    TempDir dir;
+    std::vector<std::string> guides;
+    for (const ForeignGuide& guide : kThreeCodePages)
+        guides.push_back(
+            dir.write(std::to_string(guide.codePage) + ".ng",
+                      guideInCodePage(guide.codePage, "Guide", {std::u16string(guide.sentence)})));
+    guides.push_back(dir.write("plain.ng", guideInCodePage(437, "Guide", {u"Plain text."})));
+    std::vector<std::string> args{"--guess-code-page"};
+    args.insert(args.end(), guides.begin(), guides.end());
+    const auto r = runProcess(QUILLO_DUMP, args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    const int expected[] = {865, 866, 852, 437};
+    for (std::size_t i = 0; i < guides.size(); ++i) {
+        int codePage = 0;
+        double confidence = -1;
+        std::string name;
+        ASSERT_TRUE(lines >> codePage >> confidence >> name) << r.out;
+        EXPECT_EQ(codePage, expected[i]) << name;
+        EXPECT_GE(confidence, 0.0);
+        EXPECT_LE(confidence, 1.0);
+        EXPECT_EQ(name, guides[i]);
+    }
+    EXPECT_EQ(r.out.back(), '\n');
+
+    const std::string notGuide = dir.write("notes.txt", {'n', 'o', 't', 'e', 's', '!', '!', '!'});
+    const auto bad = runProcess(QUILLO_DUMP, {"--guess-code-page", notGuide, guides[0]});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out.substr(bad.out.find(' ', bad.out.find(' ') + 1) + 1), guides[0] + "\n");
+    EXPECT_TRUE(bad.err.starts_with("quillo-dump: " + notGuide + ": ")) << bad.err;
+    EXPECT_EQ(runProcess(QUILLO_DUMP, {"--guess-code-page"}).exitCode, 2);
 }
 
 TEST(Dump, EveryRealGuide) {

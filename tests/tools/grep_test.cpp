@@ -1,5 +1,7 @@
 // quillo-grep as a user runs it: its lines, JSON, counts, names, messages and exit statuses.
 #include "guide-writer/guide_writer.h"
+#include "guide/oem.h"
+#include "support/code_page_text.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -193,6 +195,36 @@ TEST(Grep, WithoutAPathSearchesTheLibrary) {
     EXPECT_EQ(
         none.err.rfind("quillo-grep: no PATH given, and the guide library has no folders\n", 0), 0U)
         << none.err;
+}
+
+// A folder of guides in three code pages: by default each guide is read in the code page its
+// texts are guessed to be in, so that each word is found in its own guide and printed as
+// written; read all in 437, none is found.
+TEST(Grep, ReadsEachGuideOfAFolderInItsOwnCodePage) {
+    TempDir dir;
+    const std::string folder = dir.path("lib");
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (const ForeignGuide& guide : kThreeCodePages)
+        paths.push_back(
+            dir.write("lib/" + std::to_string(guide.codePage) + ".ng",
+                      guideInCodePage(guide.codePage, "Guide", {std::u16string(guide.sentence)})));
+    for (std::size_t i = 0; i < kThreeCodePages.size(); ++i) {
+        const std::string word = toUtf8(kThreeCodePages[i].word);
+        const std::string line = toUtf8(kThreeCodePages[i].sentence);
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{}, std::vector<std::string>{"--code-page", "auto"},
+              std::vector<std::string>{"--code-page=auto"}}) {
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {"-l", word, folder});
+            const auto listed = grep(args);
+            EXPECT_EQ(listed.exitCode, 0) << word;
+            EXPECT_EQ(listed.out, paths[i] + "\n");
+        }
+        const auto printed = grep({word, paths[i]});
+        EXPECT_NE(printed.out.find(": " + line + "\n"), std::string::npos) << printed.out;
+        EXPECT_EQ(grep({"--code-page", "437", "-l", word, folder}).exitCode, 1) << word;
+    }
 }
 
 TEST(Grep, HelpAndVersion) {

@@ -84,7 +84,7 @@ ReachedOffsets reachedOffsets(const NgFile& ng, const std::function<void(const N
 
 namespace {
 
-void guideJson(const NgFile& ng, JsonWriter& w) {
+void guideJson(const NgFile& ng, JsonWriter& w, CodePageUsed codePage) {
     w.beginObject();
     w.key("magic");
     w.value(ng.header().substr(0, 2));
@@ -132,19 +132,26 @@ void guideJson(const NgFile& ng, JsonWriter& w) {
     for (const auto o : reached.unreadable)
         w.value(o);
     w.endArray();
+    w.key("code_page");
+    w.beginObject();
+    w.key("number");
+    w.value(codePage.number);
+    w.key("guessed");
+    w.logical(codePage.guessed);
+    w.endObject();
     w.endObject();
 }
 
 } // namespace
 
-void dumpGuide(const NgFile& ng, std::ostream& out) {
+void dumpGuide(const NgFile& ng, std::ostream& out, CodePageUsed codePage) {
     JsonWriter w(out);
-    guideJson(ng, w);
+    guideJson(ng, w, codePage);
 }
 
-void dumpGuideJsonLine(const NgFile& ng, std::ostream& out) {
+void dumpGuideJsonLine(const NgFile& ng, std::ostream& out, CodePageUsed codePage) {
     JsonWriter w(out, JsonLayout::OneLine);
-    guideJson(ng, w);
+    guideJson(ng, w, codePage);
 }
 
 } // namespace quillo

@@ -28,11 +28,21 @@ struct ReachedOffsets {
 ReachedOffsets reachedOffsets(const NgFile& ng,
                               const std::function<void(const NgEntry&)>& visit = {});
 
-/// Writes the open guide `ng` as one JSON object (UTF-8) to `out`.
-void dumpGuide(const NgFile& ng, std::ostream& out);
+/// The code page a guide was read in, and whether it was guessed rather than asked for.
+struct CodePageUsed {
+    int number = kDefaultCodePage;
+    bool guessed = false;
+};
+
+/// Writes the open guide `ng`, read in `codePage`, as one JSON object (UTF-8) to `out`.
+void dumpGuide(const NgFile& ng, std::ostream& out, CodePageUsed codePage);
+/// dumpGuide() of a guide read in 437 as asked.
+inline void dumpGuide(const NgFile& ng, std::ostream& out) {
+    dumpGuide(ng, out, CodePageUsed{});
+}
 
 /// Writes the JSON object of dumpGuide() on one line, ended by a line feed (JSON Lines).
-void dumpGuideJsonLine(const NgFile& ng, std::ostream& out);
+void dumpGuideJsonLine(const NgFile& ng, std::ostream& out, CodePageUsed codePage);
 
 /// Writes every entry of the open guide `ng` as plain UTF-8 text with LF line ends, each after a
 /// separator line naming its offset and kind (text_dump.cpp).

@@ -116,6 +116,11 @@ void JsonWriter::value(std::int64_t n) {
     m_out += std::string_view(digits, static_cast<std::size_t>(end - digits));
 }
 
+void JsonWriter::logical(bool b) {
+    separate();
+    m_out += std::string_view(b ? "true" : "false");
+}
+
 void JsonWriter::string(std::string_view s) {
     char* o = m_out.room(escapedRoom(s.size()));
     *o++ = '"';

@@ -51,6 +51,8 @@ public:
     /// The string `text` (UTF-16), written as UTF-8.
     void value(std::u16string_view text);
     void value(std::int64_t n);
+    /// true or false.
+    void logical(bool b);
     /// A string whose content `write(buffer)` writes, already escaped, at the end of the
     /// writer's OutputBuffer: the quotes around it are the writer's.
     template <class Write> void stringWrittenBy(Write write) {

@@ -2,6 +2,7 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "base/version.h"
+#include "guide/code_page_guess.h"
 #include "guide/mapping_guard.h"
 #include "guide/native_path.h"
 #include "guide/ng_file.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillo-dump [OPTIONS] [--] GUIDE...\n"
+    "       quillo-dump --guess-code-page GUIDE...\n"
     "Prints each guide's header, menus and every entry its menus lead to on standard output\n"
     "(or in FILE), one document a guide, in the order given.\n"
     "  --format json|jsonl|text|html\n"
@@ -39,8 +42,12 @@ constexpr const char* kUsage =
     "                                offset and kind\n"
     "                         html   one self-contained HTML page, the menus as its contents\n"
     "                                and the links kept (one guide only)\n"
-    "  --code-page N          reads the guides' texts in DOS code page N: 437 (the default),\n"
-    "                         850, 852, 857, 860, 863, 865 or 866\n"
+    "  --code-page N          reads the guides' texts in DOS code page N: 437, 850, 852, 857,\n"
+    "                         860, 863, 865 or 866; auto (the default) reads each in the one\n"
+    "                         its texts are guessed to be in\n"
+    "  --guess-code-page      prints, for each guide, the code page its texts are guessed to be\n"
+    "                         in and how sure the guess is (0 to 1), then the guide's name:\n"
+    "                         \"865 0.98 GUIDE\", one a line\n"
     "  -o, --output FILE      writes to FILE instead of standard output\n"
     "  --                     ends the options: the arguments after it are guides, even those\n"
     "                         that start with -\n"
@@ -65,12 +72,12 @@ std::optional<Format> formatNamed(std::string_view name) {
 
 struct Arguments {
     Format format = Format::Json;
-    const quillo::CodePageTable* table = &quillo::cp437();
+    const quillo::CodePageTable* table = nullptr; // null: the guessed one
     std::optional<std::string> output;
     std::vector<std::string> paths;
 };
 
-enum class Request { Dump, Help, Version };
+enum class Request { Dump, Guess, Help, Version };
 
 // The command line read, or what is wrong with it.
 struct Parsed {
@@ -79,11 +86,12 @@ struct Parsed {
     std::optional<std::string> error;
 };
 
-enum LongOnly : int { kFormat = 256, kCodePage };
+enum LongOnly : int { kFormat = 256, kCodePage, kGuessCodePage };
 
 const option kLongOptions[] = {
     {"format", required_argument, nullptr, kFormat},
     {"code-page", required_argument, nullptr, kCodePage},
+    {"guess-code-page", no_argument, nullptr, kGuessCodePage},
     {"output", required_argument, nullptr, 'o'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -126,19 +134,23 @@ Parsed parse(int argc, char** argv) {
             break;
         }
         case kCodePage: {
+            // auto: each guide in the code page guessed for it.
             int number = 0;
             const auto [end, error] =
                 std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error == std::errc() && end == value.data() + value.size())
-                a.table = quillo::codePageTable(number);
-            if (error != std::errc() || end != value.data() + value.size() || !a.table) {
+            const bool isNumber = error == std::errc() && end == value.data() + value.size();
+            a.table = isNumber ? quillo::codePageTable(number) : nullptr;
+            if (value != "auto" && !a.table) {
                 parsed.error = "invalid argument '" + std::string(value) +
-                               "' for '--code-page'\nValid arguments are: '437', '850', '852', "
-                               "'857', '860', '863', '865', '866'";
+                               "' for '--code-page'\nValid arguments are: 'auto', '437', '850', "
+                               "'852', '857', '860', '863', '865', '866'";
                 return parsed;
             }
             break;
         }
+        case kGuessCodePage:
+            parsed.request = Request::Guess;
+            break;
         case 'o':
             a.output = std::string(value);
             break;
@@ -157,19 +169,23 @@ Parsed parse(int argc, char** argv) {
         a.paths.emplace_back(argv[i]);
     if (a.paths.empty())
         parsed.error = "no GUIDE given";
-    else if (a.format == Format::Html && a.paths.size() > 1)
+    else if (a.format == Format::Html && a.paths.size() > 1 && parsed.request == Request::Dump)
         parsed.error = "--format html prints one guide, not " + std::to_string(a.paths.size());
     return parsed;
 }
 
 // Dumps the guide at `path` to `out`; false when it could not be read (said on standard error).
 bool dumpOne(const Arguments& args, const std::string& path, std::ostream& out) {
+    quillo::CodePageUsed used{quillo::kDefaultCodePage, !args.table};
+    for (const int n : quillo::supportedCodePages())
+        if (quillo::codePageTable(n) == args.table) used.number = n;
+    if (used.guessed) used.number = quillo::guessCodePage(path).codePage;
     // Before the guide is mapped: its menus are read from the mapping at once.
     quillo::onMappedFileCutShort("quillo-dump: " + path + ": " +
                                      quillo::kTextsInEnglish.get(quillo::Text::CutShortWhileRead) +
                                      '\n',
                                  1);
-    quillo::NgFile ng = quillo::NgFile::mapWhole(path, args.table);
+    quillo::NgFile ng = quillo::NgFile::mapWhole(path, quillo::codePageTable(used.number));
     if (const auto& error = ng.error()) {
         std::cerr << "quillo-dump: " << path << ": "
                   << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
@@ -177,10 +193,10 @@ bool dumpOne(const Arguments& args, const std::string& path, std::ostream& out) 
     }
     switch (args.format) {
     case Format::Json:
-        quillo::dumpGuide(ng, out);
+        quillo::dumpGuide(ng, out, used);
         break;
     case Format::JsonLines:
-        quillo::dumpGuideJsonLine(ng, out);
+        quillo::dumpGuideJsonLine(ng, out, used);
         break;
     case Format::Text:
         quillo::dumpGuideText(ng, out);
@@ -252,6 +268,29 @@ int dump(const Arguments& args) {
     return status;
 }
 
+// Prints the guess of each guide's code page, one a line; 1 when a guide could not be read.
+int printGuesses(const std::vector<std::string>& paths) {
+    quillo::CheckedOutput checked(std::cout.rdbuf());
+    std::ostream out(&checked);
+    int status = 0;
+    for (const std::string& path : paths) {
+        const quillo::NgFile probed = quillo::NgFile::probe(path);
+        if (const auto& error = probed.error()) {
+            out.flush();
+            std::cerr << "quillo-dump: " << path << ": "
+                      << quillo::openErrorText(quillo::kTextsInEnglish, *error) << '\n';
+            status = 1;
+            continue;
+        }
+        const quillo::CodePageGuess guess = quillo::guessCodePage(path);
+        char confidence[16];
+        std::snprintf(confidence, sizeof confidence, "%.2f", guess.confidence);
+        out << guess.codePage << ' ' << confidence << ' ' << path << '\n';
+    }
+    out.flush();
+    return checked.error() ? writeFailed(checked.error()) : status;
+}
+
 // Prints `text` on standard output; 0, or 2 and a message when it cannot be written.
 int printed(const std::string& text) {
     quillo::CheckedOutput checked(std::cout.rdbuf());
@@ -288,6 +327,8 @@ int main(int argc, char** argv) {
             return printed(kUsage);
         case Request::Version:
             return printed(quillo::versionLine("quillo-dump") + '\n');
+        case Request::Guess:
+            return printGuesses(parsed.arguments.paths);
         case Request::Dump:
             break;
         }

@@ -57,8 +57,9 @@ const char* const kGrepUsage =
     "      --exclude=GLOB      passes over the files whose names match GLOB\n"
     "  -r, --recursive, -R     accepted: folders are always searched with their subfolders\n"
     "      --lists-only        searches the lines of lists only, not texts\n"
-    "      --code-page N       reads the guides in DOS code page N: 437 (the default), 850,\n"
-    "                          852, 857, 860, 863, 865 or 866\n"
+    "      --code-page N       reads the guides in DOS code page N: 437, 850, 852, 857, 860,\n"
+    "                          863, 865 or 866; auto (the default) reads each guide in the\n"
+    "                          one its texts are guessed to be in\n"
     "      --                  ends the options: PATTERN comes next, even when it starts with -\n"
     "      --help              prints this text\n"
     "  -V, --version           prints the version\n"
@@ -132,11 +133,15 @@ std::optional<ColourChoice> colourNamed(std::string_view name) {
     return std::nullopt;
 }
 
-const CodePageTable* codePageNamed(std::string_view number) {
+// The code page named, null for auto (each guide in the one guessed for it); nothing when the
+// name is none.
+std::optional<const CodePageTable*> codePageNamed(std::string_view number) {
+    if (number == "auto") return nullptr;
     int value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return nullptr;
-    return codePageTable(value);
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    if (const CodePageTable* table = codePageTable(value)) return table;
+    return std::nullopt;
 }
 
 std::optional<std::uint64_t> countNamed(std::string_view text) {
@@ -302,12 +307,15 @@ parseGrepArguments(const std::vector<std::string>& args) {
         case kListsOnly:
             a.listsOnly = true;
             break;
-        case kCodePage:
-            a.codePage = codePageNamed(value);
-            if (!a.codePage)
-                return invalidArgument(value, "code-page",
-                                       "'437', '850', '852', '857', '860', '863', '865', '866'");
+        case kCodePage: {
+            const auto named = codePageNamed(value);
+            if (!named)
+                return invalidArgument(
+                    value, "code-page",
+                    "'auto', '437', '850', '852', '857', '860', '863', '865', '866'");
+            a.codePage = *named;
             break;
+        }
         case kInclude:
             a.include.emplace_back(value);
             break;

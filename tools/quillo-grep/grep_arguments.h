@@ -30,7 +30,8 @@ struct GrepArguments {
     /// The patterns from -e and -f, or the first operand; a line matching any of them matches.
     std::vector<std::string> patterns;
     bool listsOnly = false;
-    const CodePageTable* codePage = &cp437();
+    /// The code page every guide is read in; null: each in the one guessed for it.
+    const CodePageTable* codePage = nullptr;
     ColourChoice colour = ColourChoice::Auto;
     GrepOutput output = GrepOutput::Lines;
     bool json = false;

@@ -11,11 +11,11 @@ constexpr std::size_t kBlock = 1 << 16;
 } // namespace
 
 GuideGrep::GuideGrep(const GrepArguments& arguments, const Matcher& matcher,
-                     const StoredGuideSearch& search, const GrepColours& colours)
-    : m_arguments(arguments), m_matcher(matcher), m_search(search), m_colours(colours) {}
+                     const GrepColours& colours)
+    : m_arguments(arguments), m_matcher(matcher), m_colours(colours) {}
 
-GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const std::string& name,
-                               std::stop_token stop, const Flush& flush) {
+GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
+                               const std::string& name, std::stop_token stop, const Flush& flush) {
     m_ng = &ng;
     m_flush = &flush;
     m_name = &name;
@@ -25,8 +25,8 @@ GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const std::string& 
     if (!m_arguments.maxCount || *m_arguments.maxCount > 0) {
         const auto visit = [&](const NgEntry& e) { return entry(e); };
         // Lines that do not match lie in every entry: none may be passed over.
-        const bool complete = m_arguments.invert ? m_search.walkEntries(ng, file, stop, visit)
-                                                 : m_search.searchEntries(ng, file, stop, visit);
+        const bool complete = m_arguments.invert ? search.walkEntries(ng, file, stop, visit)
+                                                 : search.searchEntries(ng, file, stop, visit);
         m_result.stopped = !complete;
     }
     const bool json = m_arguments.json;

@@ -26,12 +26,12 @@ class GuideGrep final {
 public:
     using Flush = std::function<void(std::string& bytes)>;
 
-    GuideGrep(const GrepArguments& arguments, const Matcher& matcher,
-              const StoredGuideSearch& search, const GrepColours& colours);
+    GuideGrep(const GrepArguments& arguments, const Matcher& matcher, const GrepColours& colours);
 
-    /// Searches the open guide `ng`, whose file holds `file`, printed under `name`.
-    GuideGrepResult run(const NgFile& ng, Bytes file, const std::string& name, std::stop_token stop,
-                        const Flush& flush);
+    /// Searches the open guide `ng`, whose file holds `file`, with `search` (made for the code
+    /// page the guide is read in), printed under `name`.
+    GuideGrepResult run(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
+                        const std::string& name, std::stop_token stop, const Flush& flush);
 
 private:
     // Looks at one entry; false when the guide's search is over.
@@ -45,7 +45,6 @@ private:
 
     const GrepArguments& m_arguments;
     const Matcher& m_matcher;
-    const StoredGuideSearch& m_search;
     const GrepColours& m_colours;
     // The run of one guide.
     const NgFile* m_ng = nullptr;

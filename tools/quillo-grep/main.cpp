@@ -2,6 +2,7 @@
 #include "base/open_error_text.h"
 #include "base/texts.h"
 #include "base/version.h"
+#include "guide/code_page_guess.h"
 #include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
 #include "guide/oem.h"
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -61,7 +64,6 @@ class GrepRun final {
 public:
     GrepRun(const GrepArguments& arguments, const Matcher& matcher)
         : m_arguments(arguments), m_matcher(matcher),
-          m_search(matcher, SearchScope{arguments.listsOnly}, arguments.codePage),
           m_colours(colourWanted(arguments.colour) && !arguments.json
                         ? GrepColours::terminal(std::getenv("GREP_COLORS"))
                         : GrepColours{}),
@@ -105,6 +107,16 @@ public:
     }
 
 private:
+    const StoredGuideSearch& searchIn(const CodePageTable* codePage) {
+        const std::lock_guard lock(m_searchesMutex);
+        for (const auto& [table, search] : m_searches)
+            if (table == codePage) return *search;
+        m_searches.emplace_back(codePage,
+                                std::make_unique<StoredGuideSearch>(
+                                    m_matcher, SearchScope{m_arguments.listsOnly}, codePage));
+        return *m_searches.back().second;
+    }
+
     static bool isFolder(const std::string& path) {
         struct stat info {};
         return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -130,11 +142,15 @@ private:
             if (!m_arguments.noMessages)
                 m_jobs.add({{}, "quillo-grep: " + path + ": " + std::strerror(error) + '\n'});
         };
-        walkLibrary({folder}, m_arguments.codePage, m_stop.get_token(), handlers);
+        // The titles are not shown: the code page they are read in does not matter.
+        const CodePageTable* titles = m_arguments.codePage ? m_arguments.codePage : &cp437();
+        walkLibrary(
+            {folder}, [titles](const std::string&) { return titles; }, m_stop.get_token(),
+            handlers);
     }
 
     void work() {
-        GuideGrep grep(m_arguments, m_matcher, m_search, m_colours);
+        GuideGrep grep(m_arguments, m_matcher, m_colours);
         while (const auto next = m_jobs.next()) {
             const auto& [number, job] = *next;
             if (job.path.empty()) {
@@ -153,8 +169,12 @@ private:
     }
 
     void searchOne(GuideGrep& grep, std::size_t number, const std::string& path) {
-        const NgFile ng = m_mapped ? NgFile::mapWhole(path, m_arguments.codePage)
-                                   : NgFile::readWhole(path, m_arguments.codePage);
+        // Without a code page asked for, each guide is read in the one guessed for it.
+        const CodePageTable* codePage = m_arguments.codePage
+                                            ? m_arguments.codePage
+                                            : codePageTable(guessCodePage(path).codePage);
+        const NgFile ng =
+            m_mapped ? NgFile::mapWhole(path, codePage) : NgFile::readWhole(path, codePage);
         if (ng.error()) {
             m_failed = true;
             m_jobs.done(number, m_arguments.noMessages
@@ -169,7 +189,7 @@ private:
             if (m_jobs.stopped()) m_stop.request_stop();
         };
         const GuideGrepResult result =
-            grep.run(ng, ng.storedBytes(), path, m_stop.get_token(), flush);
+            grep.run(ng, ng.storedBytes(), searchIn(codePage), path, m_stop.get_token(), flush);
         if (result.selected > 0) {
             m_selected = true;
             // One selected line anywhere decides -q.
@@ -187,7 +207,10 @@ private:
 
     const GrepArguments& m_arguments;
     const Matcher& m_matcher;
-    const StoredGuideSearch m_search;
+    std::mutex m_searchesMutex;
+    // One search a code page: its needle is made for the code page's characters.
+    std::vector<std::pair<const CodePageTable*, std::unique_ptr<const StoredGuideSearch>>>
+        m_searches;
     const GrepColours m_colours;
     GrepJobs m_jobs;
     std::stop_source m_stop;
