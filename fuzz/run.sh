@@ -4,9 +4,10 @@
 #
 #   fuzz/run.sh SECONDS [TARGET...]
 #
-# TARGET is fuzz_guide, fuzz_code_page, fuzz_help, fuzz_dump or fuzz_settings (all when none is
-# named). Corpora grow in build-fuzz/corpus-<target>/, crashing inputs land in
-# build-fuzz/artifacts/ and each target's output in build-fuzz/<target>.log. Set FUZZ_JOBS=1 to run the targets one after the other.
+# TARGET is fuzz_guide, fuzz_code_page, fuzz_help, fuzz_dump, fuzz_settings, fuzz_command_line or
+# fuzz_request (all when none is named). Corpora grow in build-fuzz/corpus-<target>/, crashing
+# inputs land in build-fuzz/artifacts/ and each target's output in build-fuzz/<target>.log. Set
+# FUZZ_JOBS=1 to run the targets one after the other.
 set -euo pipefail
 
 seconds=${1:-}
@@ -16,13 +17,16 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [[ "$seconds" -eq 0 ]]; then
 fi
 shift
 targets=("$@")
-if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_guide fuzz_code_page fuzz_help fuzz_dump fuzz_settings); fi
+if [[ ${#targets[@]} -eq 0 ]]; then targets=(fuzz_guide fuzz_code_page fuzz_help fuzz_dump fuzz_settings fuzz_command_line fuzz_request); fi
 
 # The seeds, dictionary and longest input of each target: the dump reads guides too.
 # Seeds: a folder that make_seeds writes, or (with a leading /) one of the project.
-declare -A seeds=([fuzz_guide]=guide [fuzz_code_page]=guide [fuzz_help]=help [fuzz_dump]=guide [fuzz_settings]=/fuzz/settings-seeds)
-declare -A dicts=([fuzz_guide]=guide.dict [fuzz_code_page]=guide.dict [fuzz_help]=help.dict [fuzz_dump]=guide.dict [fuzz_settings]=settings.dict)
-declare -A max_lens=([fuzz_guide]=8192 [fuzz_code_page]=8192 [fuzz_help]=20000 [fuzz_dump]=8192 [fuzz_settings]=4096)
+declare -A seeds=([fuzz_guide]=guide [fuzz_code_page]=guide [fuzz_help]=help [fuzz_dump]=guide [fuzz_settings]=/fuzz/settings-seeds
+               [fuzz_command_line]=/fuzz/command-line-seeds [fuzz_request]=/fuzz/request-seeds)
+declare -A dicts=([fuzz_guide]=guide.dict [fuzz_code_page]=guide.dict [fuzz_help]=help.dict [fuzz_dump]=guide.dict [fuzz_settings]=settings.dict
+               [fuzz_command_line]=command-line.dict [fuzz_request]=request.dict)
+declare -A max_lens=([fuzz_guide]=8192 [fuzz_code_page]=8192 [fuzz_help]=20000 [fuzz_dump]=8192 [fuzz_settings]=4096
+                  [fuzz_command_line]=2048 [fuzz_request]=4096)
 for target in "${targets[@]}"; do
   if [[ -z "${seeds[$target]:-}" ]]; then
     echo "$0: no fuzz target named $target" >&2

@@ -1,14 +1,21 @@
-// The application: start-up, the frame, its commands and menus, the views it opens and connects,
-// navigation, history and exit.
+// The application: the run's services (settings, texts, the frame, the open guide, the library
+// and its index, printing, the history) and their wiring to the frame's commands and views. The
+// steps of each feature live in the file named for it (start.cpp, look_up.cpp, bookmarks.cpp,
+// find_all.cpp, quick_find.cpp, show_target.cpp, ...); the command line is read by
+// command_line.cpp, the library and its index by their own classes.
 #pragma once
 
+#include "app/command_line.h"
+#include "app/entry_target.h"
 #include "app/history.h"
 #include "app/library.h"
+#include "app/library_index.h"
 #include "app/look_up.h"
+#include "app/result.h"
 #include "app/search_run.h"
 #include "base/texts.h"
 #include "guide/ng_file.h"
-#include "kit/instance_channel.h"
+#include "instance/wire.h"
 #include "kit/mdi_frame.h"
 #include "kit/message_bar.h"
 #include "kit/settings_signals.h"
@@ -17,6 +24,7 @@
 #include "search/find_all_request.h"
 #include "search/search.h"
 #include "select/drives.h"
+#include "settings/bookmarks.h"
 #include "settings/settings.h"
 #include "views/view_context.h"
 
@@ -27,10 +35,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace quillo {
@@ -56,7 +64,11 @@ public:
     Application();
     ~Application() override;
 
-    /// Starts from the command-line arguments (up to four); false when no guide could be opened.
+    /// Starts as `line` asks: a guide shown (searched), a word looked up, a bookmark opened.
+    /// A failure says why nothing could be shown (told already when a dialog said it).
+    Outcome start(const CommandLine& line);
+    /// start() on the command line `args`, read as the program reads it; says on standard error
+    /// why it failed. False when nothing could be shown.
     bool start(const QStringList& args);
     /// Closes the guide and releases the frame after the event loop has ended.
     void finish();
@@ -88,18 +100,26 @@ public:
     void openMenuItem(int menu, int item, const QString& title);
     /// Opens the entry at `offset` in a window of its own: a list titled `title` (from its first
     /// item when empty) with item `line` current, or a text with the caret at `line`.
-    void openEntryAt(std::int32_t offset, const QString& title = QString(), int line = 1);
+    /// The window, or null when the offset leads nowhere.
+    QWidget* openEntryAt(std::int32_t offset, const QString& title = QString(), int line = 1);
+    /// Shows `target`: switches to its guide unless it is the open one (keeping the view window
+    /// `keep` open across the switch), then opens its entry at its line or match. The window.
+    Result<QWidget*> showTarget(const EntryTarget& target, QWidget* keep = nullptr);
     /// Searches the whole guide and opens the first hit; beeps (and, when asked to at start,
-    /// ends the program) when nothing is found.
-    void searchWholeGuide(const QString& text);
+    /// ends the program) when nothing is found. Whether a hit was opened.
+    bool searchWholeGuide(const QString& text);
+    /// Calls `tell` once, when what start() was asked for has been shown or is known to be
+    /// missing (after the frame is first shown): the caller that started Quillo may go then.
+    void onAnswered(std::function<void(const Outcome&)> tell) { m_answered = std::move(tell); }
 
     /// Looks `request`'s word up in the library (or its one guide) and shows the entry found as
-    /// a look-up shows its hit; beeps when nothing is found. 0 when something was shown, else 1.
-    int lookUp(const LookUpRequest& request);
+    /// a look-up shows its hit; beeps when nothing is found, and says why.
+    Outcome lookUp(const LookUpRequest& request);
 
-    /// Does what another Quillo's command line `args`, started in `callerFolder`, asks: opens a
+    /// Does what another Quillo's command line asks, read as this one read its own: opens a
     /// guide, searches it or looks a word up, and brings the frame forward; never ends the run.
-    kit::InstanceReply answerRequest(const QStringList& args, const QString& callerFolder);
+    /// The reply says what a fresh Quillo would have said, with its status.
+    instance::Reply answerRequest(const instance::Request& request);
     /// Whether a request must wait: no frame yet, a modal dialog, a search or an inner loop.
     bool isBusyForRequests() const;
 
@@ -127,16 +147,15 @@ public:
     void showQuickFind();
     /// The quick find index of the library, built in the background; null until the first build
     /// has ended.
-    std::shared_ptr<const QuickFindIndex> quickFindIndex() const { return m_quickFindIndex; }
+    std::shared_ptr<const QuickFindIndex> quickFindIndex() const { return m_libraryIndex.index(); }
     /// The Bookmarks command: the chooser of every bookmark, then the one chosen opened.
     void showBookmarks();
     /// Opens stored bookmark `index` (0-based), switching first to its guide when it is
     /// another; a bookmark whose guide or entry is gone is explained instead. True when opened.
     bool openBookmark(std::size_t index);
     /// Starts as start() does on the guide of stored bookmark `number` (1-based) and opens the
-    /// bookmark; says on standard error why and gives false when there is no such bookmark or
-    /// it leads nowhere.
-    bool startAtBookmark(int number);
+    /// bookmark; a failure when there is no such bookmark or it leads nowhere.
+    Outcome startAtBookmark(int number);
     /// Asks whether to end (when the settings say so), remembers the frame's place; false while a
     /// search runs, which is asked to stop instead.
     bool confirmExit();
@@ -147,17 +166,23 @@ private:
     struct Actions;
 
     QString chooseGuideFile();
-    /// start() for the look-up of a word `parse` asks for: the library read and searched first,
-    /// then the frame with the answer's guide; false (after a beep) when nothing was found.
-    bool startWithLookUp(const LookUpParse& parse);
+    /// start() for the look-up `line` asks for: the library read and searched first, then the
+    /// frame with the answer's guide; a failure (after a beep) when nothing was found.
+    Outcome startWithLookUp(const CommandLine& line);
+    /// Shows the entry of a look-up's answer and brings the frame forward.
+    Outcome showLookUpAnswer(const LookUpAnswer& answer);
+    /// Stored bookmark `number` (1-based), when it is there and leads somewhere.
+    Result<Bookmark> bookmarkNumbered(int number) const;
+    /// What a request of another Quillo, started in `callerFolder`, asks for, done.
+    Outcome answer(const CommandLine& line, const QString& callerFolder);
     QString chooseStartGuide();
-    /// For a look-up at start: says on standard error why the guide at `path` cannot be opened.
-    void reportLookUpError(const QString& path, OpenError error) const;
+    /// Why the guide at `path` cannot be opened.
+    Failure openFailure(const QString& path, OpenError error) const;
     void showOpenError(QWidget* parent, const QString& path, OpenError error);
     ViewContext viewContext();
-    void showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);
-    void showList(NgEntry entry, QString title, int current);
-    void showText(NgEntry entry, QString title, int caret);
+    QWidget* showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);
+    ListWindow* showList(NgEntry entry, QString title, int current);
+    TextWindow* showText(NgEntry entry, QString title, int caret);
     void connectList(ListWindow* window);
     void connectText(TextWindow* window);
     void stepInPlace(TextWindow* window, std::int32_t neighbour);
@@ -184,7 +209,7 @@ private:
     void installGuide();
     /// "read in code page 866 (Cyrillic)" for the open guide, nothing when it is read in 437.
     QString codePageNote() const;
-    /// Restores the frame when it is minimised, raises and activates it.
+    /// Restores the frame when it is minimised (as it was before), raises and activates it.
     void bringFrameForward();
     void fillWindowMenu(QMenu* menu);
     /// The guides Find All searches in every guide of the library, the open guide first.
@@ -192,10 +217,6 @@ private:
     /// Switches to the guide at `path` as opening it would, keeping the view window `keep` (when
     /// not null) open across the switch; false when the guide could not be opened (reported).
     bool switchGuideKeeping(const std::string& path, QWidget* keep);
-    /// Builds the quick find index of the library's guides on a worker thread; a newer build
-    /// replaces one under way.
-    void buildQuickFindIndex();
-    void takeQuickFindIndex(unsigned number, std::shared_ptr<const QuickFindIndex> index);
     /// A quick find field in `parent` that searches the index and follows its rebuilds; a result
     /// chosen in it keeps the window `keep` open when it switches guides.
     QuickFindField* makeQuickFindField(QWidget* parent, QWidget* keep);
@@ -208,6 +229,8 @@ private:
     /// line, a text's caret) and named by the view's caption; says in the message bar whether it
     /// was added or there already.
     void bookmarkEntry(QWidget* window, const NgEntry& entry, int position);
+    /// Tells the caller waiting for start()'s answer, once.
+    void tellAnswered(const Outcome& outcome);
     /// Shows what a change of the settings changes for the frame: its background.
     void applySetting(const QString& section, const QString& key, const QString& value);
 
@@ -233,12 +256,11 @@ private:
     kit::ButtonBar* m_buttons = nullptr;
     std::unique_ptr<print::Printing> m_print;
     Library m_library{m_settings};
-    std::shared_ptr<const QuickFindIndex> m_quickFindIndex;
-    OneGuideIndexCache m_oneGuideIndex;
-    QList<QPointer<QuickFindField>> m_quickFindFields; // the fields that show the index
-    unsigned m_quickFindNumber = 0;                    // the number of the newest build
-    // The newest build of the index; last, so that it is stopped and joined first.
-    std::jthread m_quickFindBuild;
+    LibraryIndex m_libraryIndex;
+    std::function<void(const Outcome&)> m_answered;
 };
+
+/// What the quick find `result`, found in the guide at `guide`, leads to.
+EntryTarget entryTarget(const std::string& guide, const QuickFindResult& result);
 
 } // namespace quillo

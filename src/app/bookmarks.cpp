@@ -1,8 +1,6 @@
 // Bookmarks: adding the entry of a view, the chooser, and opening a bookmark (also at start).
 #include "app/actions.h"
 
-#include "app/same_file.h"
-#include "app/terminal_output.h"
 #include "bookmarks/bookmark_check.h"
 #include "bookmarks/bookmarks_dialog.h"
 #include "kit/file_names.h"
@@ -12,6 +10,8 @@
 
 #include <QMdiSubWindow>
 #include <QTimer>
+
+#include <utility>
 
 namespace quillo {
 
@@ -67,40 +67,49 @@ bool Application::openBookmark(std::size_t index) {
         break;
     }
     // Another guide is opened as choosing it would open it: its views closed, history emptied.
-    if (!m_guide || !sameFile(bookmark.guidePath, m_guide->path())) {
-        if (!openGuide(path)) return false;
-    }
     const bool isList = bookmark.kind == BookmarkKind::List;
-    openEntryAt(bookmark.offset, isList ? QString::fromStdString(bookmark.name) : QString(),
-                bookmark.position);
-    return true;
+    EntryTarget target;
+    target.guide = bookmark.guidePath;
+    target.offset = bookmark.offset;
+    if (isList) target.title = QString::fromStdString(bookmark.name);
+    target.line = bookmark.position;
+    return showTarget(target).ok();
 }
 
-bool Application::startAtBookmark(int number) {
+Result<Bookmark> Application::bookmarkNumbered(int number) const {
     const std::vector<Bookmark> list = bookmarks(m_settings);
-    if (number < 1 || static_cast<std::size_t>(number) > list.size()) {
-        writeStandardError("quillo: there is no bookmark " + std::to_string(number) +
-                           " (there are " + std::to_string(list.size()) + ")\n");
-        return false;
-    }
+    if (number < 1 || static_cast<std::size_t>(number) > list.size())
+        return Failure{Text::NoSuchBookmark, {std::to_string(number), std::to_string(list.size())}};
     const Bookmark& bookmark = list[static_cast<std::size_t>(number - 1)];
     switch (bookmarkState(bookmark)) {
     case BookmarkState::GuideMissing:
-        writeStandardError("quillo: bookmark " + std::to_string(number) + ": " +
-                           bookmark.guidePath + ": the guide cannot be opened\n");
-        return false;
+        return Failure{Text::BookmarkGuideGone, {std::to_string(number), bookmark.guidePath}};
     case BookmarkState::EntryGone:
-        writeStandardError("quillo: bookmark " + std::to_string(number) + ": " +
-                           bookmark.guidePath + ": the guide no longer holds its entry\n");
-        return false;
+        return Failure{Text::BookmarkEntryMissing, {std::to_string(number), bookmark.guidePath}};
     case BookmarkState::Readable:
         break;
     }
-    if (!start({kit::fileNameText(bookmark.guidePath)})) return false;
+    return bookmark;
+}
+
+Outcome Application::startAtBookmark(int number) {
+    const Result<Bookmark> bookmark = bookmarkNumbered(number);
+    if (!bookmark) return bookmark.failure();
+    CommandLine line;
+    line.guide = bookmark->guidePath;
+    // The caller hears of the bookmark, not of the frame's first entries.
+    auto tell = std::exchange(m_answered, nullptr);
+    if (const Outcome started = start(line); !started) return started;
+    m_answered = std::move(tell);
     // After what the frame does once it is first shown.
     const auto index = static_cast<std::size_t>(number - 1);
-    QTimer::singleShot(0, this, [this, index] { openBookmark(index); });
-    return true;
+    QTimer::singleShot(0, this, [this, index, number] {
+        tellAnswered(openBookmark(index)
+                         ? Outcome(Done{})
+                         : Outcome(Failure{Text::BookmarkEntryMissing,
+                                           {std::to_string(number), m_guide->path()}}));
+    });
+    return Done{};
 }
 
 } // namespace quillo

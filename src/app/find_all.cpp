@@ -8,7 +8,6 @@
 #include "search/find_all_dialog.h"
 #include "search/find_all_run.h"
 #include "views/hit_list_window.h"
-#include "views/text_window.h"
 
 #include <QMdiSubWindow>
 
@@ -16,21 +15,6 @@
 #include <variant>
 
 namespace quillo {
-
-namespace {
-
-// Where the match of a hit on line `line` (1-based) of `text` starts, as a caret position.
-int matchPosition(std::u16string_view text, const Hit& hit) {
-    std::size_t start = 0;
-    for (int line = 1; line < hit.line; ++line) {
-        const std::size_t end = text.find(u"\r\n", start);
-        if (end == std::u16string_view::npos) break;
-        start = end + 2;
-    }
-    return static_cast<int>(start + hit.match.start);
-}
-
-} // namespace
 
 std::vector<std::string> Application::libraryGuidePaths() const {
     const std::string open = m_guide->path();
@@ -84,18 +68,15 @@ void Application::findAll() {
 }
 
 void Application::openHit(const Hit& hit, HitListWindow* window) {
-    if (!m_guide) return;
-    if (!sameFile(hit.file, m_guide->path()) && !switchGuideKeeping(hit.file, window)) return;
-    if (hit.kind == HitKind::List) {
-        openEntryAt(hit.offset, QString(), hit.line);
-        return;
-    }
-    openEntryAt(hit.offset);
-    const auto views = frame()->views();
-    auto* text = views.isEmpty() ? nullptr : qobject_cast<TextWindow*>(views.front()->widget());
-    if (!text || text->entry().offset() != hit.offset) return;
-    const int start = matchPosition(text->entry().text(), hit);
-    text->view()->selectRange(start, start + static_cast<int>(hit.match.end - hit.match.start));
+    EntryTarget target;
+    target.guide = hit.file;
+    target.offset = hit.offset;
+    if (hit.kind == HitKind::List)
+        target.line = hit.line;
+    else
+        target.select = EntryTarget::Match{hit.line, static_cast<int>(hit.match.start),
+                                           static_cast<int>(hit.match.end - hit.match.start)};
+    (void)showTarget(target, window);
 }
 
 } // namespace quillo

@@ -29,11 +29,11 @@ SearchContext Application::searchContext(QWidget* parent) {
     return ctx;
 }
 
-void Application::searchWholeGuide(const QString& text) {
+bool Application::searchWholeGuide(const QString& text) {
     // One walk at a time: the windows stay usable while it runs, but a second one waits.
     if (!m_guide || !m_searchRun.begin()) {
         kit::beep();
-        return;
+        return false;
     }
     // Held weakly: Cancel closes the dialog at once, and it may be gone when the walk ends.
     QPointer<SearchingDialog> progress = new SearchingDialog(
@@ -67,13 +67,14 @@ void Application::searchWholeGuide(const QString& text) {
         openEntryAt(found.offset, QString(), found.position);
         if (progress) progress->finish();
         m_searchRun.end();
-        return;
+        return true;
     }
     m_searchRun.clearStop();
     if (progress) progress->finish();
     m_searchRun.end();
     kit::beep();
     if (m_quitIfNotFound) quitWithoutAsking();
+    return false;
 }
 
 void Application::quitWithoutAsking() {

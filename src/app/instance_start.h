@@ -2,26 +2,21 @@
 // others once this one runs.
 #pragma once
 
-#include "kit/instance_channel.h"
-
-#include <QStringList>
+#include "instance/channel.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quillo {
 
 class Application;
+class CallerReport;
 
-/// Takes every `--new-instance` out of `argv` (and `argc`); whether there was one.
-bool takeNewInstanceOption(int& argc, char** argv);
-
-/// The arguments after the program's name as text; the first, a guide's name, byte for byte.
-QStringList commandLineArgs(int argc, char** argv);
-
-/// Hands `args` and the current folder to the user's Quillo that runs, if one does, and says
-/// on standard error what it answers. The status to end with, or nothing when none runs.
-/// Needs no QApplication. The viewer calls it where no launcher has tried before it (Windows).
-std::optional<int> handToRunningQuillo(const QStringList& args);
+/// Hands `args` and the current folder to the user's Quillo that runs, if one does: its reply,
+/// or nothing when none runs. Needs no QApplication. The viewer calls it where no launcher has
+/// tried before it (Windows).
+std::optional<instance::Reply> handToRunningQuillo(const std::vector<std::string>& args);
 
 /// This Quillo's side of the channel, for the run.
 class InstanceListener final {
@@ -30,12 +25,17 @@ public:
 
     /// Listens for the user's other Quillos and answers their requests through `app`. When
     /// another Quillo listens already (it started at the same time), hands `args` to it
-    /// instead: the status to end with. Nothing when this one goes on.
-    std::optional<int> listenOrHandOver(const QStringList& args);
+    /// instead: the reply to end with. Nothing when this one goes on.
+    /// A channel folder that cannot be used is said to `caller`.
+    std::optional<instance::Reply> listenOrHandOver(const std::vector<std::string>& args,
+                                                    CallerReport* caller = nullptr);
+
+    /// Stops listening, for a Quillo about to end: a caller that comes now starts its own.
+    void close() { m_server.close(); }
 
 private:
     Application& m_app;
-    kit::InstanceServer m_server;
+    instance::InstanceServer m_server;
 };
 
 } // namespace quillo

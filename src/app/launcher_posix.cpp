@@ -1,101 +1,41 @@
 // quillo: hands the command line to the user's running Quillo when one listens, and otherwise
-// starts the viewer in its place (same process, same arguments). It loads no Qt, so that a
-// look-up answered by the running Quillo costs little more than starting a small program.
+// starts the viewer: detached, for a caller that waits only for an answer (a look-up, a search,
+// a bookmark; an editor that must stay free), else in its place (same process, same arguments). It
+// loads no Qt, so that a look-up answered by the running Quillo costs little more than starting a
+// small program.
+#include "app/caller_report.h"
+#include "app/command_line.h"
 #include "app/terminal_output.h"
 #include "base/language.h"
 #include "base/texts.h"
-#include "kit/instance_wire.h"
+#include "instance/hand_over.h"
+#include "instance/place.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
-#include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
-#include <poll.h>
-#include <pwd.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 using namespace quillo;
 
-/// The socket the running Quillo listens on, when its folder is the user's alone; else nothing
-/// (the viewer then says why, or finds the place itself).
-std::optional<std::string> socketPath() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return std::nullopt;
-    const std::string folder = std::string(runtime) + "/quillo";
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
-        return std::nullopt;
-    const passwd* entry = ::getpwuid(::getuid());
-    const std::string user = entry && entry->pw_name ? entry->pw_name : std::to_string(::getuid());
-    return folder + "/quillo-" + user + ".socket";
-}
-
-/// The milliseconds of a steady clock.
-long long nowMs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
-/// Hands the arguments to the running Quillo: the status to end with, or nothing when none
-/// listens.
+/// Hands the command line over to the running Quillo: the status to end with, or nothing when
+/// none listens (or the channel's folder cannot be used, which the viewer then says).
 std::optional<int> handOver(int argc, char** argv) {
-    const auto path = socketPath();
-    sockaddr_un address{};
-    if (!path || path->size() >= sizeof address.sun_path) return std::nullopt;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path->c_str(), path->size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::nullopt;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<std::string> fields;
+    const Texts texts(languageFromEnvironment());
+    const instance::ChannelPlace place = instance::channelPlace(texts);
+    if (!place.error.empty()) return std::nullopt;
+    instance::Request request;
     char folder[PATH_MAX];
-    fields.emplace_back(::getcwd(folder, sizeof folder) ? folder : "");
-    for (int i = 1; i < argc; ++i)
-        fields.emplace_back(argv[i]);
-    const std::string request = kit::encodeRequestFields(fields);
-    for (std::size_t sent = 0; sent < request.size();) {
-        const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sent += static_cast<std::size_t>(n);
-    }
-    const long long deadline = nowMs() + kit::kAnswerTimeoutMs;
-    std::string received;
-    for (;;) {
-        if (const auto reply = kit::decodeReplyFields(received)) {
-            ::close(fd);
-            if (!reply->message.empty()) writeStandardError(reply->message + '\n');
-            return reply->status;
-        }
-        const long long left = deadline - nowMs();
-        pollfd wait{fd, POLLIN, 0};
-        if (left <= 0 || ::poll(&wait, 1, static_cast<int>(left)) <= 0) break;
-        char buffer[4096];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        received.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    std::string message = Texts(languageFromEnvironment()).get(Text::NoAnswerFromRunning);
-    if (const auto at = message.find("%1"); at != std::string::npos)
-        message.replace(at, 2, std::to_string(kit::kAnswerTimeoutMs / 1000));
-    writeStandardError(message + '\n');
-    return 1;
+    request.callerFolder = ::getcwd(folder, sizeof folder) ? folder : "";
+    request.args = argumentsOf(argc, argv);
+    return instance::handOverAndSay(place.socketPath, request, texts);
 }
 
 /// The viewer: beside this program in the build, in libexec/quillo/ once installed.
@@ -104,27 +44,95 @@ std::string viewerPath() {
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string folder = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
     folder = folder.substr(0, folder.rfind('/') + 1);
-    const std::string beside = folder + "quillo-viewer";
+    std::string beside = folder + "quillo-viewer";
     if (::access(beside.c_str(), X_OK) == 0) return beside;
     return folder + "../" QUILLO_LIBEXEC_VIEWER;
 }
 
-/// Whether the arguments ask for something the viewer answers on its own.
-bool isForTheViewer(int argc, char** argv) {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h" || first == "--version" || first == "--list-bookmarks")
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], kit::kNewInstanceOption) == 0) return true;
-    return false;
+/// Whether `line` asks for something the viewer answers on its own.
+bool isForTheViewer(const CommandLine& line) {
+    return line.newInstance || line.action == CommandAction::Help ||
+           line.action == CommandAction::Version || line.action == CommandAction::ListBookmarks;
+}
+
+/// Whether `line` asks for an answer its caller waits for: a look-up (also by a link), a
+/// search in a guide, a bookmark.
+bool asksForAnAnswer(const CommandLine& line) {
+    return line.action == CommandAction::LookUp || line.action == CommandAction::Bookmark ||
+           (line.action == CommandAction::Show && !line.search.empty());
+}
+
+/// Starts the viewer detached from its caller (a session of its own, the standard streams on
+/// /dev/null, SIGPIPE and SIGHUP ignored) and waits only for its answer, which it writes on a
+/// pipe once it is shown or known to be missing. The status to end with.
+int startDetached(const std::string& viewer, char** argv) {
+    const Texts texts(languageFromEnvironment());
+    int answer[2];
+    if (::pipe2(answer, O_CLOEXEC) != 0) {
+        writeStandardError("quillo: " + std::string(std::strerror(errno)) + '\n');
+        return 1;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        writeStandardError("quillo: " + std::string(std::strerror(errno)) + '\n');
+        return 1;
+    }
+    if (child == 0) {
+        // Only calls that are safe after fork() until exec.
+        ::close(answer[0]);
+        const int writeEnd = ::fcntl(answer[1], F_DUPFD, 3);
+        ::setsid();
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            if (null > 2) ::close(null);
+        }
+        ::signal(SIGPIPE, SIG_IGN);
+        ::signal(SIGHUP, SIG_IGN);
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number - 1, writeEnd).ptr;
+        *end = '\0';
+        ::setenv(kAnswerFdVariable, number, 1);
+        ::execv(viewer.c_str(), argv);
+        ::_exit(127);
+    }
+    ::close(answer[1]);
+    std::string received;
+    for (;;) {
+        if (const auto reply = instance::parseReply(received)) {
+            ::close(answer[0]);
+            if (!reply->message.empty()) writeStandardError(reply->message + '\n');
+            return reply->status;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(answer[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        received.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(answer[0]);
+    // The viewer ended, or could not be started, without a word.
+    writeStandardError(failureMessage(texts, Failure{Text::EndedWithoutAnswer, {viewer}}) + '\n');
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!isForTheViewer(argc, argv))
+    const Result<CommandLine> line = parseCommandLine(argumentsOf(argc, argv));
+    if (!line) {
+        const Texts texts(languageFromEnvironment());
+        writeStandardError(failureMessage(texts, line.failure()) + '\n' + texts.get(Text::TryHelp) +
+                           '\n');
+        return line.failure().status;
+    }
+    if (!isForTheViewer(*line))
         if (const auto status = handOver(argc, argv)) return *status;
     const std::string viewer = viewerPath();
+    if (!line->wait && !line->newInstance && asksForAnAnswer(*line))
+        return startDetached(viewer, argv);
     ::execv(viewer.c_str(), argv);
     writeStandardError("quillo: " + viewer + ": " + std::strerror(errno) + '\n');
     return 1;

@@ -1,6 +1,7 @@
 // The guide library of the run: the guides in its folders, read in the background.
 #pragma once
 
+#include "app/newest_build.h"
 #include "match/library_scan.h"
 #include "settings/settings.h"
 
@@ -44,28 +45,24 @@ public:
     /// (none before a guide was opened).
     std::vector<std::string> folders() const;
     /// True from refresh() until its result is in.
-    bool isReading() const { return m_reading != 0; }
+    bool isReading() const { return m_reading.isRunning(); }
 
 signals:
     /// The guides changed: a reading finished with other guides than before.
     void guidesChanged();
 
 private:
-    struct Reading;
-
-    /// Takes the guides found by reading number `number`, unless a newer reading started.
-    void finish(unsigned number, std::vector<LibraryGuide> guides);
-    /// Joins the threads of stopped readings that have ended.
-    void releaseEnded();
+    /// Takes the guides found by the newest reading.
+    void finish(std::vector<LibraryGuide> guides);
 
     Settings& m_settings;
     Settings::ListenerId m_subscription = 0;
     std::string m_guideFolder;
     std::vector<LibraryGuide> m_guides;
     bool m_started = false;
-    unsigned m_lastNumber = 0;
-    unsigned m_reading = 0; // the number of the reading under way, 0 when none is
-    std::vector<std::unique_ptr<Reading>> m_readings; // the newest last
+    // Last: its threads are stopped and joined first.
+    NewestBuild<std::vector<LibraryGuide>> m_reading{
+        this, [this](std::vector<LibraryGuide> guides) { finish(std::move(guides)); }};
 };
 
 } // namespace quillo

@@ -47,34 +47,32 @@ void Application::openMenuItem(int menu, int item, const QString& title) {
     showEntry(std::move(entry), title, title, 1);
 }
 
-void Application::openEntryAt(std::int32_t offset, const QString& title, int line) {
-    if (!m_guide || linkTarget(offset) == kNoEntry) return;
+QWidget* Application::openEntryAt(std::int32_t offset, const QString& title, int line) {
+    if (!m_guide || linkTarget(offset) == kNoEntry) return nullptr;
     NgEntry entry = [&] {
         const WaitCursor wait;
         return m_guide->entryAt(offset);
     }();
     // A text reached by a link is titled by its own first words.
-    showEntry(std::move(entry), title, QString(), line);
+    return showEntry(std::move(entry), title, QString(), line);
 }
 
-void Application::showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle,
-                            int line) {
+QWidget* Application::showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle,
+                                int line) {
     if (!entry.isRecord()) {
         // A link into nowhere (beyond the end of a damaged guide) shows nothing.
         kit::beep();
-        return;
+        return nullptr;
     }
-    if (entry.isShort())
-        showList(std::move(entry), listTitle, line);
-    else
-        showText(std::move(entry), textTitle, line);
+    if (entry.isShort()) return showList(std::move(entry), listTitle, line);
+    return showText(std::move(entry), textTitle, line);
 }
 
 ViewContext Application::viewContext() {
     return {m_texts, m_settings, m_settingsSignals};
 }
 
-void Application::showList(NgEntry entry, QString title, int current) {
+ListWindow* Application::showList(NgEntry entry, QString title, int current) {
     if (title.isEmpty() && !entry.items().empty())
         title = shortTitle(QStringView(entry.items().front()).toString());
     addToHistory(title, entry.offset());
@@ -83,15 +81,16 @@ void Application::showList(NgEntry entry, QString title, int current) {
             bringForward(*frame(), shown);
             shown->setCurrent(current);
             shown->browse()->setFocus();
-            return;
+            return shown;
         }
     auto* window = new ListWindow(viewContext(), title, std::move(entry), current);
     connectList(window);
     frame()->showView(window, quilloIcon("List"), window->preferredSize());
     window->browse()->setFocus();
+    return window;
 }
 
-void Application::showText(NgEntry entry, QString title, int caret) {
+TextWindow* Application::showText(NgEntry entry, QString title, int caret) {
     if (title.isEmpty()) title = shortTitle(QString::fromStdU16String(entry.text()));
     addToHistory(title, entry.offset());
     if (m_reusesShownViews)
@@ -99,13 +98,14 @@ void Application::showText(NgEntry entry, QString title, int caret) {
             bringForward(*frame(), shown);
             shown->view()->setFocus();
             shown->view()->setCaret(caret);
-            return;
+            return shown;
         }
     auto* window = new TextWindow(viewContext(), title, std::move(entry));
     connectText(window);
     frame()->showView(window, quilloIcon("Text"), window->preferredSize());
     window->view()->setFocus();
     window->view()->setCaret(caret);
+    return window;
 }
 
 void Application::connectList(ListWindow* window) {

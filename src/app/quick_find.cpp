@@ -1,8 +1,7 @@
-// Quick find: its index built in the background from the library, the Quick Find command, the
-// field of the hit-list windows, and opening what a result names.
+// Quick find: the Quick Find command, the field of the hit-list windows, and opening what a
+// result names.
 #include "app/actions.h"
 
-#include "app/same_file.h"
 #include "kit/file_names.h"
 #include "kit/ui_services.h"
 #include "search/quick_find_field.h"
@@ -13,33 +12,9 @@
 
 namespace quillo {
 
-void Application::buildQuickFindIndex() {
-    const unsigned number = ++m_quickFindNumber;
-    std::vector<LibraryGuide> guides = m_library.guides();
-    // The index is handed over by a queued call: once the application is gone, nothing is.
-    // Assigning stops the older build and joins it: it ends at its next record.
-    m_quickFindBuild =
-        std::jthread([this, number, guides = std::move(guides)](std::stop_token stop) {
-            auto index = std::make_shared<const QuickFindIndex>(guides, nullptr, stop);
-            if (stop.stop_requested()) return;
-            QMetaObject::invokeMethod(
-                this, [this, number, index] { takeQuickFindIndex(number, index); },
-                Qt::QueuedConnection);
-        });
-}
-
-void Application::takeQuickFindIndex(unsigned number, std::shared_ptr<const QuickFindIndex> index) {
-    if (number != m_quickFindNumber) return;
-    m_quickFindIndex = std::move(index);
-    for (const QPointer<QuickFindField>& field : m_quickFindFields)
-        if (field) field->setIndex(m_quickFindIndex);
-    m_quickFindFields.removeAll(nullptr);
-}
-
 QuickFindField* Application::makeQuickFindField(QWidget* parent, QWidget* keep) {
     auto* field = new QuickFindField(m_texts, parent);
-    field->setIndex(m_quickFindIndex);
-    m_quickFindFields.append(field);
+    m_libraryIndex.follow(field);
     connect(field, &QuickFindField::resultChosen, this,
             [this, keep = QPointer<QWidget>(keep)](const QuickFindResult& result) {
                 openQuickFindResult(result, keep);
@@ -50,11 +25,10 @@ QuickFindField* Application::makeQuickFindField(QWidget* parent, QWidget* keep) 
 void Application::showQuickFind() {
     if (!m_guide) return;
     // A library read without finding another guide tells no change: its index is built now.
-    if (!m_quickFindIndex && m_quickFindNumber == 0 && !m_library.isReading())
-        buildQuickFindIndex();
+    if (!m_libraryIndex.index() && !m_libraryIndex.wasStarted() && !m_library.isReading())
+        m_libraryIndex.rebuild(m_library.guides());
     QuickFindDialog dialog(frame(), m_texts);
-    dialog.field()->setIndex(m_quickFindIndex);
-    m_quickFindFields.append(dialog.field());
+    m_libraryIndex.follow(dialog.field());
     if (dialog.exec() != QDialog::Accepted) return;
     // Opened once the dialog has gone, as a choice in any other dialog is.
     openQuickFindResult(dialog.chosen(), nullptr);
@@ -69,19 +43,22 @@ void Application::addQuickFindTo(HitListWindow* window) {
 void Application::openQuickFindResult(const QuickFindResult& result, QWidget* keep) {
     // The index that gave the result may have been replaced since: the guide is looked up in the
     // one shown, which still names it.
-    if (!m_guide || !m_quickFindIndex || result.guide >= m_quickFindIndex->guides().size()) return;
-    const std::string& path = m_quickFindIndex->guides()[result.guide].path;
-    if (!sameFile(path, m_guide->path()) && !switchGuideKeeping(path, keep)) return;
-    const QuickFindTarget& target = result.target;
-    if (target.offset == kNoEntry) {
-        kit::beep();
-        return;
-    }
-    if (target.kind == QuickFindTarget::Kind::ListLine) {
-        openEntryAt(target.offset, QString(), target.line);
-        return;
-    }
-    openEntryAt(target.offset, QString::fromStdU16String(result.text));
+    const std::shared_ptr<const QuickFindIndex> index = m_libraryIndex.index();
+    if (!m_guide || !index || result.guide >= index->guides().size()) return;
+    const Result<QWidget*> shown =
+        showTarget(entryTarget(index->guides()[result.guide].path, result), keep);
+    if (!shown && !shown.failure().told) kit::beep();
+}
+
+EntryTarget entryTarget(const std::string& guide, const QuickFindResult& result) {
+    EntryTarget target;
+    target.guide = guide;
+    target.offset = result.target.offset;
+    if (result.target.kind == QuickFindTarget::Kind::ListLine)
+        target.line = result.target.line;
+    else
+        target.title = QString::fromStdU16String(result.text);
+    return target;
 }
 
 bool Application::switchGuideKeeping(const std::string& path, QWidget* keep) {

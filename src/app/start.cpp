@@ -4,7 +4,6 @@
 #include "app/cell_size.h"
 #include "app/first_start.h"
 #include "app/terminal_output.h"
-#include "app/yes_argument.h"
 #include "app/zoom.h"
 #include "base/language.h"
 #include "base/open_error_text.h"
@@ -24,16 +23,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QUrl>
 
 namespace quillo {
 
 namespace {
 
-const QString kYes = QStringLiteral("TtYyoO");
 // How long the library waits for a first frame that is not painted (a frame started minimised).
 constexpr int kLibraryPatienceMs = 500;
-const QString kQuitYes = QStringLiteral("TtYyOo");
 
 } // namespace
 
@@ -52,29 +48,32 @@ print::Printing& Application::printing() {
     return *m_print;
 }
 
-bool Application::start(const QStringList& argsIn) {
-    if (const LookUpParse wordLookUp = parseLookUp(argsIn);
-        wordLookUp.request || !wordLookUp.error.isEmpty())
-        return startWithLookUp(wordLookUp);
-    QStringList args = argsIn.mid(0, 4);
-    // A desktop may hand the guide over as a file: URL.
-    if (!args.isEmpty() && args[0].startsWith(QStringLiteral("file:")))
-        args[0] = QUrl(args[0]).toLocalFile();
-    while (args.size() < 4)
-        args.append(QString());
-    if (argsIn.size() < 2) args[1] = QString();
-    if (argsIn.size() < 3) args[2] = QStringLiteral("F");
-    if (argsIn.size() < 4) args[3] = QStringLiteral("F");
+bool Application::start(const QStringList& args) {
+    std::vector<std::string> bytes;
+    for (const QString& arg : args)
+        bytes.push_back(kit::fileNameBytes(arg));
+    const Result<CommandLine> line = parseCommandLine(bytes);
+    const Outcome started = line ? start(*line) : Outcome(line.failure());
+    if (!started && !started.failure().told)
+        writeStandardError(failureMessage(m_texts, started.failure()) + '\n');
+    return started.ok();
+}
 
-    m_quitIfNotFound = isContiguousPart(args[3], kQuitYes);
+Outcome Application::start(const CommandLine& line) {
+    m_texts = Texts(languageFromEnvironment());
+    if (line.action == CommandAction::LookUp) return startWithLookUp(line);
+    if (line.action == CommandAction::Bookmark) return startAtBookmark(line.bookmark);
+    m_quitIfNotFound = line.quitIfNotFound;
+    const QString guide = kit::fileNameText(line.guide);
+    const QString search = QString::fromUtf8(line.search);
 
-    const bool lookUp = !args[1].isEmpty();
+    const bool lookUp = !search.isEmpty();
     QString path = kit::fileNameText(m_settings.text(kLastFileName));
     // A look-up searches the guide it names or none: another guide would give a wrong answer.
-    if (lookUp && !args[0].isEmpty())
-        path = args[0];
-    else if (!args[0].isEmpty() && fileExists(kit::fileNameBytes(args[0])))
-        path = args[0];
+    if (lookUp && !guide.isEmpty())
+        path = guide;
+    else if (!guide.isEmpty() && fileExists(line.guide))
+        path = guide;
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         storeFirstStartPosition(m_settings, screen->availableGeometry());
@@ -87,32 +86,27 @@ bool Application::start(const QStringList& argsIn) {
     const QString brush = QString::fromStdString(m_settings.text(kBrush));
 
     m_searchMemory.text = QString(kSearchTextLength, u' ');
-    m_texts = Texts(languageFromEnvironment());
     createActions();
 
-    if (lookUp && path.isEmpty()) {
-        writeStandardError("quillo: no guide to search\n");
-        return false;
-    }
+    if (lookUp && path.isEmpty()) return Failure{Text::NoGuideToSearch, {}};
     if (!path.isEmpty()) {
         m_guide = openGuideAt(path);
         // A guide that cannot be opened still names the folder the open dialog starts in.
         if (const auto error = m_guide->error()) {
             // A look-up serves another program: nobody may be there to answer a dialog.
-            if (lookUp) {
-                reportLookUpError(path, *error);
-                return false;
-            }
+            if (lookUp) return openFailure(path, *error);
             path.clear();
         }
     }
     if (path.isEmpty()) {
         path = chooseStartGuide();
-        if (path.isEmpty()) return false;
+        if (path.isEmpty()) return Failure{Text::NoGuideOpened, {}, 1, true};
         m_guide = openGuideAt(path);
         if (const auto error = m_guide->error()) {
             showOpenError(nullptr, path, *error);
-            return false;
+            Failure shown = openFailure(path, *error);
+            shown.told = true;
+            return shown;
         }
     }
     m_codePage = m_settings.guideCodePage(kit::fileNameBytes(path));
@@ -130,19 +124,24 @@ bool Application::start(const QStringList& argsIn) {
     connect(m_frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this] { showLocation(); });
     connect(&m_settingsSignals, &kit::SettingsSignals::settingChanged, this,
             &Application::applySetting);
-    connect(&m_library, &Library::guidesChanged, this, &Application::buildQuickFindIndex);
+    connect(&m_library, &Library::guidesChanged, this,
+            [this] { m_libraryIndex.rebuild(m_library.guides()); });
     installGuide();
     m_clipboard = QGuiApplication::clipboard();
 
-    const QString search = args[1];
     // The library is read beside the frame, on a thread of its own, but it competes with the
     // first frame for the processor and the disk: it starts once that frame is on the screen.
     kit::runAfterFirstPaint(m_frame.get(), kLibraryPatienceMs, [this] { m_library.refresh(); });
     m_frame->setInitAction([this, search] {
-        if (!search.isEmpty())
-            searchWholeGuide(search);
-        else if (!reopenStoredWindows())
-            openFirstEntryWithoutMenus();
+        if (!search.isEmpty()) {
+            const bool found = searchWholeGuide(search);
+            tellAnswered(found
+                             ? Outcome(Done{})
+                             : Outcome(Failure{Text::LookUpNothingFound, {search.toStdString()}}));
+            return;
+        }
+        if (!reopenStoredWindows()) openFirstEntryWithoutMenus();
+        tellAnswered(Done{});
     });
     m_frame->setExitCheck([this] { return confirmExit(); });
     // A guide dropped on the frame opens as one chosen in the open-guide dialog.
@@ -152,16 +151,19 @@ bool Application::start(const QStringList& argsIn) {
     // built: a file just written is read again at every read for a while, which the frame's
     // reads of the settings would pay.
     m_settings.setText(kLastFileName, kit::fileNameBytes(path));
-    if (isContiguousPart(args[2], kYes))
+    if (line.minimised)
         m_frame->showMinimized();
     else
         m_frame->show();
-    return true;
+    return Done{};
 }
 
-void Application::reportLookUpError(const QString& path, OpenError error) const {
-    writeStandardError("quillo: " + kit::fileNameBytes(path) + ": " +
-                       openErrorText(m_texts, error) + '\n');
+Failure Application::openFailure(const QString& path, OpenError error) const {
+    return Failure{Text::NamedReason, {kit::fileNameBytes(path), openErrorText(m_texts, error)}};
+}
+
+void Application::tellAnswered(const Outcome& outcome) {
+    if (const auto tell = std::exchange(m_answered, nullptr)) tell(outcome);
 }
 
 void Application::buildFrame(const QString& brush) {

@@ -105,6 +105,7 @@ enum class Text {
     RequestTooLarge = 902,     ///< the same, "it is larger than %1 KiB."
     RequestOtherVersion = 903, ///< the same, "it comes from another version of Quillo."
     ChannelFolderUnsafe = 904, ///< "%1 belongs to another user or others may enter it: ..."
+    EndedWithoutAnswer = 905,  ///< "%1 ended before it answered": %1 is the viewer
     ReopenWindows = 970,       ///< the check box that keeps a guide's windows for the next time
     ClassicColours = 985,      ///< the check box that draws guides as a DOS screen showed them
     // A look-up of a word from the command line or a quillo: link: what it says on standard error.
@@ -116,6 +117,19 @@ enum class Text {
     LookUpLinkNeedsText = 915, ///< "the link names no text to look up: %1"
     LookUpNothingFound = 916,  ///< "nothing found for \"%1\""
     LookUpNoSuchGuide = 917,   ///< "%1: no guide of this name in the library"
+    // The command line, wherever it is read, and what a start on it says on standard error.
+    UnknownOption = 918,        ///< "unknown option: %1"
+    BookmarkNeedsNumber = 919,  ///< "%1 takes a bookmark's number (1, 2, ...)"
+    BadFileUrl = 920,           ///< "not a file: URL of this machine: %1"
+    OptionNeedsValue = 921,     ///< "%1 needs a value"
+    TryHelp = 922,              ///< "Try 'quillo --help' for more information."
+    NoSuchBookmark = 923,       ///< "there is no bookmark %1 (there are %2)"
+    BookmarkGuideGone = 924,    ///< "bookmark %1: %2: the guide cannot be opened"
+    BookmarkEntryMissing = 925, ///< "bookmark %1: %2: the guide no longer holds its entry"
+    NoGuideToSearch = 926,      ///< "no guide to search"
+    NamedReason = 927,          ///< "%1: %2": a file or a bookmark, then what is wrong with it
+    NoGuideOpened = 928,        ///< "no guide was opened"
+    EntryLeadsNowhere = 929,    ///< "the entry found leads nowhere"
     // Bookmarks: the command, the views' button, the message bar, the chooser.
     Bookmarks = 930,            ///< "Bookmarks": the command and its chooser's title
     AddBookmark = 931,          ///< "Bookmark": the view windows' button

@@ -1,5 +1,5 @@
-// Looking a word up in the library: the arguments and links that ask for it, the entry that
-// answers it in a running Quillo, and a fresh Quillo started for it.
+// Looking a word up in the library: the entry that answers it in a running Quillo, and a fresh
+// Quillo started for it. The arguments and links that ask for it: command_line_test.cpp.
 #include "app_fixture.h"
 #include "settings/library_folders.h"
 #include "settings/settings_keys.h"
@@ -56,107 +56,45 @@ private slots:
     }
     void cleanup() { m_fixture.reset(); }
 
-    void parsesOptionsAndLinks_data() {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<bool>("asked");
-        QTest::addColumn<QString>("word");
-        QTest::addColumn<QString>("guide");
-        QTest::addColumn<QString>("error"); // a part of the message; empty: none
-        const auto row = [](const char* name, const QStringList& args, bool asked,
-                            const QString& word, const QString& guide, const QString& error) {
-            QTest::newRow(name) << args << asked << word << guide << error;
-        };
-        row("nothing", {}, false, "", "", "");
-        row("a guide", {"clipper.ng"}, false, "", "", "");
-        row("the look-up service", {"clipper.ng", "DBEDIT", "T", "T"}, false, "", "", "");
-        row("--lookup", {"--lookup", "DBEDIT"}, true, "DBEDIT", "", "");
-        row("--lookup --guide", {"--lookup", "DBEDIT", "--guide", "clipper.ng"}, true, "DBEDIT",
-            "clipper.ng", "");
-        row("--guide --lookup", {"--guide", "/g/c.ng", "--lookup", " x "}, true, "x", "/g/c.ng",
-            "");
-        row("no word", {"--lookup"}, false, "", "", "--lookup needs a word to look up");
-        row("blank word", {"--lookup", "  "}, false, "", "", "--lookup needs a word");
-        row("no guide", {"--lookup", "a", "--guide"}, false, "", "", "--guide needs a guide");
-        row("--guide alone", {"--guide", "c.ng"}, false, "", "", "--lookup needs a word");
-        row("more", {"--lookup", "a", "b"}, false, "", "", "unexpected argument: b");
-        row("link", {"quillo:lookup?text=DBEDIT&guide=clipper.ng"}, true, "DBEDIT", "clipper.ng",
-            "");
-        row("keys in any order, unknown ones", {"quillo:lookup?x=1&guide=c.ng&&text=DBEDIT"}, true,
-            "DBEDIT", "c.ng", "");
-        row("'+' and //", {"QUILLO://lookup/?text=set+color"}, true, "set color", "", "");
-        row("percent-decoded", {"quillo:lookup?text=%40...SAY%2Bx&guide=%2Fg%2Fc%20d.ng"}, true,
-            "@...SAY+x", "/g/c d.ng", "");
-        row("UTF-8", {"quillo:lookup?text=caf%C3%A9#top"}, true, "caf\u00e9", "", "");
-        row("'%' at the end", {"quillo:lookup?text=50%"}, false, "", "",
-            "not a valid quillo: link: quillo:lookup?text=50%");
-        row("'%' and no digits", {"quillo:lookup?text=%zz"}, false, "", "", "not a valid");
-        row("not UTF-8", {"quillo:lookup?text=%FF"}, false, "", "", "not a valid");
-        row("no action", {"quillo:"}, false, "", "", "not a valid");
-        row("unknown action", {"quillo:open?text=x"}, false, "", "",
-            "unknown action \"open\" in quillo:open?text=x");
-        row("no text", {"quillo:lookup"}, false, "", "", "the link names no text");
-        row("guide only", {"quillo:lookup?guide=c.ng&text="}, false, "", "",
-            "the link names no text");
-        row("link and more", {"quillo:lookup?text=x", "y"}, false, "", "",
-            "unexpected argument: y");
-    }
-    void parsesOptionsAndLinks() {
-        QFETCH(QStringList, args);
-        QFETCH(bool, asked);
-        QFETCH(QString, word);
-        QFETCH(QString, guide);
-        QFETCH(QString, error);
-        const LookUpParse parse = parseLookUp(args);
-        QCOMPARE(parse.request.has_value(), asked);
-        if (asked) {
-            QCOMPARE(parse.request->word, word);
-            QCOMPARE(parse.request->guide, guide);
-        }
-        QVERIFY2(error.isEmpty() ? parse.error.isEmpty() : parse.error.contains(error),
-                 qPrintable(parse.error));
-    }
-
     // In a running Quillo, minimised, with the first guide open.
     void answersInTheRunningFrame_data() {
         QTest::addColumn<bool>("secondFirst"); // the folders' order
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("guide"); // "" or a file name; "second": its path
-        QTest::addColumn<QString>("found"); // the guide shown, "" when nothing is found
-        QTest::addColumn<int>("line");      // the list's current line; 0: a text
-        QTest::newRow("first word beats the best result") << false << "dbedit"
-                                                          << ""
-                                                          << "first" << 3;
-        QTest::newRow("folder order decides") << true << "DBEDIT"
-                                              << ""
-                                              << "second" << 1;
-        QTest::newRow("a menu prompt") << true << "COMMANDS"
-                                       << ""
-                                       << "first" << 0;
-        QTest::newRow("best result, another guide") << false << "memoed"
-                                                    << ""
-                                                    << "second" << 2;
-        QTest::newRow("--guide restricts") << false << "DBEDIT"
-                                           << "second"
-                                           << "second" << 1;
-        QTest::newRow("file name only") << false << "DBEDIT"
-                                        << "SECOND.NG"
-                                        << "second" << 1;
-        QTest::newRow("nothing found") << false << "zqxj"
-                                       << ""
-                                       << "" << 0;
-        QTest::newRow("not in that guide") << false << "ONLYHERE"
-                                           << "first.ng"
-                                           << "" << 0;
-        QTest::newRow("no such guide") << false << "DBEDIT"
-                                       << "third.ng"
-                                       << "" << 0;
+        QTest::addColumn<bool>("fuzzy");
+        QTest::addColumn<QString>("found");    // the guide shown, "" when nothing is found
+        QTest::addColumn<int>("line");         // the list's current line; 0: a text
+        QTest::addColumn<QString>("selected"); // in a text: the match selected
+        const auto row = [](const char* name, bool secondFirst, const QString& word,
+                            const QString& guide, bool fuzzy, const QString& found, int line,
+                            const QString& selected = {}) {
+            QTest::newRow(name) << secondFirst << word << guide << fuzzy << found << line
+                                << selected;
+        };
+        row("first word beats the rest", false, "dbedit", "", false, "first", 3);
+        row("folder order decides", true, "DBEDIT", "", false, "second", 1);
+        row("a menu prompt", true, "COMMANDS", "", false, "first", 0);
+        // "DBEDITOR   another": a whole word, not the first.
+        row("a whole word in a list line", false, "another", "", false, "first", 1);
+        row("a list line before a text", true, "edit", "", false, "second", 2);
+        // "the DBEDIT() text": found only in a text, its match selected.
+        row("a whole word in a text", false, "TEXT", "", false, "first", 0, "text");
+        row("no part of a word without --fuzzy", false, "memoed", "", false, "", 0);
+        row("the best result with --fuzzy", false, "memoed", "", true, "second", 2);
+        row("--guide restricts", false, "DBEDIT", "second", false, "second", 1);
+        row("file name only", false, "DBEDIT", "SECOND.NG", false, "second", 1);
+        row("nothing found", false, "zqxj", "", true, "", 0);
+        row("not in that guide", false, "ONLYHERE", "first.ng", false, "", 0);
+        row("no such guide", false, "DBEDIT", "third.ng", false, "", 0);
     }
     void answersInTheRunningFrame() {
         QFETCH(bool, secondFirst);
         QFETCH(QString, word);
         QFETCH(QString, guide);
+        QFETCH(bool, fuzzy);
         QFETCH(QString, found);
         QFETCH(int, line);
+        QFETCH(QString, selected);
         Application app;
         const std::string one = m_fixture->path("one");
         const std::string two = m_fixture->path("two");
@@ -169,15 +107,16 @@ private slots:
         const int beeps = kit::beepCount();
         if (guide == "second") guide = QString::fromStdString(m_second);
 
-        const int status = app.lookUp({word, guide});
+        const Outcome looked = app.lookUp({word, guide, fuzzy});
         if (found.isEmpty()) {
-            QCOMPARE(status, 1);
+            QVERIFY(!looked);
+            QCOMPARE(looked.failure().status, 1);
             QCOMPARE(kit::beepCount(), beeps + 1);
             QVERIFY(std::filesystem::equivalent(app.guide().path(), m_first));
             QCOMPARE(static_cast<int>(viewWidgets(app).size()), views);
             QVERIFY(app.frame()->isMinimized());
         } else {
-            QCOMPARE(status, 0);
+            QVERIFY(looked);
             QCOMPARE(kit::beepCount(), beeps);
             QVERIFY(std::filesystem::equivalent(app.guide().path(),
                                                 found == "first" ? m_first : m_second));
@@ -186,6 +125,7 @@ private slots:
                 QCOMPARE(listAt(app, 0)->current(), line);
             } else {
                 QVERIFY(textAt(app, 0));
+                QCOMPARE(textAt(app, 0)->view()->textCursor().selectedText(), selected);
             }
             QVERIFY(!app.frame()->isMinimized());
         }
@@ -198,7 +138,7 @@ private slots:
         setLibraryFolders(app.settings(), {m_fixture->path("one"), m_fixture->path("two")});
         QVERIFY(app.start({QString::fromStdString(m_first)}));
         QVERIFY(!app.quickFindIndex());
-        QCOMPARE(app.lookUp({"MEMOEDIT", ""}), 0);
+        QVERIFY(app.lookUp({"MEMOEDIT", "", false}));
         QVERIFY(std::filesystem::equivalent(app.guide().path(), m_second));
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 2);
@@ -210,7 +150,7 @@ private slots:
         Application app;
         QVERIFY(app.start({QString::fromStdString(m_first)}));
         const QString second = QString::fromStdString(m_second);
-        QCOMPARE(app.lookUp({"MEMOEDIT", second}), 0);
+        QVERIFY(app.lookUp({"MEMOEDIT", second, false}));
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 2);
 
@@ -223,7 +163,7 @@ private slots:
                                            {"MEMOEDIT()  edit a memo", Target::none()}});
         changed.addMenu({"Other", {{"List", Target::to(list)}}, {}, {}});
         m_fixture->write("two/second.ng", changed.build());
-        QCOMPARE(app.lookUp({"MEMOEDIT", second}), 0);
+        QVERIFY(app.lookUp({"MEMOEDIT", second, false}));
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 4);
         shutDown(app);
@@ -240,7 +180,7 @@ private slots:
         const QString path = QString::fromStdString(m_fixture->write("two/ru.ng", russian.build()));
         Application app;
         QVERIFY(app.start({QString::fromStdString(m_first)}));
-        QCOMPARE(app.lookUp({QStringLiteral("Справки"), path}), 0);
+        QVERIFY(app.lookUp({QStringLiteral("Справки"), path, false}));
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 2);
         shutDown(app);
@@ -284,25 +224,35 @@ private slots:
     }
 
     // A fresh Quillo that finds nothing, or is given a malformed link, says why and ends with
-    // status 1; with no folder stored, the library is the folder of the guide opened last.
+    // status 1 (2 for a malformed link); with no folder stored, the library is the folder of the
+    // guide opened last.
     void aFreshStartThatFindsNothingEnds_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("beeps");
+        QTest::addColumn<int>("status"); // 2: the command line itself is malformed
         QTest::newRow("nothing found")
-            << QStringList{"--lookup", "zqxj"} << "quillo: nothing found for \"zqxj\"" << true;
+            << QStringList{"--lookup", "zqxj"} << "quillo: nothing found for \"zqxj\"" << true << 1;
         QTest::newRow("not in the last guide's folder")
-            << QStringList{"--lookup", "MEMOEDIT"} << "nothing found for \"MEMOEDIT\"" << true;
+            << QStringList{"--lookup", "MEMOEDIT"} << "nothing found for \"MEMOEDIT\"" << true << 1;
         QTest::newRow("unknown guide")
             << QStringList{"--lookup", "DBEDIT", "--guide", "second.ng"}
-            << "quillo: second.ng: no guide of this name in the library" << true;
-        QTest::newRow("malformed link")
-            << QStringList{"quillo:lookup?text=%"} << "quillo: not a valid quillo: link" << false;
+            << "quillo: second.ng: no guide of this name in the library" << true << 1;
+        // Qt's own options are Qt's only where an option of Quillo's does not take them.
+        QTest::newRow("a word like a Qt option")
+            << QStringList{"--lookup", "-reverse"} << "quillo: nothing found for \"-reverse\""
+            << true << 1;
+        QTest::newRow("a Qt option's value after a word")
+            << QStringList{"--lookup", "-platform", "minimal"}
+            << "quillo: unexpected argument: minimal" << false << 2;
+        QTest::newRow("malformed link") << QStringList{"quillo:lookup?text=%"}
+                                        << "quillo: not a valid quillo: link" << false << 2;
     }
     void aFreshStartThatFindsNothingEnds() {
         QFETCH(QStringList, args);
         QFETCH(QString, error);
         QFETCH(bool, beeps);
+        QFETCH(int, status);
         {
             Application app;
             app.settings().setText(kLastFileName, m_first);
@@ -318,7 +268,7 @@ private slots:
         quillo.start(QUILLO_BIN, args);
         QVERIFY(quillo.waitForFinished(20000));
         QCOMPARE(quillo.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(quillo.exitCode(), 1);
+        QCOMPARE(quillo.exitCode(), status);
         const QString err = QString::fromLocal8Bit(quillo.readAllStandardError());
         QVERIFY2(err.contains(error), qPrintable(err));
     }

@@ -377,11 +377,16 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("x\r\nmatch\r\nmatch"));
     }
 
-    // The look-up service as another program uses it.
+    // The look-up service as another program uses it: with --wait, the caller waits for the
+    // Quillo it started; without, it hears at once that nothing was found.
     void lookUpAsAWholeProcess() {
         m_fixture->writeSettings("[Misc.]\nConfirmExit=.F.\n");
+        const auto missing = runProcess(QUILLO_BIN, {m_guidePath.toStdString(), "zzzz", "T", "T"});
+        QCOMPARE(missing.exitCode, 1);
+        QCOMPARE(missing.err, std::string("quillo: nothing found for \"zzzz\"\n"));
         // Not found, with the quit flag: beeps and ends by itself.
-        const auto notFound = runProcess(QUILLO_BIN, {m_guidePath.toStdString(), "zzzz", "T", "T"});
+        const auto notFound =
+            runProcess(QUILLO_BIN, {"--wait", m_guidePath.toStdString(), "zzzz", "T", "T"});
         QCOMPARE(notFound.exitCode, 0);
         // Found: the program stays up showing the hit until the session ends it.
         const auto runUntilTerm = [&](const std::vector<std::string>& args, int waitMs) {
@@ -406,13 +411,14 @@ private slots:
             }
             return std::pair{endedAlone || !catches, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
         };
-        const auto found = runUntilTerm({m_guidePath.toStdString(), "needle", "T", "T"}, 1500);
+        const auto found =
+            runUntilTerm({"--wait", m_guidePath.toStdString(), "needle", "T", "T"}, 1500);
         QVERIFY(!found.first);
         QCOMPARE(found.second, 0);
         // Stopped while it walks a large guide: ends as a search without a hit would.
         m_fixture->writeSettings("[Misc.]\nConfirmExit=.F.\nGlobalShort=.F.\n");
         const std::string big = m_fixture->write("big.ng", makeLargeGuide(20'000'000));
-        const auto stopped = runUntilTerm({big, "no such text anywhere", "T", "T"}, 800);
+        const auto stopped = runUntilTerm({"--wait", big, "no such text anywhere", "T", "T"}, 800);
         QCOMPARE(stopped.second, 0);
     }
 

@@ -190,7 +190,7 @@ private slots:
         });
         m_fixture->writeSettings("[LastFile]\nName=" + dir + "/gone.ng\n");
         Application app;
-        QVERIFY(app.start({}));
+        QVERIFY(app.start(QStringList{}));
         QCOMPARE(app.frame()->windowTitle(), QStringLiteral("Quillo 2.1c - [Fixture Guide]"));
         const QString ini = m_fixture->settingsText();
         QVERIFY(ini.contains("Name=" + m_guide));
@@ -268,7 +268,7 @@ private slots:
         m_fixture->writeSettings("[LastFile]\nName=" + m_guide +
                                  "\n[Position]\nTop=5\nLeft=10\nBottom=30\nRight=90\n");
         Application app;
-        QVERIFY(app.start({}));
+        QVERIFY(app.start(QStringList{}));
         QCOMPARE(app.frame()->geometry(), QRect(80, 80, 640, 400));
         QCOMPARE(QString::fromStdString(app.guide().path()), m_guide);
         shutDown(app);

@@ -61,14 +61,14 @@ TEST(Texts, MissingIdentifiersGiveNothing) {
 
 TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
     std::vector<int> expected = {
-        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190,
-        200, 210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420,
-        430, 440, 450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590,
-        600, 610, 620, 630, 635, 636, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731,
-        732, 733, 734, 750, 760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780,
-        781, 782, 783, 900, 901, 902, 903, 904, 910, 911, 912, 913, 914, 915, 916, 917, 930,
-        931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 950, 951,
-        952, 953, 954, 955, 956, 957, 958, 959, 960, 961, 970, 985};
+        10,  20,  30,  40,  50,  60,  70,  90,  100, 110, 120, 130, 140, 160, 170, 180, 190, 200,
+        210, 220, 230, 250, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400, 410, 420, 430, 440,
+        450, 460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590, 600, 610, 620,
+        630, 635, 636, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733, 734, 750,
+        760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782, 783, 900, 901,
+        902, 903, 904, 905, 910, 911, 912, 913, 914, 915, 916, 917, 918, 919, 920, 921, 922, 923,
+        924, 925, 926, 927, 928, 929, 930, 931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941,
+        942, 943, 944, 945, 950, 951, 952, 953, 954, 955, 956, 957, 958, 959, 960, 961, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -217,6 +217,7 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
          "The running Quillo refused the request: it comes from another version of Quillo."},
         {Text::ChannelFolderUnsafe,
          "%1 belongs to another user or others may enter it: no other Quillo can reach this one."},
+        {Text::EndedWithoutAnswer, "%1 ended before it answered"},
         {Text::LookUpNeedsWord, "%1 needs a word to look up"},
         {Text::LookUpNeedsGuide, "%1 needs a guide"},
         {Text::LookUpUnexpected, "unexpected argument: %1"},
@@ -225,6 +226,18 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::LookUpLinkNeedsText, "the link names no text to look up: %1"},
         {Text::LookUpNothingFound, "nothing found for \"%1\""},
         {Text::LookUpNoSuchGuide, "%1: no guide of this name in the library"},
+        {Text::UnknownOption, "unknown option: %1"},
+        {Text::BookmarkNeedsNumber, "%1 takes a bookmark's number (1, 2, ...)"},
+        {Text::BadFileUrl, "not a file: URL of this machine: %1"},
+        {Text::OptionNeedsValue, "%1 needs a value"},
+        {Text::TryHelp, "Try 'quillo --help' for more information."},
+        {Text::NoSuchBookmark, "there is no bookmark %1 (there are %2)"},
+        {Text::BookmarkGuideGone, "bookmark %1: %2: the guide cannot be opened"},
+        {Text::BookmarkEntryMissing, "bookmark %1: %2: the guide no longer holds its entry"},
+        {Text::NoGuideToSearch, "no guide to search"},
+        {Text::NamedReason, "%1: %2"},
+        {Text::NoGuideOpened, "no guide was opened"},
+        {Text::EntryLeadsNowhere, "the entry found leads nowhere"},
         {Text::Bookmarks, "Bookmarks"},
         {Text::AddBookmark, "Bookmark"},
         {Text::BookmarkAdded, "Bookmark added: %1"},

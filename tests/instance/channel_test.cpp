@@ -1,7 +1,7 @@
 // The channel between the Quillos of one user: its place and permissions, the request's layout
 // and its refusals, stale sockets, busy servers and the caller's timeout.
+#include "instance/channel.h"
 #include "kit/file_names.h"
-#include "kit/instance_channel.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,9 +18,21 @@
 #include <unistd.h>
 
 using namespace quillo;
-using namespace quillo::kit;
+using namespace quillo::instance;
 
 namespace {
+
+QByteArray bytesOf(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+QString pathOf(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 /// `bytes` with the 16-bit version at its place replaced by `version`.
 QByteArray withVersion(QByteArray bytes, quint16 version) {
@@ -31,7 +43,7 @@ QByteArray withVersion(QByteArray bytes, quint16 version) {
 
 /// A request's header claiming a body of `length` bytes.
 QByteArray headerOfLength(quint32 length) {
-    QByteArray bytes = encodeRequest({});
+    QByteArray bytes = bytesOf(encodeRequest({}));
     const quint32 big = qToBigEndian(length);
     bytes.replace(6, 4, reinterpret_cast<const char*>(&big), 4);
     return bytes.left(10);
@@ -39,10 +51,10 @@ QByteArray headerOfLength(quint32 length) {
 
 /// Sends `bytes` as they are on `socketPath` (in another thread, so that the server's event
 /// loop runs here) and gives the raw reply.
-std::future<QByteArray> sendRaw(const QString& socketPath, const QByteArray& bytes) {
+std::future<QByteArray> sendRaw(const std::string& socketPath, const QByteArray& bytes) {
     return std::async(std::launch::async, [socketPath, bytes] {
         QLocalSocket socket;
-        socket.connectToServer(socketPath);
+        socket.connectToServer(pathOf(socketPath));
         if (!socket.waitForConnected(2000)) return QByteArray("no connection");
         socket.write(bytes);
         socket.waitForBytesWritten(2000);
@@ -53,8 +65,7 @@ std::future<QByteArray> sendRaw(const QString& socketPath, const QByteArray& byt
     });
 }
 
-std::future<HandOver> handOverAsync(const QString& socketPath, InstanceRequest request,
-                                    int timeoutMs) {
+std::future<HandOver> handOverAsync(const std::string& socketPath, Request request, int timeoutMs) {
     return std::async(std::launch::async, [=] { return handOver(socketPath, request, timeoutMs); });
 }
 
@@ -64,15 +75,15 @@ template <typename T> T waitFor(std::future<T>& future) {
     return future.get();
 }
 
-mode_t modeOf(const QString& path) {
+mode_t modeOf(const std::string& path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+    if (::lstat(path.c_str(), &info) != 0) return 0;
     return info.st_mode;
 }
 
-uid_t ownerOf(const QString& path) {
+uid_t ownerOf(const std::string& path) {
     struct stat info {};
-    ::lstat(QFile::encodeName(path).constData(), &info);
+    ::lstat(path.c_str(), &info);
     return info.st_uid;
 }
 
@@ -89,24 +100,24 @@ private slots:
     void cleanup() { m_runtime.reset(); }
 
     void requestComesBackAsSent() {
-        const InstanceRequest sent{{QStringLiteral("guide.ng"), QStringLiteral("DBEDIT"),
-                                    QStringLiteral("T"), QStringLiteral("résumé")},
-                                   QStringLiteral("/home/me/") + QChar(0xDCFF)};
-        const QByteArray bytes = encodeRequest(sent);
+        const Request sent{{"guide.ng", "DBEDIT", "T", "résumé"}, "/home/me/\xff"};
+        const std::string bytes = encodeRequest(sent);
         const RequestParse parse = parseRequest(bytes);
         QVERIFY(!parse.fault);
         QVERIFY(parse.request);
         QCOMPARE(parse.request->args, sent.args);
         QCOMPARE(parse.request->callerFolder, sent.callerFolder);
         // Each prefix is only incomplete: more is awaited, nothing refused.
-        for (qsizetype size = 0; size < bytes.size(); ++size) {
-            const RequestParse part = parseRequest(bytes.left(size));
+        for (std::size_t size = 0; size < bytes.size(); ++size) {
+            const RequestParse part = parseRequest(std::string_view(bytes).substr(0, size));
             QVERIFY2(!part.request && !part.fault, qPrintable(QString::number(size)));
         }
-        const auto reply = parseReply(encodeReply({1, QStringLiteral("pas trouvé")}));
-        QVERIFY(reply);
-        QCOMPARE(reply->status, 1);
-        QCOMPARE(reply->message, QStringLiteral("pas trouvé"));
+        for (const int status : {0, 1, 2}) {
+            const auto reply = parseReply(encodeReply({status, "pas trouvé"}));
+            QVERIFY(reply);
+            QCOMPARE(reply->status, status);
+            QCOMPARE(reply->message, std::string("pas trouvé"));
+        }
     }
 
     void fileNamesCrossTheChannelByteForByte_data() {
@@ -119,21 +130,23 @@ private slots:
     void fileNamesCrossTheChannelByteForByte() {
         QFETCH(QByteArray, name);
         const std::string raw = name.toStdString();
-        const InstanceRequest sent{{quillo::kit::fileNameText(raw)},
-                                   quillo::kit::fileNameText("/home/" + raw)};
-        const QByteArray bytes = encodeRequest(sent);
-        QVERIFY(bytes.contains(name));
+        const Request sent{{raw}, "/home/" + raw};
+        const std::string bytes = encodeRequest(sent);
+        QVERIFY(bytes.find(raw) != std::string::npos);
         const RequestParse parse = parseRequest(bytes);
         QVERIFY(parse.request);
-        QCOMPARE(parse.request->args.size(), 1);
-        QCOMPARE(quillo::kit::fileNameBytes(parse.request->args[0]), raw);
-        QCOMPARE(quillo::kit::fileNameBytes(parse.request->callerFolder), "/home/" + raw);
+        QCOMPARE(parse.request->args.size(), std::size_t(1));
+        QCOMPARE(parse.request->args[0], raw);
+        QCOMPARE(parse.request->callerFolder, "/home/" + raw);
+        // As the running Quillo shows the name and gives it back to the file system.
+        QCOMPARE(quillo::kit::fileNameBytes(quillo::kit::fileNameText(parse.request->args[0])),
+                 raw);
     }
 
     void badRequestsAreRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("fault");
-        const QByteArray good = encodeRequest({{QStringLiteral("a.ng")}, QStringLiteral("/")});
+        const QByteArray good = bytesOf(encodeRequest({{"a.ng"}, "/"}));
         const auto malformed = int(RequestFault::Malformed);
         QTest::newRow("another magic") << QByteArray("GET / HTTP/1.0\r\n") << malformed;
         QTest::newRow("one wrong byte") << QByteArray("QLX") << malformed;
@@ -155,7 +168,7 @@ private slots:
     void badRequestsAreRefused() {
         QFETCH(QByteArray, bytes);
         QFETCH(int, fault);
-        const RequestParse parse = parseRequest(bytes);
+        const RequestParse parse = parseRequest(viewOf(bytes));
         QVERIFY(!parse.request);
         QVERIFY(parse.fault);
         QCOMPARE(int(*parse.fault), fault);
@@ -166,23 +179,24 @@ private slots:
         QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
         int answered = 0;
         server.serve([] { return false; },
-                     [&](const InstanceRequest&) {
+                     [&](const Request&) {
                          ++answered;
-                         return InstanceReply{};
+                         return Reply{};
                      });
         auto raw = sendRaw(place.socketPath, bytes);
-        const auto reply = parseReply(waitFor(raw));
+        const QByteArray rawReply = waitFor(raw);
+        const auto reply = parseReply(viewOf(rawReply));
         QVERIFY(reply);
         QCOMPARE(reply->status, 1);
         QCOMPARE(reply->message, faultText(kTextsInEnglish, RequestFault(fault)));
-        QVERIFY(!reply->message.isEmpty());
+        QVERIFY(!reply->message.empty());
         QCOMPARE(answered, 0);
     }
 
     void theChannelIsTheUsersAlone() {
         const ChannelPlace place = channelPlace(kTextsInEnglish);
-        QCOMPARE(place.error, QString());
-        QCOMPARE(QFileInfo(place.socketPath).dir().path(), place.folder);
+        QCOMPARE(place.error, std::string());
+        QCOMPARE(QFileInfo(pathOf(place.socketPath)).dir().path(), pathOf(place.folder));
         QCOMPARE(modeOf(place.folder) & 07777, mode_t(0700));
         QVERIFY(S_ISDIR(modeOf(place.folder)));
         QCOMPARE(ownerOf(place.folder), ::getuid());
@@ -204,21 +218,66 @@ private slots:
     }
     void aFolderOthersMayEnterIsRefused() {
         QFETCH(int, mode);
-        const QString folder = m_runtime->path() + QStringLiteral("/quillo");
-        QVERIFY(QDir().mkdir(folder));
-        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+        const std::string folder = QFile::encodeName(m_runtime->path()).toStdString() + "/quillo";
+        QVERIFY(QDir().mkdir(pathOf(folder)));
+        QCOMPARE(::chmod(folder.c_str(), mode_t(mode)), 0);
         const ChannelPlace place = channelPlace(kTextsInEnglish);
-        QVERIFY(place.error.contains(folder));
-        QVERIFY(place.error.contains(QStringLiteral("belongs to another user")));
+        QVERIFY(place.error.find(folder) != std::string::npos);
+        QVERIFY(place.error.find("belongs to another user") != std::string::npos);
         // Left as it was found.
         QCOMPARE(int(modeOf(folder) & 0777), mode);
+    }
+
+    // Without a runtime folder (su, ssh, cron), or with one that is not absolute, the channel
+    // lives in a private folder of the temporary one; nothing is made in the current folder.
+    void withoutARuntimeFolderAPrivateTemporaryOneServes_data() {
+        QTest::addColumn<QByteArray>("runtime"); // "-": unset
+        QTest::newRow("unset") << QByteArray("-");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("relative") << QByteArray("run/user");
+    }
+    void withoutARuntimeFolderAPrivateTemporaryOneServes() {
+        QFETCH(QByteArray, runtime);
+        if (runtime == "-")
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtime);
+        const QString temporary = m_runtime->path() + QStringLiteral("/tmp");
+        const QString current = m_runtime->path() + QStringLiteral("/current");
+        QVERIFY(QDir().mkdir(temporary) && QDir().mkdir(current));
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current));
+        const ChannelPlace place = channelPlace(kTextsInEnglish);
+        InstanceServer server(kTextsInEnglish);
+        const InstanceServer::Claim claim = server.claim(place);
+        QVERIFY(QDir::setCurrent(before));
+        qputenv("TMPDIR", temporaryBefore);
+
+        QCOMPARE(place.error, std::string());
+        QCOMPARE(pathOf(place.folder),
+                 temporary + QStringLiteral("/quillo-") + QString::number(::getuid()));
+        QCOMPARE(modeOf(place.folder) & 07777, mode_t(0700));
+        QCOMPARE(claim, InstanceServer::Claim::Listening);
+        QVERIFY(S_ISSOCK(modeOf(place.socketPath)));
+        QCOMPARE(QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    void aFileInsteadOfTheFolderIsRefused() {
+        QFile file(m_runtime->path() + QStringLiteral("/quillo"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const ChannelPlace place = channelPlace(kTextsInEnglish);
+        QVERIFY(place.error.find("belongs to another user") != std::string::npos);
     }
 
     void aLinkInsteadOfTheFolderIsRefused() {
         const QString elsewhere = m_runtime->path() + QStringLiteral("/elsewhere");
         QVERIFY(QDir().mkdir(elsewhere));
         QVERIFY(QFile::link(elsewhere, m_runtime->path() + QStringLiteral("/quillo")));
-        QVERIFY(!channelPlace(kTextsInEnglish).error.isEmpty());
+        QVERIFY(!channelPlace(kTextsInEnglish).error.empty());
     }
 
     void aStaleSocketIsReplaced() {
@@ -227,8 +286,7 @@ private slots:
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(place.socketPath);
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        std::memcpy(address.sun_path, place.socketPath.c_str(), place.socketPath.size());
         QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::close(fd);
         QVERIFY(S_ISSOCK(modeOf(place.socketPath)));
@@ -237,14 +295,17 @@ private slots:
         InstanceServer server(kTextsInEnglish);
         QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
         server.serve([] { return false; },
-                     [](const InstanceRequest& request) {
-                         return InstanceReply{0, request.args.join(u'|')};
+                     [](const Request& request) {
+                         std::string joined;
+                         for (const std::string& arg : request.args)
+                             joined += (joined.empty() ? "" : "|") + arg;
+                         return Reply{0, joined};
                      });
         auto handed = handOverAsync(place.socketPath, {{"a", "b"}, "/"}, 3000);
         const HandOver end = waitFor(handed);
         QCOMPARE(end.end, HandOverEnd::Answered);
         QCOMPARE(end.reply.status, 0);
-        QCOMPARE(end.reply.message, QStringLiteral("a|b"));
+        QCOMPARE(end.reply.message, std::string("a|b"));
     }
 
     void aBusyServerAnswersWhenFreeAndTheCallerGivesUpInTime() {
@@ -252,11 +313,11 @@ private slots:
         InstanceServer server(kTextsInEnglish);
         QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
         bool busy = true;
-        QStringList answered;
+        std::vector<std::string> answered;
         server.serve([&] { return busy; },
-                     [&](const InstanceRequest& request) {
-                         answered << request.args.value(0);
-                         return InstanceReply{0, {}};
+                     [&](const Request& request) {
+                         answered.push_back(request.args.at(0));
+                         return Reply{0, {}};
                      });
 
         // A caller that waits less than the server is busy gives up, and is never answered.
@@ -270,11 +331,11 @@ private slots:
 
         auto patient = handOverAsync(place.socketPath, {{"patient"}, "/"}, 5000);
         QTest::qWait(300);
-        QVERIFY(answered.isEmpty());
+        QVERIFY(answered.empty());
         busy = false;
         const HandOver end = waitFor(patient);
         QCOMPARE(end.end, HandOverEnd::Answered);
-        QCOMPARE(answered, QStringList{"patient"});
+        QCOMPARE(answered, std::vector<std::string>{"patient"});
     }
 
 private:
@@ -282,4 +343,4 @@ private:
 };
 
 QTEST_MAIN(InstanceChannelTest)
-#include "instance_channel_test.moc"
+#include "channel_test.moc"

@@ -1,6 +1,6 @@
 // The kit's own local socket: a round trip with a server, a reply larger than the socket takes
 // at once sent in full before the server closes, refusals, and the socket's file.
-#include "kit/local_socket.h"
+#include "instance/local_socket.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,7 +8,7 @@
 #include <future>
 #include <sys/stat.h>
 
-using namespace quillo::kit;
+using namespace quillo::instance;
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-namespace quillo::kit {
+namespace quillo::instance {
 
 using LocalSocket = QLocalSocket;
 using LocalServer = QLocalServer;
 
-} // namespace quillo::kit
+} // namespace quillo::instance
 
 #else
 
@@ -29,7 +29,7 @@ using LocalServer = QLocalServer;
 
 class QSocketNotifier;
 
-namespace quillo::kit {
+namespace quillo::instance {
 
 /// One end of a connection on a Unix domain socket. A socket a server accepted is driven by
 /// the event loop: it tells readyRead() and disconnected(). A socket connected with
@@ -138,6 +138,6 @@ private:
     std::deque<LocalSocket*> m_pending;
 };
 
-} // namespace quillo::kit
+} // namespace quillo::instance
 
 #endif

@@ -1,4 +1,4 @@
-#include "kit/local_socket.h"
+#include "instance/local_socket.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace quillo::kit {
+namespace quillo::instance {
 
 namespace {
 
@@ -299,4 +299,4 @@ void LocalServer::acceptWaiting() {
     if (accepted) emit newConnection();
 }
 
-} // namespace quillo::kit
+} // namespace quillo::instance
