@@ -164,6 +164,14 @@ int main(int argc, char** argv) {
         bytes += fs::file_size(g.path);
     std::printf("library: %zu guides, %.1f MB, %zu prompts and lines\n", guides.size(),
                 static_cast<double>(bytes) / (1 << 20), index.size());
+    // What the index holds a line, against the line's own text (one byte a character).
+    const double lines = static_cast<double>(std::max<std::size_t>(1, index.size()));
+    const double held = static_cast<double>(index.heldBytes());
+    const double ownText = static_cast<double>(index.textCharacters());
+    std::printf("index: %.1f MB, %.1f bytes a line, of them %.1f the line's text: %.1f more; "
+                "%.2f bytes a byte of guide\n",
+                held / (1 << 20), held / lines, ownText / lines, (held - ownText) / lines,
+                held / static_cast<double>(std::max<std::uintmax_t>(1, bytes)));
 
     benchmark::RegisterBenchmark("raw_read",
                                  [&](benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include "select/drives.h"
 #include "settings/bookmarks.h"
 #include "settings/settings.h"
+#include "settings/window_sessions.h"
 #include "views/view_context.h"
 
 #include <QClipboard>
@@ -46,6 +47,7 @@ namespace quillo {
 namespace kit {
 class ButtonBar;
 }
+class EntryWindow;
 class HitListWindow;
 class ListWindow;
 class QuickFindField;
@@ -153,6 +155,8 @@ public:
     /// Opens stored bookmark `index` (0-based), switching first to its guide when it is
     /// another; a bookmark whose guide or entry is gone is explained instead. True when opened.
     bool openBookmark(std::size_t index);
+    /// Opens `bookmark` as openBookmark(index) opens the stored one.
+    bool openBookmark(const Bookmark& bookmark);
     /// Starts as start() does on the guide of stored bookmark `number` (1-based) and opens the
     /// bookmark; a failure when there is no such bookmark or it leads nowhere.
     Outcome startAtBookmark(int number);
@@ -183,6 +187,8 @@ private:
     QWidget* showEntry(NgEntry entry, const QString& listTitle, const QString& textTitle, int line);
     ListWindow* showList(NgEntry entry, QString title, int current);
     TextWindow* showText(NgEntry entry, QString title, int caret);
+    /// Connects what list and text windows ask for alike.
+    void connectEntryWindow(EntryWindow* window);
     void connectList(ListWindow* window);
     void connectText(TextWindow* window);
     void stepInPlace(TextWindow* window, std::int32_t neighbour);
@@ -200,8 +206,13 @@ private:
     /// When the settings say so, stores the open list and text windows for the open guide.
     void storeOpenWindows();
     /// When the settings say so, opens the windows stored for the open guide as they were left;
-    /// false when none was opened.
+    /// false when none is opened. The first opens at once, each of the others once the events
+    /// that came meanwhile were handled, so that a stop or a close ends the reopening.
     bool reopenStoredWindows();
+    /// Opens window `next` of `windows` (those of reopening `run`), then lets events through
+    /// before the next; nothing once another reopening began or the frame is gone.
+    void reopenWindow(std::shared_ptr<const std::vector<StoredWindow>> windows, std::size_t next,
+                      unsigned run);
     void createActions();
     QMenuBar* buildMenuBar(const NgFile& guide);
     void buildFrame(const QString& brush);
@@ -232,7 +243,7 @@ private:
     /// Tells the caller waiting for start()'s answer, once.
     void tellAnswered(const Outcome& outcome);
     /// Shows what a change of the settings changes for the frame: its background.
-    void applySetting(const QString& section, const QString& key, const QString& value);
+    void applySetting(const SettingKey& key);
 
     Settings m_settings;
     kit::SettingsSignals m_settingsSignals;
@@ -250,6 +261,8 @@ private:
     // that window, brought forward, instead of in a new one.
     bool m_reusesShownViews = false;
     bool m_quitting = false;
+    unsigned m_reopenRun = 0; // counts the reopenings: a step of an older one stops
+    bool m_reopening = false; // windows are still being reopened
     std::vector<select::Drive> m_drives;
     std::unique_ptr<Actions> m_actions;
     kit::MessageBar* m_messageBar = nullptr;

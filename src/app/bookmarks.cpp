@@ -42,9 +42,19 @@ void Application::bookmarkEntry(QWidget* window, const NgEntry& entry, int posit
                       entry.isShort() ? BookmarkKind::List : BookmarkKind::Text,
                       position,
                       name.toStdString()};
-    const bool added = addBookmark(m_settings, std::move(bookmark));
-    m_messageBar->showMessage(text(added ? Text::BookmarkAdded : Text::AlreadyBookmarked).arg(name),
-                              kBookmarkMessageMilliseconds);
+    switch (addBookmark(m_settings, std::move(bookmark))) {
+    case BookmarkChange::Unstorable:
+        kit::warningBox(frame(), text(Text::Bookmarks), text(Text::BookmarkUnstorable).arg(name));
+        return;
+    case BookmarkChange::AlreadyThere:
+        m_messageBar->showMessage(text(Text::AlreadyBookmarked).arg(name),
+                                  kBookmarkMessageMilliseconds);
+        return;
+    case BookmarkChange::Done:
+    case BookmarkChange::Gone:
+        break;
+    }
+    m_messageBar->showMessage(text(Text::BookmarkAdded).arg(name), kBookmarkMessageMilliseconds);
 }
 
 void Application::showBookmarks() {
@@ -54,7 +64,10 @@ void Application::showBookmarks() {
 bool Application::openBookmark(std::size_t index) {
     const std::vector<Bookmark> list = bookmarks(m_settings);
     if (index >= list.size()) return false;
-    const Bookmark& bookmark = list[index];
+    return openBookmark(list[index]);
+}
+
+bool Application::openBookmark(const Bookmark& bookmark) {
     const QString path = kit::fileNameText(bookmark.guidePath);
     switch (bookmarkState(bookmark)) {
     case BookmarkState::GuideMissing:
@@ -101,10 +114,10 @@ Outcome Application::startAtBookmark(int number) {
     auto tell = std::exchange(m_answered, nullptr);
     if (const Outcome started = start(line); !started) return started;
     m_answered = std::move(tell);
-    // After what the frame does once it is first shown.
-    const auto index = static_cast<std::size_t>(number - 1);
-    QTimer::singleShot(0, this, [this, index, number] {
-        tellAnswered(openBookmark(index)
+    // After what the frame does once it is first shown: the bookmark read now, not the one
+    // that has its number then.
+    QTimer::singleShot(0, this, [this, chosen = bookmark.value(), number] {
+        tellAnswered(openBookmark(chosen)
                          ? Outcome(Done{})
                          : Outcome(Failure{Text::BookmarkEntryMissing,
                                            {std::to_string(number), m_guide->path()}}));

@@ -51,10 +51,18 @@ void Application::findAll() {
                                SearchScope{request->listsOnly}, std::move(codePages), 0, window);
     connect(run, &FindAllRun::hitsFound, window, &HitListWindow::appendHits);
     connect(run, &FindAllRun::progressed, window, &HitListWindow::showProgress);
+    connect(run, &FindAllRun::hitsNotListed, window, &HitListWindow::showNotListed);
+    // Searching narrower starts from the request that found too many.
+    connect(window, &HitListWindow::narrowRequested, this, &Application::findAll);
     connect(run, &FindAllRun::finished, window,
-            [window](std::size_t hits, std::size_t guides, bool) {
-                window->showFinished(hits, guides);
+            [window](std::size_t hits, std::size_t guides, bool stopped) {
+                if (stopped)
+                    window->showStopped(hits, guides);
+                else
+                    window->showFinished(hits, guides);
             });
+    connect(window, &HitListWindow::currentPlaceChanged, this, &Application::showLocation);
+    window->showProgress(0, run->guideCount());
     connect(window, &HitListWindow::stopRequested, run, &FindAllRun::stop);
     connect(window, &HitListWindow::closeRequested, window, [window] { kit::closeView(window); });
     // A copy: the window's hits may grow while the hit is opened.

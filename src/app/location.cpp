@@ -1,10 +1,13 @@
 // Where the active window's entry belongs, shown in the message bar.
 #include "app/application.h"
 
+#include "search/quick_find_field.h"
+#include "views/hit_list_window.h"
 #include "views/list_window.h"
 #include "views/text_window.h"
 #include "views/titles.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 
 namespace quillo {
@@ -20,6 +23,14 @@ const NgEntry* Application::activeEntry() const {
 
 void Application::showLocation() {
     if (!m_messageBar) return;
+    // A hit list shows its current hit's place, or its quick find field's current result.
+    QMdiSubWindow* sub = frame() ? frame()->mdiArea()->activeSubWindow() : nullptr;
+    if (const auto* hits = sub ? qobject_cast<const HitListWindow*>(sub->widget()) : nullptr) {
+        const auto* field = hits->findChild<const QuickFindField*>();
+        const bool finding = field && field->isAncestorOf(QApplication::focusWidget());
+        m_messageBar->setLocation(finding ? field->currentDescription() : hits->currentPlace());
+        return;
+    }
     const NgEntry* entry = activeEntry();
     if (!entry || !m_guide || !m_guide->menus()) {
         m_messageBar->setLocation(QString());

@@ -10,9 +10,11 @@
 #include "settings/settings_keys.h"
 #include "views/titles.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 
 namespace quillo {
 
@@ -54,6 +56,18 @@ QMenuBar* Application::buildMenuBar(const NgFile& guide) {
     main->addAction(commands.findAll);
     main->addAction(commands.quickFind);
     main->addAction(commands.bookmarks);
+    // Assistive technology keeps one description per command, made for the menu it was first
+    // seen in; once that menu has gone with its bar, the description is dropped, so that the
+    // next menu's commands are described anew instead of being left out.
+    QList<QPointer<QAction>> shared;
+    for (QAction* a : main->actions())
+        if (!a->isSeparator()) shared.append(a);
+    connect(main, &QObject::destroyed, this, [shared] {
+        for (const QPointer<QAction>& a : shared)
+            if (QAccessibleInterface* described =
+                    a ? QAccessible::queryAccessibleInterface(a) : nullptr)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    });
 
     MruList mru(m_settings);
     const auto recent = mru.items();
@@ -76,20 +90,23 @@ QMenuBar* Application::buildMenuBar(const NgFile& guide) {
         // The bar shows the titles; a menu's items are made when it is first opened, as a
         // guide's menus may hold many and the first frame shows none of them.
         const int mi = static_cast<int>(m + 1);
-        connect(
-            menu, &QMenu::aboutToShow, menu,
-            [this, menu, mi, gm] {
-                for (std::size_t j = 0; j < gm.items.size(); ++j) {
-                    const QString item = fromU16(gm.items[j]);
-                    const QString windowTitle = menuItemTitle(fromU16(gm.title), item);
-                    const int ji = static_cast<int>(j + 1);
-                    QAction* a = addItem(
-                        menu, menuItemLabel(item), QStringLiteral("item%1_%2").arg(mi).arg(ji),
-                        [this, mi, ji, windowTitle] { openMenuItem(mi, ji, windowTitle); });
-                    a->setIconVisibleInMenu(false);
-                }
-            },
-            Qt::SingleShotConnection);
+        const auto addItems = [this, menu, mi, gm] {
+            for (std::size_t j = 0; j < gm.items.size(); ++j) {
+                const QString item = fromU16(gm.items[j]);
+                const QString windowTitle = menuItemTitle(fromU16(gm.title), item);
+                const int ji = static_cast<int>(j + 1);
+                QAction* a =
+                    addItem(menu, menuItemLabel(item), QStringLiteral("item%1_%2").arg(mi).arg(ji),
+                            [this, mi, ji, windowTitle] { openMenuItem(mi, ji, windowTitle); });
+                a->setIconVisibleInMenu(false);
+            }
+        };
+        // Assistive technology reads menus without opening them: while it runs, the items
+        // are there from the start.
+        if (kit::assistiveTechnologyActive())
+            addItems();
+        else
+            connect(menu, &QMenu::aboutToShow, menu, addItems, Qt::SingleShotConnection);
         last = menu;
     }
     connect(last, &QMenu::aboutToShow, last, [this, last] { fillWindowMenu(last); });
@@ -130,9 +147,9 @@ void Application::showPreferences() {
     quillo::showPreferences(frame(), ctx);
 }
 
-void Application::applySetting(const QString& section, const QString& key, const QString& value) {
-    if (kit::isSetting(kBrush, section, key) && frame())
-        frame()->setBackground(kit::makeBrush(value));
+void Application::applySetting(const SettingKey& key) {
+    if (key == kBrush && frame())
+        frame()->setBackground(kit::makeBrush(QString::fromStdString(m_settings.text(kBrush))));
 }
 
 void Application::openFirstEntryWithoutMenus() {

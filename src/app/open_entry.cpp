@@ -108,11 +108,18 @@ TextWindow* Application::showText(NgEntry entry, QString title, int caret) {
     return window;
 }
 
-void Application::connectList(ListWindow* window) {
-    connect(window, &ListWindow::entryRequested, this,
+void Application::connectEntryWindow(EntryWindow* window) {
+    connect(window, &EntryWindow::entryRequested, this,
             [this](std::int32_t offset) { openEntryAt(offset); });
-    connect(window, &ListWindow::upRequested, this,
+    connect(window, &EntryWindow::upRequested, this,
             [this, window] { openParentOf(window->entry()); });
+    connect(window, &EntryWindow::bookmarkRequested, this,
+            [this, window] { bookmarkEntry(window, window->entry(), window->position()); });
+    connect(window, &EntryWindow::closeRequested, this, [window] { kit::closeView(window); });
+}
+
+void Application::connectList(ListWindow* window) {
+    connectEntryWindow(window);
     // A search makes its match current: the line found, or the first when there is none.
     connect(window, &ListWindow::searchRequested, this, [this, window] {
         window->setCurrent(
@@ -122,18 +129,12 @@ void Application::connectList(ListWindow* window) {
         window->setCurrent(
             searchEntryAgain(searchContext(window), window->entry().items(), window->current()));
     });
-    connect(window, &ListWindow::bookmarkRequested, this,
-            [this, window] { bookmarkEntry(window, window->entry(), window->current()); });
-    connect(window, &ListWindow::closeRequested, this, [window] { kit::closeView(window); });
 }
 
 void Application::connectText(TextWindow* window) {
-    connect(window, &TextWindow::entryRequested, this,
-            [this](std::int32_t offset) { openEntryAt(offset); });
+    connectEntryWindow(window);
     connect(window, &TextWindow::stepRequested, this,
             [this, window](std::int32_t offset) { stepInPlace(window, offset); });
-    connect(window, &TextWindow::upRequested, this,
-            [this, window] { openParentOf(window->entry()); });
     connect(window, &TextWindow::seeAlsoRequested, this,
             [this, window] { chooseSeeAlso(window->entry(), window->openingTitle()); });
     // A search puts the caret at its match.
@@ -152,9 +153,6 @@ void Application::connectText(TextWindow* window) {
             [this, window](const QString& text, const QString& title) {
                 printing().printText(text, title, window);
             });
-    connect(window, &TextWindow::bookmarkRequested, this,
-            [this, window] { bookmarkEntry(window, window->entry(), window->view()->caret()); });
-    connect(window, &TextWindow::closeRequested, this, [window] { kit::closeView(window); });
     connect(window, &TextWindow::entryChanged, this, [this] { showLocation(); });
 }
 

@@ -15,6 +15,7 @@ namespace quillo {
 QuickFindField* Application::makeQuickFindField(QWidget* parent, QWidget* keep) {
     auto* field = new QuickFindField(m_texts, parent);
     m_libraryIndex.follow(field);
+    connect(field, &QuickFindField::currentDescribed, this, &Application::showLocation);
     connect(field, &QuickFindField::resultChosen, this,
             [this, keep = QPointer<QWidget>(keep)](const QuickFindResult& result) {
                 openQuickFindResult(result, keep);
@@ -29,7 +30,14 @@ void Application::showQuickFind() {
         m_libraryIndex.rebuild(m_library.guides());
     QuickFindDialog dialog(frame(), m_texts);
     m_libraryIndex.follow(dialog.field());
-    if (dialog.exec() != QDialog::Accepted) return;
+    // The current result's whole text and place, in the message bar while the dialog is open.
+    connect(dialog.field(), &QuickFindField::currentDescribed, this,
+            [this](const QString& description) {
+                if (m_messageBar) m_messageBar->setLocation(description);
+            });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    showLocation();
+    if (!accepted) return;
     // Opened once the dialog has gone, as a choice in any other dialog is.
     openQuickFindResult(dialog.chosen(), nullptr);
 }

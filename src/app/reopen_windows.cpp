@@ -8,6 +8,9 @@
 #include "views/text_window.h"
 
 #include <QMdiSubWindow>
+#include <QTimer>
+
+#include <memory>
 
 namespace quillo {
 
@@ -41,7 +44,8 @@ void restoreWindow(kit::MdiFrame& frame, QMdiSubWindow* sub, const StoredWindow&
 } // namespace
 
 void Application::storeOpenWindows() {
-    if (!m_guide || !m_frame || !m_settings.peekLogical(kReopenWindows)) return;
+    // Left before all were open again, the stored windows stay for the next time.
+    if (!m_guide || !m_frame || m_reopening || !m_settings.peekLogical(kReopenWindows)) return;
     QList<QMdiSubWindow*> order = m_frame->mdiArea()->subWindowList(QMdiArea::StackingOrder);
     // The window in front is stored last, so that it is opened last and stays in front.
     if (QMdiSubWindow* active = m_frame->mdiArea()->activeSubWindow()) {
@@ -75,25 +79,43 @@ void Application::storeOpenWindows() {
 }
 
 bool Application::reopenStoredWindows() {
+    ++m_reopenRun;
+    m_reopening = false;
     if (!m_guide || !m_frame || !m_settings.peekLogical(kReopenWindows)) return false;
-    QMdiSubWindow* front = nullptr;
-    for (const StoredWindow& stored : storedWindows(m_settings, m_guide->path())) {
+    auto windows = std::make_shared<std::vector<StoredWindow>>();
+    for (StoredWindow& stored : storedWindows(m_settings, m_guide->path())) {
         if (linkTarget(stored.offset) == kNoEntry) continue;
-        NgEntry entry = m_guide->entryAt(stored.offset);
         // An entry that no longer reads, or reads as the other kind, is passed over.
-        const bool isList = stored.kind == StoredWindowKind::List;
-        if (!entry.isRecord() || entry.isShort() != isList) continue;
-        const QString title = QString::fromStdString(stored.title);
-        if (isList)
-            showList(std::move(entry), title, stored.line);
-        else
-            showText(std::move(entry), title, stored.line);
-        front = m_frame->views().front();
-        restoreWindow(*m_frame, front, stored);
+        const NgEntry entry = m_guide->entryAt(stored.offset);
+        if (entry.isRecord() && entry.isShort() == (stored.kind == StoredWindowKind::List))
+            windows->push_back(std::move(stored));
     }
-    if (!front) return false;
-    m_frame->mdiArea()->setActiveSubWindow(front);
+    if (windows->empty()) return false;
+    m_reopening = true;
+    reopenWindow(std::move(windows), 0, m_reopenRun);
     return true;
+}
+
+void Application::reopenWindow(std::shared_ptr<const std::vector<StoredWindow>> windows,
+                               std::size_t next, unsigned run) {
+    // A closed frame ends the reopening; what is stored stays for the next time.
+    if (run != m_reopenRun || !m_guide || !m_frame || !m_frame->isVisible()) return;
+    const StoredWindow& stored = (*windows)[next];
+    const QString title = QString::fromStdString(stored.title);
+    if (stored.kind == StoredWindowKind::List)
+        showList(m_guide->entryAt(stored.offset), title, stored.line);
+    else
+        showText(m_guide->entryAt(stored.offset), title, stored.line);
+    QMdiSubWindow* opened = m_frame->views().front();
+    restoreWindow(*m_frame, opened, stored);
+    if (next + 1 == windows->size()) {
+        m_reopening = false;
+        m_frame->mdiArea()->setActiveSubWindow(opened);
+        return;
+    }
+    QTimer::singleShot(0, m_frame.get(), [this, windows = std::move(windows), next, run] {
+        reopenWindow(windows, next + 1, run);
+    });
 }
 
 } // namespace quillo

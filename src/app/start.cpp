@@ -186,7 +186,7 @@ void Application::installGuide() {
 
 QString Application::codePageNote() const {
     if (m_codePage == kDefaultCodePage) return {};
-    return text(Text::ReadInCodePage).arg(codePageLabel(m_codePage));
+    return text(Text::ReadInCodePage).arg(codePageLabel(m_texts, m_codePage));
 }
 
 void Application::finish() {

@@ -94,11 +94,44 @@ enum class Text {
     WholeWords = 779,      ///< "&Whole words"
     RegularExpression = 780, ///< "&Regular expression"
     Stop = 781,              ///< "&Stop": ends a search that runs
-    HitsInGuides = 782,      ///< "%1 hits in %2 guides": the end of a Find All
-    SearchingGuides = 783,   ///< "Searching: %1 of %2 guides, %3 hits"
-    ReadingTheLibrary = 750, ///< "Reading the library...": quick find before its index
-    QuickFind = 760,         ///< "Quick Find": the quick find dialog's title
-    QuickFindCommand = 765,  ///< "&Quick Find...": the command that opens it
+    HitsInGuides = 782,      ///< "%1 in %2": the end of a Find All, with counted hits and guides
+    SearchingGuides = 783,   ///< "Searching: %1 of %2, %3": guides done, counted guides and hits
+    // Counted things: the form for one (in French, also for none) and the form for more.
+    HitCountOne = 800,         ///< "%1 hit"
+    HitCountMany = 801,        ///< "%1 hits"
+    GuideCountOne = 802,       ///< "%1 guide"
+    GuideCountMany = 803,      ///< "%1 guides"
+    StoppedHitsInGuides = 804, ///< "Stopped: %1 in %2 of %3": hits, guides with hits, all guides
+    MoreHitsOne = 805,         ///< "%1 more hit not listed"
+    MoreHitsMany = 806,        ///< "%1 more hits not listed"
+    SearchNarrower = 807,      ///< "Search &narrower...": Find All again, from the hit list
+    InvalidPattern = 808,      ///< "Invalid regular expression: %1", before PCRE2's message
+    SearchGaveUp = 809,        ///< "The search gave up in %1: %2": a place, then why
+    HitLine = 810,             ///< "Line": the hit list's column of matching lines
+    // The background patterns as the Background page shows them, in the order it lists them
+    // (the settings file keeps their English names).
+    PatternBorland = 820,
+    PatternBricks = 821,
+    PatternTiled = 822,
+    PatternTabs = 823,
+    PatternHorizontal = 824,
+    PatternVertical = 825,
+    PatternForwardDiagonal = 826,  ///< "FDiagonal"
+    PatternBackwardDiagonal = 827, ///< "BDiagonal"
+    PatternCross = 828,
+    PatternDiagonalCross = 829, ///< "Diagcross"
+    // The code pages' names, after their numbers.
+    CodePageUnitedStates = 830,   ///< 437
+    CodePageWesternEurope = 831,  ///< 850
+    CodePageCentralEurope = 832,  ///< 852
+    CodePageTurkish = 833,        ///< 857
+    CodePagePortuguese = 834,     ///< 860
+    CodePageCanadianFrench = 835, ///< 863
+    CodePageNordic = 836,         ///< 865
+    CodePageCyrillic = 837,       ///< 866
+    ReadingTheLibrary = 750,      ///< "Reading the library...": quick find before its index
+    QuickFind = 760,              ///< "Quick Find": the quick find dialog's title
+    QuickFindCommand = 765,       ///< "&Quick Find...": the command that opens it
 
     NoAnswerFromRunning = 900, ///< "The running Quillo gave no answer within %1 seconds."
     RequestMalformed = 901,    ///< "The running Quillo refused the request: it cannot be read."
@@ -147,6 +180,8 @@ enum class Text {
     EntryGone = 943,            ///< "(entry gone)": a bookmark whose guide holds no such entry
     BookmarkGuideMissing = 944, ///< "The guide %1 of this bookmark cannot be opened."
     BookmarkEntryGone = 945,    ///< "The guide %1 no longer holds the entry of this bookmark."
+    BookmarkGone = 946,         ///< "This bookmark is no longer there: %1"
+    BookmarkUnstorable = 947,   ///< "Cannot bookmark %1: the settings file cannot keep its path."
     SiteGuides = 950,           ///< "Guides": the heading of a published site's index
     SiteEntries = 951,          ///< "%1 entries": how many entries a published guide has
     SiteUp = 952,               ///< "Up": the link to the list an entry is reached from

@@ -1,6 +1,7 @@
 #include "bookmarks/bookmarks_dialog.h"
 
 #include "kit/file_names.h"
+#include "kit/ui_services.h"
 #include "kit/ui_texts.h"
 
 #include <QHBoxLayout>
@@ -115,16 +116,17 @@ BookmarksDialog::BookmarksDialog(QWidget* parent, Settings& settings, const Text
     resize(760, 360);
 }
 
-std::optional<std::size_t> BookmarksDialog::chosen() const {
+std::optional<Bookmark> BookmarksDialog::chosen() const {
     const int row = currentRow();
     if (result() != QDialog::Accepted || row < 0) return std::nullopt;
-    return static_cast<std::size_t>(row);
+    return m_shown[static_cast<std::size_t>(row)];
 }
 
 void BookmarksDialog::fill(int current) {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
-    for (const Bookmark& bookmark : bookmarks(m_settings)) {
+    m_shown = bookmarks(m_settings);
+    for (const Bookmark& bookmark : m_shown) {
         const BookmarkState state = stateOf(bookmark);
         auto* item =
             new QTreeWidgetItem(m_list, {guideText(bookmark, state, m_texts),
@@ -167,32 +169,42 @@ void BookmarksDialog::storeName(QTreeWidgetItem* item, int column) {
     if (column != kNameColumn) return;
     const int row = m_list->indexOfTopLevelItem(item);
     if (row < 0) return;
-    renameBookmark(m_settings, static_cast<std::size_t>(row),
-                   item->text(kNameColumn).toStdString());
+    const Bookmark& bookmark = m_shown[static_cast<std::size_t>(row)];
+    const BookmarkChange change =
+        renameBookmark(m_settings, bookmarkId(bookmark), item->text(kNameColumn).toStdString());
+    if (change != BookmarkChange::Done) changed(change, bookmark, row);
 }
 
 void BookmarksDialog::remove() {
     const int row = currentRow();
     if (row < 0) return;
-    removeBookmark(m_settings, static_cast<std::size_t>(row));
-    fill(row);
+    const Bookmark bookmark = m_shown[static_cast<std::size_t>(row)];
+    changed(removeBookmark(m_settings, bookmarkId(bookmark)), bookmark, row);
 }
 
 void BookmarksDialog::moveUp() {
     const int row = currentRow();
     if (row <= 0) return;
-    moveBookmarkUp(m_settings, static_cast<std::size_t>(row));
-    fill(row - 1);
+    const Bookmark bookmark = m_shown[static_cast<std::size_t>(row)];
+    changed(moveBookmarkUp(m_settings, bookmarkId(bookmark)), bookmark, row - 1);
 }
 
 void BookmarksDialog::moveDown() {
     const int row = currentRow();
     if (row < 0 || row + 1 >= m_list->topLevelItemCount()) return;
-    moveBookmarkDown(m_settings, static_cast<std::size_t>(row));
-    fill(row + 1);
+    const Bookmark bookmark = m_shown[static_cast<std::size_t>(row)];
+    changed(moveBookmarkDown(m_settings, bookmarkId(bookmark)), bookmark, row + 1);
 }
 
-std::optional<std::size_t> chooseBookmark(QWidget* parent, Settings& settings, const Texts& texts) {
+void BookmarksDialog::changed(BookmarkChange change, const Bookmark& bookmark, int current) {
+    // Shown anew first: the message is answered over the list as it is stored now.
+    fill(current);
+    if (change == BookmarkChange::Gone)
+        kit::warningBox(this, kit::uiText(m_texts, Text::Bookmarks),
+                        kit::uiText(m_texts, Text::BookmarkGone).arg(fromUtf8(bookmark.name)));
+}
+
+std::optional<Bookmark> chooseBookmark(QWidget* parent, Settings& settings, const Texts& texts) {
     BookmarksDialog dialog(parent, settings, texts);
     dialog.exec();
     return dialog.chosen();

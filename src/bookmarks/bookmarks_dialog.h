@@ -29,8 +29,8 @@ public:
     BookmarksDialog(QWidget* parent, Settings& settings, const Texts& texts);
     BookmarksDialog(QWidget* parent, Settings& settings, const Texts&& texts) = delete;
 
-    /// The bookmark to open (its index in the stored list) once the dialog was accepted.
-    std::optional<std::size_t> chosen() const;
+    /// The bookmark to open once the dialog was accepted.
+    std::optional<Bookmark> chosen() const;
 
 private:
     /// Shows the stored bookmarks anew, row `current` current.
@@ -41,6 +41,9 @@ private:
     void moveUp();
     void moveDown();
     void storeName(QTreeWidgetItem* item, int column);
+    /// Shows the list anew, row `current` current, after a change that went as `change` says:
+    /// a bookmark another Quillo removed in between is said to be gone.
+    void changed(BookmarkChange change, const Bookmark& bookmark, int current);
     void enableButtons();
     /// The state of `bookmark`, looked at once for each guide and offset while the dialog lasts.
     BookmarkState stateOf(const Bookmark& bookmark);
@@ -48,11 +51,12 @@ private:
     Settings& m_settings;
     const Texts& m_texts;
     QTreeWidget* m_list = nullptr;
+    std::vector<Bookmark> m_shown;      // the bookmark of each row, as the list last read them
     std::vector<QWidget*> m_rowButtons; // the buttons that act on the current row
     std::map<std::tuple<std::string, std::int32_t, BookmarkKind>, BookmarkState> m_states;
 };
 
 /// Shows the chooser; the bookmark chosen to be opened, or nothing.
-std::optional<std::size_t> chooseBookmark(QWidget* parent, Settings& settings, const Texts& texts);
+std::optional<Bookmark> chooseBookmark(QWidget* parent, Settings& settings, const Texts& texts);
 
 } // namespace quillo

@@ -3,13 +3,13 @@
 
 #include "settings/settings.h"
 
+#include <QMetaType>
 #include <QObject>
-#include <QString>
 
 namespace quillo::kit {
 
-/// Emits settingChanged() for every write made through `settings`, as long as it lives. The
-/// settings must outlive it.
+/// Emits settingChanged() for every write of a key of the table (settings_keys.h) made through
+/// `settings`, as long as it lives. The settings must outlive it.
 class SettingsSignals final : public QObject {
     Q_OBJECT
 public:
@@ -19,16 +19,15 @@ public:
     SettingsSignals& operator=(const SettingsSignals&) = delete;
 
 signals:
-    /// A setting was written: its section and key as the writer named them, and the text
-    /// stored (".T." or ".F." for a logical).
-    void settingChanged(const QString& section, const QString& key, const QString& value);
+    /// The setting `key` (one of the table's, which outlive the run) was written; the settings
+    /// give its new value. List sections and the guides' code pages are not told here.
+    void settingChanged(const quillo::SettingKey& key);
 
 private:
     Settings& m_settings;
     Settings::ListenerId m_subscription;
 };
 
-/// True when `section` and `key`, as settingChanged() names them, are those of `setting`.
-bool isSetting(const SettingKey& setting, const QString& section, const QString& key);
-
 } // namespace quillo::kit
+
+Q_DECLARE_METATYPE(quillo::SettingKey)

@@ -1,5 +1,6 @@
 #include "kit/ui_services.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -10,6 +11,11 @@ namespace {
 MessageHandler& handler() {
     static MessageHandler h;
     return h;
+}
+
+std::optional<bool>& assistiveOverride() {
+    static std::optional<bool> active;
+    return active;
 }
 
 int& beeps() {
@@ -78,6 +84,14 @@ void showArrowCursor() {
 void restoreAllCursors() {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+}
+
+bool assistiveTechnologyActive() {
+    return assistiveOverride().value_or(QAccessible::isActive());
+}
+
+void setAssistiveTechnologyActive(std::optional<bool> active) {
+    assistiveOverride() = active;
 }
 
 } // namespace quillo::kit

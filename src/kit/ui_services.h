@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace quillo::kit {
 
@@ -25,6 +26,12 @@ bool questionBox(QWidget* parent, const QString& caption, const QString& text);
 /// The platform's beep; counted, so that tests can tell it happened.
 void beep();
 int beepCount();
+
+/// Whether assistive technology (a screen reader) reads the windows now, as Qt's accessibility
+/// tells, unless a test has said otherwise.
+bool assistiveTechnologyActive();
+/// Makes assistiveTechnologyActive() answer `active` (tests; nothing lets Qt answer again).
+void setAssistiveTechnologyActive(std::optional<bool> active);
 
 /// The hourglass over every window, until the matching showArrowCursor().
 void showWaitCursor();

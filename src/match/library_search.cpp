@@ -77,10 +77,16 @@ private:
         const Bytes file = ng.storedBytes();
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
+        std::size_t characters = 0; // of the lines not yet sent
         const bool complete = searchIn(codePage).search(ng, file, m_stop, [&](Hit&& hit) {
             hit.guide = i;
+            characters += hit.text.size();
             outcome.hits.push_back(std::move(hit));
-            if (outcome.hits.size() - sent >= batchSize) sent = handOn(outcome.hits, sent);
+            if (outcome.hits.size() - sent >= batchSize ||
+                characters >= m_options.batchCharacters) {
+                sent = handOn(outcome.hits, sent);
+                characters = 0;
+            }
         });
         if (!complete) {
             m_stoppedEarly = true;

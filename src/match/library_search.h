@@ -26,6 +26,9 @@ struct LibrarySearchOptions {
     unsigned threads = 0;
     /// How many hits a batch holds at most; a guide's last batch may hold fewer.
     std::size_t batchSize = 256;
+    /// A batch is handed on as soon as its lines hold this many characters, however few they
+    /// are: a guide of very long lines (one whose records overlap) is held a little at a time.
+    std::size_t batchCharacters = std::size_t{1} << 19;
     /// Whether the result holds the hits handed to a batch handler as well; false keeps no more
     /// than a batch of each guide searched at once.
     bool keepHits = true;

@@ -1,6 +1,5 @@
 #include "match/quick_find.h"
 
-#include "guide/byte_source.h"
 #include "guide/decode.h"
 #include "guide/guide_walk.h"
 #include "guide/ng_file.h"
@@ -37,16 +36,6 @@ std::optional<Matcher> caselessMatcherOf(char16_t c) {
 
 bool matchesOne(const Matcher& matcher, char16_t c) {
     return matcher.find(std::u16string_view(&c, 1)).has_value();
-}
-
-// The whole file, or nothing when it cannot be read.
-std::vector<std::uint8_t> readWhole(const std::string& path) {
-    auto opened = openFileSource(path);
-    auto* source = std::get_if<std::unique_ptr<ByteSource>>(&opened);
-    if (!source) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((*source)->size()));
-    bytes.resize((*source)->readAt(0, bytes));
-    return bytes;
 }
 
 // Where `needle` (m > 0 bytes) first lies in the n bytes at `hay`, or n. With SSE2, sixteen
@@ -92,6 +81,73 @@ std::uint32_t headOf(const std::uint8_t* text, std::size_t n) {
     for (std::size_t i = 0; i < std::min<std::size_t>(n, 4); ++i)
         head |= std::uint32_t{text[i]} << (8 * i);
     return head;
+}
+
+// The marked characters of a fuzzy match: those of `needle` (m > 0 classes) in the n classes of
+// `text` that the ranking would value most, read as it reads matches: fewest runs of
+// consecutive characters first, then most runs that start a word, then the leftmost. Empty
+// when the text does not hold them in order. A text too long to weigh every placing in gets each
+// character where it first comes.
+std::vector<std::size_t> bestFuzzyPositions(const std::uint8_t* text, std::size_t n,
+                                            const std::uint8_t* needle, std::size_t m,
+                                            const std::array<bool, 256>& isWord) {
+    constexpr std::size_t kMostWeighed = std::size_t{1} << 20;
+    if (m * n > kMostWeighed) {
+        std::vector<std::size_t> first;
+        for (std::size_t p = 0; p < n && first.size() < m; ++p)
+            if (text[p] == needle[first.size()]) first.push_back(p);
+        if (first.size() < m) first.clear();
+        return first;
+    }
+    // Every run but the first costs more than all the word starts together could give.
+    const auto runValue = static_cast<std::int64_t>(m + 1);
+    const auto startsWord = [&](std::size_t p) -> std::int64_t {
+        return isWord[text[p]] && (p == 0 || !isWord[text[p - 1]]) ? 1 : 0;
+    };
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min() / 2;
+    // after[j * n + p]: the most the characters after the j-th can add, the j-th at p.
+    std::vector<std::int64_t> after(m * n, kNone);
+    for (std::size_t p = 0; p < n; ++p)
+        if (text[p] == needle[m - 1]) after[(m - 1) * n + p] = 0;
+    // From the end: the best placing of the next character that starts a run, at q >= p + 2.
+    std::vector<std::int64_t> newRun(n + 2, kNone);
+    for (std::size_t j = m - 1; j-- > 0;) {
+        const std::int64_t* next = &after[(j + 1) * n];
+        std::fill(newRun.begin(), newRun.end(), kNone);
+        for (std::size_t q = n; q-- > 0;) {
+            const std::int64_t here = next[q] == kNone ? kNone : startsWord(q) + next[q];
+            newRun[q] = std::max(newRun[q + 1], here);
+        }
+        for (std::size_t p = 0; p < n; ++p) {
+            if (text[p] != needle[j]) continue;
+            std::int64_t best = p + 2 <= n ? newRun[p + 2] : kNone;
+            if (p + 1 < n && next[p + 1] != kNone) best = std::max(best, runValue + next[p + 1]);
+            after[j * n + p] = best;
+        }
+    }
+    std::vector<std::size_t> positions;
+    std::int64_t goal = kNone;
+    std::size_t at = n;
+    for (std::size_t p = 0; p < n; ++p)
+        if (after[p] != kNone && startsWord(p) + after[p] > goal) {
+            goal = startsWord(p) + after[p];
+            at = p;
+        }
+    if (at == n) return positions;
+    positions.push_back(at);
+    for (std::size_t j = 1; j < m; ++j) {
+        const std::int64_t wanted = after[(j - 1) * n + at];
+        const std::int64_t* here = &after[j * n];
+        std::size_t q = at + 1;
+        for (; q < n; ++q) {
+            if (here[q] == kNone) continue;
+            const std::int64_t gain = q == at + 1 ? runValue : startsWord(q);
+            if (gain + here[q] == wanted) break;
+        }
+        at = q;
+        positions.push_back(at);
+    }
+    return positions;
 }
 
 // A candidate result: ordered by rank, then length, then library order.
@@ -181,12 +237,13 @@ public:
     bool addGuide(std::size_t guide) {
         m_guide = guide;
         m_wheres.clear();
-        NgFile ng = NgFile::opened(m_index.m_guides[guide].path, &m_table);
+        // The file is read once, whole, and the records' links and lists are read from the
+        // bytes the guide holds; a guide too large to be held reads each record from its file.
+        NgFile ng = NgFile::readWhole(m_index.m_guides[guide].path, &m_table);
         if (ng.error()) return true;
         m_ng = &ng;
         addMenus();
-        const std::vector<std::uint8_t> bytes = readWhole(ng.path());
-        const Bytes file(bytes.data(), bytes.size());
+        const Bytes file = ng.storedBytes();
         bool stopped = false;
         RecordLayout record;
         walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
@@ -294,8 +351,7 @@ private:
         auto& index = m_index;
         if (index.m_oem.size() + (e - b) + 1 > std::numeric_limits<std::uint32_t>::max()) return;
         index.m_starts.push_back(static_cast<std::uint32_t>(index.m_oem.size()));
-        index.m_items.push_back({static_cast<std::uint32_t>(e - b),
-                                 static_cast<std::uint32_t>(m_guide), where, target});
+        addSource(where, target);
         const std::size_t at = index.m_oem.size();
         index.m_oem.resize(at + (e - b) + 1);
         index.m_folded.resize(at + (e - b) + 1);
@@ -307,6 +363,27 @@ private:
         }
         *shown = 0;
         *folded = 0;
+    }
+
+    // Makes the item just added one of the last source when it can be, else of a new one.
+    void addSource(std::uint32_t where, const QuickFindTarget& target) {
+        auto& sources = m_index.m_sources;
+        const auto guide = static_cast<std::uint32_t>(m_guide);
+        if (!sources.empty()) {
+            const Source& last = sources.back();
+            QuickFindTarget same = target;
+            same.line = last.target.line;
+            const int after = target.line - last.target.line;
+            if (last.guide == guide && last.where == where && last.target == same && after >= 0 &&
+                after <= std::numeric_limits<std::uint16_t>::max()) {
+                m_index.m_sourceOf.push_back(static_cast<std::uint32_t>(sources.size() - 1));
+                m_index.m_lineAfter.push_back(static_cast<std::uint16_t>(after));
+                return;
+            }
+        }
+        m_index.m_sourceOf.push_back(static_cast<std::uint32_t>(sources.size()));
+        m_index.m_lineAfter.push_back(0);
+        sources.push_back({guide, where, target});
     }
 
     QuickFindIndex& m_index;
@@ -321,7 +398,7 @@ private:
     std::vector<std::uint8_t> m_line;
 };
 
-QuickFindIndex::QuickFindIndex() : m_classOf(kCharacters, 0) {}
+QuickFindIndex::QuickFindIndex() : m_classOf(kCharacters, 0), m_starts{0} {}
 
 QuickFindIndex::QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageTable* table,
                                std::stop_token stop)
@@ -334,21 +411,24 @@ QuickFindIndex::QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageT
             break;
         }
     }
+    m_starts.push_back(static_cast<std::uint32_t>(m_oem.size()));
     m_oem.shrink_to_fit();
     m_folded.shrink_to_fit();
     m_starts.shrink_to_fit();
-    m_items.shrink_to_fit();
+    m_sources.shrink_to_fit();
+    m_sourceOf.shrink_to_fit();
+    m_lineAfter.shrink_to_fit();
     sortItems();
 }
 
 void QuickFindIndex::sortItems() {
     // What the orders need of each text, read in the texts' order.
-    const std::size_t count = m_items.size();
+    const std::size_t count = size();
     std::vector<std::uint32_t> heads(count);
     std::vector<std::uint64_t> classes(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* text = m_folded.data() + m_starts[i];
-        const std::size_t length = m_items[i].length;
+        const std::size_t length = lengthOf(i);
         heads[i] = headOf(text, length);
         std::uint64_t held = 0;
         for (std::size_t p = 0; p < length; ++p) {
@@ -361,14 +441,15 @@ void QuickFindIndex::sortItems() {
     m_byLength.assign(count, 0);
     {
         std::vector<std::uint32_t> start;
-        for (const Item& it : m_items) {
-            if (it.length + 1 >= start.size()) start.resize(it.length + 2);
-            ++start[it.length + 1];
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t length = lengthOf(i);
+            if (length + 1 >= start.size()) start.resize(length + 2);
+            ++start[length + 1];
         }
         for (std::size_t n = 1; n < start.size(); ++n)
             start[n] += start[n - 1];
         for (std::size_t i = 0; i < count; ++i)
-            m_byLength[start[m_items[i].length]++] = static_cast<std::uint32_t>(i);
+            m_byLength[start[lengthOf(i)]++] = static_cast<std::uint32_t>(i);
     }
     m_classesByLength.resize(count);
     for (std::size_t n = 0; n < count; ++n)
@@ -422,7 +503,7 @@ std::size_t QuickFindIndex::itemAt(std::size_t at, std::size_t item) const {
 std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
                                                    std::size_t maxResults) const {
     std::vector<std::uint8_t> needle;
-    if (text.empty() || maxResults == 0 || m_items.empty() || !foldQuery(text, needle)) return {};
+    if (text.empty() || maxResults == 0 || size() == 0 || !foldQuery(text, needle)) return {};
     const std::uint8_t* const base = m_folded.data();
     const std::size_t size = m_folded.size();
     const std::size_t m = needle.size();
@@ -436,15 +517,8 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
             std::vector<std::size_t> positions;
             positions.reserve(m);
             if (c.rank == QuickFindRank::Fuzzy) {
-                const std::size_t end = start + m_items[c.item].length;
-                std::size_t p = c.at;
-                for (std::size_t j = 0; j < m; ++j) {
-                    p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(
-                                                     std::memchr(base + p, needle[j], end - p)) -
-                                                 base);
-                    positions.push_back(p - start);
-                    ++p;
-                }
+                positions =
+                    bestFuzzyPositions(base + start, lengthOf(c.item), needle.data(), m, m_isWord);
             } else {
                 for (std::size_t j = 0; j < m; ++j)
                     positions.push_back(c.at - start + j);
@@ -461,7 +535,7 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
         const auto shortest =
             std::partition_point(m_byFirst.begin() + m_firstOf[needle[0]],
                                  m_byFirst.begin() + static_cast<std::ptrdiff_t>(last),
-                                 [&](std::uint32_t i) { return m_items[i].length < m; });
+                                 [&](std::uint32_t i) { return lengthOf(i) < m; });
         const std::size_t headLength = std::min<std::size_t>(m, 4);
         const std::uint32_t head = headOf(needle.data(), headLength);
         const std::uint32_t headMask =
@@ -472,8 +546,8 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
             const std::uint32_t item = m_byFirst[n];
             const std::size_t start = m_starts[item];
             if (m > 4 && std::memcmp(base + start + 4, needle.data() + 4, m - 4) != 0) continue;
-            best.offer({QuickFindRank::Prefix, m_items[item].length, item,
-                        static_cast<std::uint32_t>(start)});
+            best.offer(
+                {QuickFindRank::Prefix, lengthOf(item), item, static_cast<std::uint32_t>(start)});
             ++prefixes;
         }
     }
@@ -488,15 +562,15 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
         if (at >= size) break;
         item = itemAt(at, item);
         const std::size_t start = m_starts[item];
-        const Item& it = m_items[item];
-        const std::size_t end = start + it.length;
+        const std::uint32_t length = lengthOf(item);
+        const std::size_t end = start + length;
         pos = end + 1;
         // Once the best are all prefix matches, only a shorter text can take a place.
         if (best.full() && best.worst().rank == QuickFindRank::Prefix &&
-            it.length >= best.worst().length)
+            length >= best.worst().length)
             continue;
         if (at == start) continue;
-        Candidate c{QuickFindRank::Substring, it.length, static_cast<std::uint32_t>(item),
+        Candidate c{QuickFindRank::Substring, length, static_cast<std::uint32_t>(item),
                     static_cast<std::uint32_t>(at)};
         // The first match that starts a word, if one does; else the first match.
         for (std::size_t from = at; from < end;) {
@@ -527,7 +601,7 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
             --budget;
             const std::uint32_t candidate = m_byLength[n];
             const std::size_t start = m_starts[candidate];
-            const std::size_t end = start + m_items[candidate].length;
+            const std::size_t end = start + lengthOf(candidate);
             // Texts are short: a plain loop is quicker than a call per character.
             std::size_t first = end;
             std::size_t j = 0;
@@ -538,7 +612,7 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
             }
             const bool all = j == m;
             if (!all || std::binary_search(found.begin(), found.end(), candidate)) continue;
-            best.offer({QuickFindRank::Fuzzy, m_items[candidate].length, candidate,
+            best.offer({QuickFindRank::Fuzzy, lengthOf(candidate), candidate,
                         static_cast<std::uint32_t>(first)});
         }
     }
@@ -548,24 +622,23 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
 
 std::optional<QuickFindResult> QuickFindIndex::firstWordMatch(std::u16string_view word) const {
     std::vector<std::uint8_t> needle;
-    if (word.empty() || m_items.empty() || !foldQuery(word, needle)) return std::nullopt;
+    if (word.empty() || size() == 0 || !foldQuery(word, needle)) return std::nullopt;
     const std::size_t m = needle.size();
     const bool endsInWord = m_isWord[needle.back()];
     const auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; };
     // The texts that start with the word's first character, none shorter than the word.
     const auto last = m_byFirst.begin() + m_firstOf[needle[0] + 1u];
-    const auto shortest =
-        std::partition_point(m_byFirst.begin() + m_firstOf[needle[0]], last,
-                             [&](std::uint32_t i) { return m_items[i].length < m; });
+    const auto shortest = std::partition_point(m_byFirst.begin() + m_firstOf[needle[0]], last,
+                                               [&](std::uint32_t i) { return lengthOf(i) < m; });
     std::optional<std::uint32_t> first;
     for (auto n = shortest; n != last; ++n) {
         const std::uint32_t item = *n;
         if (first && item > *first) continue;
-        const Item& it = m_items[item];
         const std::size_t start = m_starts[item];
         if (std::memcmp(m_folded.data() + start, needle.data(), m) != 0) continue;
-        if (it.length > m) {
-            if (it.target.kind != QuickFindTarget::Kind::ListLine) continue;
+        if (lengthOf(item) > m) {
+            if (m_sources[m_sourceOf[item]].target.kind != QuickFindTarget::Kind::ListLine)
+                continue;
             const bool ends =
                 endsInWord ? !m_isWord[m_folded[start + m]] : isBlank(m_table[m_oem[start + m]]);
             if (!ends) continue;
@@ -579,17 +652,39 @@ std::optional<QuickFindResult> QuickFindIndex::firstWordMatch(std::u16string_vie
     return resultOf(*first, QuickFindRank::Prefix, std::move(positions));
 }
 
+QuickFindTarget QuickFindIndex::targetOf(std::size_t item) const {
+    QuickFindTarget target = m_sources[m_sourceOf[item]].target;
+    target.line += m_lineAfter[item];
+    return target;
+}
+
+std::size_t QuickFindIndex::heldBytes() const {
+    const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+    std::size_t bytes = sizeof(*this) + of(m_classOf) + of(m_oem) + of(m_folded) + of(m_starts) +
+                        of(m_byFirst) + of(m_headsByFirst) + of(m_byLength) +
+                        of(m_classesByLength) + of(m_sources) + of(m_sourceOf) + of(m_lineAfter) +
+                        of(m_wheres) + of(m_guides);
+    for (const std::u16string& where : m_wheres)
+        bytes += where.capacity() * sizeof(char16_t);
+    return bytes;
+}
+
+std::size_t QuickFindIndex::textCharacters() const {
+    return m_oem.size() - size();
+}
+
 QuickFindResult QuickFindIndex::resultOf(std::size_t item, QuickFindRank rank,
                                          std::vector<std::size_t> positions) const {
-    const Item& it = m_items[item];
+    const Source& source = m_sources[m_sourceOf[item]];
     QuickFindResult result;
     const auto text = m_oem.begin() + m_starts[item];
-    result.text.resize(it.length);
-    std::transform(text, text + it.length, result.text.begin(),
+    const std::uint32_t length = lengthOf(item);
+    result.text.resize(length);
+    std::transform(text, text + length, result.text.begin(),
                    [this](std::uint8_t b) { return m_table[b]; });
-    result.guide = it.guide;
-    result.where = m_wheres[it.where];
-    result.target = it.target;
+    result.guide = source.guide;
+    result.where = m_wheres[source.where];
+    result.target = targetOf(item);
     result.rank = rank;
     result.positions = std::move(positions);
     return result;

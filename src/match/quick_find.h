@@ -86,7 +86,11 @@ public:
     /// The guides the index was built from, every one of them, in their order.
     const std::vector<LibraryGuide>& guides() const { return m_guides; }
     /// How many prompts and lines it holds.
-    std::size_t size() const { return m_items.size(); }
+    std::size_t size() const { return m_sourceOf.size(); }
+    /// The memory the index holds, near enough (its own buffers, not the allocator's).
+    std::size_t heldBytes() const;
+    /// How many characters its prompts and lines hold, all together.
+    std::size_t textCharacters() const;
     /// False when the build was stopped before its end.
     bool complete() const { return m_complete; }
 
@@ -95,11 +99,12 @@ public:
 
 private:
     class Builder;
-    struct Item {
-        std::uint32_t length = 0; // in characters
+    // What the prompts of a menu, or the lines of a list, have in common: the items of one source
+    // differ in their text and their line alone.
+    struct Source {
         std::uint32_t guide = 0;
         std::uint32_t where = 0; // its place in m_wheres
-        QuickFindTarget target;
+        QuickFindTarget target;  // that of its first item
     };
     // The class of a character that is not in the code page: never matched. The classes of a
     // code page's characters number fewer (its ASCII letters pair up).
@@ -115,6 +120,11 @@ private:
     void sortItems();
     // The item whose text holds folded position `at`, looked for from `item` on.
     std::size_t itemAt(std::size_t at, std::size_t item) const;
+    // The length of item `item`'s text, in characters.
+    std::uint32_t lengthOf(std::size_t item) const {
+        return m_starts[item + 1] - m_starts[item] - 1;
+    }
+    QuickFindTarget targetOf(std::size_t item) const;
 
     std::vector<LibraryGuide> m_guides;
     CodePageTable m_table{};
@@ -128,7 +138,8 @@ private:
     // The texts one after another, each followed by a 0: as OEM bytes and by case class.
     std::vector<std::uint8_t> m_oem;
     std::vector<std::uint8_t> m_folded;
-    std::vector<std::uint32_t> m_starts; // where each item's text starts in both
+    // Where each item's text starts in both, and after the last one, where the texts end.
+    std::vector<std::uint32_t> m_starts;
     // The items by the case class of their first character, then by length, then in order;
     // those of class k from m_firstOf[k] to m_firstOf[k + 1]. The best prefix matches are
     // found there without a look at the other texts.
@@ -142,7 +153,9 @@ private:
     // that hold every character of the query.
     std::vector<std::uint32_t> m_byLength;
     std::vector<std::uint64_t> m_classesByLength;
-    std::vector<Item> m_items;
+    std::vector<Source> m_sources;
+    std::vector<std::uint32_t> m_sourceOf;  // per item, its place in m_sources
+    std::vector<std::uint16_t> m_lineAfter; // per item, its line less its source's first
     std::vector<std::u16string> m_wheres;
     bool m_complete = true;
 };

@@ -1,6 +1,7 @@
 #include "prefs/code_page_choice.h"
 
 #include "guide/oem.h"
+#include "kit/ui_texts.h"
 
 namespace quillo {
 
@@ -8,27 +9,29 @@ namespace {
 
 struct CodePageName {
     int number;
-    const char* name;
+    Text name;
 };
 
 constexpr CodePageName kNames[] = {
-    {437, "United States"}, {850, "Western Europe"},  {852, "Central Europe"}, {857, "Turkish"},
-    {860, "Portuguese"},    {863, "Canadian French"}, {865, "Nordic"},         {866, "Cyrillic"},
+    {437, Text::CodePageUnitedStates},  {850, Text::CodePageWesternEurope},
+    {852, Text::CodePageCentralEurope}, {857, Text::CodePageTurkish},
+    {860, Text::CodePagePortuguese},    {863, Text::CodePageCanadianFrench},
+    {865, Text::CodePageNordic},        {866, Text::CodePageCyrillic},
 };
 
 } // namespace
 
-QString codePageLabel(int codePage) {
+QString codePageLabel(const Texts& texts, int codePage) {
     for (const CodePageName& n : kNames)
         if (n.number == codePage)
-            return QStringLiteral("%1 (%2)").arg(codePage).arg(QLatin1String(n.name));
+            return QStringLiteral("%1 (%2)").arg(codePage).arg(kit::uiText(texts, n.name));
     return QString::number(codePage);
 }
 
-QString codePageName(int codePage) {
+QString codePageName(const Texts& texts, int codePage) {
     for (const CodePageName& n : kNames)
         if (n.number == codePage)
-            return QStringLiteral("%1 %2").arg(codePage).arg(QLatin1String(n.name));
+            return QStringLiteral("%1 %2").arg(codePage).arg(kit::uiText(texts, n.name));
     return QString::number(codePage);
 }
 

@@ -8,11 +8,13 @@
 namespace quillo {
 
 /// The code page as the Files page lists it: its number and the script or region it serves,
-/// "866 (Cyrillic)"; the number alone for a code page without a name here.
-QString codePageLabel(int codePage);
+/// "866 (Cyrillic)", named in the language of `texts`; the number alone for a code page without
+/// a name here.
+QString codePageLabel(const Texts& texts, int codePage);
 
-/// The code page as the automatic choice names its guess: "865 Nordic".
-QString codePageName(int codePage);
+/// The code page as the automatic choice names its guess: "865 Nordic", named in the language
+/// of `texts`.
+QString codePageName(const Texts& texts, int codePage);
 
 /// Stores ctx.storedCodePage for the guide at ctx.guidePath in "Code pages", or forgets the
 /// one stored when it is none (the guide is then read in the guessed one), then has the guide

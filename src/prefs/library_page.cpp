@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,11 +30,24 @@ QString captionOf(QString text) {
     return text;
 }
 
+/// Asks no width for a folder, so that each is laid out in the list's width, and a long path
+/// is cut in its middle (the list's elide mode) instead of scrolling sideways.
+class FolderDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+};
+
 /// Shows the stored folders in `list`, the one at `current` selected (none when -1).
 void showFolders(QListWidget* list, const std::vector<std::string>& folders, int current) {
     list->clear();
     for (const std::string& folder : folders) {
-        auto* item = new QListWidgetItem(QDir::toNativeSeparators(kit::fileNameText(folder)));
+        const QString shown = QDir::toNativeSeparators(kit::fileNameText(folder));
+        auto* item = new QListWidgetItem(shown);
+        item->setToolTip(shown);
         item->setData(Qt::UserRole, kit::fileNameText(folder));
         list->addItem(item);
     }
@@ -55,6 +69,11 @@ QWidget* makeLibraryPage(const PrefsContext& ctx) {
     auto* list = new QListWidget(page);
     list->setObjectName(QStringLiteral("libraryFolders"));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setItemDelegate(new FolderDelegate(list));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideMiddle);
+    // Room for a path of some depth; the page grows the dialog to it.
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(56, u'x')));
     label->setBuddy(list);
     auto* add = new QPushButton(t(Text::AddFolder), page);
     add->setObjectName(QStringLiteral("addFolder"));
@@ -110,17 +129,16 @@ QWidget* makeLibraryPage(const PrefsContext& ctx) {
         showFolders(list, libraryFolders(settings), -1);
     });
 
-    auto* buttons = new QVBoxLayout;
+    // The buttons below the list, which takes the page's width: paths are long.
+    auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(list, 1);
-    row->addLayout(buttons);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(14, 16, 14, 16);
     layout->addWidget(label);
-    layout->addLayout(row, 1);
+    layout->addWidget(list, 1);
+    layout->addLayout(buttons);
     layout->addWidget(fallback);
     return page;
 }

@@ -76,6 +76,15 @@ QWidget* makeFlagPage(const char* name, const PrefsContext& ctx, const std::vect
     return page;
 }
 
+// The names of the patterns as shown, in the order of kit::brushNames().
+constexpr Text kPatternTexts[] = {
+    Text::PatternBorland,         Text::PatternBricks,
+    Text::PatternTiled,           Text::PatternTabs,
+    Text::PatternHorizontal,      Text::PatternVertical,
+    Text::PatternForwardDiagonal, Text::PatternBackwardDiagonal,
+    Text::PatternCross,           Text::PatternDiagonalCross,
+};
+
 } // namespace
 
 PrefsTexts PrefsTexts::load(const PrefsContext& ctx) {
@@ -146,7 +155,9 @@ QWidget* makeBrushPage(const PrefsContext& ctx) {
     QWidget* page = newPage("BRUSHES");
     auto* combo = new QComboBox(page);
     combo->setObjectName(QStringLiteral("brush"));
-    combo->addItems(kit::brushNames());
+    // The patterns shown in the run's language, in the order of the names stored.
+    for (const Text pattern : kPatternTexts)
+        combo->addItem(kit::uiText(*ctx.texts, pattern));
     combo->setMinimumContentsLength(12);
     // Reading the key also creates it with its default when it is missing.
     combo->setCurrentIndex(brushSelection(QString::fromStdString(ctx.settings.text(kBrush))));
@@ -191,10 +202,11 @@ QWidget* makeFilesPage(PrefsContext& ctx, const PrefsTexts& texts) {
     combo->setObjectName(QStringLiteral("codePage"));
     label->setBuddy(combo);
     // First the guess, which no stored code page means; then each code page by hand.
-    combo->addItem(texts.automaticCodePage.arg(codePageName(ctx.guessedCodePage)), kAutomatic);
+    combo->addItem(texts.automaticCodePage.arg(codePageName(*ctx.texts, ctx.guessedCodePage)),
+                   kAutomatic);
     const std::span<const int> pages = supportedCodePages();
     for (const int n : pages)
-        combo->addItem(codePageLabel(n), n);
+        combo->addItem(codePageLabel(*ctx.texts, n), n);
     combo->setCurrentIndex(combo->findData(ctx.storedCodePage.value_or(kAutomatic)));
     combo->setEnabled(!ctx.guidePath.empty());
     QObject::connect(combo, &QComboBox::currentIndexChanged, page, [combo, &ctx](int index) {

@@ -32,7 +32,7 @@ QGroupBox* choiceBox(const QString& title, QRadioButton* first, QRadioButton* se
 } // namespace
 
 FindAllDialog::FindAllDialog(QWidget* parent, const FindAllRequest& previous, const Texts& texts)
-    : QDialog(parent), m_pattern(new QLineEdit(this)), m_error(new QLabel(this)),
+    : QDialog(parent), m_texts(texts), m_pattern(new QLineEdit(this)), m_error(new QLabel(this)),
       m_thisGuide(new QRadioButton(kit::uiText(texts, Text::ThisGuide), this)),
       m_everyGuide(new QRadioButton(kit::uiText(texts, Text::EveryGuide), this)),
       m_listsOnly(new QRadioButton(kit::uiText(texts, Text::ListsOnly), this)),
@@ -52,6 +52,10 @@ FindAllDialog::FindAllDialog(QWidget* parent, const FindAllRequest& previous, co
     m_pattern->setMinimumWidth(m_pattern->fontMetrics().horizontalAdvance(QString(32, u'M')));
     m_error->setObjectName("patternError");
     m_error->setWordWrap(true);
+    // The message has room of its own from the start, two lines of it, so that the controls
+    // keep their places and sizes when it appears; a longer one makes the dialog grow.
+    m_error->setMinimumHeight(2 * m_error->fontMetrics().lineSpacing());
+    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette errorColours = m_error->palette();
     errorColours.setColor(QPalette::WindowText, QColor(Qt::darkRed));
     m_error->setPalette(errorColours);
@@ -93,6 +97,7 @@ FindAllDialog::FindAllDialog(QWidget* parent, const FindAllRequest& previous, co
     connect(buttons, &QDialogButtonBox::rejected, this, &FindAllDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addLayout(field);
     layout->addLayout(choices);
     layout->addLayout(options);
@@ -124,8 +129,11 @@ std::optional<QString> FindAllDialog::patternError() const {
     // An empty pattern is not wrong, only not yet there: nothing is said about it.
     if (r.pattern.isEmpty()) return QString();
     const auto compiled = Matcher::compile(r.pattern.toStdU16String(), r.options);
-    if (const auto* message = std::get_if<std::string>(&compiled))
-        return QString::fromStdString(*message);
+    if (const auto* message = std::get_if<std::string>(&compiled)) {
+        const QString said = QString::fromStdString(*message);
+        if (r.options.syntax != PatternSyntax::Regex) return said;
+        return kit::uiText(m_texts, Text::InvalidPattern).arg(said);
+    }
     return std::nullopt;
 }
 
@@ -137,7 +145,6 @@ void FindAllDialog::accept() {
 void FindAllDialog::checkPattern() {
     const auto error = patternError();
     m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error && !error->isEmpty());
     m_ok->setEnabled(!error);
 }
 

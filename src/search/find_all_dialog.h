@@ -28,8 +28,8 @@ public:
 
     /// The request as the controls show it.
     FindAllRequest request() const;
-    /// Why the pattern cannot be used as it stands (PCRE2's message for a regular expression),
-    /// or nothing when it can.
+    /// Why the pattern cannot be used as it stands (for a regular expression, PCRE2's message
+    /// after a lead in the dialog's language), or nothing when it can.
     std::optional<QString> patternError() const;
 
     /// Accepts only a pattern that can be used; one that cannot keeps the dialog open.
@@ -38,6 +38,7 @@ public:
 private:
     void checkPattern();
 
+    const Texts& m_texts;
     QLineEdit* m_pattern;
     QLabel* m_error;
     QRadioButton* m_thisGuide;

@@ -5,8 +5,6 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <iterator>
-
 namespace quillo {
 
 FindAllRun::FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchScope scope,
@@ -14,7 +12,8 @@ FindAllRun::FindAllRun(std::vector<std::string> paths, Matcher matcher, SearchSc
                        QObject* parent)
     : QObject(parent), m_paths(std::move(paths)), m_matcher(std::move(matcher)), m_scope(scope),
       m_knownCodePages(std::move(knownCodePages)), m_threads(threads),
-      m_guidesSearch(&searchGuides), m_guideHasHits(m_paths.size()) {}
+      m_guidesSearch(&searchGuides), m_keptOfGuide(m_paths.size()), m_guideHasHits(m_paths.size()) {
+}
 
 FindAllRun::~FindAllRun() {
     m_thread.request_stop();
@@ -47,8 +46,7 @@ void FindAllRun::search(std::stop_token stop) {
         m_paths, m_matcher, options, stop,
         [this](std::vector<Hit>&& batch) {
             const std::lock_guard lock(m_mutex);
-            m_pending.insert(m_pending.end(), std::make_move_iterator(batch.begin()),
-                             std::make_move_iterator(batch.end()));
+            keepHits(batch);
             scheduleDelivery();
         },
         [this](std::size_t) {
@@ -62,6 +60,34 @@ void FindAllRun::search(std::stop_token stop) {
     scheduleDelivery();
 }
 
+namespace {
+
+// What a hit holds in memory, near enough.
+std::size_t bytesOf(const Hit& hit) {
+    return sizeof(Hit) + hit.file.size() + 2 * (hit.where.size() + hit.text.size());
+}
+
+} // namespace
+
+void FindAllRun::keepHits(std::vector<Hit>& batch) {
+    for (Hit& hit : batch) {
+        if (hit.guide >= m_keptOfGuide.size()) continue;
+        Kept& ofGuide = m_keptOfGuide[hit.guide];
+        const std::size_t bytes = bytesOf(hit);
+        if (ofGuide.hits >= m_caps.hitsPerGuide || m_kept.hits >= m_caps.hitsInAll ||
+            ofGuide.bytes + bytes > m_caps.bytesPerGuide ||
+            m_kept.bytes + bytes > m_caps.bytesInAll) {
+            ++m_notKept;
+            continue;
+        }
+        m_pending.push_back(std::move(hit));
+        for (Kept* kept : {&ofGuide, &m_kept}) {
+            ++kept->hits;
+            kept->bytes += bytes;
+        }
+    }
+}
+
 void FindAllRun::scheduleDelivery() {
     // Called under m_mutex: at most one delivery waits at a time, and takes all there is.
     if (m_deliveryPending) return;
@@ -73,10 +99,12 @@ void FindAllRun::scheduleDelivery() {
 void FindAllRun::deliver() {
     std::vector<Hit> hits;
     std::size_t done = 0;
+    std::size_t notKept = 0;
     bool complete = false;
     {
         const std::lock_guard lock(m_mutex);
         hits.swap(m_pending);
+        notKept = m_notKept;
         done = m_guidesDone;
         complete = m_complete;
         m_deliveryPending = false;
@@ -92,6 +120,11 @@ void FindAllRun::deliver() {
                 ++m_guidesWithHits;
             }
         emit hitsFound(hits);
+        if (!alive || m_ended) return;
+    }
+    if (notKept != m_notListedTold) {
+        m_notListedTold = notKept;
+        emit hitsNotListed(notKept);
         if (!alive || m_ended) return;
     }
     emit progressed(done, m_paths.size());

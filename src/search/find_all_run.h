@@ -46,6 +46,19 @@ public:
         std::stop_token, const HitBatchHandler&, const GuideDoneHandler&)>;
     void setGuidesSearch(GuidesSearch search) { m_guidesSearch = std::move(search); }
 
+    /// How much of what it finds a run keeps, of one guide and in all: enough for any search a
+    /// user reads through, little enough that a guide whose records overlap (whose walk gives
+    /// its long lines again and again) holds memory to some tens of megabytes.
+    struct HitCaps {
+        std::size_t hitsPerGuide = 20000;
+        std::size_t hitsInAll = 100000;
+        std::size_t bytesPerGuide = std::size_t{32} << 20; ///< of the hits' lines and places
+        std::size_t bytesInAll = std::size_t{128} << 20;
+    };
+    /// Keeps hits within `caps`; those found beyond are counted, not kept (hitsNotListed()).
+    /// Before start() only.
+    void setHitCaps(const HitCaps& caps) { m_caps = caps; }
+
     /// True from start() until finished().
     bool isRunning() const { return m_started && !m_ended; }
     std::size_t guideCount() const { return m_paths.size(); }
@@ -55,12 +68,16 @@ signals:
     void hitsFound(const std::vector<Hit>& hits);
     /// `done` of `total` guides have been searched.
     void progressed(std::size_t done, std::size_t total);
+    /// `count` hits found so far were not kept, the caps being reached; before finished().
+    void hitsNotListed(std::size_t count);
     /// The search ended: `hits` hits were handed on, in `guides` guides; `stopped` when stop()
     /// ended it before every guide was searched.
     void finished(std::size_t hits, std::size_t guides, bool stopped);
 
 private:
     void search(std::stop_token stop);
+    /// Keeps the hits the caps let in; under m_mutex.
+    void keepHits(std::vector<Hit>& batch);
     /// Asks for a delivery on the run's thread unless one is pending already.
     void scheduleDelivery();
     void deliver();
@@ -76,6 +93,14 @@ private:
     // Shared with the searching threads, under m_mutex.
     std::mutex m_mutex;
     std::vector<Hit> m_pending;
+    HitCaps m_caps;
+    struct Kept {
+        std::size_t hits = 0;
+        std::size_t bytes = 0;
+    };
+    std::vector<Kept> m_keptOfGuide; // per guide
+    Kept m_kept;
+    std::size_t m_notKept = 0;
     std::size_t m_guidesDone = 0;
     bool m_complete = false;
     bool m_deliveryPending = false;
@@ -84,6 +109,7 @@ private:
     bool m_started = false;
     bool m_ended = false;
     std::size_t m_hitsDelivered = 0;
+    std::size_t m_notListedTold = 0;
     std::vector<bool> m_guideHasHits;
     std::size_t m_guidesWithHits = 0;
 

@@ -36,20 +36,40 @@ public:
             selected ? opt.palette.highlightedText().color() : opt.palette.text().color();
         QFont bold = opt.font;
         bold.setBold(true);
+        const QFontMetrics plainMetrics(opt.font);
+
+        // The guide's title in a column of its own at the right, a third of the row at most.
+        const int gap = plainMetrics.horizontalAdvance(QStringLiteral("   "));
+        const int titleWidth = guide.isEmpty() ? 0
+                                               : std::min(plainMetrics.horizontalAdvance(guide),
+                                                          area.width() / 3 - gap);
+        const int textRight = area.right() - (titleWidth > 0 ? titleWidth + gap : 0);
+        const QString ellipsis(QChar(0x2026));
+        const int ellipsisWidth = plainMetrics.horizontalAdvance(ellipsis);
 
         painter->save();
         painter->setClipRect(area);
         int x = area.left() + 2;
-        const auto draw = [&](const QString& run, const QFont& font, const QColor& colour) {
+        bool cut = false;
+        const auto draw = [&](const QString& run, const QFont& font) {
+            const int width = QFontMetrics(font).horizontalAdvance(run);
+            // A text longer than its column ends in an ellipsis: the results never scroll
+            // sideways.
+            const int room = textRight - x;
+            if (width > room) {
+                cut = true;
+                painter->setClipRect(
+                    QRect(x, area.top(), std::max(0, room - ellipsisWidth), area.height()));
+            }
             painter->setFont(font);
-            painter->setPen(colour);
-            painter->drawText(QRect(x, area.top(), area.right() - x, area.height()),
+            painter->setPen(ink);
+            painter->drawText(QRect(x, area.top(), std::max(width, room), area.height()),
                               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, run);
-            x += QFontMetrics(font).horizontalAdvance(run);
+            x += width;
         };
         // Runs of marked and unmarked characters.
         qsizetype next = 0;
-        for (qsizetype i = 0; i < text.size();) {
+        for (qsizetype i = 0; i < text.size() && !cut;) {
             const bool isMarked = next < marked.size() && marked[next] == i;
             qsizetype end = i + 1;
             if (isMarked) {
@@ -62,12 +82,24 @@ public:
                 while (end < text.size() && !(next < marked.size() && marked[next] == end))
                     ++end;
             }
-            draw(text.mid(i, end - i), isMarked ? bold : opt.font, ink);
+            draw(text.mid(i, end - i), isMarked ? bold : opt.font);
             i = end;
         }
-        if (!guide.isEmpty()) {
+        painter->setClipRect(area);
+        if (cut) {
+            painter->setFont(opt.font);
+            painter->drawText(
+                QRect(textRight - ellipsisWidth, area.top(), ellipsisWidth, area.height()),
+                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, ellipsis);
+        }
+        if (titleWidth > 0) {
             const QColor secondary = selected ? ink : opt.palette.color(QPalette::PlaceholderText);
-            draw(QStringLiteral("   ") + guide, opt.font, secondary);
+            painter->setFont(opt.font);
+            painter->setPen(secondary);
+            painter->drawText(
+                QRect(area.right() - titleWidth, area.top(), titleWidth, area.height()),
+                Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine,
+                plainMetrics.elidedText(guide, Qt::ElideMiddle, titleWidth));
         }
         painter->restore();
     }
@@ -94,6 +126,9 @@ QuickFindField::QuickFindField(const Texts& texts, QWidget* parent)
     m_list->setItemDelegate(new MarkedResultDelegate(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFocusPolicy(Qt::NoFocus);
+    // Each result is drawn to the list's width, its text cut short when it has to be.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideRight);
     m_list->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QString(48, u'M')) / 2);
 
     auto* layout = new QVBoxLayout(this);
@@ -107,6 +142,8 @@ QuickFindField::QuickFindField(const Texts& texts, QWidget* parent)
         if (text.isEmpty()) refresh();
     });
     connect(m_list, &QListWidget::itemActivated, this, [this] { chooseCurrent(); });
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this] { emit currentDescribed(currentDescription()); });
     refresh();
 }
 
@@ -144,8 +181,29 @@ void QuickFindField::refresh() {
         m_list->addItem(item);
     }
     if (!m_results.empty()) m_list->setCurrentRow(0);
+    fitShownRows();
     // Nothing typed or nothing found: the results take no room from the window around them.
     m_list->setVisible(!m_results.empty());
+}
+
+void QuickFindField::setShownRows(int rows) {
+    m_shownRows = rows;
+    fitShownRows();
+}
+
+void QuickFindField::fitShownRows() {
+    if (m_shownRows <= 0) return;
+    // A row's height once there is one to measure; the font's until then.
+    const int row =
+        m_list->count() > 0 ? m_list->sizeHintForRow(0) : m_list->fontMetrics().height();
+    m_list->setFixedHeight(m_shownRows * std::max(1, row) + 2 * m_list->frameWidth());
+}
+
+QString QuickFindField::currentDescription() const {
+    const int row = m_list->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_results.size()) return {};
+    const QuickFindResult& result = m_results[static_cast<std::size_t>(row)];
+    return toQString(result.text) + QStringLiteral("  \u2014  ") + toQString(result.where);
 }
 
 void QuickFindField::moveCurrent(int rows) {
@@ -197,8 +255,13 @@ QuickFindDialog::QuickFindDialog(QWidget* parent, const Texts& texts)
     setObjectName("QUICKFINDDIALOG");
     setWindowTitle(kit::uiText(texts, Text::QuickFind));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // Room to read, as a command palette has: most of the frame's width, a dozen results and
+    // more.
+    m_field->setShownRows(kShownRows);
+    if (parent) resize(parent->width() * 3 / 5, sizeHint().height());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_field);
+    layout->addStretch(1);
     connect(m_field, &QuickFindField::resultChosen, this, [this](const QuickFindResult& result) {
         m_chosen = result;
         accept();

@@ -44,8 +44,14 @@ public:
     const std::vector<QuickFindResult>& results() const { return m_results; }
     /// The line edit, to give it the focus.
     QLineEdit* edit() const { return m_edit; }
+    /// Makes the results' list tall enough for `rows` results.
+    void setShownRows(int rows);
+    /// The current result's whole text and place, "" when there is none.
+    QString currentDescription() const;
 
 signals:
+    /// Another result became the current one (or none): currentDescription() tells it.
+    void currentDescribed(const QString& description);
     /// Enter or a double click on a result.
     void resultChosen(const quillo::QuickFindResult& result);
     /// Esc: the field is done with.
@@ -56,6 +62,7 @@ protected:
 
 private:
     void refresh();
+    void fitShownRows();
     void moveCurrent(int rows);
     void chooseCurrent();
 
@@ -64,12 +71,16 @@ private:
     QListWidget* m_list;
     std::shared_ptr<const QuickFindIndex> m_index;
     std::vector<QuickFindResult> m_results;
+    int m_shownRows = 0; // 0: as the layout makes it
 };
 
 /// A small dialog holding one quick find field: a chosen result accepts it, Esc rejects it.
 class QuickFindDialog final : public QDialog {
     Q_OBJECT
 public:
+    /// How many results it has room for.
+    static constexpr int kShownRows = 14;
+
     /// The dialog, titled in the language of `texts`, which must outlive it.
     QuickFindDialog(QWidget* parent, const Texts& texts);
     QuickFindDialog(QWidget* parent, const Texts&& texts) = delete;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 namespace quillo {
 
@@ -115,11 +116,32 @@ std::optional<int> bookmarkNumber(std::string_view key) {
     return parseNumber<int>(key.substr(kBookmarkKey.size()));
 }
 
-std::string shownField(std::string field) {
-    std::replace_if(
-        field.begin(), field.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
-        ' ');
-    return field;
+/// `field` as a listing shows it: tabs and line breaks as blanks (a line and its fields stay
+/// whole), every other control character escaped, so that a name cannot steer the terminal.
+std::string shownField(std::string_view field) {
+    std::string out;
+    const auto escape = [&out](unsigned char c) {
+        out += "\\x";
+        out += kHexDigits[c >> 4];
+        out += kHexDigits[c & 0xF];
+    };
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto c = static_cast<unsigned char>(field[i]);
+        const unsigned char next =
+            i + 1 < field.size() ? static_cast<unsigned char>(field[i + 1]) : 0;
+        if (c == '\t' || c == '\n' || c == '\r') {
+            out += ' ';
+        } else if (isControl(c)) {
+            escape(c);
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) { // U+0080 to U+009F
+            escape(c);
+            escape(next);
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 /// Drops the last UTF-8 character of `text`; false when it was empty.
@@ -139,6 +161,77 @@ Bookmark fitted(Bookmark bookmark) {
         while (bookmarkLine(bookmark).size() > kMaxIniValueLength)
             if (!dropLastCharacter(*text)) break;
     return bookmark;
+}
+
+/// True when the line of `bookmark` reads back as `bookmark` once stored.
+bool readsBack(const Bookmark& bookmark) {
+    const std::string line = bookmarkLine(bookmark);
+    return line.size() <= kMaxIniValueLength && parseBookmarkLine(line) == bookmark;
+}
+
+/// A bookmark as read, with the line it was read from; a new or changed one has no line yet.
+struct StoredBookmark {
+    Bookmark bookmark;
+    std::string line;
+};
+
+/// The bookmarks `entries` hold, in the order of their numbers (the order of the file for equal
+/// ones); keys that are no "BookmarkN" and lines that cannot be read are passed over.
+std::vector<StoredBookmark> storedBookmarks(const std::vector<IniEntry>& entries) {
+    struct Numbered {
+        int number;
+        StoredBookmark stored;
+    };
+    std::vector<Numbered> numbered;
+    for (const IniEntry& entry : entries) {
+        const auto number = bookmarkNumber(entry.key);
+        if (!number) continue;
+        const std::string_view line = trimIniBlanks(entry.value);
+        if (auto bookmark = parseBookmarkLine(line))
+            numbered.push_back({*number, {std::move(*bookmark), std::string(line)}});
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const Numbered& a, const Numbered& b) { return a.number < b.number; });
+    std::vector<StoredBookmark> list;
+    for (Numbered& n : numbered)
+        list.push_back(std::move(n.stored));
+    return list;
+}
+
+/// The section's lines for `list`, numbered from 1; a bookmark read from a line keeps it, so a
+/// line edited by hand (raw control bytes, say) is not written anew and longer.
+std::vector<IniEntry> sectionOf(const std::vector<StoredBookmark>& list) {
+    std::vector<IniEntry> entries;
+    for (const StoredBookmark& stored : list)
+        entries.push_back({std::string(kBookmarkKey) + std::to_string(entries.size() + 1),
+                           stored.line.empty() ? bookmarkLine(stored.bookmark) : stored.line});
+    return entries;
+}
+
+std::vector<StoredBookmark>::iterator find(std::vector<StoredBookmark>& list,
+                                           const BookmarkId& id) {
+    return std::find_if(list.begin(), list.end(), [&](const StoredBookmark& stored) {
+        return bookmarkId(stored.bookmark) == id;
+    });
+}
+
+/// Lets `change` change the stored list under the settings file's lock; written when it says
+/// Done.
+BookmarkChange
+changeBookmarks(Settings& settings,
+                const std::function<BookmarkChange(std::vector<StoredBookmark>&)>& change) {
+    BookmarkChange outcome = BookmarkChange::Done;
+    settings.editSection(kBookmarksSection, [&](std::vector<IniEntry>& entries) {
+        std::vector<StoredBookmark> list = storedBookmarks(entries);
+        const std::vector<IniEntry> before = sectionOf(list);
+        outcome = change(list);
+        if (outcome != BookmarkChange::Done) return false;
+        std::vector<IniEntry> after = sectionOf(list);
+        if (after == before && after.size() == entries.size()) return false;
+        entries = std::move(after);
+        return true;
+    });
+    return outcome;
 }
 
 } // namespace
@@ -168,72 +261,66 @@ std::optional<Bookmark> parseBookmarkLine(std::string_view line) {
 }
 
 std::vector<Bookmark> bookmarks(const Settings& settings) {
-    struct Numbered {
-        int number;
-        Bookmark bookmark;
-    };
-    std::vector<Numbered> numbered;
-    for (const IniEntry& entry : settings.sectionEntries(kBookmarksSection)) {
-        const auto number = bookmarkNumber(entry.key);
-        if (!number) continue;
-        if (auto bookmark = parseBookmarkLine(trimIniBlanks(entry.value)))
-            numbered.push_back({*number, std::move(*bookmark)});
-    }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const Numbered& a, const Numbered& b) { return a.number < b.number; });
     std::vector<Bookmark> list;
-    for (Numbered& n : numbered)
-        list.push_back(std::move(n.bookmark));
+    for (StoredBookmark& stored : storedBookmarks(settings.sectionEntries(kBookmarksSection)))
+        list.push_back(std::move(stored.bookmark));
     return list;
 }
 
-void setBookmarks(Settings& settings, const std::vector<Bookmark>& list) {
-    std::vector<IniEntry> entries;
-    for (const Bookmark& bookmark : list)
-        entries.push_back({std::string(kBookmarkKey) + std::to_string(entries.size() + 1),
-                           bookmarkLine(bookmark)});
-    settings.setSection(kBookmarksSection, std::move(entries));
+BookmarkId bookmarkId(const Bookmark& bookmark) {
+    return {bookmark.guidePath, bookmark.offset};
 }
 
-bool addBookmark(Settings& settings, Bookmark bookmark) {
+BookmarkChange addBookmark(Settings& settings, Bookmark bookmark) {
     bookmark.guidePath = absolutePath(bookmark.guidePath);
-    std::vector<Bookmark> list = bookmarks(settings);
-    const bool there = std::any_of(list.begin(), list.end(), [&](const Bookmark& b) {
-        return b.guidePath == bookmark.guidePath && b.offset == bookmark.offset;
+    bookmark = fitted(std::move(bookmark));
+    if (!readsBack(bookmark)) return BookmarkChange::Unstorable;
+    const BookmarkId id = bookmarkId(bookmark);
+    return changeBookmarks(settings, [&](std::vector<StoredBookmark>& list) {
+        if (find(list, id) != list.end()) return BookmarkChange::AlreadyThere;
+        list.push_back({bookmark, {}});
+        return BookmarkChange::Done;
     });
-    if (there) return false;
-    list.push_back(fitted(std::move(bookmark)));
-    setBookmarks(settings, list);
-    return true;
 }
 
-void renameBookmark(Settings& settings, std::size_t index, std::string name) {
-    std::vector<Bookmark> list = bookmarks(settings);
-    if (index >= list.size()) return;
-    list[index].name = std::move(name);
-    list[index] = fitted(std::move(list[index]));
-    setBookmarks(settings, list);
+BookmarkChange renameBookmark(Settings& settings, const BookmarkId& id, std::string name) {
+    return changeBookmarks(settings, [&](std::vector<StoredBookmark>& list) {
+        const auto found = find(list, id);
+        if (found == list.end()) return BookmarkChange::Gone;
+        Bookmark renamed = found->bookmark;
+        renamed.name = name;
+        renamed = fitted(std::move(renamed));
+        if (!readsBack(renamed)) return BookmarkChange::Unstorable;
+        *found = {std::move(renamed), {}};
+        return BookmarkChange::Done;
+    });
 }
 
-void moveBookmarkUp(Settings& settings, std::size_t index) {
-    std::vector<Bookmark> list = bookmarks(settings);
-    if (index == 0 || index >= list.size()) return;
-    std::swap(list[index - 1], list[index]);
-    setBookmarks(settings, list);
+BookmarkChange moveBookmarkUp(Settings& settings, const BookmarkId& id) {
+    return changeBookmarks(settings, [&](std::vector<StoredBookmark>& list) {
+        const auto found = find(list, id);
+        if (found == list.end()) return BookmarkChange::Gone;
+        if (found != list.begin()) std::iter_swap(found - 1, found);
+        return BookmarkChange::Done;
+    });
 }
 
-void moveBookmarkDown(Settings& settings, std::size_t index) {
-    std::vector<Bookmark> list = bookmarks(settings);
-    if (index + 1 >= list.size()) return;
-    std::swap(list[index], list[index + 1]);
-    setBookmarks(settings, list);
+BookmarkChange moveBookmarkDown(Settings& settings, const BookmarkId& id) {
+    return changeBookmarks(settings, [&](std::vector<StoredBookmark>& list) {
+        const auto found = find(list, id);
+        if (found == list.end()) return BookmarkChange::Gone;
+        if (found + 1 != list.end()) std::iter_swap(found, found + 1);
+        return BookmarkChange::Done;
+    });
 }
 
-void removeBookmark(Settings& settings, std::size_t index) {
-    std::vector<Bookmark> list = bookmarks(settings);
-    if (index >= list.size()) return;
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-    setBookmarks(settings, list);
+BookmarkChange removeBookmark(Settings& settings, const BookmarkId& id) {
+    return changeBookmarks(settings, [&](std::vector<StoredBookmark>& list) {
+        const auto found = find(list, id);
+        if (found == list.end()) return BookmarkChange::Gone;
+        list.erase(found);
+        return BookmarkChange::Done;
+    });
 }
 
 std::string bookmarkListing(const std::vector<Bookmark>& list) {

@@ -46,27 +46,47 @@ std::optional<Bookmark> parseBookmarkLine(std::string_view line);
 /// are passed over; the others are still read. Nothing is written.
 std::vector<Bookmark> bookmarks(const Settings& settings);
 
-/// Replaces the section with `list` as "Bookmark1" to "BookmarkN", in one write told to the
-/// listeners as a change of the whole section.
-void setBookmarks(Settings& settings, const std::vector<Bookmark>& list);
+/// What names a bookmark while others add, move and remove theirs: its guide's path as stored
+/// and its entry's offset, which no two bookmarks share.
+struct BookmarkId {
+    std::string guidePath;
+    std::int32_t offset = 0;
+    bool operator==(const BookmarkId&) const = default;
+};
 
-/// Adds `bookmark` at the end, its guide's path made absolute; false, and nothing is written,
-/// when a bookmark of the same guide path and offset is there already. Its texts are shortened,
-/// by whole characters, as far as its line needs to fit what the settings file keeps
-/// (kMaxIniValueLength): where it belongs first, then the guide's title, then the name.
-bool addBookmark(Settings& settings, Bookmark bookmark);
-/// Gives bookmark `index` (0-based) the name `name`, shortened as addBookmark() shortens; an
-/// index beyond the list is ignored.
-void renameBookmark(Settings& settings, std::size_t index, std::string name);
-/// Swaps bookmark `index` with the one before (after) it; nothing at either end of the list.
-void moveBookmarkUp(Settings& settings, std::size_t index);
-void moveBookmarkDown(Settings& settings, std::size_t index);
-/// Removes bookmark `index`; an index beyond the list is ignored.
-void removeBookmark(Settings& settings, std::size_t index);
+BookmarkId bookmarkId(const Bookmark& bookmark);
+
+/// How a change of the bookmarks went.
+enum class BookmarkChange {
+    Done,         ///< stored (or there was nothing to do, as moving the first one up)
+    AlreadyThere, ///< addBookmark(): a bookmark of the same guide and entry is stored already
+    Gone,         ///< the bookmark to change is no longer stored (another Quillo removed it)
+    Unstorable,   ///< the settings file cannot keep it so that it reads back (its guide's path
+                  ///< is too long, say)
+};
+
+/// Each change below reads the stored list, changes it and writes it back under the settings
+/// file's lock, so that what another Quillo changes at the same time is kept. A bookmark that
+/// is not changed keeps its stored line byte for byte.
+
+/// Adds `bookmark` at the end, its guide's path made absolute; nothing is written when a
+/// bookmark of the same guide path and offset is there already, or when its line would not
+/// read back as it is. Its texts are shortened, by whole characters, as far as its line needs to
+/// fit what the settings file keeps (kMaxIniValueLength): where it belongs first, then the
+/// guide's title, then the name.
+BookmarkChange addBookmark(Settings& settings, Bookmark bookmark);
+/// Gives the bookmark `id` the name `name`, shortened as addBookmark() shortens.
+BookmarkChange renameBookmark(Settings& settings, const BookmarkId& id, std::string name);
+/// Swaps the bookmark `id` with the one before (after) it; nothing at either end of the list.
+BookmarkChange moveBookmarkUp(Settings& settings, const BookmarkId& id);
+BookmarkChange moveBookmarkDown(Settings& settings, const BookmarkId& id);
+/// Removes the bookmark `id`.
+BookmarkChange removeBookmark(Settings& settings, const BookmarkId& id);
 
 /// The bookmarks as a script reads them: one line each, its fields separated by tabs: number
 /// (1-based), guide path, offset, kind ("list" or "text"), line or caret, where, name. A tab or
-/// line break within a field is shown as a blank.
+/// line break within a field is shown as a blank, a backslash as "\\" and every other control
+/// character (C0, DEL and C1, which a terminal would obey) as "\xHH", its bytes in hexadecimal.
 std::string bookmarkListing(const std::vector<Bookmark>& list);
 
 } // namespace quillo

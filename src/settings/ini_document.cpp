@@ -31,6 +31,20 @@ struct LineInfo {
     std::size_t valueAt = 0; // key lines: where the value starts
 };
 
+/// Where a line of `bytes` that starts at `at` ends: its text ends at the first "\r\n", "\n" or
+/// lone "\r", or at the end of the bytes; the next line starts after that line end.
+struct LineBreak {
+    std::size_t textEnd;
+    std::size_t next;
+};
+
+LineBreak lineBreakAfter(std::string_view bytes, std::size_t at) {
+    const std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) return {bytes.size(), bytes.size()};
+    const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+    return {end, end + (crLf ? 2 : 1)};
+}
+
 LineInfo describe(std::string_view text, bool firstLine) {
     std::size_t at = firstLine && text.substr(0, kByteOrderMark.size()) == kByteOrderMark
                          ? kByteOrderMark.size()
@@ -184,17 +198,17 @@ void IniDocument::appendSection(std::string_view section, std::string_view lines
     std::size_t from = m_bytes.size();
     std::string added;
     if (!m_bytes.empty()) {
-        const bool ended = m_bytes.back() == '\n';
-        const std::size_t lastEnd = ended ? m_bytes.size() - 1 : m_bytes.size();
-        const std::size_t lastNewline =
-            lastEnd == 0 ? std::string::npos : m_bytes.rfind('\n', lastEnd - 1);
-        from = lastNewline == std::string::npos ? 0 : lastNewline + 1;
-        std::string_view last = std::string_view(m_bytes).substr(from, lastEnd - from);
-        if (ended && !last.empty() && last.back() == '\r') last.remove_suffix(1);
+        // The last line, found from the start as the index reads lines.
+        LineBreak last{0, 0};
+        for (from = 0;; from = last.next) {
+            last = lineBreakAfter(m_bytes, from);
+            if (last.next == m_bytes.size()) break;
+        }
+        const std::string_view text = std::string_view(m_bytes).substr(from, last.textEnd - from);
         added = m_bytes.substr(from);
-        if (!ended) added += eol;
+        if (last.textEnd == last.next) added += eol;
         // A blank line between the sections, unless the file ends with one.
-        if (!trimIniBlanks(last).empty()) added += eol;
+        if (!trimIniBlanks(text).empty()) added += eol;
     }
     added += "[" + std::string(section) + "]" + eol + std::string(lines);
     replaceLines(from, m_bytes.size(), added);
@@ -254,25 +268,21 @@ void IniDocument::indexLines(std::size_t from, std::size_t to, std::vector<Entry
     const std::string_view bytes(m_bytes);
     std::size_t at = from;
     while (at < to) {
-        const std::size_t newline = bytes.find('\n', at);
-        std::size_t textEnd = to;
-        std::size_t next = to;
-        if (newline != std::string_view::npos && newline < to) {
-            next = newline + 1;
-            textEnd = newline > at && bytes[newline - 1] == '\r' ? newline - 1 : newline;
-        }
-        const LineInfo info = describe(bytes.substr(at, textEnd - at), at == 0);
+        const LineBreak end = lineBreakAfter(bytes.substr(0, to), at);
+        const LineInfo info = describe(bytes.substr(at, end.textEnd - at), at == 0);
         if (info.kind != LineKind::Other)
             out.push_back({info.kind == LineKind::Section ? Kind::Section : Kind::Key, at,
-                           at + info.nameAt, info.nameSize, at + info.valueAt, textEnd, next});
-        at = next;
+                           at + info.nameAt, info.nameSize, at + info.valueAt, end.textEnd,
+                           end.next});
+        at = end.next;
     }
 }
 
 std::string_view IniDocument::lineEnd() const {
-    const std::size_t newline = m_bytes.find('\n');
-    if (newline == std::string::npos) return "\n";
-    return newline > 0 && m_bytes[newline - 1] == '\r' ? "\r\n" : "\n";
+    const std::size_t end = m_bytes.find_first_of("\r\n");
+    if (end == std::string::npos || m_bytes[end] == '\n') return "\n";
+    // A lone "\r" is not written: a line added before a blank line of "\n" would join it.
+    return "\r\n";
 }
 
 } // namespace quillo

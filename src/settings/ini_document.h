@@ -32,7 +32,8 @@ bool sameIniName(std::string_view a, std::string_view b);
 /// not step over the lines it cannot use (comments, blank lines), and a change rewrites only the
 /// lines it touches. Everything else in the bytes stays exactly as it was.
 ///
-/// Lines end at "\n"; a "\r" before it belongs to the line end. A key line is "name=value" with
+/// Lines end at "\n", "\r\n" or a lone "\r", all read alike; lines added end as the first line
+/// of the bytes does ("\r\n" after a lone "\r"). A key line is "name=value" with
 /// blanks around the name ignored; a section line is "[name]" followed by anything. The first
 /// line may start with a UTF-8 byte order mark. Names passed in are expected trimmed and usable
 /// (see IniFile); nothing here fails on odd bytes.
@@ -73,7 +74,7 @@ private:
         std::size_t nameAt; // the name, blanks trimmed
         std::size_t nameSize;
         std::size_t valueAt; // key lines: after the "="
-        std::size_t textEnd; // where the line's end ("\r\n", "\n" or none) starts
+        std::size_t textEnd; // where the line's end ("\r\n", "\n", "\r" or none) starts
         std::size_t next;    // where the next line starts
     };
 

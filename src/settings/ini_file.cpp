@@ -31,6 +31,20 @@ std::string_view oneLine(std::string_view value) {
     return value.substr(0, value.find_first_of("\r\n"));
 }
 
+/// `section` with its name trimmed and the entries the file can hold, each value one line;
+/// nothing when the file cannot hold its name.
+std::optional<IniSection> usableSection(const IniSection& section) {
+    const std::string_view name = trimIniBlanks(section.name);
+    if (!usableName(name, false)) return std::nullopt;
+    IniSection kept{std::string(name), {}};
+    for (const IniEntry& entry : section.entries) {
+        const std::string_view key = trimIniBlanks(entry.key);
+        if (usableName(key, true))
+            kept.entries.push_back({std::string(key), std::string(oneLine(entry.value))});
+    }
+    return kept;
+}
+
 std::string cut(std::string_view value) {
     return std::string(value.substr(0, kMaxIniValueLength));
 }
@@ -177,18 +191,14 @@ bool IniFile::setSection(std::string_view section, const std::vector<IniEntry>& 
 }
 
 bool IniFile::store(const std::vector<IniSection>& sections, const std::vector<IniValue>& values) {
+    return store(sections, values, SectionEdit{});
+}
+
+bool IniFile::store(const std::vector<IniSection>& sections, const std::vector<IniValue>& values,
+                    const SectionEdit& edit) {
     std::vector<IniSection> usableSections;
-    for (const IniSection& section : sections) {
-        const std::string_view name = trimIniBlanks(section.name);
-        if (!usableName(name, false)) continue;
-        IniSection kept{std::string(name), {}};
-        for (const IniEntry& entry : section.entries) {
-            const std::string_view key = trimIniBlanks(entry.key);
-            if (usableName(key, true))
-                kept.entries.push_back({std::string(key), std::string(oneLine(entry.value))});
-        }
-        usableSections.push_back(std::move(kept));
-    }
+    for (const IniSection& section : sections)
+        if (auto kept = usableSection(section)) usableSections.push_back(std::move(*kept));
     std::vector<IniValue> usable;
     for (const IniValue& value : values) {
         const std::string_view section = trimIniBlanks(value.section);
@@ -197,15 +207,23 @@ bool IniFile::store(const std::vector<IniSection>& sections, const std::vector<I
             usable.push_back({std::string(section), std::string(key),
                               std::string(oneLine(value.value)), value.match});
     }
-    if (usableSections.empty() && usable.empty()) return true;
-    return change([&usableSections, &usable](IniDocument& document) {
+    const std::string_view edited = trimIniBlanks(edit.section);
+    const bool editing = edit.edit && usableName(edited, false);
+    if (usableSections.empty() && usable.empty() && !editing) return true;
+    return change([&](IniDocument& document) {
         bool changed = false;
         for (const IniSection& section : usableSections)
             changed = document.replaceSection(section.name, section.entries) || changed;
         for (const IniValue& value : usable)
             changed =
                 document.assign(value.section, value.key, value.value, value.match) || changed;
-        return changed;
+        if (!editing) return changed;
+        std::vector<IniEntry> entries = document.entriesOf(edited);
+        for (IniEntry& entry : entries)
+            entry.value = cut(entry.value);
+        if (!edit.edit(entries)) return changed;
+        const auto kept = usableSection({std::string(edited), std::move(entries)});
+        return document.replaceSection(kept->name, kept->entries) || changed;
     });
 }
 

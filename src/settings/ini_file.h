@@ -30,6 +30,14 @@ struct IniSection {
     std::vector<IniEntry> entries;
 };
 
+/// A change of one list section made from the key lines the file holds at the moment it is
+/// written: `edit` gets them (values cut as IniFile::sectionEntries() cuts them), changes them in
+/// place and says whether it changed them.
+struct SectionEdit {
+    std::string section;
+    std::function<bool(std::vector<IniEntry>& entries)> edit;
+};
+
 /// One INI file on disk. A read sees the file as it is now: a value another program stored is
 /// seen at the next read. The file is parsed again only when it changed, though: its identity
 /// (device and inode), size and times (to the nanosecond) are remembered with what was parsed,
@@ -92,6 +100,11 @@ public:
     /// Replaces every section of `sections`, then stores every value of `values`, in one write
     /// of the file; true as setValues() tells.
     bool store(const std::vector<IniSection>& sections, const std::vector<IniValue>& values);
+    /// As store(), then lets `edit` change its section as the file holds it then, all under
+    /// the one lock, so that no other writer's change between the read and the write is lost.
+    /// `edit` is not called when the file cannot be read or written.
+    bool store(const std::vector<IniSection>& sections, const std::vector<IniValue>& values,
+               const SectionEdit& edit);
 
     /// For keys named after files, whose case tells them apart: the stored text of the key spelt
     /// exactly `key`, cut as text() cuts it, or nothing when there is none. Nothing is written

@@ -42,12 +42,18 @@ std::vector<std::string> keptFolders(const std::vector<std::string>& paths) {
 } // namespace
 
 std::string libraryFolderPath(const std::string& path) {
-    const std::string_view trimmed = trimIniBlanks(path);
-    if (trimmed.empty()) return {};
-    std::filesystem::path normal(absolutePath(std::string(trimmed)));
-    // "/a/" names the folder "/a" names; a root keeps its separator.
-    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
-    return normal.string();
+    std::string folder(trimIniBlanks(path));
+    while (!folder.empty()) {
+        std::filesystem::path normal(absolutePath(folder));
+        // "/a/" names the folder "/a" names; a root keeps its separator.
+        if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+        std::string kept = normal.string();
+        // "/a /" is "/a " without its separator, and so "/a", as the file reads it back.
+        const std::string_view trimmed = trimIniBlanks(kept);
+        if (trimmed.size() == kept.size()) return kept;
+        folder = std::string(trimmed);
+    }
+    return {};
 }
 
 std::vector<std::string> libraryFolders(const Settings& settings) {

@@ -19,8 +19,9 @@ inline constexpr std::string_view kLibrarySection = "Library";
 /// Nothing is written.
 std::vector<std::string> libraryFolders(const Settings& settings);
 
-/// The form a folder is kept in: blanks around it dropped, absolute, normalised, without a
-/// separator at the end (a root keeps its own); "" for a path of blanks.
+/// The form a folder is kept in: blanks around it dropped (those before a separator at the end
+/// too), absolute, normalised, without a separator at the end (a root keeps its own); "" for a
+/// path of blanks.
 std::string libraryFolderPath(const std::string& path);
 
 /// Replaces the section with `folders`, in their order, as "Folder1" to "FolderN", each made

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace quillo {
@@ -201,6 +202,45 @@ void Settings::setSection(std::string_view section, std::vector<IniEntry> entrie
     m_unsavedSections.push_back({std::string(section), std::move(entries)});
     storeWithUnsaved({});
     notify(section, {}, {});
+}
+
+void Settings::editSection(std::string_view section,
+                           const std::function<bool(std::vector<IniEntry>& entries)>& edit) {
+    // A section a failed write left is changed where it is kept, and written with the rest.
+    for (IniSection& kept : m_unsavedSections)
+        if (sameIniName(kept.name, section)) {
+            std::vector<IniEntry> entries = sectionEntries(section);
+            if (!edit(entries)) return;
+            setSection(section, std::move(entries));
+            return;
+        }
+    std::optional<std::vector<IniEntry>> edited;
+    bool changed = false;
+    const SectionEdit change{std::string(section), [&](std::vector<IniEntry>& entries) {
+                                 changed = edit(entries);
+                                 edited = entries;
+                                 return changed;
+                             }};
+    std::vector<IniValue> values = m_unsaved;
+    if (m_file.store(m_unsavedSections, values, change)) {
+        m_unsaved.clear();
+        m_unsavedSections.clear();
+    } else {
+        if (!edited) { // the file could not be read: the change is made to what a read gives
+            std::vector<IniEntry> entries = sectionEntries(section);
+            changed = edit(entries);
+            edited = std::move(entries);
+        }
+        if (changed) {
+            for (IniEntry& entry : *edited)
+                entry.value = entry.value.substr(0, entry.value.find_first_of("\r\n"));
+            std::erase_if(m_unsaved, [section](const IniValue& kept) {
+                return sameIniName(kept.section, section);
+            });
+            m_unsavedSections.push_back({std::string(section), std::move(*edited)});
+        }
+    }
+    if (changed) notify(section, {}, {});
 }
 
 void Settings::write(const std::vector<IniValue>& values) {

@@ -103,6 +103,13 @@ public:
     /// IniFile::setSection()), for sections that hold a list; the listeners are told once, as a
     /// change of the whole section (an empty key).
     void setSection(std::string_view section, std::vector<IniEntry> entries);
+    /// Lets `edit` change the list section `section` as it is stored at the moment of the write
+    /// (see IniFile::store(..., SectionEdit)): read, changed and written under one lock, so a
+    /// change another Quillo made in between is kept. When the file cannot be written, what
+    /// `edit` made of the section as read is kept as setSection() keeps it. Told to the
+    /// listeners as setSection() tells, when `edit` changed the section.
+    void editSection(std::string_view section,
+                     const std::function<bool(std::vector<IniEntry>& entries)>& edit);
 
     /// The code page remembered for the guide at `path` (as the file system names it: paths
     /// that differ only in case are other guides; a relative path is taken from the current

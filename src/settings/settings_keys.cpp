@@ -1,6 +1,7 @@
 #include "settings/settings_keys.h"
 
 #include "settings/absolute_path.h"
+#include "settings/ini_document.h"
 
 namespace quillo {
 
@@ -13,6 +14,14 @@ bool escapedInKey(unsigned char c, std::size_t at, std::size_t size) {
 }
 
 } // namespace
+
+const SettingKey* tableKey(std::string_view section, std::string_view key) {
+    for (const SettingKey& k : kAllSettingKeys)
+        if (sameIniName(k.section, section) && sameIniName(k.key, key)) return &k;
+    if (sameIniName(kReopenWindows.section, section) && sameIniName(kReopenWindows.key, key))
+        return &kReopenWindows;
+    return nullptr;
+}
 
 std::string codePageKey(const std::string& path) {
     if (path.empty()) return {};

@@ -23,6 +23,7 @@ struct SettingKey {
     std::string_view defaultText;
     int minimum = std::numeric_limits<int>::min();
     int maximum = std::numeric_limits<int>::max();
+    bool operator==(const SettingKey&) const = default;
 };
 
 /// Where the frame stands, in cells of 8 x 16 pixels: the window system places windows at
@@ -93,6 +94,10 @@ inline constexpr std::array kAllSettingKeys{
 /// View windows left open in a guide are stored at exit (and when another guide is opened) and
 /// opened again with the guide.
 inline constexpr SettingKey kReopenWindows{"Misc.", "ReopenWindows", SettingKind::Logical, ".F."};
+
+/// The key of this table that `section` and `key` name (as the file compares names), or null
+/// for a key of no fixed name (a guide's code page) or of a list section.
+const SettingKey* tableKey(std::string_view section, std::string_view key);
 
 /// The default of an Integer key as a number: an optional "-", then decimal digits.
 constexpr int defaultInteger(const SettingKey& key) {

@@ -129,9 +129,9 @@ std::optional<StoredWindow> parsedWindow(std::string_view line) {
 
 /// The section's guides in the order of the file, each with its window lines; window lines
 /// before the first guide and other keys are passed over.
-std::vector<GuideWindows> storedGuides(const Settings& settings) {
+std::vector<GuideWindows> storedGuides(std::vector<IniEntry> entries) {
     std::vector<GuideWindows> guides;
-    for (IniEntry& entry : settings.sectionEntries(kOpenWindowsSection)) {
+    for (IniEntry& entry : entries) {
         if (sameIniName(entry.key, kGuideKey))
             guides.push_back({std::move(entry.value), {}});
         else if (sameIniName(entry.key, kWindowKey) && !guides.empty())
@@ -146,12 +146,19 @@ std::vector<StoredWindow> storedWindows(const Settings& settings, const std::str
     const std::string guide = codePageKey(guidePath);
     std::vector<StoredWindow> windows;
     if (guide.empty()) return windows;
-    for (const GuideWindows& stored : storedGuides(settings)) {
+    std::vector<GuideWindows> guides = storedGuides(settings.sectionEntries(kOpenWindowsSection));
+    // The guides beyond those kept are dropped at the next write: they are not read either.
+    if (guides.size() > static_cast<std::size_t>(kMaxGuidesWithWindows))
+        guides.resize(kMaxGuidesWithWindows);
+    for (const GuideWindows& stored : guides) {
         if (stored.guide != guide) continue;
         for (const std::string& line : stored.lines)
             if (auto window = parsedWindow(line)) windows.push_back(std::move(*window));
         break;
     }
+    if (windows.size() > kMaxStoredWindows)
+        windows.erase(windows.begin(),
+                      windows.end() - static_cast<std::ptrdiff_t>(kMaxStoredWindows));
     return windows;
 }
 
@@ -159,23 +166,29 @@ void storeWindows(Settings& settings, const std::string& guidePath,
                   const std::vector<StoredWindow>& windows) {
     const std::string guide = codePageKey(guidePath);
     if (guide.empty()) return;
-    std::vector<GuideWindows> guides = storedGuides(settings);
-    std::erase_if(guides, [&](const GuideWindows& stored) { return stored.guide == guide; });
-    if (!windows.empty()) {
-        GuideWindows latest{guide, {}};
-        for (const StoredWindow& window : windows)
-            latest.lines.push_back(windowLine(window));
-        guides.insert(guides.begin(), std::move(latest));
-    }
-    if (guides.size() > static_cast<std::size_t>(kMaxGuidesWithWindows))
-        guides.resize(kMaxGuidesWithWindows);
-    std::vector<IniEntry> entries;
-    for (GuideWindows& stored : guides) {
-        entries.push_back({std::string(kGuideKey), std::move(stored.guide)});
-        for (std::string& line : stored.lines)
-            entries.push_back({std::string(kWindowKey), std::move(line)});
-    }
-    settings.setSection(kOpenWindowsSection, std::move(entries));
+    GuideWindows latest{guide, {}};
+    const std::size_t first =
+        windows.size() > kMaxStoredWindows ? windows.size() - kMaxStoredWindows : 0;
+    for (std::size_t i = first; i < windows.size(); ++i)
+        latest.lines.push_back(windowLine(windows[i]));
+    // Read, changed and written under the settings file's lock: another Quillo storing the
+    // windows of its guide at the same moment keeps them.
+    settings.editSection(kOpenWindowsSection, [&](std::vector<IniEntry>& entries) {
+        std::vector<GuideWindows> guides = storedGuides(std::move(entries));
+        std::erase_if(guides, [&](const GuideWindows& stored) { return stored.guide == guide; });
+        if (!latest.lines.empty()) guides.insert(guides.begin(), latest);
+        if (guides.size() > static_cast<std::size_t>(kMaxGuidesWithWindows))
+            guides.resize(kMaxGuidesWithWindows);
+        entries.clear();
+        for (GuideWindows& stored : guides) {
+            entries.push_back({std::string(kGuideKey), std::move(stored.guide)});
+            // A guide's lines written by hand are kept only as far as they are opened again.
+            const std::size_t kept = std::min(stored.lines.size(), kMaxStoredWindows);
+            for (std::size_t i = stored.lines.size() - kept; i < stored.lines.size(); ++i)
+                entries.push_back({std::string(kWindowKey), std::move(stored.lines[i])});
+        }
+        return true;
+    });
 }
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 
 #include "settings/settings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ inline constexpr std::string_view kOpenWindowsSection = "Open windows";
 
 /// The most guides whose windows are kept; the windows of a guide used before them are dropped.
 inline constexpr int kMaxGuidesWithWindows = 20;
+
+/// The most windows kept and opened again for one guide: a user never means more than a few
+/// dozen, and thousands would keep the viewer busy at start. The ones in front are kept.
+inline constexpr std::size_t kMaxStoredWindows = 50;
 
 /// What a stored window shows.
 enum class StoredWindowKind { List, Text };
@@ -39,13 +44,15 @@ struct StoredWindow {
     bool operator==(const StoredWindow&) const = default;
 };
 
-/// The windows stored for the guide at `guidePath`, back to front; none when nothing is stored
-/// for it. A line that cannot be read is passed over, the others are still read. Nothing is
-/// written.
+/// The windows stored for the guide at `guidePath`, back to front, the kMaxStoredWindows in
+/// front at most; none when nothing is stored for it, or when it is stored after the
+/// kMaxGuidesWithWindows guides first in the section (the next write drops it). A line that cannot
+/// be read is passed over, the others are still read. Nothing is written.
 std::vector<StoredWindow> storedWindows(const Settings& settings, const std::string& guidePath);
 
-/// Stores `windows` (back to front) for the guide at `guidePath`, in place of what was stored
-/// for it, as the guide used last; no window removes the guide's lines. The windows of the
+/// Stores `windows` (back to front, the kMaxStoredWindows in front at most) for the guide at
+/// `guidePath`, in place of what was stored for it, as the guide used last; no window removes
+/// the guide's lines. The windows of the
 /// kMaxGuidesWithWindows guides used last are kept. One write of the whole section.
 void storeWindows(Settings& settings, const std::string& guidePath,
                   const std::vector<StoredWindow>& windows);

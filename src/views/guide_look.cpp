@@ -1,7 +1,6 @@
 #include "views/guide_look.h"
 
 #include "guide/dos_colours.h"
-#include "kit/settings_signals.h"
 #include "settings/settings_keys.h"
 #include "views/formatted_text.h"
 
@@ -12,9 +11,8 @@ GuideLook guideLook(Settings& settings) {
     return settings.logical(kFormatting) ? GuideLook::Formatted : GuideLook::Plain;
 }
 
-bool changesGuideLook(const QString& section, const QString& key) {
-    return kit::isSetting(kFormatting, section, key) ||
-           kit::isSetting(kClassicColours, section, key);
+bool changesGuideLook(const SettingKey& key) {
+    return key == kFormatting || key == kClassicColours;
 }
 
 QList<QTextLayout::FormatRange> lookFormats(GuideLook look, const StyleRuns& runs,

@@ -22,8 +22,8 @@ enum class GuideLook { Plain, Formatted, Classic };
 /// storing its default.
 GuideLook guideLook(Settings& settings);
 
-/// True when a change of `section` and `key` can change the look.
-bool changesGuideLook(const QString& section, const QString& key);
+/// True when a change of `key` can change the look.
+bool changesGuideLook(const SettingKey& key);
 
 /// The formats of `runs` in `look` for a widget drawn with `palette`; none when plain.
 QList<QTextLayout::FormatRange> lookFormats(GuideLook look, const StyleRuns& runs,

@@ -1,5 +1,8 @@
 #include "views/hit_list_model.h"
 
+#include "kit/counts.h"
+#include "kit/ui_texts.h"
+
 #include <QFileInfo>
 #include <QPoint>
 
@@ -12,9 +15,26 @@ namespace {
 // A guide's row has the internal id 0; a hit's row, its guide's row plus one.
 constexpr quintptr kGuideRow = 0;
 
+// What stands between the parts of a place.
+constexpr char16_t kPlaceSeparator[] = u" \u00bb ";
+
+// A hit's place without the guide's title that begins it, which heads the hit's group.
+QString placeInGuide(const std::u16string& where, const QString& title) {
+    const std::u16string_view place(where);
+    const std::u16string_view head(reinterpret_cast<const char16_t*>(title.utf16()),
+                                   static_cast<std::size_t>(title.size()));
+    const std::u16string_view separator(kPlaceSeparator);
+    if (place.size() > head.size() + separator.size() && place.starts_with(head) &&
+        place.substr(head.size()).starts_with(separator))
+        return QString::fromStdU16String(
+            std::u16string(place.substr(head.size() + separator.size())));
+    return QString::fromStdU16String(where);
+}
+
 } // namespace
 
-HitListModel::HitListModel(QObject* parent) : QAbstractItemModel(parent) {}
+HitListModel::HitListModel(const Texts& texts, const QLocale& locale, QObject* parent)
+    : QAbstractItemModel(parent), m_texts(texts), m_locale(locale) {}
 
 void HitListModel::appendHits(const std::vector<Hit>& hits) {
     // A batch holds runs of hits of one guide: each run is added at once.
@@ -43,7 +63,7 @@ int HitListModel::groupRow(const Hit& first) {
     if (at != m_groups.end() && at->guide == first.guide) return row;
     // The guide's title begins every place in it.
     const QString where = QString::fromStdU16String(first.where);
-    const qsizetype cut = where.indexOf(QStringLiteral(" \u00bb "));
+    const qsizetype cut = where.indexOf(QString::fromUtf16(kPlaceSeparator));
     Group group;
     group.guide = first.guide;
     group.title = cut < 0 ? where : where.left(cut);
@@ -91,16 +111,27 @@ QVariant HitListModel::data(const QModelIndex& index, int role) const {
             return index.column() == 0 ? group.title
                                        : QStringLiteral("%1 (%2)")
                                              .arg(QFileInfo(group.file).fileName())
-                                             .arg(group.hits.size());
+                                             .arg(kit::numberText(m_locale, group.hits.size()));
         if (role == Qt::ToolTipRole) return group.file;
         return {};
     }
     const Hit* shown = hit(index);
     if (!shown) return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromStdU16String(index.column() == 0 ? shown->where : shown->text);
+    if (role == Qt::DisplayRole && index.column() == 0)
+        return placeInGuide(shown->where,
+                            m_groups[static_cast<std::size_t>(index.internalId() - 1)].title);
+    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == 1))
+        return QString::fromStdU16String(shown->text);
+    if (role == Qt::ToolTipRole) return QString::fromStdU16String(shown->where);
     if (role == kMatchRole && index.column() == 1)
         return QPoint(static_cast<int>(shown->match.start), static_cast<int>(shown->match.end));
+    return {};
+}
+
+QVariant HitListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section == 0) return kit::uiText(m_texts, Text::BookmarkWhere);
+    if (section == 1) return kit::uiText(m_texts, Text::HitLine);
     return {};
 }
 

@@ -1,9 +1,11 @@
 // The hits of a Find All as a tree: a row per guide, and under it a row per hit.
 #pragma once
 
+#include "base/texts.h"
 #include "match/guide_search.h"
 
 #include <QAbstractItemModel>
+#include <QLocale>
 
 #include <cstddef>
 #include <vector>
@@ -11,15 +13,20 @@
 namespace quillo {
 
 /// A guide's row shows its title, then its file's name and its count of hits; a hit's row
-/// where it belongs ("guide » menu » item"), then its line, whose match kMatchRole gives. Guides
-/// are in the order of their places in the list searched.
+/// where it belongs in the guide ("menu » item": the guide's title heads the group), its whole
+/// place in the tool tip, then its line, whose match kMatchRole gives. Guides are in the order
+/// of their places in the list searched.
 class HitListModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
     /// On a hit's line: the match as a QPoint, x its start and y its end, in characters.
     static constexpr int kMatchRole = Qt::UserRole + 1;
 
-    explicit HitListModel(QObject* parent = nullptr);
+    /// Headed in the language of `texts`, which must outlive it; counts written for `locale`.
+    explicit HitListModel(const Texts& texts, const QLocale& locale = QLocale(),
+                          QObject* parent = nullptr);
+    HitListModel(const Texts&& texts, const QLocale& locale = QLocale(),
+                 QObject* parent = nullptr) = delete;
 
     /// Adds hits under their guides, each guide's after those it has already.
     void appendHits(const std::vector<Hit>& hits);
@@ -33,6 +40,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
 private:
     struct Group {
@@ -44,6 +53,8 @@ private:
     /// The row of the group of guide `guide`, made when there is none.
     int groupRow(const Hit& first);
 
+    const Texts& m_texts;
+    const QLocale m_locale;
     std::vector<Group> m_groups; // by guide
     std::size_t m_hitCount = 0;
 };

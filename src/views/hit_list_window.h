@@ -4,6 +4,7 @@
 #include "match/guide_search.h"
 #include "views/view_context.h"
 
+#include <QLocale>
 #include <QWidget>
 
 #include <cstddef>
@@ -34,6 +35,18 @@ public:
     void showProgress(std::size_t done, std::size_t total);
     /// Shows the end of the search: "N hits in M guides", and no Stop button.
     void showFinished(std::size_t hits, std::size_t guides);
+    /// Shows that the search was stopped: "Stopped: N hits in M of T guides", T the guides of
+    /// the search as the progress told them, and no Stop button.
+    void showStopped(std::size_t hits, std::size_t guides);
+    /// Shows that `count` hits found were not kept, with a way to search again narrower.
+    void showNotListed(std::size_t count);
+    /// Shows, above the hits, that the search gave up in the entry at `place` ("guide » menu »
+    /// item") for the reason `why` (the matcher's), each such place on a line of its own.
+    void showGaveUp(const QString& place, const QString& why);
+    /// The lines of showGaveUp(), in their order.
+    QStringList gaveUpLines() const;
+    /// The whole place of the current hit ("guide » menu » item"), or "" on a guide's row.
+    QString currentPlace() const;
     /// Whether the search still runs, as the window was told.
     bool isRunning() const { return m_running; }
 
@@ -51,20 +64,31 @@ signals:
     void stopRequested();
     /// The window is to be closed (Esc).
     void closeRequested();
+    /// Another hit became the current one: currentPlace() changed.
+    void currentPlaceChanged(const QString& place);
+    /// The search is to be asked for again, to be made narrower.
+    void narrowRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showWaitingHits();
+    QString hitsText(std::size_t hits) const;
+    QString guidesText(std::size_t guides) const;
 
     const Texts& m_texts;
+    const QLocale m_locale;
     HitListModel* m_model;
     QTreeView* m_tree;
     QVBoxLayout* m_layout = nullptr;
     QLabel* m_status;
     QPushButton* m_stop;
+    QLabel* m_notListed;
+    QLabel* m_gaveUp;
+    QPushButton* m_narrower;
     bool m_running = true;
+    std::size_t m_total = 0;    // the guides of the search, as the progress told them
     std::vector<Hit> m_waiting; // received, not yet in the model
     std::size_t m_received = 0;
     QTimer* m_showTimer;

@@ -1,46 +1,21 @@
 #include "views/list_window.h"
 
-#include "kit/button_bar.h"
 #include "kit/fonts.h"
-#include "kit/ui_texts.h"
 #include "resources/icons.h"
 #include "settings/settings_keys.h"
 #include "views/guide_look.h"
-
-#include <QShortcut>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace quillo {
 
 ListWindow::ListWindow(const ViewContext& context, const QString& title, NgEntry entry, int current)
-    : m_entry(std::move(entry)), m_settings(context.settings), m_link(quilloIcon("LINK")),
+    : EntryWindow(context, title, std::move(entry)), m_link(quilloIcon("LINK")),
       m_empty(quilloIcon("EMPTY")) {
     setObjectName("listWindow");
-    setWindowTitle(title);
-    setAccessibleName(title);
     m_current = std::clamp(current, 1, std::max(1, count()));
-
-    const FontSetting f = m_settings.font(kShortFontSection);
-    const Texts& texts = context.texts;
-
-    auto* bar = new kit::ButtonBar(this);
-    bar->addButton("CLOSE", quilloIcon("CLOSE"), kit::uiText(texts, Text::Close),
-                   [this] { emit closeRequested(); });
-    bar->addButton("SEARCH", quilloIcon("SEARCH"), kit::uiText(texts, Text::Search), [this] {
-        emit searchRequested();
-        m_browse->setFocus();
-    });
-    bar->startGroup();
-    bar->addButton("UP", quilloIcon("UP"), kit::uiText(texts, Text::Up),
-                   [this] { emit upRequested(); });
-    bar->startGroup();
-    bar->addButton("BOOKMARK", quilloIcon("BOOKMARK"), kit::uiText(texts, Text::AddBookmark),
-                   [this] { emit bookmarkRequested(); });
-    auto* bookmark = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-    bookmark->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(bookmark, &QShortcut::activated, this, [this] { emit bookmarkRequested(); });
+    const FontSetting f = settings().font(kShortFontSection);
+    finishBar();
 
     kit::BrowseCallbacks cb;
     cb.row = [this](int number) { return row(number); };
@@ -58,18 +33,8 @@ ListWindow::ListWindow(const ViewContext& context, const QString& title, NgEntry
     m_browse->setObjectName("browse");
     m_browse->setAccessibleName(title);
     m_browse->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
-    m_ownPalette = m_browse->palette();
-    setBrowsePalette();
+    setContent(m_browse);
     showRows();
-    connect(&context.settingsSignals, &kit::SettingsSignals::settingChanged, this,
-            [this](const QString& section, const QString& key) { followSetting(section, key); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(m_browse, 1);
-    setFocusProxy(m_browse);
 }
 
 void ListWindow::setCurrent(int item) {
@@ -85,26 +50,21 @@ QSize ListWindow::preferredSize() const {
 
 kit::BrowseRow ListWindow::row(int number) const {
     const auto i = static_cast<std::size_t>(number - 1);
-    if (number < 1 || i >= m_entry.items().size()) return {};
+    if (number < 1 || i >= entry().items().size()) return {};
     const bool leads =
-        i < m_entry.itemOffsets().size() && linkTarget(m_entry.itemOffsets()[i]) != kNoEntry;
-    kit::BrowseRow shown{leads ? m_link : m_empty, QStringView(m_entry.items()[i]).toString(), {}};
+        i < entry().itemOffsets().size() && linkTarget(entry().itemOffsets()[i]) != kNoEntry;
+    kit::BrowseRow shown{leads ? m_link : m_empty, QStringView(entry().items()[i]).toString(), {}};
     if (i < m_formats.size()) shown.formats = m_formats[i];
     return shown;
 }
 
 void ListWindow::makeFormats() {
     m_formats.clear();
-    const GuideLook look = guideLook(m_settings);
+    const GuideLook look = guideLook(settings());
     if (look == GuideLook::Plain) return;
-    m_formats.reserve(m_entry.itemStyles().size());
-    for (const StyleRuns& runs : m_entry.itemStyles())
+    m_formats.reserve(entry().itemStyles().size());
+    for (const StyleRuns& runs : entry().itemStyles())
         m_formats.push_back(lookFormats(look, runs, m_browse->palette()));
-}
-
-void ListWindow::setBrowsePalette() {
-    const bool classic = guideLook(m_settings) == GuideLook::Classic;
-    m_browse->setPalette(classic ? classicPalette(m_ownPalette) : m_ownPalette);
 }
 
 void ListWindow::showRows() {
@@ -112,9 +72,7 @@ void ListWindow::showRows() {
     m_browse->refresh();
 }
 
-void ListWindow::followSetting(const QString& section, const QString& key) {
-    if (!changesGuideLook(section, key)) return;
-    setBrowsePalette();
+void ListWindow::showLook() {
     showRows();
 }
 
@@ -126,7 +84,7 @@ int ListWindow::skip(int rows) {
 
 void ListWindow::chooseCurrent() {
     const auto i = static_cast<std::size_t>(m_current - 1);
-    if (i < m_entry.itemOffsets().size()) emit entryRequested(linkTarget(m_entry.itemOffsets()[i]));
+    if (i < entry().itemOffsets().size()) emit entryRequested(linkTarget(entry().itemOffsets()[i]));
 }
 
 void ListWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {

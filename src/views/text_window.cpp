@@ -13,62 +13,42 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QShortcut>
-#include <QVBoxLayout>
 
 namespace quillo {
 
 TextWindow::TextWindow(const ViewContext& context, const QString& title, NgEntry entry)
-    : m_entry(std::move(entry)), m_title(title), m_texts(context.texts),
-      m_settings(context.settings) {
+    : EntryWindow(context, title, std::move(entry)), m_title(title) {
     setObjectName("textWindow");
-    setWindowTitle(title);
-    setAccessibleName(title);
-    const FontSetting f = m_settings.font(kLongFontSection);
+    const FontSetting f = settings().font(kLongFontSection);
 
-    auto* bar = new kit::ButtonBar(this);
-    const QString next = kit::uiText(m_texts, Text::Next);
-    const QString prev = kit::uiText(m_texts, Text::Previous);
-    bar->addButton("CLOSE", quilloIcon("CLOSE"), kit::uiText(m_texts, Text::Close),
-                   [this] { emit closeRequested(); });
-    bar->addButton("SEARCH", quilloIcon("SEARCH"), kit::uiText(m_texts, Text::Search), [this] {
-        emit searchRequested();
-        m_view->setFocus();
-    });
+    kit::ButtonBar* bar = this->bar();
+    const QString next = kit::uiText(texts(), Text::Next);
+    const QString prev = kit::uiText(texts(), Text::Previous);
     bar->startGroup();
     bar->addButton("PREV", quilloIcon("PREV"), prev, [this] { previous(); });
     bar->addButton("NEXT", quilloIcon("NEXT"), next, [this] { this->next(); });
     bar->addButton("JUMPPREV", quilloIcon("JUMPPREV"), prev,
-                   [this] { emit entryRequested(linkTarget(m_entry.previous())); });
+                   [this] { emit entryRequested(linkTarget(this->entry().previous())); });
     bar->addButton("JUMPNEXT", quilloIcon("JUMPNEXT"), next,
-                   [this] { emit entryRequested(linkTarget(m_entry.next())); });
+                   [this] { emit entryRequested(linkTarget(this->entry().next())); });
     bar->startGroup();
-    bar->addButton("SEEALSO", quilloIcon("SEEALSO"), kit::uiText(m_texts, Text::SeeAlso), [this] {
-        if (!m_entry.seeAlso().empty()) emit seeAlsoRequested();
+    bar->addButton("SEEALSO", quilloIcon("SEEALSO"), kit::uiText(texts(), Text::SeeAlso), [this] {
+        if (!this->entry().seeAlso().empty()) emit seeAlsoRequested();
     });
     bar->startGroup();
-    bar->addButton("COPY", quilloIcon("COPY"), kit::uiText(m_texts, Text::Copy),
+    bar->addButton("COPY", quilloIcon("COPY"), kit::uiText(texts(), Text::Copy),
                    [this] { copy(); });
-    bar->addButton("PRINT", quilloIcon("PRINT"), kit::uiText(m_texts, Text::Print),
+    bar->addButton("PRINT", quilloIcon("PRINT"), kit::uiText(texts(), Text::Print),
                    [this] { print(m_title); });
-    bar->addButton("SAVEAS", quilloIcon("SAVEAS"), kit::uiText(m_texts, Text::SaveAs),
+    bar->addButton("SAVEAS", quilloIcon("SAVEAS"), kit::uiText(texts(), Text::SaveAs),
                    [this] { saveAs(); });
-    bar->startGroup();
-    bar->addButton("UP", quilloIcon("UP"), kit::uiText(m_texts, Text::Up),
-                   [this] { emit upRequested(); });
-    bar->startGroup();
-    bar->addButton("BOOKMARK", quilloIcon("BOOKMARK"), kit::uiText(m_texts, Text::AddBookmark),
-                   [this] { emit bookmarkRequested(); });
-    auto* bookmark = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-    bookmark->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(bookmark, &QShortcut::activated, this, [this] { emit bookmarkRequested(); });
+    finishBar();
 
     m_view = new kit::TextView(this);
     m_view->setObjectName("text");
     m_view->setAccessibleName(title);
     m_view->setFont(kit::makeFont(QString::fromStdString(f.name), f.width, f.height));
-    m_ownPalette = m_view->palette();
-    setViewPalette();
+    setContent(m_view);
     setViewText();
     m_view->keyPressed = [this](int key, Qt::KeyboardModifiers mods) {
         return handleKey(key, mods);
@@ -79,17 +59,8 @@ TextWindow::TextWindow(const ViewContext& context, const QString& title, NgEntry
     };
     // The guide's colours are chosen for the view's background: a new theme chooses again.
     connect(m_view, &kit::TextView::paletteChanged, this, [this] {
-        if (guideLook(m_settings) == GuideLook::Formatted) showText();
+        if (guideLook(settings()) == GuideLook::Formatted) showText();
     });
-    connect(&context.settingsSignals, &kit::SettingsSignals::settingChanged, this,
-            [this](const QString& section, const QString& key) { followSetting(section, key); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(m_view, 1);
-    setFocusProxy(m_view);
 }
 
 QSize TextWindow::preferredSize() const {
@@ -104,8 +75,9 @@ QWidget* TextWindow::subWindow() {
 
 void TextWindow::showEntry(NgEntry entry, const QString& caption) {
     subWindow()->setWindowTitle(caption);
-    const bool changed = entry.offset() != m_entry.offset() || entry.text() != m_entry.text();
-    m_entry = std::move(entry);
+    const bool changed =
+        entry.offset() != this->entry().offset() || entry.text() != this->entry().text();
+    setEntry(std::move(entry));
     if (!changed) return;
     setViewText();
     m_view->setCaret(0);
@@ -118,13 +90,8 @@ void TextWindow::moveCaretTo(int position) {
 }
 
 void TextWindow::setViewText() {
-    m_view->setText(QString::fromStdU16String(m_entry.text()));
-    m_view->setFormats(lookFormats(guideLook(m_settings), m_entry.textStyles(), m_view->palette()));
-}
-
-void TextWindow::setViewPalette() {
-    const bool classic = guideLook(m_settings) == GuideLook::Classic;
-    m_view->setPalette(classic ? classicPalette(m_ownPalette) : m_ownPalette);
+    m_view->setText(QString::fromStdU16String(entry().text()));
+    m_view->setFormats(lookFormats(guideLook(settings()), entry().textStyles(), m_view->palette()));
 }
 
 void TextWindow::showText() {
@@ -133,18 +100,16 @@ void TextWindow::showText() {
     m_view->setCaret(pos);
 }
 
-void TextWindow::followSetting(const QString& section, const QString& key) {
-    if (!changesGuideLook(section, key)) return;
-    setViewPalette();
+void TextWindow::showLook() {
     showText();
 }
 
 void TextWindow::previous() {
-    step(m_entry.previous());
+    step(entry().previous());
 }
 
 void TextWindow::next() {
-    step(m_entry.next());
+    step(entry().next());
 }
 
 void TextWindow::step(std::int32_t offset) {
@@ -159,18 +124,18 @@ void TextWindow::refocus() {
 }
 
 void TextWindow::saveAs() {
-    saveEntryText(this, m_texts, shortTitle(QString::fromStdU16String(m_entry.text())),
+    saveEntryText(this, texts(), shortTitle(QString::fromStdU16String(entry().text())),
                   m_view->text());
     m_view->setFocus();
 }
 
 void TextWindow::print(const QString& title) {
-    emit printRequested(chooseText(m_view, kit::uiText(m_texts, Text::Print), m_texts), title);
+    emit printRequested(chooseText(m_view, kit::uiText(texts(), Text::Print), texts()), title);
     m_view->setFocus();
 }
 
 void TextWindow::copy() {
-    emit copyRequested(chooseText(m_view, kit::uiText(m_texts, Text::Copy), m_texts));
+    emit copyRequested(chooseText(m_view, kit::uiText(texts(), Text::Copy), texts()));
     m_view->setFocus();
 }
 
@@ -185,11 +150,11 @@ bool TextWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (modifiers & Qt::KeypadModifier) {
         if (key == Qt::Key_Plus) {
-            step(m_entry.next());
+            step(entry().next());
             return true;
         }
         if (key == Qt::Key_Minus) {
-            step(m_entry.previous());
+            step(entry().previous());
             return true;
         }
     }
@@ -204,7 +169,7 @@ bool TextWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {
         copy();
         break;
     case Qt::Key_F8:
-        print(shortTitle(QString::fromStdU16String(m_entry.text())));
+        print(shortTitle(QString::fromStdU16String(entry().text())));
         break;
     default:
         m_view->setFocus();

@@ -255,8 +255,9 @@ private slots:
                     {"three", m_guide.c, BookmarkKind::Text},
                     {"four", m_guide.list2, BookmarkKind::List}};
         for (const auto& k : kept)
-            QVERIFY(addBookmark(m_app->settings(), {m_first, "Fixture Guide", m_guide.offset(k.id),
-                                                    "Fixture", k.kind, 1, k.name}));
+            QCOMPARE(addBookmark(m_app->settings(), {m_first, "Fixture Guide", m_guide.offset(k.id),
+                                                     "Fixture", k.kind, 1, k.name}),
+                     BookmarkChange::Done);
         QCOMPARE(storedNames(), QStringList({"one", "two", "three", "four"}));
         QStringList stored;
         answerModal([&](QWidget* dialog) {
@@ -292,6 +293,74 @@ private slots:
                                       "three first | renamed four",
                                       "Fixture Guide / Fixture / first | renamed"}));
         QVERIFY(viewWidgets(*m_app).isEmpty());
+    }
+
+    // The chooser changes the bookmark a row shows, whatever another Quillo did meanwhile:
+    // one that Quillo removed is said to be gone, and no other is touched; a bookmark that was
+    // chosen opens, though another took its row.
+    void theChooserChangesTheBookmarkItShowsOrNone() {
+        const std::int32_t a = m_guide.offset(m_guide.a), b = m_guide.offset(m_guide.b),
+                           c = m_guide.offset(m_guide.c);
+        for (const auto& [offset, name] : {std::pair{a, "one"}, {b, "two"}, {c, "three"}})
+            QCOMPARE(addBookmark(m_app->settings(), {m_first, "Fixture Guide", offset, "Fixture",
+                                                     BookmarkKind::Text, 1, name}),
+                     BookmarkChange::Done);
+        Settings other(m_app->settings().path());
+        const std::string first = bookmarks(other)[0].guidePath;
+        QStringList rows;
+        answerModal([&](QWidget* dialog) {
+            QCOMPARE(removeBookmark(other, {first, a}), BookmarkChange::Done);
+            chooseRow(dialog, 0); // still shows "one"
+            dialog->findChild<QPushButton*>("delete")->click();
+            rows << shownRows(dialog).join(", ");
+            QCOMPARE(removeBookmark(other, {first, b}), BookmarkChange::Done);
+            chooseRow(dialog, 0); // "two"
+            dialog->findChild<QPushButton*>("moveDown")->click();
+            rows << shownRows(dialog).join(", ");
+            chooseRow(dialog, 0); // "three"
+            dialog->findChild<QPushButton*>("open")->click();
+        });
+        menuAction(*m_app, "bookmarks")->trigger();
+        QCOMPARE(addBookmark(other, {first, "Fixture Guide", a, "Fixture", BookmarkKind::Text, 1,
+                                     "one again"}),
+                 BookmarkChange::Done);
+        QCOMPARE(moveBookmarkUp(other, {first, a}), BookmarkChange::Done);
+        QCOMPARE(rows,
+                 QStringList({"Fixture Guide / Fixture / two, Fixture Guide / Fixture / three",
+                              "Fixture Guide / Fixture / three"}));
+        QCOMPARE(storedNames(), QStringList({"one again", "three"}));
+        QCOMPARE(m_fixture->messages.size(), std::size_t{2});
+        for (const ShownMessage& shown : m_fixture->messages)
+            QVERIFY2(shown.text.startsWith("This bookmark is no longer there: "),
+                     qPrintable(shown.text));
+        QTRY_VERIFY(textAt(*m_app, 0));
+        QCOMPARE(textAt(*m_app, 0)->entry().offset(), c);
+    }
+
+    // An entry whose bookmark the settings file could not keep is refused with a message, and
+    // nothing is stored.
+    void aBookmarkThatCannotBeKeptIsRefused() {
+#ifdef _WIN32
+        QSKIP("paths beyond 260 characters need a setting of the system on Windows");
+#endif
+        std::string folder = m_fixture->path("deep");
+        for (int depth = 0; depth < 5; ++depth)
+            folder += "/" + std::string(220, 'd');
+        std::filesystem::create_directories(folder);
+        const std::string deep = folder + "/guide.ng";
+        std::filesystem::copy_file(m_first, deep);
+        QVERIFY(deep.size() > 1100);
+        QVERIFY(m_app->openGuide(QString::fromStdString(deep)));
+        menuAction(*m_app, "item1_1")->trigger();
+        QWidget* view = viewWidgets(*m_app).value(0);
+        QVERIFY(view);
+        view->findChild<kit::ButtonBar*>()->button("BOOKMARK")->click();
+        QVERIFY(bookmarks(m_app->settings()).empty());
+        QVERIFY(!m_fixture->settingsText().contains("[Bookmarks]"));
+        QCOMPARE(m_fixture->messages.size(), std::size_t{1});
+        QVERIFY2(m_fixture->messages[0].text.startsWith("Cannot bookmark "),
+                 qPrintable(m_fixture->messages[0].text));
+        QCOMPARE(m_fixture->messages[0].kind, kit::MessageKind::Warning);
     }
 
     // --bookmark N starts on the bookmark's guide and entry; --list-bookmarks prints them for

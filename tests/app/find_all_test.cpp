@@ -1,6 +1,7 @@
 // Find All in the application: the command, the opening of hits in this guide and in another,
 // a guide that cannot be opened, Stop, and what ends a search.
 #include "app_fixture.h"
+#include "kit/message_bar.h"
 #include "two_guide_library.h"
 #include "views/hit_list_model.h"
 #include "views/hit_list_window.h"
@@ -85,7 +86,7 @@ private slots:
         HitListWindow* window = findAll("needle", false);
         QVERIFY(window);
         QCOMPARE(window->model().hitCount(), std::size_t{2});
-        QCOMPARE(window->statusText(), QStringLiteral("2 hits in 1 guides"));
+        QCOMPARE(window->statusText(), QStringLiteral("2 hits in 1 guide"));
         const HitKind kind = inList ? HitKind::List : HitKind::Text;
         const QModelIndex index = hitIndex(*window, [&](const Hit& h) { return h.kind == kind; });
         QVERIFY(index.isValid());
@@ -130,6 +131,36 @@ private slots:
         QCOMPARE(viewWidgets(*m_app).size(), 2);
     }
 
+    // The message bar gives the current hit's whole place, which its row may show cut short.
+    void theMessageBarGivesTheCurrentHitsPlace() {
+        HitListWindow* window = findAll("needle", true);
+        QVERIFY(window);
+        const QModelIndex index =
+            hitIndex(*window, [&](const Hit& h) { return h.file == m_other; });
+        QVERIFY(index.isValid());
+        window->tree()->setCurrentIndex(index);
+        auto* bar = m_app->frame()->findChild<kit::MessageBar*>();
+        QVERIFY(bar);
+        QCOMPARE(bar->shownText(), QStringLiteral("Other guide \u00bb Other \u00bb list"));
+    }
+
+    // Search narrower asks again, from the request that found too many.
+    void searchingNarrowerAsksAgainFromTheRequest() {
+        HitListWindow* window = findAll("needle", true);
+        QVERIFY(window);
+        QString shown;
+        bool every = false;
+        answerModal([&](QWidget* dialog) {
+            shown = dialog->findChild<QLineEdit*>("pattern")->text();
+            every = dialog->findChild<QRadioButton*>("everyGuide")->isChecked();
+            dialog->findChild<QPushButton*>("cancel")->click();
+        });
+        window->showNotListed(12);
+        window->findChild<QPushButton*>("narrower")->click();
+        QCOMPARE(shown, QStringLiteral("needle"));
+        QVERIFY(every);
+    }
+
     // A hit whose guide has gone is reported as Open reports it; nothing else changes.
     void aGuideThatCannotBeOpenedIsReported() {
         QPointer<HitListWindow> window = findAll("needle", true);
@@ -153,7 +184,8 @@ private slots:
         QVERIFY(window->isRunning());
         window->findChild<QPushButton*>("stop")->click();
         QVERIFY(!window->isRunning());
-        QCOMPARE(window->statusText(), QStringLiteral("0 hits in 0 guides"));
+        // Said to have been stopped, with the guides it was to search.
+        QCOMPARE(window->statusText(), QStringLiteral("Stopped: 0 hits in 0 of 2 guides"));
         QTest::qWait(100);
         QCOMPARE(window->model().hitCount(), std::size_t{0});
     }

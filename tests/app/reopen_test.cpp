@@ -3,10 +3,20 @@
 #include "app_fixture.h"
 #include "settings/settings_keys.h"
 #include "settings/window_sessions.h"
+#include "support/run_process.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace quillo;
 using namespace quillo::testing;
@@ -195,6 +205,8 @@ private slots:
 
         Application app;
         QVERIFY(app.start({m_path}));
+        // What the frame does once it is first shown (reopening, here nothing) is done first.
+        QCoreApplication::processEvents();
         openWindows(app);
         const QList<Shown> left = shownWindows(app);
         QVERIFY(app.openGuide(otherPath));
@@ -202,11 +214,100 @@ private slots:
         menuAction(app, "item1_1")->trigger();
         QCOMPARE(shownWindows(app).size(), 1);
         QVERIFY(app.openGuide(m_path));
-        QCOMPARE(describe(shownWindows(app)), describe(left));
+        QTRY_COMPARE(describe(shownWindows(app)), describe(left));
         QVERIFY(app.openGuide(otherPath));
         QCOMPARE(shownWindows(app).size(), 1);
         QCOMPARE(shownWindows(app)[0].title, QStringLiteral("Other > Only"));
         shutDown(app);
+    }
+
+    // However many windows were stored, the kMaxStoredWindows in front come back, one at a
+    // time, the events that came meanwhile handled before the next; closing the frame while
+    // they open ends the reopening and leaves what was stored for the next time.
+    void manyStoredWindowsOpenCappedOneAtATime_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("left to open") << false;
+        QTest::newRow("closed meanwhile") << true;
+    }
+    void manyStoredWindowsOpenCappedOneAtATime() {
+        QFETCH(bool, closed);
+        constexpr int kStored = 500;
+        QString settings = "[Misc.]\nConfirmExit=.F.\nReopenWindows=.T.\n[Open windows]\nGuide=" +
+                           QString::fromStdString(codePageKey(m_path.toStdString())) + "\n";
+        for (int i = 0; i < kStored; ++i)
+            settings += QStringLiteral("Window=text %1 0 %2 %2 320 200 normal w%3\n")
+                            .arg(m_guide.offset(m_guide.a))
+                            .arg(i % 50)
+                            .arg(i);
+        m_fixture->writeSettings(settings);
+        Application app;
+        QVERIFY(app.start({m_path}));
+        // Queued after the frame's first step, which opens the first window.
+        qsizetype shownAtFirstEvent = -1;
+        QTimer::singleShot(0, app.frame(), [&] {
+            shownAtFirstEvent = shownWindows(app).size();
+            if (closed) app.frame()->close();
+        });
+        QTRY_VERIFY(shownAtFirstEvent >= 0);
+        QCOMPARE(shownAtFirstEvent, 1);
+        if (closed) {
+            for (int i = 0; i < 200; ++i)
+                QCoreApplication::processEvents();
+            QVERIFY(!app.frame()->isVisible());
+            QCOMPARE(shownWindows(app).size(), 0);
+            QCOMPARE(m_fixture->settingsText().count("Window=text"), kStored);
+        } else {
+            QTRY_COMPARE(shownWindows(app).size(), qsizetype(kMaxStoredWindows));
+            for (int i = 0; i < 200; ++i)
+                QCoreApplication::processEvents();
+            QCOMPARE(shownWindows(app).size(), qsizetype(kMaxStoredWindows));
+            QCOMPARE(shownWindows(app).front().title,
+                     QStringLiteral("w%1").arg(kStored - static_cast<int>(kMaxStoredWindows)));
+            QCOMPARE(app.frame()->mdiArea()->activeSubWindow()->windowTitle(),
+                     QStringLiteral("w%1").arg(kStored - 1));
+        }
+        shutDown(app);
+    }
+
+    // Thousands of windows stored by hand: the program as a user starts it still ends when the
+    // session ends it, with status 0, while it reopens them.
+    void aStopEndsTheReopening() {
+#ifdef _WIN32
+        QSKIP("the session's end is a POSIX signal here");
+#else
+        QString settings = "[Misc.]\nConfirmExit=.F.\nReopenWindows=.T.\n[Open windows]\nGuide=" +
+                           QString::fromStdString(codePageKey(m_path.toStdString())) + "\n";
+        for (int i = 0; i < 5000; ++i)
+            settings += QStringLiteral("Window=text %1 0 0 0 320 200 normal w%2\n")
+                            .arg(m_guide.offset(m_guide.a))
+                            .arg(i);
+        m_fixture->writeSettings(settings);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(QUILLO_BIN, QUILLO_BIN, m_path.toLocal8Bit().constData(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Started once it has stored the guide it opened, before it reopens the windows.
+        const auto stored = [&] { return m_fixture->settingsText().contains("[LastFile]"); };
+        for (int i = 0; i < 3000 && !stored(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QVERIFY(stored());
+        QVERIFY(waitUntilItCatches(pid, SIGTERM));
+        ::kill(pid, SIGTERM);
+        // A last guard only: a start-up deaf to the stop would run for minutes.
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 1200 && (ended = ::waitpid(pid, &status, WNOHANG)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (ended == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            QFAIL("the stop did not end the start-up");
+        }
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+#endif
     }
 
 private:

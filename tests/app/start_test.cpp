@@ -3,11 +3,13 @@
 #include "app_fixture.h"
 #include "kit/button_bar.h"
 #include "kit/file_names.h"
+#include "kit/ui_services.h"
 #include "support/file_state.h"
 #include "support/run_process.h"
 #include "views/list_window.h"
 #include "views/text_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -95,6 +98,52 @@ private slots:
             for (QAction* a : functions->actions())
                 items << a->text();
             QCOMPARE(items, QStringList({"Alpha  Beta", "The list", "Say \"hi\""}));
+        }
+        shutDown(app);
+    }
+
+    // Assistive technology reaches every command of every menu, after the guide is switched as
+    // before: the commands kept from one menu bar to the next are there with the new guides.
+    void menusAreWholeInTheAccessibilityTree() {
+        const QString other =
+            QString::fromStdString(m_fixture->write("other.ng", fixtureGuide().writer.build()));
+        // As when a screen reader runs.
+        kit::setAssistiveTechnologyActive(true);
+        const auto inactive = qScopeGuard([] { kit::setAssistiveTechnologyActive(std::nullopt); });
+        Application app;
+        QVERIFY(app.start({m_guide}));
+        const auto mainMenuNames = [&] {
+            QStringList names;
+            QMenu* menu = app.frame()->menuBar()->actions()[0]->menu();
+            QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(menu);
+            for (int i = 0; tree && i < tree->childCount(); ++i) {
+                QAccessibleInterface* item = tree->child(i);
+                if (item && item->isValid() && item->role() != QAccessible::Separator)
+                    names << item->text(QAccessible::Name);
+            }
+            return names;
+        };
+        const QStringList commands{"Open...",     "Preferences...",   "Title...",
+                                   "About...",    "Printer Setup...", "Exit...",
+                                   "Find All...", "Quick Find...",    "Bookmarks..."};
+        // A guide's own menu, never opened, has its items there for assistive technology.
+        const auto guideMenuNames = [&] {
+            QStringList names;
+            QMenu* menu = app.frame()->menuBar()->actions()[1]->menu();
+            QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(menu);
+            for (int i = 0; tree && i < tree->childCount(); ++i)
+                if (QAccessibleInterface* item = tree->child(i); item && item->isValid())
+                    names << item->text(QAccessible::Name);
+            return names;
+        };
+        for (int switched = 0; switched < 3; ++switched) {
+            const QStringList names = mainMenuNames();
+            for (const QString& command : commands)
+                QVERIFY2(names.contains(command), qPrintable(names.join(u'|')));
+            QCOMPARE(guideMenuNames(), QStringList({"Alpha  Beta", "The list", "Say \"hi\""}));
+            QVERIFY(app.openGuide(switched % 2 == 0 ? other : m_guide));
+            // The old bar goes once events have gone through.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         shutDown(app);
     }

@@ -109,6 +109,32 @@ TEST(LibrarySearch, BatchesHoldEveryHitOnceEachOfOneGuide) {
     EXPECT_EQ(gathered, result.hits);
 }
 
+// Taken batch by batch, the hits are not kept a second time: the result holds none, and the
+// batches are those of a search that keeps them.
+TEST(LibrarySearch, HitsTakenInBatchesAreNotKept) {
+    const Library lib;
+    LibrarySearchOptions options;
+    options.threads = 2;
+    options.batchSize = 3;
+    const auto kept = searchGuides(lib.paths, hitMatcher(), options);
+    options.keepHits = false;
+    std::vector<std::vector<Hit>> batches;
+    const auto result =
+        searchGuides(lib.paths, hitMatcher(), options, {}, [&](std::vector<Hit>&& batch) {
+            EXPECT_LE(batch.size(), 3U);
+            batches.push_back(std::move(batch));
+        });
+    EXPECT_TRUE(result.hits.empty());
+    std::vector<Hit> gathered;
+    for (const auto& b : batches)
+        gathered.insert(gathered.end(), b.begin(), b.end());
+    std::stable_sort(gathered.begin(), gathered.end(),
+                     [](const Hit& a, const Hit& b) { return a.guide < b.guide; });
+    EXPECT_EQ(gathered, kept.hits);
+    ASSERT_EQ(result.failures.size(), kept.failures.size());
+    EXPECT_EQ(result.failures[0].path, kept.failures[0].path);
+}
+
 TEST(LibrarySearch, StopEndsTheSearchAndNoBatchFollows) {
     Library lib;
     LibrarySearchOptions options;

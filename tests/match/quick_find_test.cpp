@@ -142,6 +142,23 @@ TEST(QuickFind, ResultsTellWhatToOpenWhereItBelongsAndWhatMatched) {
            {Kind::ListLine, 1, 1, library.secondList, 1},
            Rank::Prefix,
            {0, 1, 2, 3, 4}}}},
+        // Lines keep their numbers in their list, past a line that holds nothing to find.
+        {u"padded",
+         1,
+         {{u"padded",
+           0,
+           colours,
+           {Kind::ListLine, 1, 1, library.colours, 11},
+           Rank::Prefix,
+           {0, 1, 2, 3, 4, 5}}}},
+        {u"x\u2564y",
+         1,
+         {{u"x\u2564y",
+           0,
+           colours,
+           {Kind::ListLine, 1, 1, library.colours, 13},
+           Rank::Prefix,
+           {0, 1, 2}}}},
         {u"gin",
          1,
          {{u"margin",
@@ -173,6 +190,47 @@ TEST(QuickFind, ResultsTellWhatToOpenWhereItBelongsAndWhatMatched) {
     // The two guides that could not be read gave nothing; their places stay.
     EXPECT_EQ(index.guides(), library.guides);
     EXPECT_EQ(index.size(), 19U);
+}
+
+// A fuzzy result marks the characters the ranking values, not the first that match: a run of
+// consecutive characters before scattered ones, then characters that start words, then the
+// leftmost of equals.
+TEST(QuickFind, FuzzyMarksThePlacingTheRankingValues) {
+    TempDir dir;
+    GuideWriter w;
+    w.title = "Marks";
+    const struct {
+        std::string text;
+        std::u16string query;
+        std::vector<std::size_t> marked;
+    } cases[] = {
+        // The run "Fh" of "2Fh", not the "F" and "h" of "Flush".
+        {"Flush via 2Fh x", u"fhx", {11, 12, 14}},
+        // Two word starts rather than two letters inside words.
+        {"xfxb foo bar", u"fb", {5, 9}},
+        // One run fewer outweighs a word start.
+        {"a b xbc", u"abc", {0, 5, 6}},
+        // Runs that start words: the "st" of "status", not the one inside "best".
+        {"get the best status", u"gest", {0, 1, 13, 14}},
+        // Equal placings: the leftmost.
+        {"a1d a2d", u"ad", {0, 2}},
+        // Case does not matter; the first character starts its run at a word start.
+        {"Open Device Driver", u"odd", {0, 5, 12}},
+    };
+    std::vector<Link> lines;
+    for (const auto& c : cases)
+        lines.push_back({c.text, Target::none()});
+    w.addMenu({"M", {{"L", Target::to(w.addShort(std::move(lines)))}}, {}, {}});
+    const QuickFindIndex index({{dir.write("marks.ng", w.build()), u"Marks"}});
+    for (const auto& c : cases) {
+        const auto results = index.query(c.query, 50);
+        const auto it = std::find_if(results.begin(), results.end(), [&](const auto& r) {
+            return r.text == std::u16string(c.text.begin(), c.text.end());
+        });
+        ASSERT_NE(it, results.end()) << c.text;
+        EXPECT_EQ(it->rank, Rank::Fuzzy) << c.text;
+        EXPECT_EQ(it->positions, c.marked) << c.text;
+    }
 }
 
 // A word names a menu prompt that is it, or a list line whose first word it is; the first in
@@ -217,6 +275,42 @@ TEST(QuickFind, FirstWordMatchNamesWholeWordsOnly) {
     }
 }
 
+// The placing of `q`'s characters in `t`, in order, that a reader values most, found by trying
+// every one: fewest runs of consecutive characters, then most runs that start a word, then the
+// leftmost. Empty when `t` does not hold them in order.
+template <typename IsWord>
+std::vector<std::size_t> bestPlacing(const std::string& t, const std::string& q, IsWord isWord) {
+    std::vector<std::size_t> best, tried;
+    std::tuple<std::size_t, std::size_t, std::vector<std::size_t>> bestKey;
+    const auto weigh = [&] {
+        std::size_t runs = 0, wordRuns = 0;
+        for (std::size_t j = 0; j < tried.size(); ++j) {
+            if (j > 0 && tried[j] == tried[j - 1] + 1) continue;
+            ++runs;
+            const std::size_t p = tried[j];
+            if (isWord(t[p]) && (p == 0 || !isWord(t[p - 1]))) ++wordRuns;
+        }
+        // Fewer runs first, then more word starts (as fewer words that do not start), then
+        // the leftmost.
+        auto key = std::make_tuple(runs, runs - wordRuns, tried);
+        if (best.empty() || key < bestKey) {
+            best = tried;
+            bestKey = std::move(key);
+        }
+    };
+    const auto place = [&](auto&& self, std::size_t from) -> void {
+        if (tried.size() == q.size()) return weigh();
+        for (std::size_t p = from; p < t.size(); ++p) {
+            if (t[p] != q[tried.size()]) continue;
+            tried.push_back(p);
+            self(self, p + 1);
+            tried.pop_back();
+        }
+    };
+    place(place, 0);
+    return best;
+}
+
 // The ranking done the plain way, on ASCII texts: each text's rank and matched characters.
 std::vector<std::tuple<std::u16string, Rank, std::vector<std::size_t>>>
 plainRanking(const std::vector<std::string>& texts, const std::string& query, std::size_t max) {
@@ -251,9 +345,8 @@ plainRanking(const std::vector<std::string>& texts, const std::string& query, st
             for (std::size_t j = 0; j < q.size(); ++j)
                 positions.push_back(at + j);
         } else {
-            for (std::size_t p = 0; p < t.size() && positions.size() < q.size(); ++p)
-                if (t[p] == q[positions.size()]) positions.push_back(p);
-            if (positions.size() == q.size()) rank = Rank::Fuzzy;
+            positions = bestPlacing(t, q, isWord);
+            if (!positions.empty()) rank = Rank::Fuzzy;
         }
         if (rank) ranked.push_back({*rank, t.size(), i, positions});
     }

@@ -13,6 +13,8 @@
 using namespace quillo;
 using namespace quillo::testing;
 
+Q_DECLARE_METATYPE(quillo::Language)
+
 namespace {
 
 struct Shown {
@@ -51,6 +53,44 @@ private slots:
     void init() { m_fx = std::make_unique<PrefsFixture>(); }
     void cleanup() { m_fx.reset(); }
 
+    // The names are in the run's language; the numbers and what is stored stay as they are.
+    void namesAreInTheRunsLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("French") << Language::French
+                                << QStringList({"437 (États-Unis)", "850 (Europe occidentale)",
+                                                "852 (Europe centrale)", "857 (Turc)",
+                                                "860 (Portugais)", "863 (Français canadien)",
+                                                "865 (Nordique)", "866 (Cyrillique)"});
+        QTest::newRow("German") << Language::German
+                                << QStringList({"437 (USA)", "850 (Westeuropa)",
+                                                "852 (Mitteleuropa)", "857 (Türkisch)",
+                                                "860 (Portugiesisch)",
+                                                "863 (Kanadisches Französisch)", "865 (Nordisch)",
+                                                "866 (Kyrillisch)"});
+        QTest::newRow("Spanish") << Language::Spanish
+                                 << QStringList({"437 (Estados Unidos)", "850 (Europa occidental)",
+                                                 "852 (Europa central)", "857 (Turco)",
+                                                 "860 (Portugués)", "863 (Francés canadiense)",
+                                                 "865 (Nórdico)", "866 (Cirílico)"});
+    }
+    void namesAreInTheRunsLanguage() {
+        QFETCH(Language, language);
+        QFETCH(QStringList, items);
+        PrefsContext ctx = m_fx->context(language);
+        ctx.guidePath = "/guides/a.ng";
+        ctx.storedCodePage = 437;
+        ctx.guessedCodePage = 865;
+        const Shown shown =
+            visitCodePages(ctx, [](QComboBox* combo) { combo->setCurrentIndex(8); });
+        QCOMPARE(shown.items.mid(1), items);
+        // The automatic choice names its guess in the language too.
+        QVERIFY2(shown.items.first().endsWith(items[6].section(u' ', 0, 0) + u' ' +
+                                              items[6].section(u'(', 1).chopped(1) + u')'),
+                 qPrintable(shown.items.first()));
+        QCOMPARE(ctx.storedCodePage, std::optional<int>(866));
+    }
+
     // Automatic first, naming the guess; a code page stored for the guide is the one shown.
     void listsTheCodePagesAndShowsTheGuidesOwn_data() {
         QTest::addColumn<int>("stored"); // 0: none
@@ -75,13 +115,15 @@ private slots:
                  QStringList({"437 (United States)", "850 (Western Europe)", "852 (Central Europe)",
                               "857 (Turkish)", "860 (Portuguese)", "863 (Canadian French)",
                               "865 (Nordic)", "866 (Cyrillic)"}));
-        QCOMPARE(shown.items.first(),
-                 QStringLiteral("Automatic (guessed: %1)").arg(codePageName(guessed)));
+        QCOMPARE(
+            shown.items.first(),
+            QStringLiteral("Automatic (guessed: %1)").arg(codePageName(kTextsInEnglish, guessed)));
         QCOMPARE(shown.current, current);
         QVERIFY(shown.enabled);
         QCOMPARE(ctx.storedCodePage, stored ? std::optional<int>(stored) : std::nullopt);
     }
 
+    // The label and the automatic choice, its guess named, are in the run's language.
     void theLabelIsInTheRunsLanguage_data() {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("label");
@@ -89,11 +131,11 @@ private slots:
         QTest::newRow("English") << Language::English << "Code page"
                                  << "Automatic (guessed: 866 Cyrillic)";
         QTest::newRow("French") << Language::French << "Page de code"
-                                << "Automatique (devinée : 866 Cyrillic)";
+                                << "Automatique (devinée : 866 Cyrillique)";
         QTest::newRow("German") << Language::German << "Codepage"
-                                << "Automatisch (geschätzt: 866 Cyrillic)";
+                                << "Automatisch (geschätzt: 866 Kyrillisch)";
         QTest::newRow("Spanish") << Language::Spanish << "Página de códigos"
-                                 << "Automática (estimada: 866 Cyrillic)";
+                                 << "Automática (estimada: 866 Cirílico)";
     }
     void theLabelIsInTheRunsLanguage() {
         QFETCH(Language, language);
@@ -160,8 +202,8 @@ private slots:
     }
 
     void labelsOfCodePagesWithoutANameAreTheirNumber() {
-        QCOMPARE(codePageLabel(852), QStringLiteral("852 (Central Europe)"));
-        QCOMPARE(codePageLabel(1252), QStringLiteral("1252"));
+        QCOMPARE(codePageLabel(kTextsInEnglish, 852), QStringLiteral("852 (Central Europe)"));
+        QCOMPARE(codePageLabel(kTextsInEnglish, 1252), QStringLiteral("1252"));
     }
 
 private:

@@ -5,11 +5,13 @@
 #include "prefs_fixture.h"
 #include "settings/library_folders.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -147,6 +149,29 @@ private slots:
         QCOMPARE(libraryFolders(m_fx->settings()),
                  (std::vector<std::string>{QDir::cleanPath(a).toStdString(),
                                            QDir::cleanPath(b).toStdString()}));
+    }
+
+    // The list takes the page's width; a path longer than it is cut in its middle, never
+    // scrolled sideways, and its tool tip gives it whole.
+    void longPathsFitThePagesWidth() {
+        const QString deep = QStringLiteral("/home/someone/retro/norton-guides/clipper-5.2/"
+                                            "libraries/third-party/networking/final-folder");
+        m_fx->writeSettings("[Library]\nFolder1=" + deep.toUtf8() + "\n");
+        PrefsContext ctx = m_fx->context();
+        QVERIFY(visitLibrary(ctx, [&](QWidget* page) {
+            auto* list = page->findChild<QListWidget*>(QStringLiteral("libraryFolders"));
+            QVERIFY(QTest::qWaitForWindowExposed(page->window()));
+            QVERIFY(list->width() >= page->contentsRect().width() - 40);
+            QCOMPARE(list->count(), 1);
+            QCOMPARE(list->item(0)->text(), QDir::toNativeSeparators(deep));
+            QCOMPARE(list->item(0)->toolTip(), QDir::toNativeSeparators(deep));
+            QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+            // However narrow the list, its row is as wide as the list and no wider.
+            list->setFixedWidth(180);
+            QApplication::processEvents();
+            QCOMPARE(list->visualItemRect(list->item(0)).width(), list->viewport()->width());
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+        }));
     }
 
     void theTextsAreInTheRunsLanguage_data() {

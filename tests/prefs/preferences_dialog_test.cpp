@@ -154,6 +154,17 @@ private slots:
 
     void showFormattingReachesASubscriberThroughTheSignal() {
         kit::SettingsSignals announcer(m_fx->settings());
+        // Each key told, with what the settings hold for it at that moment.
+        QStringList told;
+        QObject::connect(&announcer, &kit::SettingsSignals::settingChanged, &announcer,
+                         [&](const SettingKey& key) {
+                             told << QString::fromUtf8(key.section.data(),
+                                                       static_cast<qsizetype>(key.section.size())) +
+                                         "/" +
+                                         QString::fromUtf8(key.key.data(),
+                                                           static_cast<qsizetype>(key.key.size())) +
+                                         "=" + logicalText(m_fx->settings().peekLogical(key));
+                         });
         QSignalSpy spy(&announcer, &kit::SettingsSignals::settingChanged);
         qsizetype toldWhileOpen = -1;
         QVERIFY(visit(*m_fx, [&](QWidget* dialog) {
@@ -164,10 +175,10 @@ private slots:
         }));
         QCOMPARE(toldWhileOpen, 1);
         QCOMPARE(spy.size(), 2);
-        QCOMPARE(spy[0], (QVariantList{"Misc.", "Formatting", ".T."}));
-        QCOMPARE(spy[1], (QVariantList{"Misc.", "Formatting", ".F."}));
-        QVERIFY(kit::isSetting(kFormatting, spy[0][0].toString(), spy[0][1].toString()));
-        QVERIFY(!kit::isSetting(kFormatting, spy[0][0].toString(), QStringLiteral("Format")));
+        QCOMPARE(told, QStringList({"Misc./Formatting=.T.", "Misc./Formatting=.F."}));
+        // The key told is the table's own.
+        QVERIFY(spy[0][0].value<SettingKey>() == kFormatting);
+        QVERIFY(spy[1][0].value<SettingKey>() != kWinHelp);
     }
 
     void windowsHelpIsWrittenAsWinhelpAndReadBackAsWinHelp() {
@@ -241,6 +252,27 @@ private slots:
         QVERIFY(m_fx->applied.empty());
     }
 
+    // The patterns are shown in the run's language; the name stored stays the one the settings
+    // file has always kept.
+    void patternNamesAreInTheRunsLanguage() {
+        m_fx->writeSettings("[Misc.]\nBrush=Bricks\n");
+        QStringList names;
+        QVERIFY(visit(
+            *m_fx,
+            [&](QWidget* dialog) {
+                QComboBox* list = brushList(dialog);
+                for (int i = 0; i < list->count(); ++i)
+                    names << list->itemText(i);
+                QCOMPARE(list->currentText(), QStringLiteral("Ziegel"));
+                list->setCurrentIndex(9);
+            },
+            Language::German));
+        QCOMPARE(names, QStringList({"Borland", "Ziegel", "Kacheln", "Reiter", "Waagerecht",
+                                     "Senkrecht", "Diagonal vorwärts", "Diagonal rückwärts",
+                                     "Kreuz", "Diagonalkreuz"}));
+        QCOMPARE(m_fx->settingsLines(), QStringList({"[Misc.]", "Brush=Diagcross"}));
+    }
+
     void choosingABrushStoresItsNameAndPaintsTheFrame_data() {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<int>("choice");
@@ -262,12 +294,12 @@ private slots:
         // The frame paints what the settings announce, as the application has it do.
         kit::MdiFrame frame;
         kit::SettingsSignals announcer(m_fx->settings());
-        QObject::connect(
-            &announcer, &kit::SettingsSignals::settingChanged, &frame,
-            [&frame](const QString& section, const QString& key, const QString& value) {
-                if (kit::isSetting(kBrush, section, key))
-                    frame.setBackground(kit::makeBrush(value));
-            });
+        QObject::connect(&announcer, &kit::SettingsSignals::settingChanged, &frame,
+                         [this, &frame](const SettingKey& key) {
+                             if (key == kBrush)
+                                 frame.setBackground(kit::makeBrush(
+                                     QString::fromStdString(m_fx->settings().text(kBrush))));
+                         });
         PrefsContext ctx = m_fx->context();
         QStringList linesWhileOpen;
         Qt::BrushStyle styleWhileOpen = Qt::NoBrush;

@@ -12,9 +12,12 @@
 #include "views/hit_list_model.h"
 #include "views/hit_list_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,6 +37,7 @@ using namespace quillo;
 using namespace quillo::testing;
 
 Q_DECLARE_METATYPE(quillo::FindAllRequest)
+Q_DECLARE_METATYPE(quillo::Language)
 
 namespace {
 
@@ -210,18 +215,60 @@ private slots:
         QTest::keyClicks(field, pattern);
         if (regex) dialog.findChild<QCheckBox*>("regularExpression")->click();
         QCOMPARE(ok->isEnabled(), valid);
-        QCOMPARE(error->isVisible(), !valid);
+        QCOMPARE(error->text().isEmpty(), valid);
         MatchOptions options;
         options.syntax = regex ? PatternSyntax::Regex : PatternSyntax::Fixed;
         const auto compiled = Matcher::compile(pattern.toStdU16String(), options);
         if (!valid) {
             QVERIFY(std::holds_alternative<std::string>(compiled));
-            QCOMPARE(error->text(), QString::fromStdString(std::get<std::string>(compiled)));
+            QCOMPARE(error->text(), QStringLiteral("Invalid regular expression: ") +
+                                        QString::fromStdString(std::get<std::string>(compiled)));
             QVERIFY(!error->text().isEmpty());
         }
         dialog.accept();
         QCOMPARE(dialog.isVisible(), !valid);
         QCOMPARE(dialog.result() == QDialog::Accepted, valid);
+    }
+
+    // The message has its room from the start: no control moves or changes its size when it
+    // appears, in any language; its lead is in the dialog's language, PCRE2's words after it.
+    void theMessageAppearsWithoutMovingTheControls_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("lead");
+        QTest::newRow("English") << Language::English
+                                 << QStringLiteral("Invalid regular expression: ");
+        QTest::newRow("French") << Language::French
+                                << QStringLiteral("Expression régulière non valide : ");
+        QTest::newRow("German") << Language::German
+                                << QStringLiteral("Ungültiger regulärer Ausdruck: ");
+        QTest::newRow("Spanish") << Language::Spanish
+                                 << QStringLiteral("Expresión regular no válida: ");
+    }
+    void theMessageAppearsWithoutMovingTheControls() {
+        QFETCH(Language, language);
+        QFETCH(QString, lead);
+        const Texts texts(language);
+        FindAllRequest previous;
+        previous.options.syntax = PatternSyntax::Regex;
+        FindAllDialog dialog(nullptr, previous, texts);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                rects << QRect(b->mapTo(&dialog, QPoint()), b->size());
+            rects << dialog.findChild<QLineEdit*>("pattern")->geometry();
+            return rects;
+        };
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("pattern"), "int");
+        QApplication::processEvents();
+        const QList<QRect> before = places();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("pattern"), "(");
+        QApplication::processEvents();
+        const QString said = dialog.findChild<QLabel*>("patternError")->text();
+        QVERIFY2(said.startsWith(lead), qPrintable(said));
+        QVERIFY(said.size() > lead.size());
+        QCOMPARE(places(), before);
     }
 
     // The dialog starts from the request before it and gives what its controls show.
@@ -317,6 +364,98 @@ private slots:
         // Nothing comes after the end.
         QTest::qWait(50);
         QCOMPARE(got.finishedCount, 1);
+    }
+
+    // The caps bound what a run keeps, of each guide and in all, by count and by size; what
+    // is found beyond them is counted and told, not kept.
+    void capsBoundTheHitsKept_data() {
+        QTest::addColumn<std::size_t>("perGuide");
+        QTest::addColumn<std::size_t>("inAll");
+        QTest::addColumn<std::size_t>("bytesPerGuide");
+        QTest::addColumn<std::size_t>("bytesInAll");
+        const std::size_t lots = std::size_t{1} << 40;
+        QTest::newRow("hits of a guide") << std::size_t{10} << lots << lots << lots;
+        QTest::newRow("hits in all") << lots << std::size_t{25} << lots << lots;
+        QTest::newRow("bytes of a guide") << lots << lots << std::size_t{3000} << lots;
+        QTest::newRow("bytes in all") << lots << lots << lots << std::size_t{9000};
+        QTest::newRow("none reached") << lots << lots << lots << lots;
+    }
+    void capsBoundTheHitsKept() {
+        QFETCH(std::size_t, perGuide);
+        QFETCH(std::size_t, inAll);
+        QFETCH(std::size_t, bytesPerGuide);
+        QFETCH(std::size_t, bytesInAll);
+        TempDir dir;
+        std::vector<std::string> paths;
+        for (int g = 0; g < 4; ++g)
+            paths.push_back(dir.write("g" + std::to_string(g) + ".ng", guideOfHits(g, 3, 10)));
+        FindAllRun run(paths, matcherOf(u"hit"), SearchScope{}, {});
+        run.setHitCaps({perGuide, inAll, bytesPerGuide, bytesInAll});
+        Received got;
+        got.listen(run);
+        std::size_t notListed = 0;
+        QObject::connect(&run, &FindAllRun::hitsNotListed,
+                         [&](std::size_t count) { notListed = count; });
+        run.start();
+        QTRY_COMPARE_WITH_TIMEOUT(got.finishedCount, 1, 20000);
+        const std::size_t found = 4 * 31; // each guide's 30 items and its line of text
+        std::map<std::size_t, std::size_t> hitsOf, bytesOf;
+        std::size_t bytes = 0;
+        for (const Hit& hit : got.hits) {
+            const std::size_t size =
+                sizeof(Hit) + hit.file.size() + 2 * (hit.where.size() + hit.text.size());
+            ++hitsOf[hit.guide];
+            bytesOf[hit.guide] += size;
+            bytes += size;
+        }
+        QCOMPARE(got.finishedHits, got.hits.size());
+        QCOMPARE(got.hits.size() + notListed, found);
+        QVERIFY(got.hits.size() <= inAll);
+        QVERIFY(bytes <= bytesInAll);
+        for (const auto& [guide, count] : hitsOf) {
+            QVERIFY(count <= perGuide);
+            QVERIFY(bytesOf[guide] <= bytesPerGuide);
+        }
+        // A cap that is reached is reached: nothing is left out below it.
+        QCOMPARE(notListed == 0, perGuide > found && inAll > found && bytesPerGuide > 1000000 &&
+                                     bytesInAll > 1000000);
+        QVERIFY(!got.hits.empty());
+    }
+
+    // A guide whose records overlap gives its long lines again from every offset: the run
+    // keeps what its caps allow and counts the rest, whatever the lines add up to.
+    void aGuideOfOverlappingRecordsIsKeptWithinTheCaps() {
+        GuideWriter w;
+        const int list = w.addShort({});
+        std::string runs;
+        for (int i = 0; i < 400; ++i)
+            runs += blanks(127);
+        const int holder = w.addLong({runs});
+        w.addMenu({"M", {{"list", Target::to(list)}}, {}, {}});
+        constexpr int kItems = 200;
+        w.entry(list).items.resize(kItems, {"x", Target::none()});
+        const std::int32_t body = w.offsetOf(holder) + 26;
+        for (int i = 0; i < kItems; ++i)
+            w.entry(list).items[static_cast<std::size_t>(i)].target = Target::at(body + 2 * i);
+        TempDir dir;
+        const std::vector<std::string> paths{dir.write("overlap.ng", w.build())};
+        FindAllRun run(paths, matcherOf(u" "), SearchScope{}, {});
+        FindAllRun::HitCaps caps;
+        caps.bytesPerGuide = 1 << 20;
+        run.setHitCaps(caps);
+        Received got;
+        got.listen(run);
+        std::size_t notListed = 0;
+        QObject::connect(&run, &FindAllRun::hitsNotListed,
+                         [&](std::size_t count) { notListed = count; });
+        run.start();
+        QTRY_COMPARE_WITH_TIMEOUT(got.finishedCount, 1, 60000);
+        std::size_t characters = 0;
+        for (const Hit& hit : got.hits)
+            characters += hit.text.size();
+        QVERIFY(2 * characters <= caps.bytesPerGuide);
+        QVERIFY(notListed > 0);
+        QVERIFY(got.hits.size() + notListed >= kItems);
     }
 
     // A run of no guide ends at its first delivery, with nothing found.
@@ -486,8 +625,11 @@ private slots:
         QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("two.ng (2)"));
         const QModelIndex two = model.index(1, 0);
         QCOMPARE(model.rowCount(two), 2);
-        QCOMPARE(model.index(0, 0, two).data().toString(),
+        // The guide's title heads the group: a hit's place goes on from there, whole in its tip.
+        QCOMPARE(model.index(0, 0, two).data().toString(), QStringLiteral("Menu \u00bb first"));
+        QCOMPARE(model.index(0, 0, two).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Two \u00bb Menu \u00bb first"));
+        QCOMPARE(model.index(0, 0, model.index(0, 0)).data().toString(), QStringLiteral("Zero"));
         QCOMPARE(model.index(1, 1, two).data().toString(), QStringLiteral("needles"));
         QCOMPARE(model.index(0, 1, two).data(HitListModel::kMatchRole).toPoint(), QPoint(2, 8));
         QVERIFY(!model.hit(two));
@@ -518,6 +660,134 @@ private slots:
         QCOMPARE(window.statusText(), QStringLiteral("3 hits in 2 guides"));
         QVERIFY(!window.isRunning());
         QVERIFY(window.findChild<QPushButton*>("stop")->isHidden());
+    }
+
+    // The place column has its header and can be widened by dragging its edge; a long place is
+    // cut in its middle, so that its item stays in view; the current hit's place is told.
+    void whereColumnIsHeadedResizableAndTold() {
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        HitListWindow window(ViewContext{m_texts, settings, settingsSignals},
+                             QStringLiteral("needle"));
+        const std::u16string place = u"Two \u00bb A long menu of many words \u00bb the item";
+        window.appendHits({hitOf(2, "/g/two.ng", place, u"a needle", {2, 8})});
+        QTRY_COMPARE(window.model().hitCount(), std::size_t{1});
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTreeView* tree = window.tree();
+        QHeaderView* header = tree->header();
+        QVERIFY(!tree->isHeaderHidden());
+        QCOMPARE(window.model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Where"));
+        QCOMPARE(window.model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Line"));
+        QCOMPARE(tree->textElideMode(), Qt::ElideMiddle);
+
+        // Dragging the edge of the first section widens it.
+        const int before = header->sectionSize(0);
+        const int edge = header->sectionViewportPosition(0) + before - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 80, y),
+                         header->viewport()->mapToGlobal(QPointF(edge + 80, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 80, y));
+        QCOMPARE(header->sectionSize(0), before + 80);
+
+        QSignalSpy told(&window, &HitListWindow::currentPlaceChanged);
+        const QModelIndex group = window.model().index(0, 0);
+        tree->setCurrentIndex(window.model().index(0, 1, group));
+        QCOMPARE(window.currentPlace(), QString::fromStdU16String(place));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).toString(), QString::fromStdU16String(place));
+        tree->setCurrentIndex(group);
+        QCOMPARE(window.currentPlace(), QString());
+    }
+
+    // The closing line tells a stopped search from a finished one, in counted words of the
+    // language; hits that were not kept are counted, with a way to search narrower.
+    void closingLinesSayWhatHappened_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<qulonglong>("hits");
+        QTest::addColumn<qulonglong>("guides");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English finished")
+            << Language::English << false << 1ULL << 1ULL << QStringLiteral("1 hit in 1 guide");
+        QTest::newRow("English stopped") << Language::English << true << 18120ULL << 369ULL
+                                         << QStringLiteral("Stopped: 18,120 hits in 369 of "
+                                                           "2,197 guides");
+        QTest::newRow("German finished") << Language::German << false << 173ULL << 1ULL
+                                         << QStringLiteral("173 Treffer in 1 Guide");
+        QTest::newRow("German stopped")
+            << Language::German << true << 18120ULL << 369ULL
+            << QStringLiteral("Angehalten: 18.120 Treffer in 369 von 2.197 Guides");
+        QTest::newRow("French finished") << Language::French << false << 173ULL << 1ULL
+                                         << QStringLiteral("173 résultats dans 1 guide");
+        QTest::newRow("Spanish finished") << Language::Spanish << false << 1ULL << 2ULL
+                                          << QStringLiteral("1 resultado en 2 guías");
+    }
+    void closingLinesSayWhatHappened() {
+        QFETCH(Language, language);
+        QFETCH(bool, stopped);
+        QFETCH(qulonglong, hits);
+        QFETCH(qulonglong, guides);
+        QFETCH(QString, shown);
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        const Texts texts(language);
+        HitListWindow window(ViewContext{texts, settings, settingsSignals}, QStringLiteral("x"));
+        window.showProgress(12, 2197);
+        if (stopped)
+            window.showStopped(hits, guides);
+        else
+            window.showFinished(hits, guides);
+        QCOMPARE(window.statusText(), shown);
+        QVERIFY(!window.isRunning());
+    }
+
+    // Where the search gave up, and why, stands above the hits in the window's language.
+    void whereTheSearchGaveUpIsShown() {
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        const Texts german(Language::German);
+        HitListWindow window(ViewContext{german, settings, settingsSignals}, QStringLiteral("x"));
+        window.show();
+        auto* line = window.findChild<QLabel*>("gaveUp");
+        QVERIFY(line && !line->isVisible());
+        QVERIFY(window.gaveUpLines().isEmpty());
+        const QString place = QString::fromUtf16(u"Two \u00bb Menu \u00bb first");
+        window.showGaveUp(place, QStringLiteral("match limit exceeded"));
+        window.showGaveUp(QStringLiteral("Zero"), QStringLiteral("depth limit exceeded"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(window.gaveUpLines(),
+                 QStringList({"Die Suche hat in " + place + " aufgegeben: match limit exceeded",
+                              QStringLiteral("Die Suche hat in Zero aufgegeben: depth limit "
+                                             "exceeded")}));
+    }
+
+    void hitsNotKeptAreCountedWithAWayToSearchNarrower() {
+        TempDir dir;
+        Settings settings(dir.path("QUILLO.INI"));
+        kit::SettingsSignals settingsSignals(settings);
+        HitListWindow window(ViewContext{m_texts, settings, settingsSignals}, QStringLiteral("x"));
+        window.show();
+        auto* notListed = window.findChild<QLabel*>("notListed");
+        auto* narrower = window.findChild<QPushButton*>("narrower");
+        QVERIFY(notListed && narrower);
+        QVERIFY(!notListed->isVisible());
+        QVERIFY(!narrower->isVisible());
+        window.showNotListed(1);
+        QCOMPARE(notListed->text(), QStringLiteral("1 more hit not listed"));
+        window.showNotListed(250000);
+        QCOMPARE(notListed->text(), QStringLiteral("250,000 more hits not listed"));
+        QVERIFY(narrower->isVisible());
+        QSignalSpy asked(&window, &HitListWindow::narrowRequested);
+        narrower->click();
+        QCOMPARE(asked.count(), 1);
     }
 
 private:

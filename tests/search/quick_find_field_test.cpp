@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -135,6 +136,43 @@ private slots:
         QCOMPARE(dismissed.count(), 1);
         QCOMPARE(field.edit()->text(), QString());
         QCOMPARE(shownLines(field), QStringList());
+    }
+
+    // The dialog is a command palette: most of its frame's width, room for a dozen results and
+    // more, a line longer than the list cut short rather than scrolled sideways, and the
+    // current result's whole text and place told for the message bar.
+    void theDialogHasRoomToRead() {
+        TempDir dir;
+        GuideWriter w;
+        w.title = "Long lines";
+        std::vector<Link> lines;
+        for (int i = 0; i < 30; ++i)
+            lines.push_back({"entry " + std::to_string(i) + std::string(200, 'x'), Target::none()});
+        w.addMenu({"Menu", {{"List", Target::to(w.addShort(std::move(lines)))}}, {}, {}});
+        auto index = std::make_shared<const QuickFindIndex>(
+            std::vector<LibraryGuide>{{dir.write("long.ng", w.build()), u"Long lines"}});
+        QWidget frame;
+        frame.resize(1000, 700);
+        QuickFindDialog dialog(&frame, kTextsInEnglish);
+        dialog.field()->setIndex(index);
+        QSignalSpy told(dialog.field(), &QuickFindField::currentDescribed);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.width(), 600);
+        QTest::keyClicks(dialog.field()->edit(), "entry");
+        auto* list = dialog.findChild<QListWidget*>("quickFindResults");
+        QCOMPARE(list->count(), 30);
+        QCOMPARE((list->height() - 2 * list->frameWidth()) / list->sizeHintForRow(0),
+                 QuickFindDialog::kShownRows);
+        QVERIFY(QuickFindDialog::kShownRows >= 12 && QuickFindDialog::kShownRows <= 15);
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QVERIFY(!told.isEmpty());
+        const QString place = QString::fromUtf16(u"Long lines \u00bb Menu \u00bb List");
+        QCOMPARE(told.last().at(0).toString(),
+                 "entry 0" + QString(200, u'x') + QString::fromUtf16(u"  \u2014  ") + place);
+        QTest::keyClick(dialog.field()->edit(), Qt::Key_Down);
+        QVERIFY(told.last().at(0).toString().startsWith("entry 1x"));
+        QCOMPARE(dialog.field()->currentDescription(), told.last().at(0).toString());
     }
 
     void theDialogEndsWithTheChosenResult() {

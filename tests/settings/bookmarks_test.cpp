@@ -2,12 +2,14 @@
 // their fields escaped and read back, and a damaged section read as far as it can be.
 #include "settings/bookmarks.h"
 
+#include "concurrent_jobs.h"
 #include "settings_helpers.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace quillo {
 namespace {
@@ -97,7 +99,7 @@ TEST(Bookmarks, ADamagedSectionLosesOnlyTheLinesItCannotRead) {
     EXPECT_EQ(names(settings), (std::vector<std::string>{"first", "third", "fourth", "tenth"}));
     EXPECT_EQ(readText(path), file); // reading writes nothing
     // A change stores what was read, numbered anew, and keeps the other sections.
-    renameBookmark(settings, 0, "first renamed");
+    EXPECT_EQ(renameBookmark(settings, {"/g/a.ng", 378}, "first renamed"), BookmarkChange::Done);
     const auto text = readText(path).value_or("");
     EXPECT_NE(text.find("Bookmark1=/g/a.ng|A|378|list|1|A|first renamed|\n"
                         "Bookmark2=/g/c.ng|C|378|text|0|C|third|\n"
@@ -120,34 +122,40 @@ TEST(Bookmarks, AddedOnceRenamedReorderedRemovedAndStoredAtOnce) {
     settings.subscribe([&](const SettingChange& change) {
         if (change.isWholeSection(kBookmarksSection)) ++told;
     });
-    EXPECT_TRUE(addBookmark(settings, bookmarkOf("/g/a.ng", 378, "a")));
-    EXPECT_TRUE(addBookmark(settings, bookmarkOf("/g/a.ng", 500, "a2")));
-    EXPECT_TRUE(addBookmark(settings, bookmarkOf("/g/b.ng", 378, "b")));
+    constexpr auto done = BookmarkChange::Done;
+    EXPECT_EQ(addBookmark(settings, bookmarkOf("/g/a.ng", 378, "a")), done);
+    EXPECT_EQ(addBookmark(settings, bookmarkOf("/g/a.ng", 500, "a2")), done);
+    EXPECT_EQ(addBookmark(settings, bookmarkOf("/g/b.ng", 378, "b")), done);
     EXPECT_EQ(told, 3);
     // The same guide and offset is there already, whatever the other fields say; a path is
     // compared as it is stored, absolute and normalised.
-    EXPECT_FALSE(addBookmark(settings, bookmarkOf("/g/a.ng", 378, "again")));
-    EXPECT_FALSE(addBookmark(settings, bookmarkOf("/g/x/../a.ng", 500, "again")));
+    EXPECT_EQ(addBookmark(settings, bookmarkOf("/g/a.ng", 378, "again")),
+              BookmarkChange::AlreadyThere);
+    EXPECT_EQ(addBookmark(settings, bookmarkOf("/g/x/../a.ng", 500, "again")),
+              BookmarkChange::AlreadyThere);
     EXPECT_EQ(told, 3);
     EXPECT_EQ(names(settings), (std::vector<std::string>{"a", "a2", "b"}));
 
     // Every change is in the file, read by another Settings of the same file.
     const auto stored = [&] { return names(Settings(path)); };
-    renameBookmark(settings, 1, "second | renamed");
-    renameBookmark(settings, 3, "beyond the list");
+    const BookmarkId a{"/g/a.ng", 378}, a2{"/g/a.ng", 500}, b{"/g/b.ng", 378};
+    EXPECT_EQ(renameBookmark(settings, a2, "second | renamed"), done);
+    EXPECT_EQ(renameBookmark(settings, {"/g/a.ng", 379}, "not there"), BookmarkChange::Gone);
     EXPECT_EQ(stored(), (std::vector<std::string>{"a", "second | renamed", "b"}));
-    moveBookmarkUp(settings, 2);
+    EXPECT_EQ(moveBookmarkUp(settings, b), done);
     EXPECT_EQ(stored(), (std::vector<std::string>{"a", "b", "second | renamed"}));
-    moveBookmarkUp(settings, 0);
-    moveBookmarkDown(settings, 2);
+    told = 0;
+    EXPECT_EQ(moveBookmarkUp(settings, a), done);
+    EXPECT_EQ(moveBookmarkDown(settings, a2), done);
+    EXPECT_EQ(told, 0); // nothing to move at either end, nothing written
     EXPECT_EQ(stored(), (std::vector<std::string>{"a", "b", "second | renamed"}));
-    moveBookmarkDown(settings, 0);
+    EXPECT_EQ(moveBookmarkDown(settings, a), done);
     EXPECT_EQ(stored(), (std::vector<std::string>{"b", "a", "second | renamed"}));
-    removeBookmark(settings, 1);
-    removeBookmark(settings, 5);
+    EXPECT_EQ(removeBookmark(settings, a), done);
+    EXPECT_EQ(removeBookmark(settings, a), BookmarkChange::Gone);
     EXPECT_EQ(stored(), (std::vector<std::string>{"b", "second | renamed"}));
     // Removed, the entry can be bookmarked again.
-    EXPECT_TRUE(addBookmark(settings, bookmarkOf("/g/a.ng", 378, "back")));
+    EXPECT_EQ(addBookmark(settings, bookmarkOf("/g/a.ng", 378, "back")), done);
     EXPECT_EQ(stored(), (std::vector<std::string>{"b", "second | renamed", "back"}));
     const std::vector<Bookmark> list = bookmarks(settings);
     EXPECT_EQ(list[1].offset, 500);
@@ -171,7 +179,7 @@ TEST(Bookmarks, LongTextsAreShortenedToALineThatCanBeRead) {
     Bookmark b = bookmarkOf(dir.path("a.ng"), 378, name);
     b.where = where;
     b.guideTitle = title;
-    ASSERT_TRUE(addBookmark(settings, b));
+    ASSERT_EQ(addBookmark(settings, b), BookmarkChange::Done);
     const auto isPrefixOf = [](const std::string& part, const std::string& whole) {
         return whole.compare(0, part.size(), part) == 0;
     };
@@ -185,7 +193,7 @@ TEST(Bookmarks, LongTextsAreShortenedToALineThatCanBeRead) {
     EXPECT_TRUE(isPrefixOf(read[0].where, where));
     EXPECT_LE(bookmarkLine(read[0]).size(), kMaxIniValueLength);
 
-    renameBookmark(settings, 0, longName);
+    EXPECT_EQ(renameBookmark(settings, bookmarkId(read[0]), longName), BookmarkChange::Done);
     read = bookmarks(settings);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].where, "");
@@ -204,6 +212,172 @@ TEST(Bookmarks, ListedForScriptsOnePerLine) {
     EXPECT_EQ(bookmarkListing(list), "1\t/g/a.ng\t378\tlist\t2\tA » Menu » Item\tfirst\n"
                                      "2\t/g/tab b.ng\t900\ttext\t17\tline break\tc|r \n");
     EXPECT_EQ(bookmarkListing({}), "");
+}
+
+// A name, a path or a place that holds control characters cannot steer the terminal the
+// listing is written to: they are shown escaped, other characters as they are.
+TEST(Bookmarks, ListingShowsControlCharactersEscaped) {
+    const struct {
+        std::string field, shown;
+    } cases[] = {
+        {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
+        {"\x1b[2J\x1b[31mred", "\\x1B[2J\\x1B[31mred"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"del\x7f", "del\\x7F"},
+        {"csi \xc2\x9b"
+         "31m",
+         "csi \\xC2\\x9B31m"},                          // U+009B, the one-byte CSI
+        {"next \xc2\x85 line", "next \\xC2\\x85 line"}, // U+0085
+        {"é ü 名 \xc2\xa0", "é ü 名 \xc2\xa0"},         // no control: as it is
+        {"back\\slash", "back\\slash"},
+    };
+    for (const auto& c : cases) {
+        const std::string listing = bookmarkListing(
+            {{"/g/" + c.field, c.field, 378, c.field, BookmarkKind::List, 1, c.field}});
+        EXPECT_EQ(listing,
+                  "1\t/g/" + c.shown + "\t378\tlist\t1\t" + c.shown + "\t" + c.shown + "\n")
+            << c.shown;
+    }
+}
+
+// Whatever addBookmark() or renameBookmark() says is stored reads back as it was given; what
+// cannot be kept so is refused and nothing is written.
+TEST(Bookmarks, WhatCannotBeReadBackIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
+    const std::string controls(300, '\x01');
+    const struct {
+        const char* what;
+        Bookmark bookmark;
+        BookmarkChange change;
+    } cases[] = {
+        {"a path of 1,030 bytes", bookmarkOf("/g/" + std::string(1027, 'p'), 378, "n"),
+         BookmarkChange::Unstorable},
+        {"a path of 300 control bytes", bookmarkOf("/g/" + controls, 378, "n"),
+         BookmarkChange::Unstorable},
+        {"no entry at 0", bookmarkOf("/g/a.ng", 0, "n"), BookmarkChange::Unstorable},
+        {"a negative line",
+         {"/g/a.ng", "T", 378, "W", BookmarkKind::List, -1, "n"},
+         BookmarkChange::Unstorable},
+        {"a path of 900 bytes", bookmarkOf("/g/" + std::string(897, 'p'), 378, "n"),
+         BookmarkChange::Done},
+        {"a path of 200 control bytes", bookmarkOf("/g/" + controls.substr(100), 378, "n"),
+         BookmarkChange::Done},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.path("QUILLO.INI");
+        Settings settings(path);
+        EXPECT_EQ(addBookmark(settings, c.bookmark), c.change) << c.what;
+        const std::vector<Bookmark> read = bookmarks(Settings(path));
+        if (c.change != BookmarkChange::Done) {
+            EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+            continue;
+        }
+        ASSERT_EQ(read.size(), 1u) << c.what;
+        EXPECT_EQ(read[0].guidePath, c.bookmark.guidePath) << c.what;
+        EXPECT_EQ(read[0].name, c.bookmark.name) << c.what;
+        // A long name is shortened to what fits beside the path, and still reads back.
+        EXPECT_EQ(renameBookmark(settings, bookmarkId(read[0]), std::string(2000, 'n')),
+                  BookmarkChange::Done)
+            << c.what;
+        const std::vector<Bookmark> renamed = bookmarks(Settings(path));
+        ASSERT_EQ(renamed.size(), 1u) << c.what;
+        EXPECT_GT(renamed[0].name.size(), 0u) << c.what;
+    }
+}
+
+// A line edited by hand with raw control bytes reads, and stays as it is when another bookmark
+// changes: written anew, escaped, it would grow fourfold beyond what a read gives back.
+TEST(Bookmarks, AHandEditedLineIsKeptAsItIsThroughOtherChanges) {
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    const std::string raw(300, '\x02');
+    const std::string line = "/g/raw.ng|Raw|378|list|1|" + raw + "|raw " + raw + "|";
+    ASSERT_LE(line.size(), kMaxIniValueLength);
+    writeText(path, "[Bookmarks]\nBookmark1=" + line + "\n");
+    Settings settings(path);
+    ASSERT_EQ(names(settings), std::vector<std::string>{"raw " + raw});
+    EXPECT_EQ(addBookmark(settings, bookmarkOf(dir.path("b.ng"), 400, "b")), BookmarkChange::Done);
+    EXPECT_EQ(moveBookmarkUp(settings, {dir.path("b.ng"), 400}), BookmarkChange::Done);
+    EXPECT_EQ(names(Settings(path)), (std::vector<std::string>{"b", "raw " + raw}));
+    EXPECT_NE(readText(path).value_or("").find("Bookmark2=" + line + "\n"), std::string::npos);
+}
+
+// An edit names its bookmark by guide and entry: when another Quillo removed or moved some in
+// between, it changes the one it names or, when that one is gone, nothing.
+TEST(Bookmarks, EditsChangeTheBookmarkTheyNameOrNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    Settings mine(path), other(path);
+    for (const char* name : {"a", "b", "c", "d"})
+        ASSERT_EQ(addBookmark(mine, bookmarkOf(std::string("/g/") + name + ".ng", 378, name)),
+                  BookmarkChange::Done);
+    const std::vector<Bookmark> shown = bookmarks(mine); // what my dialog shows
+    ASSERT_EQ(removeBookmark(other, bookmarkId(shown[0])), BookmarkChange::Done);
+    ASSERT_EQ(moveBookmarkDown(other, bookmarkId(shown[1])), BookmarkChange::Done);
+    // Now c, b, d: my second row, b, is removed, not the one now second.
+    EXPECT_EQ(removeBookmark(mine, bookmarkId(shown[1])), BookmarkChange::Done);
+    EXPECT_EQ(names(mine), (std::vector<std::string>{"c", "d"}));
+    const std::string before = readText(path).value_or("");
+    const BookmarkId gone = bookmarkId(shown[0]);
+    EXPECT_EQ(renameBookmark(mine, gone, "renamed"), BookmarkChange::Gone);
+    EXPECT_EQ(moveBookmarkUp(mine, gone), BookmarkChange::Gone);
+    EXPECT_EQ(moveBookmarkDown(mine, gone), BookmarkChange::Gone);
+    EXPECT_EQ(removeBookmark(mine, gone), BookmarkChange::Gone);
+    EXPECT_EQ(readText(path).value_or(""), before);
+    EXPECT_EQ(moveBookmarkDown(mine, bookmarkId(shown[2])), BookmarkChange::Done);
+    EXPECT_EQ(names(Settings(path)), (std::vector<std::string>{"d", "c"}));
+}
+
+// Two Quillos changing bookmarks at the same time, each through the settings file's lock:
+// adding, renaming, moving and removing keep what the other did.
+TEST(Bookmarks, ChangesOfTwoProcessesAtOnceKeepEachOthers) {
+    TempDir dir;
+    const std::string path = dir.path("cfg/QUILLO.INI");
+    constexpr int kEach = 150;
+    const auto guide = [&dir](int job) { return dir.path("job" + std::to_string(job) + ".ng"); };
+    const auto adds = [&](int job) {
+        return [&, job] {
+            Settings settings(path);
+            for (int i = 1; i <= kEach; ++i)
+                if (addBookmark(settings, bookmarkOf(guide(job), 100 + i, std::to_string(i))) !=
+                    BookmarkChange::Done)
+                    throw std::runtime_error("not added");
+        };
+    };
+    ASSERT_TRUE(ConcurrentJobs({adds(0), adds(1)}).succeeded());
+    const std::vector<Bookmark> added = bookmarks(Settings(path));
+    EXPECT_EQ(added.size(), 2u * kEach);
+
+    // One removes its odd ones and moves its others up; the other renames all of its own.
+    const auto removesAndMoves = [&] {
+        Settings settings(path);
+        for (int i = 1; i <= kEach; ++i) {
+            const BookmarkId id{guide(0), 100 + i};
+            if ((i % 2 == 1 ? removeBookmark(settings, id) : moveBookmarkUp(settings, id)) !=
+                BookmarkChange::Done)
+                throw std::runtime_error("not changed");
+        }
+    };
+    const auto renames = [&] {
+        Settings settings(path);
+        for (int i = 1; i <= kEach; ++i)
+            if (renameBookmark(settings, {guide(1), 100 + i}, "renamed") != BookmarkChange::Done)
+                throw std::runtime_error("not renamed");
+    };
+    ASSERT_TRUE(ConcurrentJobs({removesAndMoves, renames}).succeeded());
+    int first = 0, renamed = 0;
+    for (const Bookmark& b : bookmarks(Settings(path))) {
+        if (b.guidePath == guide(0)) first += b.offset % 2 == 0 ? 1 : 100;
+        if (b.guidePath == guide(1)) renamed += b.name == "renamed" ? 1 : 100;
+    }
+    EXPECT_EQ(first, kEach / 2);
+    EXPECT_EQ(renamed, kEach);
 }
 
 } // namespace

@@ -325,6 +325,9 @@ TEST(IniFile, WritesPlaceKeysAndSectionsInTheFileAsFound) {
         {"CR LF update", "[A]\r\nx=1\r\n", "A", "x", "2", "[A]\r\nx=2\r\n"},
         {"CR LF new key", "[A]\r\nx=1\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
         {"CR LF new section", "[A]\r\nx=1", "B", "y", "2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
+        {"CR update", "[A]\rx=1\r", "A", "x", "2", "[A]\rx=2\r"},
+        {"CR new key", "[A]\rx=1\r", "A", "y", "2", "[A]\rx=1\ry=2\r\n"},
+        {"CR new section", "[A]\rx=1\r", "B", "y", "2", "[A]\rx=1\r\r\n[B]\r\ny=2\r\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -336,14 +339,42 @@ TEST(IniFile, WritesPlaceKeysAndSectionsInTheFileAsFound) {
     }
 }
 
-TEST(IniFile, CrLfFilesReadWithoutTheCarriageReturn) {
+// "\n", "\r\n" and a lone "\r" end a line alike, mixed too, also at the end of the file: no
+// value keeps a carriage return, before or after a write.
+TEST(IniFile, LineEndsOfEveryKindReadAlike) {
+    const struct {
+        const char* what;
+        const char* eol;
+    } cases[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+    for (const auto& c : cases)
+        for (const bool endedLast : {true, false}) {
+            const std::string eol = c.eol;
+            const std::string what = std::string(c.what) + (endedLast ? "" : ", last unended");
+            TempDir dir;
+            const std::string path = dir.path("QUILLO.INI");
+            writeText(path, "[Misc.]" + eol + "Brush=WOOD" + eol + "WinHelp=.T." + eol +
+                                "[Position]" + eol + "Top=7" + eol + "[Library]" + eol +
+                                "Folder1=/tmp/guides" + (endedLast ? eol : ""));
+            IniFile ini(path);
+            EXPECT_EQ(ini.text("Misc.", "Brush", ""), "WOOD") << what;
+            EXPECT_TRUE(ini.logical("Misc.", "WinHelp", false)) << what;
+            EXPECT_EQ(ini.integer("Position", "Top", 0), 7) << what;
+            const std::vector<IniEntry> folders{{"Folder1", "/tmp/guides"}};
+            EXPECT_EQ(ini.sectionEntries("Library"), folders) << what;
+            ini.setText("Library", "Folder2", "/tmp/more");
+            EXPECT_EQ(ini.sectionEntries("Library"),
+                      (std::vector<IniEntry>{{"Folder1", "/tmp/guides"}, {"Folder2", "/tmp/more"}}))
+                << what;
+            ini.setText("Other", "Key", "v");
+            EXPECT_EQ(ini.text("Other", "Key", ""), "v") << what;
+            EXPECT_EQ(ini.text("Position", "Top", ""), "7") << what;
+        }
+    // Mixed in one file.
     TempDir dir;
     const std::string path = dir.path("QUILLO.INI");
-    writeText(path, "[Misc.]\r\nBrush=WOOD\r\nWinHelp=.T.\r\n[Position]\r\nTop=7\r\n");
+    writeText(path, "[A]\rx=1\r\ny=2\nz=3\r");
     IniFile ini(path);
-    EXPECT_EQ(ini.text("Misc.", "Brush", ""), "WOOD");
-    EXPECT_TRUE(ini.logical("Misc.", "WinHelp", false));
-    EXPECT_EQ(ini.integer("Position", "Top", 0), 7);
+    EXPECT_EQ(ini.sectionEntries("A"), (std::vector<IniEntry>{{"x", "1"}, {"y", "2"}, {"z", "3"}}));
 }
 
 TEST(IniFile, NamesTheFileCannotHoldAreNeitherReadNorWritten) {

@@ -68,6 +68,13 @@ TEST(LibraryFolders, StoredWholeAbsoluteWithoutEmptyOrRepeatedOnes) {
               "[Library]\nFolder1=/b\nFolder2=/a\nFolder3=" + relative + "\n\n[Misc.]\nX=1\n");
     EXPECT_EQ(libraryFolders(settings), (Folders{"/b", "/a", relative}));
 
+    // Blanks at the end are dropped, also before a separator at the end: what is stored reads
+    // back as it was stored.
+    setLibraryFolders(settings, {"/a /", "/b\t/", "/c \t/d  / /"});
+    const Folders kept{"/a", "/b", "/c \t/d"};
+    EXPECT_EQ(libraryFolders(settings), kept);
+    EXPECT_EQ(libraryFolders(Settings(path)), kept);
+
     setLibraryFolders(settings, {});
     EXPECT_EQ(readText(path), "[Library]\n\n[Misc.]\nX=1\n");
     EXPECT_EQ(libraryFolders(settings), Folders{});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace quillo {
 namespace {
@@ -18,6 +19,29 @@ std::string upper(std::string_view s) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+// A change named as the file names keys (any case, blanks around) is the table's own key; a
+// guide's code page, a list section or an unknown key is none.
+TEST(SettingsKeys, ATableKeyIsFoundByItsNames) {
+    std::vector<SettingKey> keys(kAllSettingKeys.begin(), kAllSettingKeys.end());
+    keys.push_back(kReopenWindows);
+    for (const SettingKey& k : keys) {
+        const SettingKey* found = tableKey(" " + upper(k.section) + " ", upper(k.key) + "\t");
+        ASSERT_NE(found, nullptr) << k.section << "/" << k.key;
+        EXPECT_EQ(*found, k);
+    }
+    const auto named = [](std::string_view section, std::string_view key) {
+        const SettingKey* found = tableKey(section, key);
+        return found ? *found : SettingKey{};
+    };
+    EXPECT_EQ(named("Misc.", "Formatting"), kFormatting);
+    EXPECT_EQ(named("ShortFont", "Name"), kShortFontName);
+    EXPECT_NE(named("LongFont", "Name"), kShortFontName);
+    EXPECT_EQ(tableKey("Misc.", "Format"), nullptr);
+    EXPECT_EQ(tableKey(kCodePagesSection, "/g/a.ng"), nullptr);
+    EXPECT_EQ(tableKey("Bookmarks", ""), nullptr);
+    EXPECT_EQ(tableKey("Position", "Name"), nullptr);
 }
 
 TEST(SettingsKeys, EveryKeyIsListedOnceWithADefaultOfItsKind) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quillo {
 namespace {
 
@@ -61,6 +63,53 @@ TEST(WindowSessions, OnlyTheGuidesUsedLastAreKept) {
     EXPECT_EQ(storedWindows(settings, "/g/0.ng"), Windows());
     for (int i = 1; i <= kMaxGuidesWithWindows; ++i)
         EXPECT_EQ(storedWindows(settings, "/g/" + std::to_string(i) + ".ng"), one) << i;
+
+    // A section written by hand with more guides: those beyond are not read, as the next write
+    // drops them.
+    std::string file = "[Open windows]\n";
+    for (int i = 0; i <= kMaxGuidesWithWindows; ++i)
+        file += "Guide=/g/" + std::to_string(i) + ".ng\nWindow=list 8 2 0 0 320 200 normal x\n";
+    writeText(dir.path("QUILLO.INI"), file);
+    EXPECT_EQ(storedWindows(settings, "/g/0.ng"), one);
+    EXPECT_EQ(storedWindows(settings, "/g/" + std::to_string(kMaxGuidesWithWindows) + ".ng"),
+              Windows());
+}
+
+// However many windows were open or written by hand, the kMaxStoredWindows in front are
+// stored and read, in their order; storing another guide trims the file to them.
+TEST(WindowSessions, StoredAndReadWindowsAreCapped) {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixPathCases;
+#endif
+    const auto window = [](int i) {
+        return StoredWindow{
+            StoredWindowKind::List, 100 + i, 1, i, i, 320, 200, StoredWindowState::Normal,
+            "w" + std::to_string(i)};
+    };
+    Windows many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(window(i));
+    const Windows front(many.end() - kMaxStoredWindows, many.end());
+    TempDir dir;
+    const std::string path = dir.path("QUILLO.INI");
+    Settings settings(path);
+    storeWindows(settings, "/g/a.ng", many);
+    EXPECT_EQ(storedWindows(settings, "/g/a.ng"), front);
+
+    std::string file = "[Open windows]\nGuide=/g/b.ng\n";
+    for (int i = 0; i < 5000; ++i)
+        file += "Window=list " + std::to_string(100 + i) + " 1 0 0 320 200 normal w\n";
+    writeText(path, file);
+    const Windows read = storedWindows(settings, "/g/b.ng");
+    ASSERT_EQ(read.size(), kMaxStoredWindows);
+    EXPECT_EQ(read.front().offset, 100 + 5000 - static_cast<int>(kMaxStoredWindows));
+    EXPECT_EQ(read.back().offset, 100 + 4999);
+    storeWindows(settings, "/g/a.ng", {window(1)});
+    EXPECT_EQ(storedWindows(settings, "/g/b.ng"), read);
+    const std::string text = readText(path).value_or("");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
+              kMaxStoredWindows + 4) // a's guide and window, b's guide, the header
+        << text.size();
 }
 
 TEST(WindowSessions, ADamagedSectionLosesOnlyTheLinesItCannotRead) {

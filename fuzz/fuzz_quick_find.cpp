@@ -1,0 +1,59 @@
+// Feeds arbitrary bytes as a guide to the quick find index builder, then asks the index what
+// a user could type: what it answers holds together (ranks in order, matched characters inside
+// their text and in order, guides that exist), the same bytes build the same index, and
+// nothing crashes.
+
+#include "fuzz_file.h"
+#include "match/quick_find.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace quillo;
+
+namespace {
+
+void checkResult(const QuickFindIndex& index, const QuickFindResult& result,
+                 std::u16string_view query) {
+    FUZZ_CHECK(result.guide < index.guides().size());
+    FUZZ_CHECK(result.positions.size() == query.size());
+    for (std::size_t i = 0; i < result.positions.size(); ++i) {
+        FUZZ_CHECK(result.positions[i] < result.text.size());
+        FUZZ_CHECK(i == 0 || result.positions[i] > result.positions[i - 1]);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = fuzz::runFilePath("guide.ng");
+    fuzz::writeBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::vector<LibraryGuide> guides = {{path, u"Fuzzed"}, {path + ".missing", u"Gone"}};
+    const QuickFindIndex index(guides);
+    FUZZ_CHECK(index.complete() && index.guides() == guides);
+    FUZZ_CHECK(QuickFindIndex(guides).size() == index.size());
+
+    // What a user types: fixed words, and the ASCII letters of the input's last bytes.
+    std::vector<std::u16string> queries = {u"e", u"it", u"Second item", u"see", u"\u00e9", u"zq"};
+    std::u16string typed;
+    for (std::size_t i = size > 24 ? size - 24 : 0; i < size; ++i)
+        if (data[i] >= 0x20 && data[i] < 0x7F) typed += static_cast<char16_t>(data[i]);
+    queries.push_back(typed.substr(0, 6));
+    queries.push_back(typed);
+    for (const std::u16string& query : queries) {
+        const std::vector<QuickFindResult> results = index.query(query, 20);
+        FUZZ_CHECK(results.size() <= 20 && (!query.empty() || results.empty()));
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            checkResult(index, results[i], query);
+            FUZZ_CHECK(i == 0 || results[i].rank >= results[i - 1].rank);
+        }
+        if (const auto first = index.firstWordMatch(query)) {
+            checkResult(index, *first, query);
+            FUZZ_CHECK(first->rank == QuickFindRank::Prefix);
+        }
+    }
+    return 0;
+}
