@@ -11,7 +11,7 @@ packages=(
   xvfb xauth imagemagick poppler-utils fonts-dejavu-core
   desktop-file-utils shared-mime-info
   lintian mandoc appstream groff-base man-db
-  stress-ng util-linux bash-completion zsh
+  stress-ng util-linux bash-completion zsh ripgrep
   vim emacs-nox perl procps
   g++-mingw-w64-x86-64 wine64
   chromium nodejs

@@ -24,7 +24,7 @@ _quillo()
 
     case $prev in
         --format)
-            COMPREPLY=($(compgen -W "$(_quillo_values "$1" --format 'json text html')" -- "$cur"))
+            COMPREPLY=($(compgen -W "$(_quillo_values "$1" --format 'json jsonl text html')" -- "$cur"))
             return
             ;;
         --code-page)

@@ -4,6 +4,7 @@
 #include "guide/record_layout.h"
 #include "match/entry_location.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace quillo {
@@ -16,53 +17,74 @@ public:
     EntrySearch(const NgFile& ng, const Matcher& matcher, const std::function<void(Hit&&)>& onHit)
         : m_ng(ng), m_matcher(matcher), m_onHit(onHit) {}
 
-    void list(const NgEntry& entry) {
-        const auto& items = entry.items();
-        for (std::size_t i = 0; i < items.size(); ++i)
-            line(entry, HitKind::List, static_cast<int>(i + 1), items[i]);
-    }
-
-    void text(const NgEntry& entry) {
-        // Every line of the text ends with CR LF.
-        const std::u16string_view all = entry.text();
-        int number = 0;
-        for (std::size_t start = 0; start < all.size();) {
-            const std::size_t end = all.find(u"\r\n", start);
-            const std::size_t stop = end == std::u16string_view::npos ? all.size() : end;
-            line(entry, HitKind::Text, ++number, all.substr(start, stop - start));
-            start = end == std::u16string_view::npos ? all.size() : end + 2;
-        }
+    bool entry(const NgEntry& entry) {
+        forEachLine(entry, [&](const EntryLine& line) {
+            const auto match = m_matcher.find(line.text);
+            if (!match) return true;
+            Hit hit;
+            hit.file = m_ng.path();
+            hit.offset = entry.offset();
+            hit.kind = line.kind;
+            hit.line = line.number;
+            hit.where = hitWhere(m_ng, entry);
+            hit.text = line.text;
+            hit.match = *match;
+            m_onHit(std::move(hit));
+            return true;
+        });
+        return true;
     }
 
 private:
-    void line(const NgEntry& entry, HitKind kind, int number, std::u16string_view text) {
-        const auto match = m_matcher.find(text);
-        if (!match) return;
-        Hit hit;
-        hit.file = m_ng.path();
-        hit.offset = entry.offset();
-        hit.kind = kind;
-        hit.line = number;
-        hit.where = where(entry);
-        hit.text = text;
-        hit.match = *match;
-        m_onHit(std::move(hit));
-    }
-
-    std::u16string where(const NgEntry& entry) const {
-        static const std::vector<NgMenu> none;
-        const auto& menus = m_ng.menus() ? *m_ng.menus() : none;
-        const std::u16string location =
-            entryLocation(m_ng.title(), menus, entry.menu(), entry.menuItem());
-        return location.empty() ? guideLocation(m_ng.title()) : location;
-    }
-
     const NgFile& m_ng;
     const Matcher& m_matcher;
     const std::function<void(Hit&&)>& m_onHit;
 };
 
 } // namespace
+
+bool forEachLine(const NgEntry& entry, const std::function<bool(const EntryLine&)>& onLine) {
+    if (entry.isShort()) {
+        const auto& items = entry.items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!onLine({HitKind::List, static_cast<int>(i + 1), items[i]})) return false;
+        return true;
+    }
+    // Every line of the text ends with CR LF; the last may lack it. The CRs are found by memchr
+    // over the bytes, several times as fast as comparing unit by unit: a byte 0x0D is a CR only
+    // where its unit is one.
+    const std::u16string_view all = entry.text();
+    const char16_t* const units = all.data();
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(units);
+    const std::size_t size = all.size();
+    // The place of the next CR LF at or after `from`, or size.
+    const auto lineEnd = [&](std::size_t from) {
+        while (from + 1 < size) {
+            const void* hit = std::memchr(bytes + 2 * from, 0x0D, 2 * (size - from - 1));
+            if (!hit) break;
+            const std::size_t unit =
+                static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes) / 2;
+            if (units[unit] == u'\r' && units[unit + 1] == u'\n') return unit;
+            from = unit + 1;
+        }
+        return size;
+    };
+    int number = 0;
+    for (std::size_t start = 0; start < size;) {
+        const std::size_t end = lineEnd(start);
+        if (!onLine({HitKind::Text, ++number, all.substr(start, end - start)})) return false;
+        start = end == size ? size : end + 2;
+    }
+    return true;
+}
+
+std::u16string hitWhere(const NgFile& ng, const NgEntry& entry) {
+    static const std::vector<NgMenu> none;
+    const auto& menus = ng.menus() ? *ng.menus() : none;
+    const std::u16string location =
+        entryLocation(ng.title(), menus, entry.menu(), entry.menuItem());
+    return location.empty() ? guideLocation(ng.title()) : location;
+}
 
 bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& scope,
                  std::stop_token stop, const std::function<void(Hit&&)>& onHit) {
@@ -73,10 +95,7 @@ bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& sc
             stopped = true;
             return false;
         }
-        if (entry.isShort())
-            search.list(entry);
-        else if (!scope.listsOnly)
-            search.text(entry);
+        if (entry.isShort() || !scope.listsOnly) search.entry(entry);
         return true;
     });
     return !stopped;
@@ -90,10 +109,26 @@ StoredGuideSearch::StoredGuideSearch(const Matcher& matcher, const SearchScope& 
 bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token stop,
                                const std::function<void(Hit&&)>& onHit) const {
     EntrySearch search(ng, m_matcher, onHit);
+    return searchEntries(ng, file, std::move(stop),
+                         [&](const NgEntry& entry) { return search.entry(entry); });
+}
+
+bool StoredGuideSearch::searchEntries(const NgFile& ng, Bytes file, std::stop_token stop,
+                                      const EntryHandler& onEntry) const {
+    return walk(ng, file, std::move(stop), m_needle ? &*m_needle : nullptr, onEntry);
+}
+
+bool StoredGuideSearch::walkEntries(const NgFile& ng, Bytes file, std::stop_token stop,
+                                    const EntryHandler& onEntry) const {
+    return walk(ng, file, std::move(stop), nullptr, onEntry);
+}
+
+bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
+                             const StoredNeedle* needle, const EntryHandler& onEntry) const {
     bool stopped = false;
-    const auto escapes = m_needle ? m_needle->escapesOf(file) : StoredNeedle::GuideEscapes{};
+    const auto escapes = needle ? needle->escapesOf(file) : StoredNeedle::GuideEscapes{};
     // No record of the guide's own bytes can match: the walk would find nothing.
-    if (m_needle && StoredNeedle::holdsNoMatch(escapes) && !file.empty() &&
+    if (needle && StoredNeedle::holdsNoMatch(escapes) && !file.empty() &&
         file.data() == ng.storedBytes().data())
         return !stop.stop_requested();
     RecordLayout record;
@@ -107,21 +142,13 @@ bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token sto
         if (!readRecordLayout(file, offset, record)) {
             const NgEntry entry = ng.entryAt(offset);
             links = entryLinks(entry);
-            if (entry.isShort())
-                search.list(entry);
-            else if (!m_scope.listsOnly)
-                search.text(entry);
+            if (entry.isShort() || !m_scope.listsOnly) return onEntry(entry);
             return true;
         }
         links.assign(record.links.begin(), record.links.end());
         if (!record.isShort && m_scope.listsOnly) return true;
-        if (m_needle && !m_needle->mayMatch(record, escapes)) return true;
-        const NgEntry entry = ng.entryAt(offset);
-        if (entry.isShort())
-            search.list(entry);
-        else
-            search.text(entry);
-        return true;
+        if (needle && !needle->mayMatch(record, escapes)) return true;
+        return onEntry(ng.entryAt(offset));
     });
     return !stopped;
 }

@@ -36,6 +36,24 @@ struct SearchScope {
     bool listsOnly = false;
 };
 
+/// One line of an entry as the searches read it.
+struct EntryLine {
+    HitKind kind = HitKind::List;
+    int number = 0; ///< 1-based: the item's number in a list, the line's number in a text
+    std::u16string_view text;
+};
+
+/// Calls `onLine` for each item of a list or each line of a text, in order, until it returns
+/// false; false then.
+bool forEachLine(const NgEntry& entry, const std::function<bool(const EntryLine&)>& onLine);
+
+/// Where `entry` of `ng` belongs, as a hit shows it: "guide » menu » item", or the guide's
+/// title for an entry of no menu.
+std::u16string hitWhere(const NgFile& ng, const NgEntry& entry);
+
+/// Receives an entry of a walk; returning false ends the walk of that guide.
+using EntryHandler = std::function<bool(const NgEntry& entry)>;
+
 /// Searches every entry the walk of the open guide `ng` reaches, each once, in walk order, and
 /// calls `onHit` for each matching line. Ends as soon as `stop` is requested; false then.
 bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& scope,
@@ -57,7 +75,22 @@ public:
     bool search(const NgFile& ng, Bytes file, std::stop_token stop,
                 const std::function<void(Hit&&)>& onHit) const;
 
+    /// The walk of search() that hands on, in walk order, each entry of the scope that may hold
+    /// a match (a list, or a text unless lists only), decoded; the caller matches its lines.
+    /// Ends when `onEntry` returns false; false when `stop` ended it.
+    bool searchEntries(const NgFile& ng, Bytes file, std::stop_token stop,
+                       const EntryHandler& onEntry) const;
+
+    /// The walk of searchEntries() that hands on every entry of the scope, whether its lines
+    /// may match or not (for a search of the lines that do not match).
+    bool walkEntries(const NgFile& ng, Bytes file, std::stop_token stop,
+                     const EntryHandler& onEntry) const;
+
 private:
+    // The walk of the two above, filtered by the needle when `needle` is set.
+    bool walk(const NgFile& ng, Bytes file, std::stop_token stop, const StoredNeedle* needle,
+              const EntryHandler& onEntry) const;
+
     const Matcher& m_matcher;
     SearchScope m_scope;
     std::optional<StoredNeedle> m_needle;

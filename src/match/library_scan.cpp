@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 class Scan final {
 public:
-    Scan(CodePageOfGuide codePageOf, std::stop_token stop)
-        : m_codePageOf(std::move(codePageOf)), m_stop(std::move(stop)) {}
+    Scan(CodePageOfGuide codePageOf, std::stop_token stop, const LibraryWalkHandlers& handlers)
+        : m_codePageOf(std::move(codePageOf)), m_stop(std::move(stop)), m_handlers(handlers) {}
 
     // Adds what lies under the folder at `path`, unless that folder was read already.
     void folder(const std::string& path) {
@@ -28,10 +28,16 @@ public:
         if (!m_folders.insert({info.st_dev, info.st_ino}).second) return;
         std::error_code error;
         fs::directory_iterator it(path, error);
-        if (error) return;
+        if (error) {
+            unreadable(path, error);
+            return;
+        }
         std::vector<std::string> names;
         for (const fs::directory_iterator end; it != end; it.increment(error)) {
-            if (error) break;
+            if (error) {
+                unreadable(path, error);
+                break;
+            }
             names.push_back(it->path().string());
         }
         std::sort(names.begin(), names.end());
@@ -41,9 +47,11 @@ public:
         }
     }
 
-    std::vector<LibraryGuide> take() { return std::move(m_guides); }
-
 private:
+    void unreadable(const std::string& path, const std::error_code& error) const {
+        if (m_handlers.onUnreadable) m_handlers.onUnreadable(path, error.value());
+    }
+
     void entry(const std::string& path) {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) return;
@@ -53,7 +61,11 @@ private:
         }
         if (!S_ISREG(info.st_mode) || !m_files.insert({info.st_dev, info.st_ino}).second) return;
         const NgFile guide = NgFile::probe(path, m_codePageOf(path));
-        if (!guide.error()) m_guides.push_back({path, guide.title()});
+        if (!guide.error()) {
+            if (m_handlers.onGuide) m_handlers.onGuide({path, guide.title()});
+        } else if (*guide.error() == OpenError::NoPermission) {
+            unreadable(path, std::make_error_code(std::errc::permission_denied));
+        }
     }
 
     using Identity = std::pair<dev_t, ino_t>;
@@ -61,7 +73,7 @@ private:
     std::stop_token m_stop;
     std::set<Identity> m_folders;
     std::set<Identity> m_files;
-    std::vector<LibraryGuide> m_guides;
+    const LibraryWalkHandlers& m_handlers;
 };
 
 } // namespace
@@ -79,12 +91,20 @@ std::vector<LibraryGuide> scanLibrary(const std::vector<std::string>& folders,
 
 std::vector<LibraryGuide> scanLibraryWith(const std::vector<std::string>& folders,
                                           const CodePageOfGuide& codePageOf, std::stop_token stop) {
-    Scan scan(codePageOf, stop);
+    std::vector<LibraryGuide> guides;
+    LibraryWalkHandlers handlers;
+    handlers.onGuide = [&guides](LibraryGuide&& guide) { guides.push_back(std::move(guide)); };
+    walkLibrary(folders, codePageOf, std::move(stop), handlers);
+    return guides;
+}
+
+void walkLibrary(const std::vector<std::string>& folders, const CodePageOfGuide& codePageOf,
+                 std::stop_token stop, const LibraryWalkHandlers& handlers) {
+    Scan scan(codePageOf, stop, handlers);
     for (const auto& folder : folders) {
         if (stop.stop_requested()) break;
         scan.folder(folder);
     }
-    return scan.take();
 }
 
 } // namespace quillo

@@ -37,4 +37,19 @@ std::vector<LibraryGuide> scanLibraryWith(const std::vector<std::string>& folder
                                           const CodePageOfGuide& codePageOf,
                                           std::stop_token stop = {});
 
+/// What a walk of the library finds, handed on as it is found.
+struct LibraryWalkHandlers {
+    /// A guide, in scanLibrary()'s order.
+    std::function<void(LibraryGuide&& guide)> onGuide;
+    /// A folder or a file that could not be read, with the errno value that says why (EACCES
+    /// for a folder or file that may not be read); the walk goes on.
+    std::function<void(const std::string& path, int error)> onUnreadable;
+};
+
+/// The walk of scanLibrary(), each guide handed on as soon as it is found, and the folders and
+/// files it could not read told too (the others, passed over in silence by scanLibrary(), are
+/// the same). Ends early once a stop of `stop` is requested.
+void walkLibrary(const std::vector<std::string>& folders, const CodePageOfGuide& codePageOf,
+                 std::stop_token stop, const LibraryWalkHandlers& handlers);
+
 } // namespace quillo

@@ -23,6 +23,9 @@ namespace {
 // is grep -w's rule (unlike \b, it also holds for a pattern that starts with a non-word one).
 constexpr std::u16string_view kWordStart = u"(?<!\\w)(?:";
 constexpr std::u16string_view kWordEnd = u")(?!\\w)";
+// Around a whole-line pattern; a line holds no line feed, so \z is its end.
+constexpr std::u16string_view kLineStart = u"^(?:";
+constexpr std::u16string_view kLineEnd = u")\\z";
 
 // A fixed string as a regular expression that matches exactly its characters: ASCII
 // punctuation and controls escaped, everything else literal.
@@ -58,14 +61,40 @@ std::string errorText(int code, std::size_t offset) {
     return toUtf8(message) + " at offset " + std::to_string(offset);
 }
 
-// One match state per thread, large enough for the whole match's bounds.
-pcre2_match_data_16* threadMatchData() {
-    struct Holder {
-        pcre2_match_data_16* data = pcre2_match_data_create_16(1, nullptr);
-        ~Holder() { pcre2_match_data_free_16(data); }
-    };
-    static thread_local Holder holder;
-    return holder.data;
+// Limits far above what ordinary patterns take on lines of any guide (a guide's line is a few
+// thousand characters at most), and low enough that a runaway pattern ends in seconds with a
+// bounded amount of memory. PCRE2's JIT stack of 32 KiB would fail "(a|a)+b" on 2,000 a's.
+constexpr std::uint32_t kMatchLimit = 50'000'000;
+constexpr std::uint32_t kDepthLimit = 5'000'000;
+constexpr std::uint32_t kHeapLimitKiB = 64 * 1024;
+constexpr std::size_t kJitStackStart = 64 * 1024;
+constexpr std::size_t kJitStackMax = 8 * 1024 * 1024;
+
+// One match state per thread, large enough for the whole match's bounds, with its own limits and
+// JIT stack.
+struct MatchState {
+    pcre2_match_data_16* data = pcre2_match_data_create_16(1, nullptr);
+    pcre2_match_context_16* context = pcre2_match_context_create_16(nullptr);
+    pcre2_jit_stack_16* jitStack = pcre2_jit_stack_create_16(kJitStackStart, kJitStackMax, nullptr);
+    MatchState() {
+        if (!context) return;
+        pcre2_set_match_limit_16(context, kMatchLimit);
+        pcre2_set_depth_limit_16(context, kDepthLimit);
+        pcre2_set_heap_limit_16(context, kHeapLimitKiB);
+        if (jitStack) pcre2_jit_stack_assign_16(context, nullptr, jitStack);
+    }
+    ~MatchState() {
+        pcre2_jit_stack_free_16(jitStack);
+        pcre2_match_context_free_16(context);
+        pcre2_match_data_free_16(data);
+    }
+    MatchState(const MatchState&) = delete;
+    MatchState& operator=(const MatchState&) = delete;
+};
+
+MatchState& threadMatchState() {
+    static thread_local MatchState state;
+    return state;
 }
 
 } // namespace
@@ -75,7 +104,10 @@ std::variant<Matcher, std::string> Matcher::compile(std::u16string_view pattern,
     std::u16string body =
         options.syntax == PatternSyntax::Fixed ? literalPattern(pattern) : std::u16string(pattern);
     std::size_t prefix = 0;
-    if (options.wholeWords) {
+    if (options.wholeLines) {
+        body = std::u16string(kLineStart) + body + std::u16string(kLineEnd);
+        prefix = kLineStart.size();
+    } else if (options.wholeWords) {
         body = std::u16string(kWordStart) + body + std::u16string(kWordEnd);
         prefix = kWordStart.size();
     }
@@ -96,16 +128,43 @@ std::variant<Matcher, std::string> Matcher::compile(std::u16string_view pattern,
     return Matcher(std::make_shared<const Code>(code), std::u16string(pattern), options);
 }
 
+std::variant<Matcher, std::string> Matcher::compileAny(const std::vector<std::u16string>& patterns,
+                                                       const MatchOptions& options) {
+    if (patterns.size() == 1) return compile(patterns.front(), options);
+    MatchOptions regex = options;
+    regex.syntax = PatternSyntax::Regex;
+    if (patterns.empty()) return compile(u"(*FAIL)", regex);
+    std::u16string any;
+    for (const auto& pattern : patterns) {
+        // Each one compiles on its own first, so that an error names the pattern's own offset.
+        const auto one = compile(pattern, options);
+        if (const auto* error = std::get_if<std::string>(&one)) return *error;
+        if (!any.empty()) any += u'|';
+        any += u"(?:";
+        any += options.syntax == PatternSyntax::Fixed ? literalPattern(pattern) : pattern;
+        any += u')';
+    }
+    return compile(any, regex);
+}
+
 std::optional<MatchSpan> Matcher::find(std::u16string_view line, std::size_t from) const {
-    if (from > line.size()) return std::nullopt;
-    pcre2_match_data_16* data = threadMatchData();
-    if (!data) return std::nullopt;
+    const LineMatch match = findChecked(line, from);
+    if (!match.found()) return std::nullopt;
+    return match.span;
+}
+
+LineMatch Matcher::findChecked(std::u16string_view line, std::size_t from) const {
+    if (from > line.size()) return {};
+    MatchState& state = threadMatchState();
+    // Without a match state there is no memory to match in: no answer either.
+    if (!state.data || !state.context) return {LineMatch::Kind::Limit, {}};
     const int rc = pcre2_match_16(m_code->code, reinterpret_cast<PCRE2_SPTR16>(line.data()),
-                                  line.size(), from, 0, data, nullptr);
-    // Below 0: no match, or a limit reached, which is taken as none.
-    if (rc < 0) return std::nullopt;
-    const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer_16(data);
-    return MatchSpan{bounds[0], bounds[1]};
+                                  line.size(), from, 0, state.data, state.context);
+    if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return {};
+    // Every other negative answer is a limit or a lack of memory: the line was not decided.
+    if (rc < 0) return {LineMatch::Kind::Limit, {}};
+    const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer_16(state.data);
+    return {LineMatch::Kind::Found, MatchSpan{bounds[0], bounds[1]}};
 }
 
 } // namespace quillo

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace quillo {
 
@@ -20,6 +21,8 @@ struct MatchOptions {
     bool matchCase = false;
     /// A match must neither follow nor precede a word character (letter, digit, underscore).
     bool wholeWords = false;
+    /// A match must be the whole line (grep -x); whole words are then implied.
+    bool wholeLines = false;
 };
 
 /// Where a match lies in its line, in UTF-16 units: [start, end).
@@ -27,6 +30,16 @@ struct MatchSpan {
     std::size_t start = 0;
     std::size_t end = 0;
     bool operator==(const MatchSpan&) const = default;
+};
+
+/// What looking for a pattern in a line gave: a match, none, or no answer because matching the
+/// line met one of the matching engine's limits (backtracking, nesting depth, memory).
+struct LineMatch {
+    enum class Kind { Found, None, Limit };
+    Kind kind = Kind::None;
+    MatchSpan span; ///< the match when kind is Found
+    bool found() const { return kind == Kind::Found; }
+    bool limitReached() const { return kind == Kind::Limit; }
 };
 
 /// A compiled pattern. Copies share the compiled form, and find() may be called from many
@@ -38,8 +51,19 @@ public:
     static std::variant<Matcher, std::string> compile(std::u16string_view pattern,
                                                       const MatchOptions& options);
 
-    /// The first match in `line` that starts at or after `from`, or nothing.
+    /// A pattern that matches where any of `patterns` matches, each read by `options` (grep's
+    /// several -e): one pattern is compile()'s, none matches nothing. A compiled alternation
+    /// of several patterns reads as a regular expression by options().
+    static std::variant<Matcher, std::string>
+    compileAny(const std::vector<std::u16string>& patterns, const MatchOptions& options);
+
+    /// The first match in `line` that starts at or after `from`, or nothing (also when the
+    /// search met a limit; findChecked() tells the two apart).
     std::optional<MatchSpan> find(std::u16string_view line, std::size_t from = 0) const;
+
+    /// The first match in `line` that starts at or after `from`, no match, or the limit that
+    /// kept the search from an answer.
+    LineMatch findChecked(std::u16string_view line, std::size_t from = 0) const;
 
     /// The options the pattern was compiled with.
     const MatchOptions& options() const { return m_options; }

@@ -38,7 +38,8 @@ std::optional<StoredNeedle> StoredNeedle::make(const Matcher& matcher, const Cod
     const std::u16string& pattern = matcher.pattern();
     if (matcher.options().syntax != PatternSyntax::Fixed || pattern.empty()) return std::nullopt;
     MatchOptions single = matcher.options();
-    single.wholeWords = false; // words are checked on the decoded line
+    single.wholeWords = false; // words and whole lines are checked on the decoded line
+    single.wholeLines = false;
     std::vector<OemSet> positions;
     std::map<char16_t, ByteSet> known;
     for (const char16_t c : pattern) {
@@ -375,8 +376,14 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     std::size_t stringStart = 0;
     std::size_t stringEnd = 0;
     bool stringMayShow = false;
+    // Each stored byte's places come in order: the runs are merged, not the whole sorted.
+    std::vector<std::size_t> runStarts;
+    // A character found all over the guide passes over few records and its places would take
+    // memory in proportion to the guide: the records are then looked at one by one.
+    const std::size_t most = n / 64 + 1024;
     for (std::size_t b = 0; b < 256; ++b) {
         if (!m_stored[position][b]) continue;
+        runStarts.push_back(found.size());
         const auto value = static_cast<std::uint8_t>(b);
         for (std::size_t at = nextByte(data, 0, n, value); at < n;
              at = nextByte(data, at + 1, n, value)) {
@@ -394,9 +401,16 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
                     showsEveryCharacter(file.subspan(stringStart, length), order);
             }
             if (stringMayShow || (at >= position && directlyAt(at - position))) found.push_back(at);
+            if (found.size() > most) return std::nullopt;
         }
     }
-    std::sort(found.begin(), found.end());
+    for (std::size_t run = 1; run < runStarts.size(); ++run) {
+        const auto end = run + 1 < runStarts.size()
+                             ? found.begin() + static_cast<std::ptrdiff_t>(runStarts[run + 1])
+                             : found.end();
+        std::inplace_merge(found.begin(),
+                           found.begin() + static_cast<std::ptrdiff_t>(runStarts[run]), end);
+    }
     return found;
 }
 

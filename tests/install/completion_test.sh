@@ -55,7 +55,7 @@ expect '--new-instance' quillo --new
 expect '--ignore-case' quillo-grep --ignore
 expect '--code-page' quillo-grep --code-p
 # The values of options that take one.
-expect 'html json text' quillo-dump --format ''
+expect 'html json jsonl text' quillo-dump --format ''
 expect 'html' quillo-dump --format h
 expect '850 852 857 860 863 865 866' quillo-grep --code-page 8
 expect 'always auto' quillo-grep --color a

@@ -113,10 +113,9 @@ private slots:
         QTest::newRow("quillo") << "quillo"
                                 << "--version"
                                 << "Quillo 2.1c (" QUILLO_PROJECT_VERSION ")\n";
-        QTest::newRow("quillo-dump")
-            << "quillo-dump"
-            << "--help"
-            << "usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE";
+        QTest::newRow("quillo-dump") << "quillo-dump"
+                                     << "--help"
+                                     << "usage: quillo-dump [OPTIONS] [--] GUIDE...\n";
         QTest::newRow("quillo-grep") << "quillo-grep"
                                      << "--version"
                                      << "quillo-grep 2.1c (" QUILLO_PROJECT_VERSION ")\n";

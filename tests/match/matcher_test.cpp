@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillo {
 namespace {
@@ -70,6 +71,90 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"box_drawing_literal", u"\u2500\u2510", kFixed, u"\u250c\u2500\u2510",
                   MatchSpan{1, 3}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+constexpr MatchOptions kLines{PatternSyntax::Fixed, false, false, true};
+constexpr MatchOptions kRegexLines{PatternSyntax::Regex, true, false, true};
+
+// Whole lines (grep -x): the match is the line, whatever the words around would allow.
+TEST(Matcher, WholeLinesMatchTheLineOnly) {
+    const struct {
+        std::u16string pattern;
+        MatchOptions options;
+        std::u16string line;
+        std::optional<MatchSpan> expected;
+    } cases[] = {
+        {u"int", kLines, u"INT", MatchSpan{0, 3}},    {u"int", kLines, u"int 21h", std::nullopt},
+        {u"int", kLines, u"print", std::nullopt},     {u"a.c", kLines, u"abc", std::nullopt},
+        {u"a|b", kRegexLines, u"b", MatchSpan{0, 1}}, {u"a|b", kRegexLines, u"ab", std::nullopt},
+        {u"x*", kRegexLines, u"", MatchSpan{0, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto compiled = Matcher::compile(c.pattern, c.options);
+        ASSERT_TRUE(std::holds_alternative<Matcher>(compiled));
+        EXPECT_EQ(std::get<Matcher>(compiled).find(c.line), c.expected)
+            << std::string(c.pattern.begin(), c.pattern.end());
+    }
+}
+
+// Several patterns match where any one does, each read as the options say; none matches nothing.
+TEST(Matcher, AnyOfSeveralPatterns) {
+    const struct {
+        std::vector<std::u16string> patterns;
+        MatchOptions options;
+        std::u16string line;
+        std::optional<MatchSpan> expected;
+    } cases[] = {
+        {{u"beta", u"alp"}, kFixed, u"ALPHA beta", MatchSpan{0, 3}},
+        {{u"a.b", u"x"}, kFixed, u"axb a.b", MatchSpan{1, 2}},
+        {{u"a.b", u"q"}, kFixed, u"axb a.b", MatchSpan{4, 7}},
+        {{u"a.b", u"q"}, kRegex, u"axb", MatchSpan{0, 3}},
+        {{u"int", u"21"}, kWords, u"print 21h int", MatchSpan{10, 13}},
+        {{u"int", u"end"}, kLines, u"the end", std::nullopt},
+        {{u"int", u"the end"}, kLines, u"the end", MatchSpan{0, 7}},
+        {{}, kFixed, u"anything", std::nullopt},
+        {{u""}, kFixed, u"anything", MatchSpan{0, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto compiled = Matcher::compileAny(c.patterns, c.options);
+        ASSERT_TRUE(std::holds_alternative<Matcher>(compiled));
+        EXPECT_EQ(std::get<Matcher>(compiled).find(c.line), c.expected) << c.patterns.size();
+    }
+    // An invalid one is named by its own offset.
+    const auto bad = Matcher::compileAny({u"ok", u"a("}, kRegex);
+    ASSERT_TRUE(std::holds_alternative<std::string>(bad));
+    EXPECT_EQ(std::get<std::string>(bad), "missing closing parenthesis at offset 2");
+}
+
+// A search that meets a limit of the matching engine says so instead of "no match", and the
+// limits leave room for ordinary patterns on long lines.
+TEST(Matcher, LimitsAreToldApartFromNoMatch) {
+    const std::u16string xs = std::u16string(40, u'x') + u"-y";
+    const std::u16string as = std::u16string(20000, u'a') + u"b";
+    const struct {
+        std::u16string pattern;
+        std::u16string line;
+        LineMatch::Kind expected;
+    } cases[] = {
+        {u"(x+x+)+y", xs, LineMatch::Kind::Limit},
+        {u"(x+x+)+y", u"xxy", LineMatch::Kind::Found},
+        {u"(a|a)+b", as, LineMatch::Kind::Found},
+        {u"(a|a)+c", std::u16string(2000, u'a'), LineMatch::Kind::None},
+        {u"^(a|b)*$", as, LineMatch::Kind::Found},
+        {u"q", as, LineMatch::Kind::None},
+    };
+    for (const auto& c : cases) {
+        const auto compiled = Matcher::compile(c.pattern, kRegexCase);
+        ASSERT_TRUE(std::holds_alternative<Matcher>(compiled));
+        const Matcher& m = std::get<Matcher>(compiled);
+        const LineMatch found = m.findChecked(c.line);
+        EXPECT_EQ(found.kind, c.expected) << std::string(c.pattern.begin(), c.pattern.end());
+        // find() keeps answering "no match" for both.
+        EXPECT_EQ(m.find(c.line).has_value(), c.expected == LineMatch::Kind::Found);
+        if (found.found()) {
+            EXPECT_EQ(m.find(c.line), found.span);
+        }
+    }
+}
 
 TEST(Matcher, FindsLaterMatchesFromAPosition) {
     const auto m = std::get<Matcher>(Matcher::compile(u"ab", kFixed));

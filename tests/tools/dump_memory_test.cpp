@@ -1,8 +1,8 @@
 // quillo-dump on a guide whose records overlap: the output is hundreds of times the size of the
 // guide, the dump's memory stays small, and running out of memory ends it with a message.
-#include "guide-writer/guide_writer.h"
 #include "support/temp_dir.h"
 #include "tools/limited_run.h"
+#include "tools/overlapping_guide.h"
 
 #include <gtest/gtest.h>
 
@@ -22,39 +22,10 @@ TEST(DumpMemory, NeedsAnAddressSpaceLimit) {
 #else
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
-// One list whose items lead into a text made of blank runs of 127, each item two bytes further
-// than the one before. Read from any of those offsets the bytes make a long record whose one
-// line is the rest of the runs: about two million blanks for every item.
-std::vector<std::uint8_t> overlappingGuide(int items) {
-    GuideWriter w;
-    const int list = w.addShort({});
-    std::string runs;
-    for (int i = 0; i < 16383; ++i)
-        runs += blanks(127);
-    const int holder = w.addLong({runs});
-    w.addMenu({"M", {{"list", Target::to(list)}}, {}, {}});
-    w.entry(list).items.resize(static_cast<std::size_t>(items), {"x", Target::none()});
-    // The menu and the items are all there, so the holder's offset is where build() puts it.
-    const std::int32_t body = w.offsetOf(holder) + 26;
-    for (int i = 0; i < items; ++i)
-        w.entry(list).items[static_cast<std::size_t>(i)].target = Target::at(body + 2 * i);
-    return w.build();
-}
-
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-    return __has_feature(address_sanitizer);
-#else
-    return false;
-#endif
-}
-
 const char* const kFormats[] = {"json", "text", "html"};
 
 TEST(DumpMemory, StaysSmallWhateverTheOutputSize) {
-    if (sanitized()) GTEST_SKIP() << "the sanitizers' own memory hides the dump's";
+    if (sanitizedBuild()) GTEST_SKIP() << "the sanitizers' own memory hides the dump's";
     TempDir dir;
     const std::string guide = dir.write("overlap.ng", overlappingGuide(64));
     for (const char* format : kFormats) {
@@ -69,7 +40,7 @@ TEST(DumpMemory, StaysSmallWhateverTheOutputSize) {
 }
 
 TEST(DumpMemory, RunningOutOfMemorySaysSo) {
-    if (sanitized()) GTEST_SKIP() << "the sanitizers cannot run in a small address space";
+    if (sanitizedBuild()) GTEST_SKIP() << "the sanitizers cannot run in a small address space";
     TempDir dir;
     const std::string guide = dir.write("overlap.ng", overlappingGuide(8));
     std::map<std::string, std::uint64_t> fullSize;
@@ -91,7 +62,7 @@ TEST(DumpMemory, RunningOutOfMemorySaysSo) {
                 continue;
             }
             EXPECT_EQ(r.exitCode, 1) << label;
-            EXPECT_EQ(r.err, guide + ": out of memory\n") << label;
+            EXPECT_EQ(r.err, "quillo-dump: " + guide + ": out of memory\n") << label;
             ranOut = true;
         }
     }

@@ -148,7 +148,7 @@ TEST_P(DumpRefusal, SaysWhyAndExitsWithOne) {
     }
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, path + ": " + c.message + "\n");
+    EXPECT_EQ(r.err, "quillo-dump: " + path + ": " + c.message + "\n");
 }
 
 const RefusalCase kRefusals[] = {
@@ -174,7 +174,7 @@ TEST(Dump, RefusesAFolderNamedWithItsSlash) {
     const auto r = dump(dir.path(""));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, dir.path("") + ": is not a regular file\n");
+    EXPECT_EQ(r.err, "quillo-dump: " + dir.path("") + ": is not a regular file\n");
 }
 
 // Names with accents and in other scripts reach the reader whole, from the command line to the
@@ -190,7 +190,7 @@ TEST(Dump, OpensGuidesNamedInAnyScript) {
         EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
         EXPECT_NE(r.out.find("\"text\": \"named\\r\\n\""), std::string::npos) << name;
         const std::string missing = dir.path(std::string("not ") + name);
-        EXPECT_EQ(dump(missing).err, missing + ": does not exist\n") << name;
+        EXPECT_EQ(dump(missing).err, "quillo-dump: " + missing + ": does not exist\n") << name;
     }
 }
 
@@ -198,14 +198,12 @@ TEST(Dump, UsageAndHelp) {
     EXPECT_EQ(runProcess(QUILLO_DUMP, {}).exitCode, 2);
     const auto help = runProcess(QUILLO_DUMP, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(
-        help.out.find("usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE"),
-        std::string::npos);
+    EXPECT_NE(help.out.find("usage: quillo-dump [OPTIONS] [--] GUIDE...\n"), std::string::npos);
 }
 
-// After "--" the next argument is the guide's name, even one that reads as an option; the
-// options before it still count, and a second name after it is one too many. The guides are
-// named relative to the folder they are in, which the dump runs in.
+// After "--" the arguments are guides' names, even those that read as options; the options
+// before it still count. The guides are named relative to the folder they are in, which the
+// dump runs in.
 TEST(Dump, DoubleDashEndsTheOptions) {
     GuideWriter w;
     w.addLong({"dashed"});
@@ -225,12 +223,12 @@ TEST(Dump, DoubleDashEndsTheOptions) {
         {{"--", "-h"}, 0, json},
         {{"--", "plain.ng"}, 0, json},
         {{"--format", "text", "--code-page=850", "--", "-dash.ng"}, 0, "==== entry"},
-        {{"-dash.ng"}, 2, ""},
-        {{"--"}, 2, ""},
-        {{"--format", "--"}, 2, ""},
-        {{"--", "-dash.ng", "plain.ng"}, 2, ""},
-        {{"plain.ng", "--", "-dash.ng"}, 2, ""},
-        {{"--", "-dash.ng", "--format", "text"}, 2, ""},
+        {{"--", "-dash.ng", "plain.ng"}, 0, json},
+        {{"plain.ng", "--", "-dash.ng"}, 0, json},
+        {{"-dash.ng"}, 2, "quillo-dump: invalid option -- 'd'\n"},
+        {{"--"}, 2, "quillo-dump: no GUIDE given\n"},
+        {{"--format", "--"}, 2, "quillo-dump: invalid argument '--' for '--format'\n"},
+        {{"--", "-dash.ng", "--format", "text"}, 1, "quillo-dump: text: does not exist\n"},
     };
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path(""));
@@ -244,8 +242,10 @@ TEST(Dump, DoubleDashEndsTheOptions) {
             EXPECT_EQ(r.err, "") << label;
             EXPECT_NE(r.out.find(c.expected), std::string::npos) << label << r.out;
         } else {
-            EXPECT_EQ(r.out, "") << label;
-            EXPECT_TRUE(r.err.starts_with("usage: quillo-dump")) << label << r.err;
+            EXPECT_TRUE(r.err.starts_with(c.expected)) << label << r.err;
+            if (c.exitCode == 2) {
+                EXPECT_EQ(r.out, "") << label;
+            }
         }
     }
     std::filesystem::current_path(before);
@@ -348,7 +348,7 @@ TEST(Dump, GuessCodePagePrintsOneLineAGuide) {
     const auto bad = runProcess(QUILLO_DUMP, {"--guess-code-page", notGuide, guides[0]});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out.substr(bad.out.find(' ', bad.out.find(' ') + 1) + 1), guides[0] + "\n");
-    EXPECT_TRUE(bad.err.starts_with(notGuide + ": ")) << bad.err;
+    EXPECT_TRUE(bad.err.starts_with("quillo-dump: " + notGuide + ": ")) << bad.err;
     EXPECT_EQ(runProcess(QUILLO_DUMP, {"--guess-code-page"}).exitCode, 2);
 }
 

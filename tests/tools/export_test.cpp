@@ -267,18 +267,24 @@ TEST(Export, FormatOption) {
     EXPECT_EQ(runProcess(QUILLO_DUMP, {"--format=text", guide}).out, dumpAs("text", guide).out);
     EXPECT_EQ(runProcess(QUILLO_DUMP, {guide, "--format=html"}).out, dumpAs("html", guide).out);
     const std::vector<std::vector<std::string>> bad = {
-        {"--format", "xml", guide}, {"--format", guide}, {"--format="}, {"--format=", guide},
-        {"--formats=html", guide},  {guide, guide},      {"-x", guide}, {"--format", "HTML", guide},
+        {"--format", "xml", guide},
+        {"--format", guide},
+        {"--format="},
+        {"--format=", guide},
+        {"--formats=html", guide},
+        {"-x", guide},
+        {"--format", "HTML", guide},
+        {"--format=html", guide, guide},
     };
+    const std::string tryHelp =
+        "Usage: quillo-dump [OPTIONS] GUIDE...\nTry 'quillo-dump --help' for more information.\n";
     for (const auto& args : bad) {
         const auto r = runProcess(QUILLO_DUMP, args);
         EXPECT_EQ(r.exitCode, 2) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(
-            r.err.rfind("usage: quillo-dump [--format json|text|html] [--code-page N] [--] GUIDE\n",
-                        0),
-            0u)
-            << r.err;
+        // What is wrong, then how to ask for help.
+        EXPECT_EQ(r.err.rfind("quillo-dump: ", 0), 0u) << r.err;
+        EXPECT_TRUE(r.err.ends_with(tryHelp)) << r.err;
     }
 }
 

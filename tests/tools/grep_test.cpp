@@ -128,13 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  "{\"file\":\"FIRST\",\"offset\":LIST,\"kind\":\"list\",\"line\":2,"
                  "\"where\":\"Alpha » Interrupts » List\",\"text\":\"quote \\\"q\\\"\","
-                 "\"match\":[7,8]}\n"},
+                 "\"match\":[7,8],\"matches\":[[7,8]],\"byte_matches\":[[7,8]]}\n"},
         GrepCase{"json_of_a_text",
                  {"--json", "21h"},
                  0,
                  "{\"file\":\"FIRST\",\"offset\":TEXT,\"kind\":\"text\",\"line\":1,"
                  "\"where\":\"Alpha » Interrupts » Text\",\"text\":\"Call INT 21h here\","
-                 "\"match\":[9,12]}\n"},
+                 "\"match\":[9,12],\"matches\":[[9,12]],\"byte_matches\":[[9,12]]}\n"},
         GrepCase{"colour",
                  {"--color=always", "21h"},
                  0,
@@ -162,10 +162,10 @@ TEST(Grep, ErrorsEndWithTwo) {
     const Case cases[] = {
         {{"-E", "a(", f.root},
          "quillo-grep: invalid pattern: missing closing parenthesis at offset 2\n"},
-        {{"pattern"}, "usage: quillo-grep"},
-        {{"--code-page", "999", "x", f.root}, "usage: quillo-grep"},
-        {{"--color=sometimes", "x", f.root}, "usage: quillo-grep"},
-        {{"-q", "x", f.root}, "usage: quillo-grep"},
+        {{}, "Usage: quillo-grep"},
+        {{"--code-page", "999", "x", f.root}, "quillo-grep: invalid argument '999'"},
+        {{"--color=sometimes", "x", f.root}, "quillo-grep: invalid argument 'sometimes'"},
+        {{"-q", "-k", "x", f.root}, "quillo-grep: invalid option -- 'k'"},
     };
     for (const auto& c : cases) {
         const auto r = grep(c.args);
@@ -173,6 +173,28 @@ TEST(Grep, ErrorsEndWithTwo) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
     }
+}
+
+// Without a path the folders of the viewer's library are searched, as its settings list them.
+TEST(Grep, WithoutAPathSearchesTheLibrary) {
+    GrepFolder f;
+    TempDir config;
+    std::filesystem::create_directories(config.path("quillo"));
+    const std::string ini = "[Library]\nFolder1=" + f.root + "\n";
+    config.write("quillo/QUILLO.INI", std::vector<std::uint8_t>(ini.begin(), ini.end()));
+    const auto r = runProcess(
+        "/usr/bin/env", {"XDG_CONFIG_HOME=" + config.path(""), QUILLO_GREP, "-c", "-i", "int"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, f.first + ":3\n" + f.second + ":1\n");
+    TempDir empty;
+    const auto none =
+        runProcess("/usr/bin/env", {"XDG_CONFIG_HOME=" + empty.path(""), QUILLO_GREP, "int"});
+    EXPECT_EQ(none.exitCode, 2);
+    // Reading the settings writes nothing.
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path(""))) << empty.path("");
+    EXPECT_EQ(
+        none.err.rfind("quillo-grep: no PATH given, and the guide library has no folders\n", 0), 0U)
+        << none.err;
 }
 
 // A folder of guides in three code pages: by default each guide is read in the code page its
@@ -208,8 +230,10 @@ TEST(Grep, ReadsEachGuideOfAFolderInItsOwnCodePage) {
 TEST(Grep, HelpAndVersion) {
     const auto help = grep({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("usage: quillo-grep [OPTIONS] PATTERN PATH...\n", 0), 0U);
-    EXPECT_EQ(grep({"-h"}).out, help.out);
+    EXPECT_EQ(help.out.rfind("usage: quillo-grep [OPTIONS] PATTERN [PATH...]\n", 0), 0U);
+    EXPECT_EQ(grep({"--he"}).out, help.out);
+    // -h is grep's: no file names.
+    EXPECT_NE(grep({"-h"}).out, help.out);
     const auto version = grep({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("quillo-grep ", 0), 0U);

@@ -20,4 +20,20 @@ struct LimitedRun {
 LimitedRun runWithMemoryLimit(const std::string& program, const std::vector<std::string>& args,
                               std::uint64_t addressSpaceBytes);
 
+/// True in a build with AddressSanitizer, whose own memory hides a program's and which cannot
+/// run in a small address space.
+constexpr bool sanitizedBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 } // namespace quillo::testing

@@ -82,8 +82,9 @@ ReachedOffsets reachedOffsets(const NgFile& ng, const std::function<void(const N
     return reached;
 }
 
-void dumpGuide(const NgFile& ng, std::ostream& out, CodePageUsed codePage) {
-    JsonWriter w(out);
+namespace {
+
+void guideJson(const NgFile& ng, JsonWriter& w, CodePageUsed codePage) {
     w.beginObject();
     w.key("magic");
     w.value(ng.header().substr(0, 2));
@@ -139,6 +140,18 @@ void dumpGuide(const NgFile& ng, std::ostream& out, CodePageUsed codePage) {
     w.logical(codePage.guessed);
     w.endObject();
     w.endObject();
+}
+
+} // namespace
+
+void dumpGuide(const NgFile& ng, std::ostream& out, CodePageUsed codePage) {
+    JsonWriter w(out);
+    guideJson(ng, w, codePage);
+}
+
+void dumpGuideJsonLine(const NgFile& ng, std::ostream& out, CodePageUsed codePage) {
+    JsonWriter w(out, JsonLayout::OneLine);
+    guideJson(ng, w, codePage);
 }
 
 } // namespace quillo

@@ -41,6 +41,9 @@ inline void dumpGuide(const NgFile& ng, std::ostream& out) {
     dumpGuide(ng, out, CodePageUsed{});
 }
 
+/// Writes the JSON object of dumpGuide() on one line, ended by a line feed (JSON Lines).
+void dumpGuideJsonLine(const NgFile& ng, std::ostream& out, CodePageUsed codePage);
+
 /// Writes every entry of the open guide `ng` as plain UTF-8 text with LF line ends, each after a
 /// separator line naming its offset and kind (text_dump.cpp).
 void dumpGuideText(const NgFile& ng, std::ostream& out);

@@ -71,6 +71,7 @@ char* JsonWriter::writeIndent(char* o) const {
     // compiler copies inline, and kept as far as the depth needs. Deeper nesting is filled.
     static constexpr char kLine[kLineCopied + 1] = "\n                               ";
     static_assert(sizeof kLine == kLineCopied + 1);
+    if (m_oneLine) return o;
     const std::size_t blanks = 2 * m_first.size();
     if (blanks < kLineCopied) {
         std::memcpy(o, kLine, kLineCopied);

@@ -23,10 +23,15 @@ char* writeJsonEscaped(std::u16string_view text, char* o);
 /// UTF-8 are written as they are.
 char* writeJsonEscaped(std::string_view utf8, char* o);
 
+/// How a JSON document is laid out: indented, a line for each value, or all on one line (as
+/// JSON Lines has it).
+enum class JsonLayout { Indented, OneLine };
+
 /// Writes to its stream a block at a time, and what is left when it is destroyed.
 class JsonWriter final {
 public:
-    explicit JsonWriter(std::ostream& out) : m_out(out) {}
+    explicit JsonWriter(std::ostream& out, JsonLayout layout = JsonLayout::Indented)
+        : m_out(out), m_oneLine(layout == JsonLayout::OneLine) {}
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -73,6 +78,7 @@ private:
     OutputBuffer m_out;
     std::vector<char> m_first; // per open container: nothing written in it yet (bytes, not bits)
     bool m_afterKey = false;
+    bool m_oneLine = false;
 };
 
 } // namespace quillo

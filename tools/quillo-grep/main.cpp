@@ -4,100 +4,254 @@
 #include "base/version.h"
 #include "guide/code_page_guess.h"
 #include "guide/mapping_guard.h"
+#include "guide/ng_file.h"
 #include "guide/oem.h"
 #include "guide/utf8.h"
+#include "match/guide_search.h"
 #include "match/library_scan.h"
-#include "match/library_search.h"
 #include "quillo-grep/grep_arguments.h"
+#include "quillo-grep/grep_jobs.h"
 #include "quillo-grep/grep_output.h"
+#include "quillo-grep/guide_grep.h"
+#include "settings/ini_file.h"
+#include "settings/library_folders.h"
+#include "settings/settings.h"
 
+#include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
-#include <map>
+#include <memory>
+#include <mutex>
 #include <new>
-#include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 using namespace quillo;
 
-// The files PATH names: the guides of a folder and its subfolders, or the path itself.
-std::vector<std::string> filesOf(const std::vector<std::string>& paths,
-                                 const CodePageTable* codePage) {
-    std::vector<std::string> files;
-    for (const auto& path : paths) {
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            for (auto& guide : scanLibrary({path}, codePage ? codePage : &cp437()))
-                files.push_back(std::move(guide.path));
-        } else {
-            files.push_back(path);
-        }
-    }
-    return files;
+// A guide's output is held up to this much while the guides before it are searched.
+constexpr std::size_t kHeldBytes = 1 << 20;
+
+bool colourWanted(ColourChoice choice) {
+    if (choice != ColourChoice::Auto) return choice == ColourChoice::Always;
+    const char* term = std::getenv("TERM");
+    const char* noColour = std::getenv("NO_COLOR");
+    return ::isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0) &&
+           !(noColour && *noColour);
 }
 
-void printHits(const GrepArguments& a, const Matcher& matcher,
-               const std::vector<std::string>& files, const LibrarySearchResult& result) {
-    switch (a.output) {
-    case GrepOutput::Lines: {
-        const bool colour = a.colour == ColourChoice::Always ||
-                            (a.colour == ColourChoice::Auto && ::isatty(STDOUT_FILENO));
-        const GrepColours colours = colour ? GrepColours::terminal() : GrepColours{};
-        for (const auto& hit : result.hits)
-            writeHitLine(std::cout, hit, matcher, colours);
-        break;
-    }
-    case GrepOutput::Json:
-        for (const auto& hit : result.hits)
-            writeHitJson(std::cout, hit);
-        break;
-    case GrepOutput::FilesWithHits:
-    case GrepOutput::Counts: {
-        std::vector<std::size_t> counts(files.size());
-        std::vector<bool> failed(files.size());
-        for (const auto& hit : result.hits)
-            ++counts[hit.guide];
-        for (const auto& failure : result.failures)
-            failed[failure.guide] = true;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (a.output == GrepOutput::Counts && !failed[i])
-                std::cout << files[i] << ':' << counts[i] << '\n';
-            else if (a.output == GrepOutput::FilesWithHits && counts[i] > 0)
-                std::cout << files[i] << '\n';
-        }
-        break;
-    }
-    }
+// True when --include and --exclude let the file at `path` be searched, by its base name.
+bool nameChosen(const GrepArguments& a, const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const auto& glob : a.exclude)
+        if (::fnmatch(glob.c_str(), base.c_str(), 0) == 0) return false;
+    if (a.include.empty()) return true;
+    return std::any_of(a.include.begin(), a.include.end(), [&](const std::string& glob) {
+        return ::fnmatch(glob.c_str(), base.c_str(), 0) == 0;
+    });
 }
+
+class GrepRun final {
+public:
+    GrepRun(const GrepArguments& arguments, const Matcher& matcher)
+        : m_arguments(arguments), m_matcher(matcher),
+          m_colours(colourWanted(arguments.colour) && !arguments.json
+                        ? GrepColours::terminal(std::getenv("GREP_COLORS"))
+                        : GrepColours{}),
+          m_jobs(STDOUT_FILENO, STDERR_FILENO, kHeldBytes, betweenGuides()) {}
+
+    // Searches the paths, or the library's folders when there are none; the exit status.
+    int run(const std::vector<std::string>& paths) {
+        unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 64U);
+        std::vector<std::jthread> pool;
+        try {
+            for (unsigned t = 0; t < threads; ++t)
+                pool.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // No room for more threads (an address-space limit): those made are enough.
+        }
+        // One guide named alone is mapped, not read: a fresh process then does not pay for
+        // copying it in (as the library search does); guides searched side by side are read, as
+        // mappings would serialise the threads on the process's memory map.
+        m_mapped = paths.size() == 1 && !isFolder(paths.front());
+        // The walk hands each guide on as it finds it: the threads search while it goes on.
+        for (const auto& path : paths) {
+            if (m_jobs.stopped()) break;
+            if (isFolder(path))
+                walk(path);
+            else if (nameChosen(m_arguments, path))
+                m_jobs.add({path, {}});
+        }
+        m_jobs.close();
+        // Without a thread of its own, the search runs here once the walk is done.
+        if (pool.empty()) work();
+        pool.clear(); // joins
+        if (const int error = m_jobs.writeError()) {
+            std::cerr << "quillo-grep: write error: " << std::strerror(error) << '\n';
+            return 2;
+        }
+        if (m_arguments.output == GrepOutput::Quiet && m_selected) return 0;
+        if (m_failed) return 2;
+        // -L succeeds when it printed a name, as grep's does.
+        if (m_arguments.output == GrepOutput::FilesWithoutHits) return m_printedName ? 0 : 1;
+        return m_selected ? 0 : 1;
+    }
+
+private:
+    const StoredGuideSearch& searchIn(const CodePageTable* codePage) {
+        const std::lock_guard lock(m_searchesMutex);
+        for (const auto& [table, search] : m_searches)
+            if (table == codePage) return *search;
+        m_searches.emplace_back(codePage,
+                                std::make_unique<StoredGuideSearch>(
+                                    m_matcher, SearchScope{m_arguments.listsOnly}, codePage));
+        return *m_searches.back().second;
+    }
+
+    static bool isFolder(const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    // grep's "--" between the groups of context of two files.
+    std::string betweenGuides() const {
+        const GrepArguments& a = m_arguments;
+        const bool context = a.output == GrepOutput::Lines && !a.json && !a.onlyMatching &&
+                             (a.after > 0 || a.before > 0);
+        std::string separator;
+        if (context) appendGroupSeparator(separator, m_colours);
+        return separator;
+    }
+
+    void walk(const std::string& folder) {
+        LibraryWalkHandlers handlers;
+        handlers.onGuide = [this](LibraryGuide&& guide) {
+            if (nameChosen(m_arguments, guide.path)) m_jobs.add({std::move(guide.path), {}});
+        };
+        handlers.onUnreadable = [this](const std::string& path, int error) {
+            m_failed = true;
+            if (!m_arguments.noMessages)
+                m_jobs.add({{}, "quillo-grep: " + path + ": " + std::strerror(error) + '\n'});
+        };
+        // The titles are not shown: the code page they are read in does not matter.
+        const CodePageTable* titles = m_arguments.codePage ? m_arguments.codePage : &cp437();
+        walkLibrary(
+            {folder}, [titles](const std::string&) { return titles; }, m_stop.get_token(),
+            handlers);
+    }
+
+    void work() {
+        GuideGrep grep(m_arguments, m_matcher, m_colours);
+        while (const auto next = m_jobs.next()) {
+            const auto& [number, job] = *next;
+            if (job.path.empty()) {
+                m_jobs.done(number);
+                continue;
+            }
+            try {
+                searchOne(grep, number, job.path);
+            } catch (const std::bad_alloc&) {
+                // The guide's search gave up; the others go on, in memory that is freed again.
+                m_failed = true;
+                m_jobs.done(number, "quillo-grep: " + job.path + ": " +
+                                        kTextsInEnglish.get(Text::OutOfMemory) + '\n');
+            }
+        }
+    }
+
+    void searchOne(GuideGrep& grep, std::size_t number, const std::string& path) {
+        // Without a code page asked for, each guide is read in the one guessed for it.
+        const CodePageTable* codePage = m_arguments.codePage
+                                            ? m_arguments.codePage
+                                            : codePageTable(guessCodePage(path).codePage);
+        const NgFile ng =
+            m_mapped ? NgFile::mapWhole(path, codePage) : NgFile::readWhole(path, codePage);
+        if (ng.error()) {
+            m_failed = true;
+            m_jobs.done(number, m_arguments.noMessages
+                                    ? std::string()
+                                    : "quillo-grep: " + path + ": " +
+                                          openErrorText(kTextsInEnglish, *ng.error()) + '\n');
+            return;
+        }
+        const auto flush = [&](std::string& bytes) {
+            m_jobs.print(number, bytes);
+            // A failed write ends the run: no guide goes on for output that cannot be written.
+            if (m_jobs.stopped()) m_stop.request_stop();
+        };
+        const GuideGrepResult result =
+            grep.run(ng, ng.storedBytes(), searchIn(codePage), path, m_stop.get_token(), flush);
+        if (result.selected > 0) {
+            m_selected = true;
+            // One selected line anywhere decides -q.
+            if (m_arguments.output == GrepOutput::Quiet) {
+                m_stop.request_stop();
+                m_jobs.stop(number);
+            }
+        }
+        if (m_arguments.output == GrepOutput::FilesWithoutHits && result.selected == 0 &&
+            result.limitMessage.empty())
+            m_printedName = true;
+        if (!result.limitMessage.empty()) m_failed = true;
+        m_jobs.done(number, result.limitMessage);
+    }
+
+    const GrepArguments& m_arguments;
+    const Matcher& m_matcher;
+    std::mutex m_searchesMutex;
+    // One search a code page: its needle is made for the code page's characters.
+    std::vector<std::pair<const CodePageTable*, std::unique_ptr<const StoredGuideSearch>>>
+        m_searches;
+    const GrepColours m_colours;
+    GrepJobs m_jobs;
+    std::stop_source m_stop;
+    std::atomic<bool> m_selected{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_printedName{false};
+    bool m_mapped = false; // set before the threads take a guide
+};
 
 int search(const GrepArguments& a) {
-    const auto compiled = Matcher::compile(utf8OrBytesToUtf16(a.pattern), a.match);
+    std::vector<std::u16string> patterns;
+    for (const auto& pattern : a.patterns)
+        patterns.push_back(utf8OrBytesToUtf16(pattern));
+    const auto compiled = Matcher::compileAny(patterns, a.match);
     if (const auto* error = std::get_if<std::string>(&compiled)) {
         std::cerr << "quillo-grep: invalid pattern: " << *error << '\n';
         return 2;
     }
-    const Matcher& matcher = std::get<Matcher>(compiled);
-    const std::vector<std::string> files = filesOf(a.paths, a.codePage);
-    LibrarySearchOptions options;
-    options.scope.listsOnly = a.listsOnly;
-    options.codePage = a.codePage;
-    if (!a.codePage)
-        options.codePageOf = [&files](std::size_t i) {
-            return codePageTable(guessCodePage(files[i]).codePage);
-        };
-    onMappedFileCutShort("quillo-grep: " + (files.size() == 1 ? files[0] + ": " : std::string()) +
+    std::vector<std::string> paths = a.paths;
+    if (paths.empty()) {
+        const Settings settings(settingsFilePath());
+        paths = libraryFolders(settings);
+        if (paths.empty()) {
+            std::cerr << "quillo-grep: no PATH given, and the guide library has no folders\n"
+                      << kGrepTryHelp;
+            return 2;
+        }
+    }
+    onMappedFileCutShort("quillo-grep: " + (paths.size() == 1 ? paths[0] + ": " : std::string()) +
                              kTextsInEnglish.get(Text::CutShortWhileRead) + '\n',
                          2);
-    const LibrarySearchResult result = searchGuides(files, matcher, options);
-    for (const auto& failure : result.failures)
-        std::cerr << "quillo-grep: " << failure.path << ": "
-                  << openErrorText(kTextsInEnglish, failure.error) << '\n';
-    printHits(a, matcher, files, result);
+    GrepRun run(a, std::get<Matcher>(compiled));
+    return run.run(paths);
+}
+
+// Writes what std::cout holds; 2 and a message when it cannot be written.
+int flushed(int status) {
     std::cout.flush();
-    if (!std::cout || !result.failures.empty()) return 2;
-    return result.hits.empty() ? 1 : 0;
+    if (std::cout) return status;
+    std::cerr << "quillo-grep: write error: " << std::strerror(errno) << '\n';
+    return 2;
 }
 
 } // namespace
@@ -106,21 +260,23 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         const auto parsed = parseGrepArguments(args);
-        if (!parsed) {
-            std::cerr << kGrepUsage;
+        if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+            if (!error->message.empty()) std::cerr << "quillo-grep: " << error->message << '\n';
+            std::cerr << kGrepTryHelp;
             return 2;
         }
-        switch (parsed->request) {
+        const ParsedCommandLine& command = std::get<ParsedCommandLine>(parsed);
+        switch (command.request) {
         case GrepRequest::Help:
             std::cout << kGrepUsage;
-            return 0;
+            return flushed(0);
         case GrepRequest::Version:
             std::cout << versionLine("quillo-grep") << '\n';
-            return 0;
+            return flushed(0);
         case GrepRequest::Search:
             break;
         }
-        return search(parsed->arguments);
+        return search(command.arguments);
     } catch (const std::bad_alloc&) {
         std::cerr << "quillo-grep: out of memory\n";
         return 2;

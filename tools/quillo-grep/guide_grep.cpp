@@ -1,0 +1,196 @@
+#include "quillo-grep/guide_grep.h"
+
+#include "guide/oem.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr std::size_t kBlock = 1 << 16;
+
+} // namespace
+
+GuideGrep::GuideGrep(const GrepArguments& arguments, const Matcher& matcher,
+                     const GrepColours& colours)
+    : m_arguments(arguments), m_matcher(matcher), m_colours(colours) {}
+
+GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
+                               const std::string& name, std::stop_token stop, const Flush& flush) {
+    m_ng = &ng;
+    m_flush = &flush;
+    m_name = &name;
+    m_out.clear();
+    m_printedAny = false;
+    m_result = {};
+    if (!m_arguments.maxCount || *m_arguments.maxCount > 0) {
+        const auto visit = [&](const NgEntry& e) { return entry(e); };
+        // Lines that do not match lie in every entry: none may be passed over.
+        const bool complete = m_arguments.invert ? search.walkEntries(ng, file, stop, visit)
+                                                 : search.searchEntries(ng, file, stop, visit);
+        m_result.stopped = !complete;
+    }
+    const bool json = m_arguments.json;
+    // A guide whose search gave up has no count and no name to print: neither is known.
+    const GrepOutput output =
+        m_result.limitMessage.empty() ? m_arguments.output : GrepOutput::Quiet;
+    switch (output) {
+    case GrepOutput::Lines:
+    case GrepOutput::Quiet:
+        break;
+    case GrepOutput::Counts:
+        if (json) {
+            appendCountJson(m_out, name, m_result.selected);
+        } else {
+            printName();
+            if (m_arguments.withFileName && !m_arguments.nullAfterName) m_out += ':';
+            m_out += std::to_string(m_result.selected);
+            m_out += '\n';
+        }
+        break;
+    case GrepOutput::FilesWithHits:
+    case GrepOutput::FilesWithoutHits:
+        if ((m_result.selected > 0) == (m_arguments.output == GrepOutput::FilesWithHits)) {
+            if (json) {
+                appendFileJson(m_out, name);
+            } else {
+                m_out += name;
+                m_out += m_arguments.nullAfterName ? '\0' : '\n';
+            }
+        }
+        break;
+    }
+    if (!m_out.empty()) flush(m_out);
+    m_flush = nullptr;
+    m_ng = nullptr;
+    return m_result;
+}
+
+void GuideGrep::printName() {
+    if (!m_arguments.withFileName) return;
+    m_out += *m_name;
+    if (m_arguments.nullAfterName) m_out += '\0';
+}
+
+bool GuideGrep::matchesOf(std::u16string_view text, const MatchSpan& first,
+                          std::vector<MatchSpan>& out) {
+    out.clear();
+    std::optional<MatchSpan> match = first;
+    while (match) {
+        out.push_back(*match);
+        std::size_t done = match->end;
+        // After an empty match the next one is looked for a character further on.
+        if (match->end == match->start) {
+            if (done == text.size()) break;
+            ++done;
+        }
+        const LineMatch next = m_matcher.findChecked(text, done);
+        if (next.limitReached()) return false;
+        match.reset();
+        if (next.found()) match = next.span;
+    }
+    return true;
+}
+
+bool GuideGrep::entry(const NgEntry& entry) {
+    const GrepArguments& a = m_arguments;
+    m_whereMade = false;
+    m_lines.clear();
+    forEachLine(entry, [&](const EntryLine& line) {
+        m_lines.push_back(line);
+        return true;
+    });
+    const bool printLines = a.output == GrepOutput::Lines;
+    const bool wantMatches =
+        printLines && !a.invert && (a.json || a.onlyMatching || !m_colours.match.empty());
+    const bool context = printLines && !a.json && !a.onlyMatching && (a.after > 0 || a.before > 0);
+    // With context: the last line printed (index + 1), and how many lines after a selected one
+    // are still to come.
+    std::size_t printedTo = 0;
+    int afterLeft = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const EntryLine& line = m_lines[i];
+        const LineMatch match = m_matcher.findChecked(line.text);
+        const auto gaveUp = [&] {
+            m_result.limitMessage = "quillo-grep: " + *m_name + ": the pattern met a matching " +
+                                    "limit (backtracking, depth or memory) in the entry at " +
+                                    std::to_string(entry.offset()) + ", line " +
+                                    std::to_string(line.number) + "\n";
+            return false;
+        };
+        if (match.limitReached()) return gaveUp();
+        const bool selected = match.found() != a.invert;
+        if (!selected) {
+            if (context && afterLeft > 0) {
+                printLine(entry, line, LineRole::Context, {});
+                printedTo = i + 1;
+                --afterLeft;
+            }
+            continue;
+        }
+        ++m_result.selected;
+        if (a.output == GrepOutput::Quiet || a.output == GrepOutput::FilesWithHits ||
+            a.output == GrepOutput::FilesWithoutHits)
+            return false; // the first selected line decides
+        if (printLines) {
+            if (wantMatches) {
+                if (!matchesOf(line.text, match.span, m_matches)) return gaveUp();
+            } else {
+                m_matches.clear();
+            }
+            if (context) {
+                const std::size_t from =
+                    i >= static_cast<std::size_t>(a.before)
+                        ? std::max(printedTo, i - static_cast<std::size_t>(a.before))
+                        : printedTo;
+                if (m_printedAny && (from > printedTo || printedTo == 0))
+                    appendGroupSeparator(m_out, m_colours);
+                for (std::size_t k = from; k < i; ++k)
+                    printLine(entry, m_lines[k], LineRole::Context, {});
+                afterLeft = a.after;
+            }
+            printLine(entry, line, LineRole::Selected, m_matches);
+            printedTo = i + 1;
+            flushWhenFull();
+        }
+        if (a.maxCount && m_result.selected >= *a.maxCount) {
+            // grep goes on printing the context after the last selected line.
+            for (std::size_t k = i + 1; context && afterLeft > 0 && k < m_lines.size(); ++k) {
+                printLine(entry, m_lines[k], LineRole::Context, {});
+                --afterLeft;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void GuideGrep::printLine(const NgEntry& entry, const EntryLine& line, LineRole role,
+                          const std::vector<MatchSpan>& matches) {
+    m_printedAny = true;
+    const GrepArguments& a = m_arguments;
+    if (!m_whereMade) {
+        m_where = toUtf8(hitWhere(*m_ng, entry));
+        m_whereMade = true;
+    }
+    if (a.json) {
+        appendLineJson(m_out, *m_name, entry.offset(), line, m_where, matches);
+        return;
+    }
+    LinePlace place;
+    if (a.withFileName) place.file = *m_name;
+    place.nullAfterFile = a.nullAfterName;
+    place.offset = entry.offset();
+    place.where = m_where;
+    place.number = a.lineNumbers ? line.number : 0;
+    place.role = role;
+    if (a.onlyMatching)
+        appendMatches(m_out, place, line.text, matches, m_colours);
+    else
+        appendLine(m_out, place, line.text, matches, m_colours);
+}
+
+void GuideGrep::flushWhenFull() {
+    if (m_out.size() >= kBlock) (*m_flush)(m_out);
+}
+
+} // namespace quillo

@@ -1,0 +1,62 @@
+// The search of one guide as quillo-grep's options ask for it, printed as it goes.
+#pragma once
+
+#include "guide/ng_file.h"
+#include "match/guide_search.h"
+#include "quillo-grep/grep_arguments.h"
+#include "quillo-grep/grep_output.h"
+
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+namespace quillo {
+
+/// What the search of one guide gave.
+struct GuideGrepResult {
+    std::uint64_t selected = 0; ///< the lines selected (matching, or not matching with -v)
+    std::string limitMessage;   ///< why the search gave up on a line, empty when it did not
+    bool stopped = false;       ///< the run was stopped before the guide's end
+};
+
+/// Searches guides, one at a time per object, with one run's options. Output is gathered in
+/// a buffer that `flush` takes whenever it has grown to a block, and at the guide's end.
+class GuideGrep final {
+public:
+    using Flush = std::function<void(std::string& bytes)>;
+
+    GuideGrep(const GrepArguments& arguments, const Matcher& matcher, const GrepColours& colours);
+
+    /// Searches the open guide `ng`, whose file holds `file`, with `search` (made for the code
+    /// page the guide is read in), printed under `name`.
+    GuideGrepResult run(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
+                        const std::string& name, std::stop_token stop, const Flush& flush);
+
+private:
+    // Looks at one entry; false when the guide's search is over.
+    bool entry(const NgEntry& entry);
+    // Every match of `text` from its first one, `first`; false when a limit was met.
+    bool matchesOf(std::u16string_view text, const MatchSpan& first, std::vector<MatchSpan>& out);
+    void printLine(const NgEntry& entry, const EntryLine& line, LineRole role,
+                   const std::vector<MatchSpan>& matches);
+    void printName();
+    void flushWhenFull();
+
+    const GrepArguments& m_arguments;
+    const Matcher& m_matcher;
+    const GrepColours& m_colours;
+    // The run of one guide.
+    const NgFile* m_ng = nullptr;
+    const Flush* m_flush = nullptr;
+    const std::string* m_name = nullptr;
+    std::string m_out;
+    std::string m_where;      // the current entry's place, UTF-8, made when first printed
+    bool m_whereMade = false; // m_where is the current entry's
+    bool m_printedAny = false;
+    GuideGrepResult m_result;
+    std::vector<EntryLine> m_lines;
+    std::vector<MatchSpan> m_matches;
+};
+
+} // namespace quillo
