@@ -45,13 +45,14 @@ InstanceListener::listenOrHandOver(const std::vector<std::string>& args, CallerR
             writeStandardError("quillo: " + place.error + '\n');
         return std::nullopt;
     }
-    QString error;
-    switch (m_server.claim(place, &error)) {
+    const Result<instance::InstanceServer::Claim> claim = m_server.claim(place);
+    if (!claim) {
+        writeStandardError(failureMessage(m_app.texts(), claim.failure()) + '\n');
+        return std::nullopt;
+    }
+    switch (*claim) {
     case instance::InstanceServer::Claim::OtherRuns:
         if (auto reply = handOverOn(place, args)) return reply;
-        break;
-    case instance::InstanceServer::Claim::Failed:
-        writeStandardError("quillo: " + kit::fileNameBytes(error) + '\n');
         break;
     case instance::InstanceServer::Claim::Listening:
         m_server.serve(

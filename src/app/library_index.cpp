@@ -10,10 +10,12 @@ LibraryIndex::LibraryIndex(QObject* parent)
 
 LibraryIndex::~LibraryIndex() = default;
 
-void LibraryIndex::rebuild(std::vector<LibraryGuide> guides) {
-    m_build.start([guides = std::move(guides)](std::stop_token stop) {
-        return std::make_shared<const QuickFindIndex>(guides, nullptr, stop);
-    });
+void LibraryIndex::rebuild(std::vector<LibraryGuide> guides, CodePageOfGuide codePageOf) {
+    m_build.start(
+        [guides = std::move(guides), codePageOf = std::move(codePageOf)](std::stop_token stop) {
+            return std::make_shared<const QuickFindIndex>(
+                QuickFindIndex::inCodePages(guides, codePageOf, stop));
+        });
 }
 
 void LibraryIndex::take(std::shared_ptr<const QuickFindIndex> index) {

@@ -25,8 +25,10 @@ public:
     explicit LibraryIndex(QObject* parent = nullptr);
     ~LibraryIndex() override;
 
-    /// Builds the index of `guides` in the background, in place of a build under way.
-    void rebuild(std::vector<LibraryGuide> guides);
+    /// Builds the index of `guides` in the background, in place of a build under way, each guide
+    /// read in the code page `codePageOf` gives for it (437 when it gives none). `codePageOf` is
+    /// called on the worker thread: it must not ask the settings themselves.
+    void rebuild(std::vector<LibraryGuide> guides, CodePageOfGuide codePageOf = {});
     /// Takes `index`, built elsewhere (a look-up at start read the library for it).
     void take(std::shared_ptr<const QuickFindIndex> index);
     /// The newest index built; null until the first build has ended.

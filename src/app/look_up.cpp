@@ -88,17 +88,20 @@ std::optional<OneGuideIndexCache::Stamp> OneGuideIndexCache::stampOf(const std::
     return stamp;
 }
 
-std::shared_ptr<const QuickFindIndex> OneGuideIndexCache::find(const std::string& path) const {
-    if (!m_index || path != m_path || stampOf(path) != m_stamp) return nullptr;
+std::shared_ptr<const QuickFindIndex> OneGuideIndexCache::find(const std::string& path,
+                                                               CodePageSetting codePage) const {
+    if (!m_index || path != m_path || codePage != m_codePage || stampOf(path) != m_stamp)
+        return nullptr;
     return m_index;
 }
 
-void OneGuideIndexCache::keep(const std::string& path,
+void OneGuideIndexCache::keep(const std::string& path, CodePageSetting codePage,
                               std::shared_ptr<const QuickFindIndex> index) {
     const auto stamp = stampOf(path);
     if (!stamp) return;
     m_path = path;
     m_stamp = *stamp;
+    m_codePage = codePage;
     m_index = std::move(index);
 }
 
@@ -129,7 +132,11 @@ Result<LookUpAnswer> findLookUp(Application& app, const LookUpRequest& request,
         std::error_code error;
         guide.path = std::filesystem::absolute(named, error).lexically_normal().string();
     }
-    std::shared_ptr<const QuickFindIndex> one = cache ? cache->find(guide.path) : nullptr;
+    // The guess depends on the file alone, which the stamp covers; a stored code page may change
+    // while the file does not.
+    const OneGuideIndexCache::CodePageSetting codePage =
+        app.settings().storedGuideCodePage(guide.path);
+    std::shared_ptr<const QuickFindIndex> one = cache ? cache->find(guide.path, codePage) : nullptr;
     if (!one) {
         if (!fromLibrary) {
             const NgFile ng = app.readGuide(kit::fileNameText(guide.path));
@@ -142,7 +149,7 @@ Result<LookUpAnswer> findLookUp(Application& app, const LookUpRequest& request,
         const CodePageTable* table = codePageTable(app.settings().guideCodePage(path));
         one = std::make_shared<const QuickFindIndex>(std::vector<LibraryGuide>{std::move(guide)},
                                                      table);
-        if (cache) cache->keep(path, one);
+        if (cache) cache->keep(path, codePage, one);
     }
     if (auto answer = answerIn(*one, request.word, request.fuzzy, codePageOf))
         return std::move(*answer);

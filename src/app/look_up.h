@@ -31,13 +31,21 @@ class Application;
 using LookUpAnswer = EntryTarget;
 
 /// The quick find index of the one guide a look-up named last, kept while its file stays as it
-/// was (the same size and time of change), so that look-ups in one guide read it once.
+/// was (the same size and time of change) and its code page setting too, so that look-ups in one
+/// guide read it once and a code page chosen or forgotten since is read in.
 class OneGuideIndexCache {
 public:
-    /// The index kept for the guide at `path`, or null when none is kept or the file changed.
-    std::shared_ptr<const QuickFindIndex> find(const std::string& path) const;
-    /// Keeps `index`, built from the guide at `path` as it is now, in place of the one kept.
-    void keep(const std::string& path, std::shared_ptr<const QuickFindIndex> index);
+    /// The code page remembered for a guide, or nothing when it is guessed from the file.
+    using CodePageSetting = std::optional<int>;
+
+    /// The index kept for the guide at `path` read with `codePage`, or null when none is kept,
+    /// the file changed or the index was read with another setting.
+    std::shared_ptr<const QuickFindIndex> find(const std::string& path,
+                                               CodePageSetting codePage) const;
+    /// Keeps `index`, built from the guide at `path` as it is now with `codePage`, in place of
+    /// the one kept.
+    void keep(const std::string& path, CodePageSetting codePage,
+              std::shared_ptr<const QuickFindIndex> index);
 
 private:
     struct Stamp {
@@ -49,6 +57,7 @@ private:
 
     std::string m_path;
     Stamp m_stamp;
+    CodePageSetting m_codePage;
     std::shared_ptr<const QuickFindIndex> m_index;
 };
 

@@ -27,7 +27,7 @@ void Application::showQuickFind() {
     if (!m_guide) return;
     // A library read without finding another guide tells no change: its index is built now.
     if (!m_libraryIndex.index() && !m_libraryIndex.wasStarted() && !m_library.isReading())
-        m_libraryIndex.rebuild(m_library.guides());
+        m_libraryIndex.rebuild(m_library.guides(), storedOrGuessedCodePages(m_settings));
     QuickFindDialog dialog(frame(), m_texts);
     m_libraryIndex.follow(dialog.field());
     // The current result's whole text and place, in the message bar while the dialog is open.

@@ -124,8 +124,9 @@ Outcome Application::start(const CommandLine& line) {
     connect(m_frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this] { showLocation(); });
     connect(&m_settingsSignals, &kit::SettingsSignals::settingChanged, this,
             &Application::applySetting);
-    connect(&m_library, &Library::guidesChanged, this,
-            [this] { m_libraryIndex.rebuild(m_library.guides()); });
+    connect(&m_library, &Library::guidesChanged, this, [this] {
+        m_libraryIndex.rebuild(m_library.guides(), storedOrGuessedCodePages(m_settings));
+    });
     installGuide();
     m_clipboard = QGuiApplication::clipboard();
 

@@ -209,6 +209,10 @@ constexpr TextEntry kTexts[] = {
      "%1 pertenece a otro usuario u otros pueden entrar: ningún otro Quillo puede llegar a este."},
     {905, "%1 ended before it answered", "%1 s'est terminé avant de répondre",
      "%1 wurde beendet, bevor es antwortete", "%1 terminó antes de responder"},
+    {906, "could not take the lock %1", "impossible de prendre le verrou %1",
+     "die Sperre %1 ließ sich nicht setzen", "no se pudo tomar el bloqueo %1"},
+    {907, "cannot listen on %1: %2", "impossible d'écouter sur %1 : %2",
+     "kann nicht auf %1 lauschen: %2", "no se puede escuchar en %1: %2"},
     // Picking up where one left off: the check box of the Miscellaneous page.
     {970, "Reopen windows", "Rouvrir les fenêtres", "Fenster wieder öffnen",
      "Reabrir las ventanas"},

@@ -139,6 +139,8 @@ enum class Text {
     RequestOtherVersion = 903, ///< the same, "it comes from another version of Quillo."
     ChannelFolderUnsafe = 904, ///< "%1 belongs to another user or others may enter it: ..."
     EndedWithoutAnswer = 905,  ///< "%1 ended before it answered": %1 is the viewer
+    ChannelLockFailed = 906,   ///< "could not take the lock %1": the channel's lock file
+    ChannelListenFailed = 907, ///< "cannot listen on %1: %2": the socket, the system's reason
     ReopenWindows = 970,       ///< the check box that keeps a guide's windows for the next time
     ClassicColours = 985,      ///< the check box that draws guides as a DOS screen showed them
     // A look-up of a word from the command line or a quillo: link: what it says on standard error.

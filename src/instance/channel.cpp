@@ -38,14 +38,11 @@ InstanceServer::InstanceServer(const Texts& texts, QObject* parent)
 
 InstanceServer::~InstanceServer() = default;
 
-InstanceServer::Claim InstanceServer::claim(const ChannelPlace& place, QString* error) {
+Result<InstanceServer::Claim> InstanceServer::claim(const ChannelPlace& place) {
     // Two Quillos starting at once: the second waits here and then finds the first listening.
     // The lock is the system's lock of an open file: taking it writes and syncs nothing.
     const FileLock lock(place.lockPath, std::chrono::milliseconds(kAnswerTimeoutMs));
-    if (!lock.locked()) {
-        if (error) *error = QFile::decodeName(QByteArray::fromStdString(place.lockPath));
-        return Claim::Failed;
-    }
+    if (!lock.locked()) return Failure{Text::ChannelLockFailed, {place.lockPath}};
     const QString socketPath = QFile::decodeName(QByteArray::fromStdString(place.socketPath));
     {
         LocalSocket probe;
@@ -59,10 +56,9 @@ InstanceServer::Claim InstanceServer::claim(const ChannelPlace& place, QString* 
     LocalServer::removeServer(socketPath);
     auto server = std::make_unique<LocalServer>();
     server->setSocketOptions(LocalServer::UserAccessOption);
-    if (!server->listen(socketPath)) {
-        if (error) *error = server->errorString();
-        return Claim::Failed;
-    }
+    if (!server->listen(socketPath))
+        return Failure{Text::ChannelListenFailed,
+                       {place.socketPath, server->errorString().toStdString()}};
     m_server = std::move(server);
     connect(m_server.get(), &LocalServer::newConnection, this, &InstanceServer::accept);
     return Claim::Listening;
@@ -89,7 +85,7 @@ void InstanceServer::accept() {
         connect(socket, &LocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &LocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         // A caller that never completes its request is not waited for.
-        QTimer::singleShot(kRequestArrivalMs, socket, [this, socket] {
+        QTimer::singleShot(kRequestArrivalMs, socket, [socket] {
             if (!socket->property(kRequestTaken).toBool()) socket->abort();
         });
         readFrom(socket);

@@ -2,6 +2,7 @@
 // folder of the user's alone, driven by the event loop.
 #pragma once
 
+#include "base/result.h"
 #include "base/texts.h"
 #include "instance/hand_over.h"
 #include "instance/local_socket.h"
@@ -28,12 +29,12 @@ public:
     explicit InstanceServer(const Texts& texts, QObject* parent = nullptr);
     ~InstanceServer() override;
 
-    /// How claiming the channel ended.
-    enum class Claim { Listening, OtherRuns, Failed };
+    /// How claiming the channel ended when it did not fail.
+    enum class Claim { Listening, OtherRuns };
 
     /// Listens on `place`'s socket unless another Quillo does: under the lock beside it, a
-    /// socket nobody listens on is removed and replaced. Failed: `error` says why.
-    Claim claim(const ChannelPlace& place, QString* error = nullptr);
+    /// socket nobody listens on is removed and replaced. The failure says why neither came to be.
+    Result<Claim> claim(const ChannelPlace& place);
 
     /// From now on answers requests with `answer`, each when `busy` says the program is not.
     /// Requests that came before wait for this.

@@ -421,6 +421,49 @@ QuickFindIndex::QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageT
     sortItems();
 }
 
+QuickFindIndex QuickFindIndex::inCodePages(std::vector<LibraryGuide> guides,
+                                           const CodePageOfGuide& codePageOf,
+                                           std::stop_token stop) {
+    std::vector<const CodePageTable*> tableOf;
+    std::vector<const CodePageTable*> tables; // each once, in the order the guides first use them
+    tableOf.reserve(guides.size());
+    for (const LibraryGuide& guide : guides) {
+        if (stop.stop_requested()) break;
+        const CodePageTable* table = codePageOf ? codePageOf(guide.path) : nullptr;
+        if (!table) table = &cp437();
+        tableOf.push_back(table);
+        if (std::find(tables.begin(), tables.end(), table) == tables.end()) tables.push_back(table);
+    }
+    if (tables.size() <= 1) {
+        QuickFindIndex index(std::move(guides), tables.empty() ? nullptr : tables.front(), stop);
+        if (tableOf.size() < index.m_guides.size()) index.m_complete = false;
+        return index;
+    }
+    // The case classes of one code page fill the bytes they are held in: each code page's
+    // guides get an index of their own, and queries merge what they find.
+    QuickFindIndex whole;
+    whole.m_guides = std::move(guides);
+    whole.m_complete = tableOf.size() == whole.m_guides.size();
+    for (const CodePageTable* table : tables) {
+        if (stop.stop_requested()) {
+            whole.m_complete = false;
+            break;
+        }
+        Part part;
+        std::vector<LibraryGuide> read;
+        for (std::size_t g = 0; g < tableOf.size(); ++g) {
+            if (tableOf[g] != table) continue;
+            part.guides.push_back(g);
+            read.push_back(whole.m_guides[g]);
+        }
+        part.index = std::make_shared<const QuickFindIndex>(std::move(read), table, stop);
+        whole.m_complete = whole.m_complete && part.index->complete();
+        whole.m_partItems += part.index->size();
+        whole.m_parts.push_back(std::move(part));
+    }
+    return whole;
+}
+
 void QuickFindIndex::sortItems() {
     // What the orders need of each text, read in the texts' order.
     const std::size_t count = size();
@@ -502,6 +545,25 @@ std::size_t QuickFindIndex::itemAt(std::size_t at, std::size_t item) const {
 
 std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
                                                    std::size_t maxResults) const {
+    if (!m_parts.empty()) {
+        // Each part's results are in its order, which is library order for its guides: a
+        // stable sort by rank and length keeps it, and places the guides of the parts.
+        std::vector<QuickFindResult> all;
+        for (const Part& part : m_parts) {
+            for (QuickFindResult& result : part.index->query(text, maxResults)) {
+                result.guide = part.guides[result.guide];
+                all.push_back(std::move(result));
+            }
+        }
+        std::stable_sort(all.begin(), all.end(),
+                         [](const QuickFindResult& a, const QuickFindResult& b) {
+                             return std::tuple(a.rank, a.text.size(), a.guide) <
+                                    std::tuple(b.rank, b.text.size(), b.guide);
+                         });
+        if (all.size() > maxResults)
+            all.erase(all.begin() + static_cast<std::ptrdiff_t>(maxResults), all.end());
+        return all;
+    }
     std::vector<std::uint8_t> needle;
     if (text.empty() || maxResults == 0 || size() == 0 || !foldQuery(text, needle)) return {};
     const std::uint8_t* const base = m_folded.data();
@@ -621,6 +683,16 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
 }
 
 std::optional<QuickFindResult> QuickFindIndex::firstWordMatch(std::u16string_view word) const {
+    if (!m_parts.empty()) {
+        std::optional<QuickFindResult> first;
+        for (const Part& part : m_parts) {
+            std::optional<QuickFindResult> found = part.index->firstWordMatch(word);
+            if (!found) continue;
+            found->guide = part.guides[found->guide];
+            if (!first || found->guide < first->guide) first = std::move(found);
+        }
+        return first;
+    }
     std::vector<std::uint8_t> needle;
     if (word.empty() || size() == 0 || !foldQuery(word, needle)) return std::nullopt;
     const std::size_t m = needle.size();
@@ -666,11 +738,16 @@ std::size_t QuickFindIndex::heldBytes() const {
                         of(m_wheres) + of(m_guides);
     for (const std::u16string& where : m_wheres)
         bytes += where.capacity() * sizeof(char16_t);
+    for (const Part& part : m_parts)
+        bytes += part.index->heldBytes() + part.guides.capacity() * sizeof(std::size_t);
     return bytes;
 }
 
 std::size_t QuickFindIndex::textCharacters() const {
-    return m_oem.size() - size();
+    std::size_t characters = m_oem.size() - m_sourceOf.size();
+    for (const Part& part : m_parts)
+        characters += part.index->textCharacters();
+    return characters;
 }
 
 QuickFindResult QuickFindIndex::resultOf(std::size_t item, QuickFindRank rank,

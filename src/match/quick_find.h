@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -67,6 +68,12 @@ public:
     /// (complete() is false).
     explicit QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageTable* table = nullptr,
                             std::stop_token stop = {});
+    /// The index of `guides` as above, each guide read through the code page `codePageOf` gives
+    /// for its path (437 when it gives null, or is empty): its texts are matched and shown as
+    /// decoded in that code page. The guides of one code page are read together, those of the
+    /// code page of the first guide first.
+    static QuickFindIndex inCodePages(std::vector<LibraryGuide> guides,
+                                      const CodePageOfGuide& codePageOf, std::stop_token stop = {});
 
     /// The results for `text`, at most `maxResults`: prefix matches first, then matches at the
     /// start of a word (one that no letter, digit or underscore comes before), then other
@@ -86,7 +93,7 @@ public:
     /// The guides the index was built from, every one of them, in their order.
     const std::vector<LibraryGuide>& guides() const { return m_guides; }
     /// How many prompts and lines it holds.
-    std::size_t size() const { return m_sourceOf.size(); }
+    std::size_t size() const { return m_sourceOf.size() + m_partItems; }
     /// The memory the index holds, near enough (its own buffers, not the allocator's).
     std::size_t heldBytes() const;
     /// How many characters its prompts and lines hold, all together.
@@ -158,6 +165,14 @@ private:
     std::vector<std::uint16_t> m_lineAfter; // per item, its line less its source's first
     std::vector<std::u16string> m_wheres;
     bool m_complete = true;
+    // A library read in more than one code page: an index per code page, each of the guides
+    // read in it (their places in m_guides, ascending), and nothing held here but the guides.
+    struct Part {
+        std::shared_ptr<const QuickFindIndex> index;
+        std::vector<std::size_t> guides;
+    };
+    std::vector<Part> m_parts;
+    std::size_t m_partItems = 0; // how many prompts and lines the parts hold together
 };
 
 } // namespace quillo

@@ -437,8 +437,10 @@ private slots:
     // A Quillo that never gets to the request: the caller says so after five seconds, status 1.
     void theCallerGivesUpAfterFiveSeconds() {
         instance::InstanceServer server(kTextsInEnglish);
-        QCOMPARE(server.claim(instance::channelPlace(kTextsInEnglish)),
-                 instance::InstanceServer::Claim::Listening);
+        const Result<instance::InstanceServer::Claim> claim =
+            server.claim(instance::channelPlace(kTextsInEnglish));
+        QVERIFY(claim);
+        QCOMPARE(*claim, instance::InstanceServer::Claim::Listening);
         server.serve([] { return true; },
                      [](const instance::Request&) { return instance::Reply{}; });
         QProcess caller;

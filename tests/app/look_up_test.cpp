@@ -1,6 +1,7 @@
 // Looking a word up in the library: the entry that answers it in a running Quillo, and a fresh
 // Quillo started for it. The arguments and links that ask for it: command_line_test.cpp.
 #include "app_fixture.h"
+#include "kit/file_names.h"
 #include "settings/library_folders.h"
 #include "settings/settings_keys.h"
 #include "support/code_page_text.h"
@@ -169,7 +170,8 @@ private slots:
         shutDown(app);
     }
 
-    // A guide named by its path is looked up in its own code page: here the guessed one.
+    // A guide named by its path is looked up in its own code page: the guessed one, then the one
+    // chosen for it.
     void aGuideIsLookedUpInItsOwnCodePage() {
         GuideWriter russian;
         russian.title = inCodePage(u"Справка", 866);
@@ -180,6 +182,18 @@ private slots:
         const QString path = QString::fromStdString(m_fixture->write("two/ru.ng", russian.build()));
         Application app;
         QVERIFY(app.start({QString::fromStdString(m_first)}));
+        QVERIFY(app.lookUp({QStringLiteral("Справки"), path, false}));
+        QVERIFY(listAt(app, 0));
+        QCOMPARE(listAt(app, 0)->current(), 2);
+
+        // A code page chosen for the unchanged file is read in at the next look-up, and so is
+        // the guess once the choice is forgotten.
+        const std::string bytes = kit::fileNameBytes(path);
+        app.settings().setGuideCodePage(bytes, 437);
+        QCOMPARE(app.settings().storedGuideCodePage(bytes), std::optional<int>(437));
+        QVERIFY(!app.lookUp({QStringLiteral("Справки"), path, false}));
+        app.settings().forgetGuideCodePage(bytes);
+        QVERIFY(app.openGuide(QString::fromStdString(m_first)));
         QVERIFY(app.lookUp({QStringLiteral("Справки"), path, false}));
         QVERIFY(listAt(app, 0));
         QCOMPARE(listAt(app, 0)->current(), 2);

@@ -67,10 +67,10 @@ TEST(Texts, EveryEnglishTextIsThereInEveryLanguage) {
         630, 635, 636, 640, 650, 660, 670, 680, 690, 700, 710, 720, 730, 731, 732, 733, 734, 750,
         760, 765, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780, 781, 782, 783, 800, 801,
         802, 803, 804, 805, 806, 807, 808, 809, 810, 820, 821, 822, 823, 824, 825, 826, 827, 828,
-        829, 830, 831, 832, 833, 834, 835, 836, 837, 900, 901, 902, 903, 904, 905, 910, 911, 912,
-        913, 914, 915, 916, 917, 918, 919, 920, 921, 922, 923, 924, 925, 926, 927, 928, 929, 930,
-        931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 946, 947, 950,
-        951, 952, 953, 954, 955, 956, 957, 958, 959, 960, 961, 970, 985};
+        829, 830, 831, 832, 833, 834, 835, 836, 837, 900, 901, 902, 903, 904, 905, 906, 907, 910,
+        911, 912, 913, 914, 915, 916, 917, 918, 919, 920, 921, 922, 923, 924, 925, 926, 927, 928,
+        929, 930, 931, 932, 933, 934, 935, 936, 937, 938, 939, 940, 941, 942, 943, 944, 945, 946,
+        947, 950, 951, 952, 953, 954, 955, 956, 957, 958, 959, 960, 961, 970, 985};
     const int english = static_cast<int>(Language::English);
     std::vector<int> found;
     for (int n = 0; n < 1000; ++n) {
@@ -249,6 +249,8 @@ TEST(Texts, EveryTextHasANameForWhatItSays) {
         {Text::ChannelFolderUnsafe,
          "%1 belongs to another user or others may enter it: no other Quillo can reach this one."},
         {Text::EndedWithoutAnswer, "%1 ended before it answered"},
+        {Text::ChannelLockFailed, "could not take the lock %1"},
+        {Text::ChannelListenFailed, "cannot listen on %1: %2"},
         {Text::LookUpNeedsWord, "%1 needs a word to look up"},
         {Text::LookUpNeedsGuide, "%1 needs a guide"},
         {Text::LookUpUnexpected, "unexpected argument: %1"},

@@ -34,6 +34,14 @@ QString pathOf(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+/// How `server`'s claim of `place` ended: "listening", "other runs", or the failure's English
+/// text.
+std::string claimEnd(InstanceServer& server, const ChannelPlace& place) {
+    const Result<InstanceServer::Claim> claim = server.claim(place);
+    if (!claim) return failureText(kTextsInEnglish, claim.failure());
+    return *claim == InstanceServer::Claim::Listening ? "listening" : "other runs";
+}
+
 /// `bytes` with the 16-bit version at its place replaced by `version`.
 QByteArray withVersion(QByteArray bytes, quint16 version) {
     const quint16 big = qToBigEndian(version);
@@ -176,7 +184,7 @@ private slots:
         // Sent to a server: refused with the reason, and nothing is answered.
         const ChannelPlace place = channelPlace(kTextsInEnglish);
         InstanceServer server(kTextsInEnglish);
-        QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
+        QCOMPARE(claimEnd(server, place), std::string("listening"));
         int answered = 0;
         server.serve([] { return false; },
                      [&](const Request&) {
@@ -201,13 +209,13 @@ private slots:
         QVERIFY(S_ISDIR(modeOf(place.folder)));
         QCOMPARE(ownerOf(place.folder), ::getuid());
         InstanceServer server(kTextsInEnglish);
-        QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
+        QCOMPARE(claimEnd(server, place), std::string("listening"));
         QVERIFY(S_ISSOCK(modeOf(place.socketPath)));
         QCOMPARE(modeOf(place.socketPath) & 077, mode_t(0));
         QCOMPARE(ownerOf(place.socketPath), ::getuid());
         // A second server on the same place finds the first.
         InstanceServer second(kTextsInEnglish);
-        QCOMPARE(second.claim(place), InstanceServer::Claim::OtherRuns);
+        QCOMPARE(claimEnd(second, place), std::string("other runs"));
     }
 
     void aFolderOthersMayEnterIsRefused_data() {
@@ -251,7 +259,7 @@ private slots:
         QVERIFY(QDir::setCurrent(current));
         const ChannelPlace place = channelPlace(kTextsInEnglish);
         InstanceServer server(kTextsInEnglish);
-        const InstanceServer::Claim claim = server.claim(place);
+        const std::string claim = claimEnd(server, place);
         QVERIFY(QDir::setCurrent(before));
         qputenv("TMPDIR", temporaryBefore);
 
@@ -259,7 +267,7 @@ private slots:
         QCOMPARE(pathOf(place.folder),
                  temporary + QStringLiteral("/quillo-") + QString::number(::getuid()));
         QCOMPARE(modeOf(place.folder) & 07777, mode_t(0700));
-        QCOMPARE(claim, InstanceServer::Claim::Listening);
+        QCOMPARE(claim, std::string("listening"));
         QVERIFY(S_ISSOCK(modeOf(place.socketPath)));
         QCOMPARE(QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
@@ -280,6 +288,38 @@ private slots:
         QVERIFY(!channelPlace(kTextsInEnglish).error.empty());
     }
 
+    // A claim that can neither listen nor find another Quillo says why, naming the file.
+    void aClaimThatCannotListenSaysWhy_data() {
+        QTest::addColumn<QString>("lockFolder");
+        QTest::addColumn<QString>("socketFolder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no lock") << "missing"
+                                 << "."
+                                 << "could not take the lock %1/missing/lock";
+        QTest::newRow("no socket's folder") << "."
+                                            << "missing"
+                                            << "cannot listen on %1/missing/socket: ";
+    }
+
+    void aClaimThatCannotListenSaysWhy() {
+        QFETCH(QString, lockFolder);
+        QFETCH(QString, socketFolder);
+        QFETCH(QString, said);
+        const QString root = m_runtime->path();
+        ChannelPlace place;
+        place.folder = kit::fileNameBytes(root);
+        place.lockPath = kit::fileNameBytes(root + '/' + lockFolder + QStringLiteral("/lock"));
+        place.socketPath =
+            kit::fileNameBytes(root + '/' + socketFolder + QStringLiteral("/socket"));
+        InstanceServer server(kTextsInEnglish);
+        const Result<InstanceServer::Claim> claim = server.claim(place);
+        QVERIFY(!claim);
+        const std::string text = failureText(kTextsInEnglish, claim.failure());
+        QVERIFY2(QString::fromStdString(text).startsWith(said.arg(root)), text.c_str());
+        QCOMPARE(claim.failure().status, 1);
+        QCOMPARE(server.socketPath(), QString());
+    }
+
     void aStaleSocketIsReplaced() {
         const ChannelPlace place = channelPlace(kTextsInEnglish);
         // What a crashed Quillo leaves: the socket's file, nobody listening on it.
@@ -293,7 +333,7 @@ private slots:
 
         QCOMPARE(handOver(place.socketPath, {}, 1000).end, HandOverEnd::NoneRunning);
         InstanceServer server(kTextsInEnglish);
-        QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
+        QCOMPARE(claimEnd(server, place), std::string("listening"));
         server.serve([] { return false; },
                      [](const Request& request) {
                          std::string joined;
@@ -311,7 +351,7 @@ private slots:
     void aBusyServerAnswersWhenFreeAndTheCallerGivesUpInTime() {
         const ChannelPlace place = channelPlace(kTextsInEnglish);
         InstanceServer server(kTextsInEnglish);
-        QCOMPARE(server.claim(place), InstanceServer::Claim::Listening);
+        QCOMPARE(claimEnd(server, place), std::string("listening"));
         bool busy = true;
         std::vector<std::string> answered;
         server.serve([&] { return busy; },

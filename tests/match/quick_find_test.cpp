@@ -1,6 +1,7 @@
 // Quick find: what the index holds, how results are ranked and marked, stopping its build.
 #include "guide-writer/guide_writer.h"
 #include "match/quick_find.h"
+#include "support/code_page_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <stop_token>
 #include <tuple>
@@ -426,6 +428,44 @@ TEST(QuickFind, StoppingEndsTheBuild) {
     const QuickFindIndex empty;
     EXPECT_TRUE(empty.complete());
     EXPECT_TRUE(empty.query(u"back", 10).empty());
+}
+
+} // namespace
+} // namespace quillo
+
+namespace quillo {
+namespace {
+
+TEST(QuickFind, ReadsEachGuideInItsOwnCodePage) {
+    TempDir dir;
+    std::vector<LibraryGuide> guides;
+    std::map<std::string, int> codePageOfPath;
+    for (const auto& foreign : testing::kThreeCodePages) {
+        GuideWriter w;
+        w.title = "Guide " + std::to_string(foreign.codePage);
+        const int list =
+            w.addShort({{testing::inCodePage(foreign.sentence, foreign.codePage), Target::none()}});
+        w.addMenu({"Menu", {{"List", Target::to(list)}}, {}, {}});
+        const std::string path = dir.write(std::to_string(foreign.codePage) + ".ng", w.build());
+        guides.push_back({path, u"Guide"});
+        codePageOfPath[path] = foreign.codePage;
+    }
+    const QuickFindIndex index = QuickFindIndex::inCodePages(
+        guides, [&](const std::string& path) { return codePageTable(codePageOfPath.at(path)); });
+    ASSERT_TRUE(index.complete());
+    const QuickFindIndex asIfAll437 = QuickFindIndex::inCodePages(guides, {});
+    for (std::size_t g = 0; g < testing::kThreeCodePages.size(); ++g) {
+        const auto& foreign = testing::kThreeCodePages[g];
+        SCOPED_TRACE(foreign.codePage);
+        const auto found = index.query(foreign.word, 5);
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_EQ(found[0].guide, g);
+        EXPECT_EQ(found[0].text, foreign.sentence);
+        EXPECT_EQ(found[0].rank, Rank::WordStart);
+        ASSERT_TRUE(index.firstWordMatch(u"Menu"));
+        EXPECT_TRUE(asIfAll437.query(foreign.word, 5).empty());
+    }
+    EXPECT_EQ(index.firstWordMatch(u"Menu")->guide, 0U);
 }
 
 } // namespace

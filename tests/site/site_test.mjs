@@ -389,7 +389,7 @@ async function main() {
     await browse(browser, site);
     await checkContrast(browser, site, 'interrupts/534.html');
     await checkSearch(browser, site, [library],
-                      ['int', 'INT 1', 'disk', 'port', 'ios', 'pt', 'zzz', 'a', 'video mode', 'options'],
+                      ['int', 'INT 1', 'disk', 'port', 'ios', 'ds', 'pt', 'zzz', 'a', 'video mode', 'options'],
                       ['disk', 'INT', 'register', 'the', 'video', 'nothing', 'AX'], 'test library');
     if (fs.existsSync(realGuides)) {
       const real = path.join(work, 'real');

@@ -187,6 +187,74 @@
     return lo;
   }
 
+  // The marked characters of a fuzzy match: those of `needle` in the folded `text` that the
+  // ranking would value most, read as it reads matches: fewest runs of consecutive characters
+  // first, then most runs that start a word, then the leftmost. Empty when the text does not
+  // hold them in order. A text too long to weigh every placing in gets each character where it
+  // first comes.
+  var kMostWeighed = 1 << 20;
+  function bestFuzzyPositions(text, needle) {
+    var n = text.length;
+    var m = needle.length;
+    var positions = [];
+    var p;
+    if (m * n > kMostWeighed) {
+      for (p = 0; p < n && positions.length < m; ++p)
+        if (text[p] === needle[positions.length]) positions.push(p);
+      return positions.length < m ? [] : positions;
+    }
+    // Every run but the first is worth less than all the word starts together could give.
+    var runValue = m + 1;
+    var startsWord = function (at) {
+      return isWord(text[at]) && (at === 0 || !isWord(text[at - 1])) ? 1 : 0;
+    };
+    var none = -Infinity;
+    // after[j * n + p]: the most the characters after the j-th can add, the j-th at p.
+    var after = new Float64Array(m * n).fill(none);
+    for (p = 0; p < n; ++p)
+      if (text[p] === needle[m - 1]) after[(m - 1) * n + p] = 0;
+    // From the end: the best placing of the next character that starts a run, at q >= p + 2.
+    var newRun = new Float64Array(n + 2);
+    for (var j = m - 2; j >= 0; --j) {
+      var next = (j + 1) * n;
+      newRun.fill(none);
+      for (var q = n - 1; q >= 0; --q) {
+        var here = after[next + q] === none ? none : startsWord(q) + after[next + q];
+        newRun[q] = Math.max(newRun[q + 1], here);
+      }
+      for (p = 0; p < n; ++p) {
+        if (text[p] !== needle[j]) continue;
+        var best = p + 2 <= n ? newRun[p + 2] : none;
+        if (p + 1 < n && after[next + p + 1] !== none)
+          best = Math.max(best, runValue + after[next + p + 1]);
+        after[j * n + p] = best;
+      }
+    }
+    var goal = none;
+    var at = n;
+    for (p = 0; p < n; ++p) {
+      if (after[p] !== none && startsWord(p) + after[p] > goal) {
+        goal = startsWord(p) + after[p];
+        at = p;
+      }
+    }
+    if (at === n) return positions;
+    positions.push(at);
+    for (var k = 1; k < m; ++k) {
+      var wanted = after[(k - 1) * n + at];
+      var row = k * n;
+      var r = at + 1;
+      for (; r < n; ++r) {
+        if (after[row + r] === none) continue;
+        var gain = r === at + 1 ? runValue : startsWord(r);
+        if (gain + after[row + r] === wanted) break;
+      }
+      at = r;
+      positions.push(at);
+    }
+    return positions;
+  }
+
   var kRanks = ['prefix', 'word-start', 'substring', 'fuzzy'];
 
   // Quick find over the prompts and lines: at most `max` results, best first.
@@ -255,11 +323,7 @@
       var start = items.starts[c.item];
       var positions = [];
       if (c.rank === 3) {
-        for (var i = 0, p = c.at; i < m; ++i) {
-          p = big.indexOf(needle[i], p);
-          positions.push(p - start);
-          ++p;
-        }
+        positions = bestFuzzyPositions(big.slice(start, start + items.text[c.item].length), needle);
       } else {
         for (var i2 = 0; i2 < m; ++i2) positions.push(c.at - start + i2);
       }
