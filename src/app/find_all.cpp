@@ -52,6 +52,10 @@ void Application::findAll() {
     connect(run, &FindAllRun::hitsFound, window, &HitListWindow::appendHits);
     connect(run, &FindAllRun::progressed, window, &HitListWindow::showProgress);
     connect(run, &FindAllRun::hitsNotListed, window, &HitListWindow::showNotListed);
+    connect(run, &FindAllRun::gaveUp, window, [window](const GaveUp& where) {
+        window->showGaveUp(QString::fromStdU16String(where.where),
+                           QString::fromStdString(where.why));
+    });
     // Searching narrower starts from the request that found too many.
     connect(window, &HitListWindow::narrowRequested, this, &Application::findAll);
     connect(run, &FindAllRun::finished, window,

@@ -14,13 +14,23 @@ namespace {
 // Finds the hits of one entry; `where` is made only when a line matches.
 class EntrySearch final {
 public:
-    EntrySearch(const NgFile& ng, const Matcher& matcher, const std::function<void(Hit&&)>& onHit)
-        : m_ng(ng), m_matcher(matcher), m_onHit(onHit) {}
+    EntrySearch(const NgFile& ng, const Matcher& matcher, const std::function<void(Hit&&)>& onHit,
+                const GaveUpHandler& onGaveUp)
+        : m_ng(ng), m_matcher(matcher), m_onHit(onHit), m_onGaveUp(onGaveUp) {}
 
+    // False when a line met a matching limit: the search of the guide ends there, since a
+    // pattern that runs away on one line mostly does on its like, each time for seconds, and
+    // one line per guide tells the user all there is to tell.
     bool entry(const NgEntry& entry) {
-        forEachLine(entry, [&](const EntryLine& line) {
-            const auto match = m_matcher.find(line.text);
-            if (!match) return true;
+        return forEachLine(entry, [&](const EntryLine& line) {
+            const LineMatch match = m_matcher.findChecked(line.text);
+            if (match.limitReached()) {
+                if (m_onGaveUp)
+                    m_onGaveUp({0, m_ng.path(), entry.offset(), line.kind, line.number,
+                                hitWhere(m_ng, entry), Matcher::limitReason(match)});
+                return false;
+            }
+            if (!match.found()) return true;
             Hit hit;
             hit.file = m_ng.path();
             hit.offset = entry.offset();
@@ -28,17 +38,17 @@ public:
             hit.line = line.number;
             hit.where = hitWhere(m_ng, entry);
             hit.text = line.text;
-            hit.match = *match;
+            hit.match = match.span;
             m_onHit(std::move(hit));
             return true;
         });
-        return true;
     }
 
 private:
     const NgFile& m_ng;
     const Matcher& m_matcher;
     const std::function<void(Hit&&)>& m_onHit;
+    const GaveUpHandler& m_onGaveUp;
 };
 
 } // namespace
@@ -87,16 +97,17 @@ std::u16string hitWhere(const NgFile& ng, const NgEntry& entry) {
 }
 
 bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& scope,
-                 std::stop_token stop, const std::function<void(Hit&&)>& onHit) {
-    EntrySearch search(ng, matcher, onHit);
+                 std::stop_token stop, const std::function<void(Hit&&)>& onHit,
+                 const GaveUpHandler& onGaveUp) {
+    EntrySearch search(ng, matcher, onHit, onGaveUp);
     bool stopped = false;
     walkGuideWhile(ng, [&](const NgEntry& entry) {
         if (stop.stop_requested()) {
             stopped = true;
             return false;
         }
-        if (entry.isShort() || !scope.listsOnly) search.entry(entry);
-        return true;
+        if (!entry.isShort() && scope.listsOnly) return true;
+        return search.entry(entry);
     });
     return !stopped;
 }
@@ -107,8 +118,9 @@ StoredGuideSearch::StoredGuideSearch(const Matcher& matcher, const SearchScope& 
       m_needle(StoredNeedle::make(matcher, codePage ? *codePage : cp437())) {}
 
 bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token stop,
-                               const std::function<void(Hit&&)>& onHit) const {
-    EntrySearch search(ng, m_matcher, onHit);
+                               const std::function<void(Hit&&)>& onHit,
+                               const GaveUpHandler& onGaveUp) const {
+    EntrySearch search(ng, m_matcher, onHit, onGaveUp);
     return searchEntries(ng, file, std::move(stop),
                          [&](const NgEntry& entry) { return search.entry(entry); });
 }

@@ -30,6 +30,22 @@ struct Hit {
     bool operator==(const Hit&) const = default;
 };
 
+/// A line on which the pattern met a limit of the matching engine: whether it matches is not
+/// known. The search of its guide ends there.
+struct GaveUp {
+    std::size_t guide = 0; ///< the guide's place in the list searched (0 for one guide)
+    std::string file;      ///< the guide's path
+    std::int32_t offset = kNoEntry;
+    HitKind kind = HitKind::List;
+    int line = 0;         ///< 1-based, as a hit's
+    std::u16string where; ///< "guide » menu » item", or the guide's title, as a hit's
+    std::string why;      ///< the matching engine's words ("match limit exceeded")
+    bool operator==(const GaveUp&) const = default;
+};
+
+/// Receives the line a search gave up on.
+using GaveUpHandler = std::function<void(GaveUp&&)>;
+
 /// Which entries a search looks at.
 struct SearchScope {
     /// Only the lines of lists; texts are passed over.
@@ -55,9 +71,11 @@ std::u16string hitWhere(const NgFile& ng, const NgEntry& entry);
 using EntryHandler = std::function<bool(const NgEntry& entry)>;
 
 /// Searches every entry the walk of the open guide `ng` reaches, each once, in walk order, and
-/// calls `onHit` for each matching line. Ends as soon as `stop` is requested; false then.
+/// calls `onHit` for each matching line. Ends as soon as `stop` is requested; false then. A line
+/// that meets a matching limit ends the search of the guide (true still), told to `onGaveUp`.
 bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& scope,
-                 std::stop_token stop, const std::function<void(Hit&&)>& onHit);
+                 std::stop_token stop, const std::function<void(Hit&&)>& onHit,
+                 const GaveUpHandler& onGaveUp = {});
 
 /// The search of searchGuide() made on the guide's stored bytes, read once: the walk reads each
 /// record's links without decoding it, a fixed pattern is looked for in the stored bytes first
@@ -71,9 +89,10 @@ public:
     StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
                       const CodePageTable* codePage);
 
-    /// Searches the open guide `ng` whose file holds `file`; false when `stop` ended it.
+    /// Searches the open guide `ng` whose file holds `file`; false when `stop` ended it. A line
+    /// that meets a matching limit ends the search (true still), told to `onGaveUp`.
     bool search(const NgFile& ng, Bytes file, std::stop_token stop,
-                const std::function<void(Hit&&)>& onHit) const;
+                const std::function<void(Hit&&)>& onHit, const GaveUpHandler& onGaveUp = {}) const;
 
     /// The walk of search() that hands on, in walk order, each entry of the scope that may hold
     /// a match (a list, or a text unless lists only), decoded; the caller matches its lines.

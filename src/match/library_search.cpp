@@ -17,6 +17,7 @@ namespace {
 struct GuideOutcome {
     std::vector<Hit> hits;
     std::optional<OpenError> error;
+    std::optional<GaveUp> gaveUp;
 };
 
 class Run final {
@@ -51,6 +52,7 @@ public:
             auto& o = m_outcomes[i];
             std::move(o.hits.begin(), o.hits.end(), std::back_inserter(result.hits));
             if (o.error) result.failures.push_back({i, m_paths[i], *o.error});
+            if (o.gaveUp) result.gaveUp.push_back(std::move(*o.gaveUp));
         }
         return result;
     }
@@ -78,21 +80,28 @@ private:
         std::size_t sent = 0;
         const std::size_t batchSize = std::max<std::size_t>(1, m_options.batchSize);
         std::size_t characters = 0; // of the lines not yet sent
-        const bool complete = searchIn(codePage).search(ng, file, m_stop, [&](Hit&& hit) {
-            hit.guide = i;
-            characters += hit.text.size();
-            outcome.hits.push_back(std::move(hit));
-            if (outcome.hits.size() - sent >= batchSize ||
-                characters >= m_options.batchCharacters) {
-                sent = handOn(outcome.hits, sent);
-                characters = 0;
-            }
-        });
+        const bool complete = searchIn(codePage).search(
+            ng, file, m_stop,
+            [&](Hit&& hit) {
+                hit.guide = i;
+                characters += hit.text.size();
+                outcome.hits.push_back(std::move(hit));
+                if (outcome.hits.size() - sent >= batchSize ||
+                    characters >= m_options.batchCharacters) {
+                    sent = handOn(outcome.hits, sent);
+                    characters = 0;
+                }
+            },
+            [&](GaveUp&& gaveUp) {
+                gaveUp.guide = i;
+                outcome.gaveUp = std::move(gaveUp);
+            });
         if (!complete) {
             m_stoppedEarly = true;
             return;
         }
         if (sent < outcome.hits.size()) handOn(outcome.hits, sent);
+        if (outcome.gaveUp) tellGaveUp(*outcome.gaveUp);
         tellDone(i);
     }
 
@@ -113,6 +122,12 @@ private:
         m_searches.emplace_back(
             codePage, std::make_unique<StoredGuideSearch>(m_matcher, m_options.scope, codePage));
         return *m_searches.back().second;
+    }
+
+    void tellGaveUp(const GaveUp& gaveUp) {
+        if (!m_options.onGaveUp) return;
+        const std::lock_guard lock(m_handlerMutex);
+        if (!m_stop.stop_requested()) m_options.onGaveUp(GaveUp(gaveUp));
     }
 
     void tellDone(std::size_t i) {

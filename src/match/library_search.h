@@ -32,6 +32,11 @@ struct LibrarySearchOptions {
     /// Whether the result holds the hits handed to a batch handler as well; false keeps no more
     /// than a batch of each guide searched at once.
     bool keepHits = true;
+    /// Told, from the searching threads, of the line each guide's search gave up on (a matching
+    /// limit met): after the guide's batches before it, never at once with a batch or another
+    /// call, never after the search was stopped. The search of that guide ends there; the other
+    /// guides' go on.
+    GaveUpHandler onGaveUp;
 };
 
 /// A guide that could not be opened.
@@ -45,6 +50,7 @@ struct GuideFailure {
 struct LibrarySearchResult {
     std::vector<Hit> hits;
     std::vector<GuideFailure> failures; ///< by guide order
+    std::vector<GaveUp> gaveUp;         ///< by guide order, one at most for each guide
     bool stopped = false;               ///< true when the search was stopped before its end
 };
 

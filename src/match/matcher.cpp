@@ -51,14 +51,19 @@ std::u16string literalPattern(std::u16string_view text) {
     return out;
 }
 
-std::string errorText(int code, std::size_t offset) {
+// The matching engine's words for its error `code`.
+std::string engineMessage(int code) {
     std::array<PCRE2_UCHAR16, 256> buffer{};
     const int length = pcre2_get_error_message_16(code, buffer.data(), buffer.size());
     std::u16string message;
     if (length > 0)
         message.assign(reinterpret_cast<const char16_t*>(buffer.data()),
                        static_cast<std::size_t>(length));
-    return toUtf8(message) + " at offset " + std::to_string(offset);
+    return toUtf8(message);
+}
+
+std::string errorText(int code, std::size_t offset) {
+    return engineMessage(code) + " at offset " + std::to_string(offset);
 }
 
 // Limits far above what ordinary patterns take on lines of any guide (a guide's line is a few
@@ -147,6 +152,10 @@ std::variant<Matcher, std::string> Matcher::compileAny(const std::vector<std::u1
     return compile(any, regex);
 }
 
+std::string Matcher::limitReason(const LineMatch& match) {
+    return engineMessage(match.error);
+}
+
 std::optional<MatchSpan> Matcher::find(std::u16string_view line, std::size_t from) const {
     const LineMatch match = findChecked(line, from);
     if (!match.found()) return std::nullopt;
@@ -157,12 +166,12 @@ LineMatch Matcher::findChecked(std::u16string_view line, std::size_t from) const
     if (from > line.size()) return {};
     MatchState& state = threadMatchState();
     // Without a match state there is no memory to match in: no answer either.
-    if (!state.data || !state.context) return {LineMatch::Kind::Limit, {}};
+    if (!state.data || !state.context) return {LineMatch::Kind::Limit, {}, PCRE2_ERROR_NOMEMORY};
     const int rc = pcre2_match_16(m_code->code, reinterpret_cast<PCRE2_SPTR16>(line.data()),
                                   line.size(), from, 0, state.data, state.context);
     if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return {};
     // Every other negative answer is a limit or a lack of memory: the line was not decided.
-    if (rc < 0) return {LineMatch::Kind::Limit, {}};
+    if (rc < 0) return {LineMatch::Kind::Limit, {}, rc};
     const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer_16(state.data);
     return {LineMatch::Kind::Found, MatchSpan{bounds[0], bounds[1]}};
 }

@@ -38,6 +38,7 @@ struct LineMatch {
     enum class Kind { Found, None, Limit };
     Kind kind = Kind::None;
     MatchSpan span; ///< the match when kind is Found
+    int error = 0;  ///< the matching engine's error code when kind is Limit
     bool found() const { return kind == Kind::Found; }
     bool limitReached() const { return kind == Kind::Limit; }
 };
@@ -64,6 +65,10 @@ public:
     /// The first match in `line` that starts at or after `from`, no match, or the limit that
     /// kept the search from an answer.
     LineMatch findChecked(std::u16string_view line, std::size_t from = 0) const;
+
+    /// Why `match`, a Limit, got no answer, in the matching engine's words ("match limit
+    /// exceeded").
+    static std::string limitReason(const LineMatch& match);
 
     /// The options the pattern was compiled with.
     const MatchOptions& options() const { return m_options; }

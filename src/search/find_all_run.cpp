@@ -42,6 +42,11 @@ void FindAllRun::search(std::stop_token stop) {
             i < m_knownCodePages.size() ? m_knownCodePages[i] : std::nullopt;
         return codePageTable(knownOrGuessedCodePage(m_paths[i], known));
     };
+    options.onGaveUp = [this](GaveUp&& gaveUp) {
+        const std::lock_guard lock(m_mutex);
+        m_pendingGaveUp.push_back(std::move(gaveUp));
+        scheduleDelivery();
+    };
     m_guidesSearch(
         m_paths, m_matcher, options, stop,
         [this](std::vector<Hit>&& batch) {
@@ -98,12 +103,14 @@ void FindAllRun::scheduleDelivery() {
 
 void FindAllRun::deliver() {
     std::vector<Hit> hits;
+    std::vector<GaveUp> gaveUps;
     std::size_t done = 0;
     std::size_t notKept = 0;
     bool complete = false;
     {
         const std::lock_guard lock(m_mutex);
         hits.swap(m_pending);
+        gaveUps.swap(m_pendingGaveUp);
         notKept = m_notKept;
         done = m_guidesDone;
         complete = m_complete;
@@ -120,6 +127,10 @@ void FindAllRun::deliver() {
                 ++m_guidesWithHits;
             }
         emit hitsFound(hits);
+        if (!alive || m_ended) return;
+    }
+    for (const GaveUp& where : gaveUps) {
+        emit gaveUp(where);
         if (!alive || m_ended) return;
     }
     if (notKept != m_notListedTold) {

@@ -68,6 +68,9 @@ signals:
     void hitsFound(const std::vector<Hit>& hits);
     /// `done` of `total` guides have been searched.
     void progressed(std::size_t done, std::size_t total);
+    /// The search of a guide gave up on a line (a matching limit met) and ended there; the
+    /// other guides' go on. After that guide's hits, before finished().
+    void gaveUp(const GaveUp& where);
     /// `count` hits found so far were not kept, the caps being reached; before finished().
     void hitsNotListed(std::size_t count);
     /// The search ended: `hits` hits were handed on, in `guides` guides; `stopped` when stop()
@@ -93,6 +96,7 @@ private:
     // Shared with the searching threads, under m_mutex.
     std::mutex m_mutex;
     std::vector<Hit> m_pending;
+    std::vector<GaveUp> m_pendingGaveUp;
     HitCaps m_caps;
     struct Kept {
         std::size_t hits = 0;

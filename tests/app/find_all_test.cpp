@@ -205,6 +205,38 @@ private slots:
         QTRY_VERIFY(!switched);
     }
 
+    // A guide on whose line the pattern meets a matching limit gets a line in the window naming
+    // it and the entry, with the engine's reason; the other guides' hits all arrive.
+    void whereTheSearchGaveUpIsShown() {
+        GuideWriter runaway;
+        runaway.title = "Runaway guide";
+        const int list = runaway.addShort({{std::string(40, 'x') + "-y", {}}});
+        runaway.addMenu({"Runaway", {{"lines", Target::to(list)}}, {}, {}});
+        m_fixture->write("runaway.ng", runaway.build());
+        // The library is read again with the new guide in it.
+        shutDown(*m_app);
+        m_app = std::make_unique<Application>();
+        QVERIFY(m_app->start({QString::fromStdString(m_first)}));
+
+        answerModal([](QWidget* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>("pattern");
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("needle|(x+x+)+y"));
+            dialog->findChild<QRadioButton*>("everyGuide")->click();
+            dialog->findChild<QCheckBox*>("regularExpression")->setChecked(true);
+            dialog->findChild<QPushButton*>("ok")->click();
+        });
+        menuAction(*m_app, "findAll")->trigger();
+        auto* window = qobject_cast<HitListWindow*>(viewWidgets(*m_app).value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitFor([window] { return !window->isRunning(); }, 30000));
+        QCOMPARE(window->gaveUpLines(),
+                 QStringList(QString::fromUtf16(u"The search gave up in Runaway guide \u00bb "
+                                                u"Runaway \u00bb lines: match limit exceeded")));
+        QVERIFY(hitIndex(*window, [&](const Hit& h) { return h.file == m_first; }).isValid());
+        QVERIFY(hitIndex(*window, [&](const Hit& h) { return h.file == m_other; }).isValid());
+    }
+
 private:
     // Answers the next Find All dialog with `pattern`, in every guide or this one.
     static void answerFindAll(const QString& pattern, bool everyGuide) {

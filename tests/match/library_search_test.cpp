@@ -217,6 +217,55 @@ TEST(LibrarySearch, EachGuideIsReadInTheCodePageGivenForIt) {
     EXPECT_EQ(asked, std::vector<std::size_t>(paths.size(), kThreeCodePages.size()));
 }
 
+// A line on which the pattern meets a matching limit ends the search of its guide, which says
+// where and why; the hits before it and the other guides' hits are all there.
+TEST(LibrarySearch, AMatchingLimitIsToldWithItsPlace) {
+    TempDir dir;
+    GuideWriter w;
+    w.title = "Runaway";
+    const int before = w.addShort({{"xxy before", {}}});
+    const int runaway =
+        w.addShort({{"xxy", {}}, {std::string(40, 'x') + "-y", {}}, {"xxy after", {}}});
+    w.entry(runaway).menuItem = 1;
+    w.addMenu({"Menu", {{"first", Target::to(before)}, {"second", Target::to(runaway)}}, {}, {}});
+    const std::vector<std::string> paths{dir.write("g0.ng", guideOfHits(0, 2, 3)),
+                                         dir.write("runaway.ng", w.build()),
+                                         dir.write("g2.ng", guideOfHits(2, 2, 3))};
+    const Matcher matcher = std::get<Matcher>(
+        Matcher::compile(u"hit|(x+x+)+y", MatchOptions{PatternSyntax::Regex, true}));
+    for (const unsigned threads : {1u, 3u}) {
+        LibrarySearchOptions options;
+        options.threads = threads;
+        std::vector<GaveUp> told;
+        options.onGaveUp = [&](GaveUp&& gaveUp) { told.push_back(std::move(gaveUp)); };
+        const auto result = searchGuides(paths, matcher, options);
+        EXPECT_FALSE(result.stopped);
+        ASSERT_EQ(result.gaveUp.size(), std::size_t{1});
+        const GaveUp& gaveUp = result.gaveUp[0];
+        EXPECT_EQ(gaveUp.guide, std::size_t{1});
+        EXPECT_EQ(gaveUp.file, paths[1]);
+        EXPECT_EQ(gaveUp.offset, w.offsetOf(runaway));
+        EXPECT_EQ(gaveUp.kind, HitKind::List);
+        EXPECT_EQ(gaveUp.line, 2);
+        EXPECT_EQ(gaveUp.where, u"Runaway \u00bb Menu \u00bb second");
+        EXPECT_EQ(gaveUp.why, "match limit exceeded");
+        EXPECT_EQ(told, result.gaveUp);
+        // The runaway guide's hits up to the line, and every hit of the others.
+        std::vector<std::u16string> runawayHits;
+        std::size_t others = 0;
+        for (const Hit& hit : result.hits) {
+            if (hit.guide == 1) {
+                runawayHits.push_back(hit.text);
+                EXPECT_TRUE(hit.offset != gaveUp.offset || hit.line < gaveUp.line);
+            } else {
+                ++others;
+            }
+        }
+        EXPECT_EQ(runawayHits, (std::vector<std::u16string>{u"xxy before", u"xxy"}));
+        EXPECT_EQ(others, std::size_t{12});
+    }
+}
+
 TEST(LibrarySearch, NoGuidesNoHits) {
     const auto result = searchGuides({}, hitMatcher(), {});
     EXPECT_TRUE(result.hits.empty());
