@@ -18,7 +18,7 @@ namespace {
 
 void checkResult(const QuickFindIndex& index, const QuickFindResult& result,
                  std::u16string_view query) {
-    FUZZ_CHECK(result.guide < index.guides().size());
+    FUZZ_CHECK(result.guideIndex < index.guides().size());
     FUZZ_CHECK(result.positions.size() == query.size());
     for (std::size_t i = 0; i < result.positions.size(); ++i) {
         FUZZ_CHECK(result.positions[i] < result.text.size());

@@ -82,7 +82,7 @@ bool Application::openBookmark(const Bookmark& bookmark) {
     // Another guide is opened as choosing it would open it: its views closed, history emptied.
     const bool isList = bookmark.kind == BookmarkKind::List;
     EntryTarget target;
-    target.guide = bookmark.guidePath;
+    target.guidePath = bookmark.guidePath;
     target.offset = bookmark.offset;
     if (isList) target.title = QString::fromStdString(bookmark.name);
     target.line = bookmark.position;

@@ -12,7 +12,7 @@ namespace quillo {
 /// An entry of a guide to show, and where in it.
 struct EntryTarget {
     /// The guide's path; empty: the open guide.
-    std::string guide;
+    std::string guidePath;
     std::int32_t offset = 0;
     /// A list's title (from its first item when empty); a text is titled by its first words.
     QString title;

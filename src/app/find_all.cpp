@@ -81,7 +81,7 @@ void Application::findAll() {
 
 void Application::openHit(const Hit& hit, HitListWindow* window) {
     EntryTarget target;
-    target.guide = hit.file;
+    target.guidePath = hit.file;
     target.offset = hit.offset;
     if (hit.kind == HitKind::List)
         target.line = hit.line;

@@ -54,14 +54,14 @@ std::optional<LookUpAnswer> answerIn(const QuickFindIndex& index, const QString&
                                      const CodePageOfGuide& codePageOf) {
     const std::u16string text = word.toStdU16String();
     if (const auto named = index.firstWordMatch(text))
-        return entryTarget(index.guides()[named->guide].path, *named);
+        return entryTarget(index.guides()[named->guideIndex].path, *named);
     std::vector<std::string> paths;
     for (const LibraryGuide& guide : index.guides())
         paths.push_back(guide.path);
     for (const bool inLists : {true, false})
         if (const auto hit = firstWholeWord(paths, word, inLists, codePageOf)) {
             LookUpAnswer answer;
-            answer.guide = hit->file;
+            answer.guidePath = hit->file;
             answer.offset = hit->offset;
             if (inLists)
                 answer.line = hit->line;
@@ -74,7 +74,7 @@ std::optional<LookUpAnswer> answerIn(const QuickFindIndex& index, const QString&
     if (!fuzzy) return std::nullopt;
     const std::vector<QuickFindResult> best = index.query(text, 1);
     if (best.empty()) return std::nullopt;
-    return entryTarget(index.guides()[best.front().guide].path, best.front());
+    return entryTarget(index.guides()[best.front().guideIndex].path, best.front());
 }
 
 } // namespace
@@ -199,7 +199,7 @@ Outcome Application::startWithLookUp(const CommandLine& line) {
     }
     // The frame opens with the guide of the answer: no other guide is shown before it.
     CommandLine showing;
-    showing.guide = answer->guide;
+    showing.guide = answer->guidePath;
     if (const Outcome started = start(showing); !started) return started;
     if (request.guide.isEmpty()) m_libraryIndex.take(std::move(library));
     m_frame->setInitAction([this, answer = std::move(answer.value())] {

@@ -52,15 +52,15 @@ void Application::openQuickFindResult(const QuickFindResult& result, QWidget* ke
     // The index that gave the result may have been replaced since: the guide is looked up in the
     // one shown, which still names it.
     const std::shared_ptr<const QuickFindIndex> index = m_libraryIndex.index();
-    if (!m_guide || !index || result.guide >= index->guides().size()) return;
+    if (!m_guide || !index || result.guideIndex >= index->guides().size()) return;
     const Result<QWidget*> shown =
-        showTarget(entryTarget(index->guides()[result.guide].path, result), keep);
+        showTarget(entryTarget(index->guides()[result.guideIndex].path, result), keep);
     if (!shown && !shown.failure().told) kit::beep();
 }
 
 EntryTarget entryTarget(const std::string& guide, const QuickFindResult& result) {
     EntryTarget target;
-    target.guide = guide;
+    target.guidePath = guide;
     target.offset = result.target.offset;
     if (result.target.kind == QuickFindTarget::Kind::ListLine)
         target.line = result.target.line;

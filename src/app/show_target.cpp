@@ -26,8 +26,8 @@ int matchPosition(std::u16string_view text, const EntryTarget::Match& match) {
 Result<QWidget*> Application::showTarget(const EntryTarget& target, QWidget* keep) {
     if (!m_guide) return Failure{Text::NoGuideOpened, {}};
     // Switching has reported why it could not be done.
-    if (!target.guide.empty() && !sameFile(target.guide, m_guide->path()) &&
-        !switchGuideKeeping(target.guide, keep))
+    if (!target.guidePath.empty() && !sameFile(target.guidePath, m_guide->path()) &&
+        !switchGuideKeeping(target.guidePath, keep))
         return Failure{Text::NoGuideOpened, {}, 1, true};
     QWidget* window = openEntryAt(target.offset, target.title, target.line);
     if (!window) return Failure{Text::EntryLeadsNowhere, {}};

@@ -12,11 +12,12 @@ namespace quillo::instance {
 
 namespace {
 
-/// The milliseconds of a steady clock.
-long long nowMs() {
+/// The microseconds of a steady clock: fine enough that a wait of N milliseconds never ends
+/// before N milliseconds have passed, as whole milliseconds cut down would let it.
+long long nowUs() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+    return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
 }
 
 /// Closes its descriptor when it goes.
@@ -36,14 +37,14 @@ HandOver handOver(const std::string& socketPath, const Request& request, int tim
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     const Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
     if (socket.fd < 0) return {};
-    const long long deadline = nowMs() + timeoutMs;
+    const long long deadline = nowUs() + timeoutMs * 1000LL;
     for (;;) {
         if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
             break;
         if (errno == EINTR) continue;
         // A full queue of connections: the server may take this one a little later. Anything
         // else (nobody listens, no such socket) means none runs.
-        if (errno != EAGAIN || nowMs() >= deadline) return {};
+        if (errno != EAGAIN || nowUs() >= deadline) return {};
         ::poll(nullptr, 0, 5);
     }
     const std::string bytes = encodeRequest(request);
@@ -56,10 +57,11 @@ HandOver handOver(const std::string& socketPath, const Request& request, int tim
     std::string received;
     for (;;) {
         if (auto reply = parseReply(received)) return {HandOverEnd::Answered, std::move(*reply)};
-        const long long left = deadline - nowMs();
+        const long long left = deadline - nowUs();
         pollfd wait{socket.fd, POLLIN, 0};
         if (left <= 0) break;
-        const int ready = ::poll(&wait, 1, static_cast<int>(left));
+        // Rounded up: poll() waits whole milliseconds.
+        const int ready = ::poll(&wait, 1, static_cast<int>((left + 999) / 1000));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char buffer[4096];

@@ -19,8 +19,8 @@ enum class HitKind { List, Text };
 
 /// One matching line.
 struct Hit {
-    std::size_t guide = 0; ///< the guide's place in the list searched (0 for one guide)
-    std::string file;      ///< the guide's path
+    std::size_t guideIndex = 0; ///< the guide's place in the list searched (0 for one guide)
+    std::string file;           ///< the guide's path
     std::int32_t offset = kNoEntry;
     HitKind kind = HitKind::List;
     int line = 0;         ///< 1-based: the item's number in a list, the line's number in a text
@@ -33,8 +33,8 @@ struct Hit {
 /// A line on which the pattern met a limit of the matching engine: whether it matches is not
 /// known. The search of its guide ends there.
 struct GaveUp {
-    std::size_t guide = 0; ///< the guide's place in the list searched (0 for one guide)
-    std::string file;      ///< the guide's path
+    std::size_t guideIndex = 0; ///< the guide's place in the list searched (0 for one guide)
+    std::string file;           ///< the guide's path
     std::int32_t offset = kNoEntry;
     HitKind kind = HitKind::List;
     int line = 0;         ///< 1-based, as a hit's

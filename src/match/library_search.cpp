@@ -83,7 +83,7 @@ private:
         const bool complete = searchIn(codePage).search(
             ng, file, m_stop,
             [&](Hit&& hit) {
-                hit.guide = i;
+                hit.guideIndex = i;
                 characters += hit.text.size();
                 outcome.hits.push_back(std::move(hit));
                 if (outcome.hits.size() - sent >= batchSize ||
@@ -93,7 +93,7 @@ private:
                 }
             },
             [&](GaveUp&& gaveUp) {
-                gaveUp.guide = i;
+                gaveUp.guideIndex = i;
                 outcome.gaveUp = std::move(gaveUp);
             });
         if (!complete) {

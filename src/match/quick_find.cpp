@@ -551,14 +551,14 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
         std::vector<QuickFindResult> all;
         for (const Part& part : m_parts) {
             for (QuickFindResult& result : part.index->query(text, maxResults)) {
-                result.guide = part.guides[result.guide];
+                result.guideIndex = part.guides[result.guideIndex];
                 all.push_back(std::move(result));
             }
         }
         std::stable_sort(all.begin(), all.end(),
                          [](const QuickFindResult& a, const QuickFindResult& b) {
-                             return std::tuple(a.rank, a.text.size(), a.guide) <
-                                    std::tuple(b.rank, b.text.size(), b.guide);
+                             return std::tuple(a.rank, a.text.size(), a.guideIndex) <
+                                    std::tuple(b.rank, b.text.size(), b.guideIndex);
                          });
         if (all.size() > maxResults)
             all.erase(all.begin() + static_cast<std::ptrdiff_t>(maxResults), all.end());
@@ -688,8 +688,8 @@ std::optional<QuickFindResult> QuickFindIndex::firstWordMatch(std::u16string_vie
         for (const Part& part : m_parts) {
             std::optional<QuickFindResult> found = part.index->firstWordMatch(word);
             if (!found) continue;
-            found->guide = part.guides[found->guide];
-            if (!first || found->guide < first->guide) first = std::move(found);
+            found->guideIndex = part.guides[found->guideIndex];
+            if (!first || found->guideIndex < first->guideIndex) first = std::move(found);
         }
         return first;
     }
@@ -759,7 +759,7 @@ QuickFindResult QuickFindIndex::resultOf(std::size_t item, QuickFindRank rank,
     result.text.resize(length);
     std::transform(text, text + length, result.text.begin(),
                    [this](std::uint8_t b) { return m_table[b]; });
-    result.guide = source.guide;
+    result.guideIndex = source.guide;
     result.where = m_wheres[source.where];
     result.target = targetOf(item);
     result.rank = rank;

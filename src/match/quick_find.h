@@ -42,9 +42,9 @@ enum class QuickFindRank {
 
 /// One result of QuickFindIndex::query().
 struct QuickFindResult {
-    std::u16string text;   ///< the menu prompt or list line as shown, trimmed
-    std::size_t guide = 0; ///< the guide's place in QuickFindIndex::guides()
-    std::u16string where;  ///< "guide » menu » item", or the guide's title
+    std::u16string text;        ///< the menu prompt or list line as shown, trimmed
+    std::size_t guideIndex = 0; ///< the guide's place in QuickFindIndex::guides()
+    std::u16string where;       ///< "guide » menu » item", or the guide's title
     QuickFindTarget target;
     QuickFindRank rank = QuickFindRank::Substring;
     std::vector<std::size_t> positions; ///< the matched characters of `text`, ascending

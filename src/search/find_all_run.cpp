@@ -76,8 +76,8 @@ std::size_t bytesOf(const Hit& hit) {
 
 void FindAllRun::keepHits(std::vector<Hit>& batch) {
     for (Hit& hit : batch) {
-        if (hit.guide >= m_keptOfGuide.size()) continue;
-        Kept& ofGuide = m_keptOfGuide[hit.guide];
+        if (hit.guideIndex >= m_keptOfGuide.size()) continue;
+        Kept& ofGuide = m_keptOfGuide[hit.guideIndex];
         const std::size_t bytes = bytesOf(hit);
         if (ofGuide.hits >= m_caps.hitsPerGuide || m_kept.hits >= m_caps.hitsInAll ||
             ofGuide.bytes + bytes > m_caps.bytesPerGuide ||
@@ -122,8 +122,8 @@ void FindAllRun::deliver() {
     if (!hits.empty()) {
         m_hitsDelivered += hits.size();
         for (const Hit& hit : hits)
-            if (!m_guideHasHits[hit.guide]) {
-                m_guideHasHits[hit.guide] = true;
+            if (!m_guideHasHits[hit.guideIndex]) {
+                m_guideHasHits[hit.guideIndex] = true;
                 ++m_guidesWithHits;
             }
         emit hitsFound(hits);

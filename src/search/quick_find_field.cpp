@@ -175,8 +175,8 @@ void QuickFindField::refresh() {
         for (const std::size_t p : result.positions)
             positions.push_back(static_cast<int>(p));
         item->setData(kPositionsRole, QVariant::fromValue(positions));
-        if (result.guide < guides.size())
-            item->setData(kGuideRole, toQString(guides[result.guide].title));
+        if (result.guideIndex < guides.size())
+            item->setData(kGuideRole, toQString(guides[result.guideIndex].title));
         item->setToolTip(toQString(result.where));
         m_list->addItem(item);
     }

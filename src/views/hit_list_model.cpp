@@ -40,7 +40,7 @@ void HitListModel::appendHits(const std::vector<Hit>& hits) {
     // A batch holds runs of hits of one guide: each run is added at once.
     for (std::size_t from = 0; from < hits.size();) {
         std::size_t to = from + 1;
-        while (to < hits.size() && hits[to].guide == hits[from].guide)
+        while (to < hits.size() && hits[to].guideIndex == hits[from].guideIndex)
             ++to;
         const int row = groupRow(hits[from]);
         Group& group = m_groups[static_cast<std::size_t>(row)];
@@ -57,15 +57,15 @@ void HitListModel::appendHits(const std::vector<Hit>& hits) {
 
 int HitListModel::groupRow(const Hit& first) {
     const auto at =
-        std::lower_bound(m_groups.begin(), m_groups.end(), first.guide,
+        std::lower_bound(m_groups.begin(), m_groups.end(), first.guideIndex,
                          [](const Group& group, std::size_t guide) { return group.guide < guide; });
     const int row = static_cast<int>(at - m_groups.begin());
-    if (at != m_groups.end() && at->guide == first.guide) return row;
+    if (at != m_groups.end() && at->guide == first.guideIndex) return row;
     // The guide's title begins every place in it.
     const QString where = QString::fromStdU16String(first.where);
     const qsizetype cut = where.indexOf(QString::fromUtf16(kPlaceSeparator));
     Group group;
-    group.guide = first.guide;
+    group.guide = first.guideIndex;
     group.title = cut < 0 ? where : where.left(cut);
     group.file = QString::fromStdString(first.file);
     beginInsertRows({}, row, row);

@@ -65,8 +65,9 @@ TEST(LibrarySearch, SameHitsInGuideOrderOnAnyNumberOfThreads) {
     EXPECT_EQ(alone.hits.front().text, u"hit 0.0.0");
     EXPECT_EQ(alone.hits[7].text, u"hit 0.1.0");
     EXPECT_EQ(alone.hits.back().text, u"hit 11.13.6");
-    EXPECT_TRUE(std::is_sorted(alone.hits.begin(), alone.hits.end(),
-                               [](const Hit& a, const Hit& b) { return a.guide < b.guide; }));
+    EXPECT_TRUE(
+        std::is_sorted(alone.hits.begin(), alone.hits.end(),
+                       [](const Hit& a, const Hit& b) { return a.guideIndex < b.guideIndex; }));
     ASSERT_EQ(alone.failures.size(), 2U);
     EXPECT_EQ(alone.failures[0].path, lib.paths[5]);
     EXPECT_EQ(alone.failures[0].error, OpenError::Missing);
@@ -100,12 +101,13 @@ TEST(LibrarySearch, BatchesHoldEveryHitOnceEachOfOneGuide) {
     for (const auto& b : batches) {
         ASSERT_FALSE(b.empty());
         EXPECT_LE(b.size(), 5U);
-        EXPECT_TRUE(std::all_of(b.begin(), b.end(),
-                                [&](const Hit& h) { return h.guide == b.front().guide; }));
+        EXPECT_TRUE(std::all_of(b.begin(), b.end(), [&](const Hit& h) {
+            return h.guideIndex == b.front().guideIndex;
+        }));
         gathered.insert(gathered.end(), b.begin(), b.end());
     }
     std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const Hit& a, const Hit& b) { return a.guide < b.guide; });
+                     [](const Hit& a, const Hit& b) { return a.guideIndex < b.guideIndex; });
     EXPECT_EQ(gathered, result.hits);
 }
 
@@ -129,7 +131,7 @@ TEST(LibrarySearch, HitsTakenInBatchesAreNotKept) {
     for (const auto& b : batches)
         gathered.insert(gathered.end(), b.begin(), b.end());
     std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const Hit& a, const Hit& b) { return a.guide < b.guide; });
+                     [](const Hit& a, const Hit& b) { return a.guideIndex < b.guideIndex; });
     EXPECT_EQ(gathered, kept.hits);
     ASSERT_EQ(result.failures.size(), kept.failures.size());
     EXPECT_EQ(result.failures[0].path, kept.failures[0].path);
@@ -165,7 +167,7 @@ TEST(LibrarySearch, EveryGuideIsToldDoneOnceAfterItsLastBatch) {
         const auto result = searchGuides(
             lib.paths, hitMatcher(), options, {},
             [&](std::vector<Hit>&& batch) {
-                EXPECT_FALSE(done.count(batch.front().guide)) << batch.front().guide;
+                EXPECT_FALSE(done.count(batch.front().guideIndex)) << batch.front().guideIndex;
                 handedOn.insert(handedOn.end(), batch.begin(), batch.end());
             },
             [&](std::size_t guide) {
@@ -177,7 +179,7 @@ TEST(LibrarySearch, EveryGuideIsToldDoneOnceAfterItsLastBatch) {
         std::iota(all.begin(), all.end(), std::size_t{0});
         EXPECT_EQ(told, all);
         std::stable_sort(handedOn.begin(), handedOn.end(),
-                         [](const Hit& a, const Hit& b) { return a.guide < b.guide; });
+                         [](const Hit& a, const Hit& b) { return a.guideIndex < b.guideIndex; });
         // Without its hits kept, the result holds none: they went to the handler only.
         EXPECT_EQ(result.hits, keepHits ? handedOn : std::vector<Hit>{});
         // Guide g has 3 + g lists of 7 items: 7 * (12 * 3 + 0 + 1 + ... + 11) hits in all.
@@ -209,7 +211,7 @@ TEST(LibrarySearch, EachGuideIsReadInTheCodePageGivenForIt) {
             Matcher::compile(std::u16string(kThreeCodePages[i].word), MatchOptions{}));
         const auto result = searchGuides(paths, matcher, own);
         ASSERT_EQ(result.hits.size(), 1u);
-        EXPECT_EQ(result.hits[0].guide, i);
+        EXPECT_EQ(result.hits[0].guideIndex, i);
         EXPECT_EQ(result.hits[0].line, 2);
         EXPECT_EQ(result.hits[0].text, kThreeCodePages[i].sentence);
         EXPECT_TRUE(searchGuides(paths, matcher, all437).hits.empty());
@@ -242,7 +244,7 @@ TEST(LibrarySearch, AMatchingLimitIsToldWithItsPlace) {
         EXPECT_FALSE(result.stopped);
         ASSERT_EQ(result.gaveUp.size(), std::size_t{1});
         const GaveUp& gaveUp = result.gaveUp[0];
-        EXPECT_EQ(gaveUp.guide, std::size_t{1});
+        EXPECT_EQ(gaveUp.guideIndex, std::size_t{1});
         EXPECT_EQ(gaveUp.file, paths[1]);
         EXPECT_EQ(gaveUp.offset, w.offsetOf(runaway));
         EXPECT_EQ(gaveUp.kind, HitKind::List);
@@ -254,7 +256,7 @@ TEST(LibrarySearch, AMatchingLimitIsToldWithItsPlace) {
         std::vector<std::u16string> runawayHits;
         std::size_t others = 0;
         for (const Hit& hit : result.hits) {
-            if (hit.guide == 1) {
+            if (hit.guideIndex == 1) {
                 runawayHits.push_back(hit.text);
                 EXPECT_TRUE(hit.offset != gaveUp.offset || hit.line < gaveUp.line);
             } else {

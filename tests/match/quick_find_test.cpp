@@ -269,7 +269,7 @@ TEST(QuickFind, FirstWordMatchNamesWholeWordsOnly) {
         ASSERT_EQ(found.has_value(), c.text.has_value()) << name;
         if (!found) continue;
         EXPECT_EQ(found->text, *c.text) << name;
-        EXPECT_EQ(found->guide, c.guide) << name;
+        EXPECT_EQ(found->guideIndex, c.guide) << name;
         EXPECT_EQ(found->target.kind, c.kind) << name;
         EXPECT_EQ(found->target.line, c.line) << name;
         EXPECT_EQ(found->rank, Rank::Prefix) << name;
@@ -459,13 +459,13 @@ TEST(QuickFind, ReadsEachGuideInItsOwnCodePage) {
         SCOPED_TRACE(foreign.codePage);
         const auto found = index.query(foreign.word, 5);
         ASSERT_EQ(found.size(), 1U);
-        EXPECT_EQ(found[0].guide, g);
+        EXPECT_EQ(found[0].guideIndex, g);
         EXPECT_EQ(found[0].text, foreign.sentence);
         EXPECT_EQ(found[0].rank, Rank::WordStart);
         ASSERT_TRUE(index.firstWordMatch(u"Menu"));
         EXPECT_TRUE(asIfAll437.query(foreign.word, 5).empty());
     }
-    EXPECT_EQ(index.firstWordMatch(u"Menu")->guide, 0U);
+    EXPECT_EQ(index.firstWordMatch(u"Menu")->guideIndex, 0U);
 }
 
 } // namespace

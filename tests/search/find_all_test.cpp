@@ -94,7 +94,7 @@ struct Received {
 Hit hitOf(std::size_t guide, const std::string& file, const std::u16string& where,
           const std::u16string& text, MatchSpan match) {
     Hit hit;
-    hit.guide = guide;
+    hit.guideIndex = guide;
     hit.file = file;
     hit.where = where;
     hit.text = text;
@@ -359,7 +359,7 @@ private slots:
         QCOMPARE(got.total, paths.size());
         // Each guide's hits in walk order; the guides' batches may interleave.
         std::stable_sort(got.hits.begin(), got.hits.end(),
-                         [](const Hit& a, const Hit& b) { return a.guide < b.guide; });
+                         [](const Hit& a, const Hit& b) { return a.guideIndex < b.guideIndex; });
         QVERIFY(got.hits == expected);
         // Nothing comes after the end.
         QTest::qWait(50);
@@ -404,8 +404,8 @@ private slots:
         for (const Hit& hit : got.hits) {
             const std::size_t size =
                 sizeof(Hit) + hit.file.size() + 2 * (hit.where.size() + hit.text.size());
-            ++hitsOf[hit.guide];
-            bytesOf[hit.guide] += size;
+            ++hitsOf[hit.guideIndex];
+            bytesOf[hit.guideIndex] += size;
             bytes += size;
         }
         QCOMPARE(got.finishedHits, got.hits.size());
@@ -564,7 +564,7 @@ private slots:
             QTRY_COMPARE(got.finishedCount, 1);
             std::vector<std::size_t> found;
             for (const Hit& hit : got.hits)
-                found.push_back(hit.guide);
+                found.push_back(hit.guideIndex);
             QCOMPARE(found, guides);
         }
     }
@@ -586,7 +586,7 @@ private slots:
             run.start();
             QTRY_COMPARE(got.finishedCount, 1);
             QCOMPARE(got.hits.size(), std::size_t{1});
-            QCOMPARE(got.hits[0].guide, i);
+            QCOMPARE(got.hits[0].guideIndex, i);
             QVERIFY(got.hits[0].text == kThreeCodePages[i].sentence);
             QCOMPARE(got.done, kThreeCodePages.size());
         }

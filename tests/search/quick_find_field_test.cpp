@@ -114,7 +114,7 @@ private slots:
         const auto result = chosen.at(0).at(0).value<QuickFindResult>();
         QCOMPARE(result, field.results().at(2));
         QCOMPARE(result.text, std::u16string(u"background-clip"));
-        QCOMPARE(result.guide, std::size_t(0));
+        QCOMPARE(result.guideIndex, std::size_t(0));
         QCOMPARE(result.target.line, 1);
         // Up stops at the first result.
         for (int i = 0; i < 5; ++i)
@@ -188,7 +188,7 @@ private slots:
         QTest::keyClick(dialog.field()->edit(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosen().text, std::u16string(u"ARRAY()"));
-        QCOMPARE(dialog.chosen().guide, std::size_t(1));
+        QCOMPARE(dialog.chosen().guideIndex, std::size_t(1));
 
         QuickFindDialog other(nullptr, kTextsInEnglish);
         other.show();

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         for (std::size_t r = 0; r < results.size(); ++r) {
             const auto& result = results[r];
             std::cout << (r > 0 ? "," : "") << "{\"text\":" << json(result.text)
-                      << ",\"where\":" << json(result.where) << ",\"guide\":" << result.guide
+                      << ",\"where\":" << json(result.where) << ",\"guide\":" << result.guideIndex
                       << ",\"rank\":\"" << rankName(result.rank) << "\",\"positions\":[";
             for (std::size_t p = 0; p < result.positions.size(); ++p)
                 std::cout << (p > 0 ? "," : "") << result.positions[p];
