@@ -182,23 +182,26 @@ std::string makeStyleClassRules() {
     note(TextStyle{-1, false, false, true});
 
     std::string out = ".b { font-weight: bold }\n.u { text-decoration: underline }\n";
-    const auto rules = [&out](const auto& groups, const char* property) {
-        // A dozen selectors a line.
-        for (const auto& [value, names] : groups) {
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                if (i > 0) out += i % 12 == 0 ? ",\n" : ", ";
-                out += names[i];
-            }
-            out += " { ";
-            out += property;
-            out += ": ";
-            out += value;
-            out += " }\n";
-        }
-    };
-    rules(byColour, "color");
-    rules(byBackground, "background");
+    // A dozen selectors a line.
+    appendGroupedRules(out, byColour, "color", 12);
+    appendGroupedRules(out, byBackground, "background", 12);
     return out;
+}
+
+void appendGroupedRules(std::string& out,
+                        const std::map<std::string, std::vector<std::string>>& groups,
+                        const char* property, std::size_t perLine) {
+    for (const auto& [value, names] : groups) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i > 0) out += i % perLine == 0 ? ",\n" : ", ";
+            out += names[i];
+        }
+        out += " { ";
+        out += property;
+        out += ": ";
+        out += value;
+        out += " }\n";
+    }
 }
 
 void appendStyledHtml(OutputBuffer& out, std::u16string_view text, const StyleRuns& runs,

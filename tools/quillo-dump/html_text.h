@@ -5,6 +5,7 @@
 #include "guide/text_style.h"
 #include "quillo-dump/output_buffer.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ private:
 /// page's head needs nothing from its sections: each colour is set once for all the classes
 /// that show it. The colours are those shownColours() gives for a page of black text on white.
 std::string makeStyleClassRules();
+
+/// Appends one CSS rule a value of `groups` (value -> the selectors that take it), giving
+/// `property` that value; `perLine` selectors a line.
+void appendGroupedRules(std::string& out,
+                        const std::map<std::string, std::vector<std::string>>& groups,
+                        const char* property, std::size_t perLine);
 
 /// The rules makeStyleClassRules() makes, as stored (style_class_rules.cpp): what every page
 /// holds.

@@ -42,21 +42,8 @@ std::string rulesFor(const std::string& scope,
             note(TextStyle{colour, false, false, reverse});
     note(TextStyle{-1, false, false, true});
     std::string out;
-    const auto rules = [&out](const auto& groups, const char* property) {
-        for (const auto& [value, names] : groups) {
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                if (i > 0) out += i % 6 == 0 ? ",\n" : ", ";
-                out += names[i];
-            }
-            out += " { ";
-            out += property;
-            out += ": ";
-            out += value;
-            out += " }\n";
-        }
-    };
-    rules(byColour, "color");
-    rules(byBackground, "background");
+    appendGroupedRules(out, byColour, "color", 6);
+    appendGroupedRules(out, byBackground, "background", 6);
     return out;
 }
 
