@@ -39,40 +39,31 @@ NgFile NgFile::probe(std::string path, const CodePageTable* table) {
     return ng;
 }
 
-NgFile NgFile::opened(std::string path, const CodePageTable* table) {
+NgFile NgFile::openedHolding(std::string path, const CodePageTable* table, Holding holding) {
     NgFile ng;
     ng.m_path = std::move(path);
     ng.m_codePage = table;
+    ng.m_holdWholeFirst = holding == Holding::Whole || holding == Holding::Mapped;
+    ng.m_mapWhole = holding == Holding::Mapped;
+    ng.m_byRecords = holding == Holding::ByRecords;
     ng.open();
     return ng;
+}
+
+NgFile NgFile::opened(std::string path, const CodePageTable* table) {
+    return openedHolding(std::move(path), table, Holding::OnReads);
 }
 
 NgFile NgFile::readWhole(std::string path, const CodePageTable* table) {
-    NgFile ng;
-    ng.m_path = std::move(path);
-    ng.m_codePage = table;
-    ng.m_holdWholeFirst = true;
-    ng.open();
-    return ng;
+    return openedHolding(std::move(path), table, Holding::Whole);
 }
 
 NgFile NgFile::mapWhole(std::string path, const CodePageTable* table) {
-    NgFile ng;
-    ng.m_path = std::move(path);
-    ng.m_codePage = table;
-    ng.m_holdWholeFirst = true;
-    ng.m_mapWhole = true;
-    ng.open();
-    return ng;
+    return openedHolding(std::move(path), table, Holding::Mapped);
 }
 
 NgFile NgFile::openedByRecords(std::string path, const CodePageTable* table) {
-    NgFile ng;
-    ng.m_path = std::move(path);
-    ng.m_codePage = table;
-    ng.m_byRecords = true;
-    ng.open();
-    return ng;
+    return openedHolding(std::move(path), table, Holding::ByRecords);
 }
 
 NgFile NgFile::fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table) {

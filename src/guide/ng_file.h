@@ -108,6 +108,10 @@ public:
     const std::optional<std::vector<NgMenu>>& menus() const { return m_menus; }
 
 private:
+    /// How the named openers hold the file.
+    enum class Holding { OnReads, Whole, Mapped, ByRecords };
+    static NgFile openedHolding(std::string path, const CodePageTable* table, Holding holding);
+
     NgFile() = default;
     bool openSource();
     bool openAndReadHeader();
