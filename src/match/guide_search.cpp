@@ -1,9 +1,12 @@
 #include "match/guide_search.h"
 
+#include "guide/decode.h"
 #include "guide/guide_walk.h"
+#include "guide/plain_run.h"
 #include "guide/record_layout.h"
 #include "match/entry_location.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -11,7 +14,8 @@ namespace quillo {
 
 namespace {
 
-// Finds the hits of one entry; `where` is made only when a line matches.
+// Finds the hits of one entry, or of lines handed on one by one; `where` is made only when a
+// line matches.
 class EntrySearch final {
 public:
     EntrySearch(const NgFile& ng, const Matcher& matcher, const std::function<void(Hit&&)>& onHit,
@@ -22,26 +26,30 @@ public:
     // pattern that runs away on one line mostly does on its like, each time for seconds, and
     // one line per guide tells the user all there is to tell.
     bool entry(const NgEntry& entry) {
-        return forEachLine(entry, [&](const EntryLine& line) {
-            const LineMatch match = m_matcher.findChecked(line.text);
-            if (match.limitReached()) {
-                if (m_onGaveUp)
-                    m_onGaveUp({0, m_ng.path(), entry.offset(), line.kind, line.number,
-                                hitWhere(m_ng, entry), Matcher::limitReason(match)});
-                return false;
-            }
-            if (!match.found()) return true;
-            Hit hit;
-            hit.file = m_ng.path();
-            hit.offset = entry.offset();
-            hit.kind = line.kind;
-            hit.line = line.number;
-            hit.where = hitWhere(m_ng, entry);
-            hit.text = line.text;
-            hit.match = match.span;
-            m_onHit(std::move(hit));
-            return true;
-        });
+        const LineRecord record{entry.offset(), entry.menu(), entry.menuItem()};
+        return forEachLine(entry, [&](const EntryLine& l) { return line(record, l); });
+    }
+
+    bool line(const LineRecord& record, const EntryLine& line) {
+        const LineMatch match = m_matcher.findChecked(line.text);
+        if (match.limitReached()) {
+            if (m_onGaveUp)
+                m_onGaveUp({0, m_ng.path(), record.offset, line.kind, line.number,
+                            hitWhere(m_ng, record.menu, record.menuItem),
+                            Matcher::limitReason(match)});
+            return false;
+        }
+        if (!match.found()) return true;
+        Hit hit;
+        hit.file = m_ng.path();
+        hit.offset = record.offset;
+        hit.kind = line.kind;
+        hit.line = line.number;
+        hit.where = hitWhere(m_ng, record.menu, record.menuItem);
+        hit.text = line.text;
+        hit.match = match.span;
+        m_onHit(std::move(hit));
+        return true;
     }
 
 private:
@@ -50,6 +58,108 @@ private:
     const std::function<void(Hit&&)>& m_onHit;
     const GaveUpHandler& m_onGaveUp;
 };
+
+// The needle of `matcher` in `table`: its fixed string, or for a regular expression the
+// character every line it matches holds, in either case (a caseless part of the pattern may
+// match it in another).
+std::optional<StoredNeedle> needleOf(const Matcher& matcher, const CodePageTable& table) {
+    if (matcher.options().syntax == PatternSyntax::Fixed) return StoredNeedle::make(matcher, table);
+    const auto required = matcher.requiredCharacter();
+    if (!required) return std::nullopt;
+    const auto one = Matcher::compile(std::u16string(1, *required), MatchOptions{});
+    const auto* fixed = std::get_if<Matcher>(&one);
+    return fixed ? StoredNeedle::make(*fixed, table) : std::nullopt;
+}
+
+// Decodes one string of a record at a time into the text NgEntry shows for it (its style escapes
+// give nothing), the plain runs 16 bytes at a time where the table allows, into a buffer kept
+// for the thread.
+class StringDecoder final {
+public:
+    explicit StringDecoder(const CodePageTable& table)
+        : m_table(table),
+          m_wide(plainRunPath() == PlainRunPath::Sse2 && showsAsciiAsItself(table)) {}
+
+    // The `length` bytes at `from` hold no caret and no blank run: one character each.
+    std::u16string_view plain(const std::uint8_t* from, std::size_t length, std::size_t readable) {
+        char16_t* const out = room(length);
+        if (m_wide)
+            decode_detail::writePlainWide(from, length, readable, m_table, out);
+        else
+            for (std::size_t i = 0; i < length; ++i)
+                out[i] = m_table[from[i] ^ kScramble];
+        return {out, length};
+    }
+
+    // The string at `q` of `body`, `length` bytes before its terminator, escapes and all.
+    std::u16string_view escaped(Bytes body, std::size_t q, std::size_t length) {
+        const Bytes stored = body.subspan(q, length);
+        if (!m_wide) {
+            char16_t* const out = room(decodedLength(stored, StringKind::Text));
+            const char16_t* end = decodeInto(stored, StringKind::Text, m_table, out);
+            return {out, static_cast<std::size_t>(end - out)};
+        }
+        Sink sink{*this, room(length), m_table};
+        decode_detail::walkStringsWide(body, q, 1, sink);
+        const char16_t* const start = buffer().data();
+        return {start, static_cast<std::size_t>(sink.out - start)};
+    }
+
+private:
+    // The slack the wide writes need beyond what they keep.
+    static constexpr std::size_t kSlack = 64;
+
+    struct Sink {
+        StringDecoder& d;
+        char16_t* out;
+        const CodePageTable& table;
+        void plain(const std::uint8_t* from, std::size_t k, std::size_t n) {
+            decode_detail::writePlainWide(from, k, n, table, out);
+            out += k;
+        }
+        void put(std::uint8_t c) { *out++ = table[c]; }
+        void blanks(std::size_t k) {
+            out = d.grow(out, k);
+            decode_detail::fillBlanks(out, k, table[' ']);
+            out += k;
+        }
+        void style(char) {}
+        void colour(std::uint8_t) {}
+        void endString() {}
+    };
+
+    // A buffer with room for `units` and the slack; where it starts.
+    char16_t* room(std::size_t units) {
+        std::u16string& b = buffer();
+        if (b.size() < units + kSlack) b.resize(units + kSlack);
+        m_end = b.data() + b.size();
+        return b.data();
+    }
+    // Makes room for k more units after `out` (every other output takes at most a unit a stored
+    // byte, which room() made room for); where `out` lies afterwards.
+    char16_t* grow(char16_t* out, std::size_t k) {
+        if (out + k + kSlack <= m_end) return out;
+        std::u16string& b = buffer();
+        const auto used = static_cast<std::size_t>(out - b.data());
+        b.resize(std::max(2 * b.size(), used + k + kSlack));
+        m_end = b.data() + b.size();
+        return b.data() + used;
+    }
+    static std::u16string& buffer() {
+        static thread_local std::u16string b;
+        return b;
+    }
+
+    const CodePageTable& m_table;
+    const bool m_wide;
+    char16_t* m_end = nullptr;
+};
+
+// True when no character of `table` is a CR or a LF: a decoded string is then one line.
+bool showsNoLineBreak(const CodePageTable& table) {
+    return std::none_of(table.begin(), table.end(),
+                        [](char16_t c) { return c == u'\r' || c == u'\n'; });
+}
 
 } // namespace
 
@@ -89,10 +199,13 @@ bool forEachLine(const NgEntry& entry, const std::function<bool(const EntryLine&
 }
 
 std::u16string hitWhere(const NgFile& ng, const NgEntry& entry) {
+    return hitWhere(ng, entry.menu(), entry.menuItem());
+}
+
+std::u16string hitWhere(const NgFile& ng, int menu, int menuItem) {
     static const std::vector<NgMenu> none;
     const auto& menus = ng.menus() ? *ng.menus() : none;
-    const std::u16string location =
-        entryLocation(ng.title(), menus, entry.menu(), entry.menuItem());
+    const std::u16string location = entryLocation(ng.title(), menus, menu, menuItem);
     return location.empty() ? guideLocation(ng.title()) : location;
 }
 
@@ -115,14 +228,23 @@ bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& sc
 StoredGuideSearch::StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
                                      const CodePageTable* codePage)
     : m_matcher(matcher), m_scope(scope),
-      m_needle(StoredNeedle::make(matcher, codePage ? *codePage : cp437())) {}
+      m_needle(needleOf(matcher, codePage ? *codePage : cp437())) {}
 
 bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token stop,
                                const std::function<void(Hit&&)>& onHit,
                                const GaveUpHandler& onGaveUp) const {
     EntrySearch search(ng, m_matcher, onHit, onGaveUp);
-    return searchEntries(ng, file, std::move(stop),
-                         [&](const NgEntry& entry) { return search.entry(entry); });
+    return searchLines(
+        ng, file, std::move(stop), [&](const NgEntry& entry) { return search.entry(entry); },
+        [&](const LineRecord& record, const EntryLine& line) { return search.line(record, line); });
+}
+
+bool StoredGuideSearch::searchLines(const NgFile& ng, Bytes file, std::stop_token stop,
+                                    const EntryHandler& onEntry,
+                                    const LineHandler& onLine) const {
+    if (!m_needle || !showsNoLineBreak(ng.codePage()))
+        return walk(ng, file, std::move(stop), m_needle ? &*m_needle : nullptr, onEntry);
+    return walk(ng, file, std::move(stop), &*m_needle, onEntry, &onLine);
 }
 
 bool StoredGuideSearch::searchEntries(const NgFile& ng, Bytes file, std::stop_token stop,
@@ -136,7 +258,8 @@ bool StoredGuideSearch::walkEntries(const NgFile& ng, Bytes file, std::stop_toke
 }
 
 bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
-                             const StoredNeedle* needle, const EntryHandler& onEntry) const {
+                             const StoredNeedle* needle, const EntryHandler& onEntry,
+                             const LineHandler* onLine) const {
     bool stopped = false;
     const auto escapes = needle ? needle->escapesOf(file) : StoredNeedle::GuideEscapes{};
     // No record of the guide's own bytes can match: the walk would find nothing.
@@ -160,9 +283,44 @@ bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
         links.assign(record.links.begin(), record.links.end());
         if (!record.isShort && m_scope.listsOnly) return true;
         if (needle && !needle->mayMatch(record, escapes)) return true;
+        if (onLine) return recordLines(ng, record, offset, escapes, *onLine);
         return onEntry(ng.entryAt(offset));
     });
     return !stopped;
+}
+
+bool StoredGuideSearch::recordLines(const NgFile& ng, const RecordLayout& record,
+                                    std::int32_t offset,
+                                    const StoredNeedle::GuideEscapes& escapes,
+                                    const LineHandler& onLine) const {
+    const LineRecord where{offset, record.menu, record.menuItem};
+    const HitKind kind = record.isShort ? HitKind::List : HitKind::Text;
+    const Bytes body = record.body;
+    StringDecoder decoder(ng.codePage());
+    // The strings NgEntry decodes, in its order: a list's items all (those beyond the body
+    // empty), a text's lines as far as the body holds them. An empty string holds no match of a
+    // needle's pattern, which has at least one character.
+    std::size_t q = record.firstString;
+    for (std::size_t i = 0; i < record.count && q < body.size(); ++i) {
+        const std::uint8_t* const string = body.data() + q;
+        const std::size_t left = body.size() - q;
+        const std::size_t plain = decode_detail::plainRunLengthWide(string, left);
+        std::u16string_view text;
+        if (plain == left || string[plain] == decode_detail::kStoredEnd) {
+            // Most strings hold no escape: their stored bytes tell whether they may match.
+            q += plain + 1;
+            if (!m_needle->plainHolds(Bytes(string, plain))) continue;
+            text = decoder.plain(string, plain, left);
+        } else {
+            const std::size_t length = storedStringLength(body.subspan(q)) - 1;
+            const std::size_t at = q;
+            q += length + 1;
+            if (!m_needle->mayShowAll(body.subspan(at, length), escapes)) continue;
+            text = decoder.escaped(body, at, length);
+        }
+        if (!onLine(where, {kind, static_cast<int>(i + 1), text})) return false;
+    }
+    return true;
 }
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 
 #include "guide/ng_file.h"
 #include "match/matcher.h"
+#include "guide/record_layout.h"
 #include "match/stored_needle.h"
 
 #include <cstddef>
@@ -67,8 +68,22 @@ bool forEachLine(const NgEntry& entry, const std::function<bool(const EntryLine&
 /// title for an entry of no menu.
 std::u16string hitWhere(const NgFile& ng, const NgEntry& entry);
 
+/// Where `ng`'s entry of menu `menu` and item `menuItem` (1-based, 0 for none) belongs, as
+/// hitWhere() says it.
+std::u16string hitWhere(const NgFile& ng, int menu, int menuItem);
+
 /// Receives an entry of a walk; returning false ends the walk of that guide.
 using EntryHandler = std::function<bool(const NgEntry& entry)>;
+
+/// The record a line of StoredGuideSearch::searchLines() lies in.
+struct LineRecord {
+    std::int32_t offset = kNoEntry;
+    int menu = 0;     ///< as NgEntry::menu()
+    int menuItem = 0; ///< as NgEntry::menuItem()
+};
+
+/// Receives a line of a walk; returning false ends the walk of that guide.
+using LineHandler = std::function<bool(const LineRecord& record, const EntryLine& line)>;
 
 /// Searches every entry the walk of the open guide `ng` reaches, each once, in walk order, and
 /// calls `onHit` for each matching line. Ends as soon as `stop` is requested; false then. A line
@@ -100,15 +115,28 @@ public:
     bool searchEntries(const NgFile& ng, Bytes file, std::stop_token stop,
                        const EntryHandler& onEntry) const;
 
+    /// The walk of searchEntries() that decodes only the lines that may hold a match and hands
+    /// each on to `onLine`, in order, with its number in its entry; an entry whose lines cannot
+    /// be told apart so (the pattern has no character to look for, or the record lies outside
+    /// `file`) goes to `onEntry` whole. Every line that matches is handed on, once, in the order
+    /// of searchEntries(); lines that do not may be too. Ends when a handler returns false.
+    bool searchLines(const NgFile& ng, Bytes file, std::stop_token stop,
+                     const EntryHandler& onEntry, const LineHandler& onLine) const;
+
     /// The walk of searchEntries() that hands on every entry of the scope, whether its lines
     /// may match or not (for a search of the lines that do not match).
     bool walkEntries(const NgFile& ng, Bytes file, std::stop_token stop,
                      const EntryHandler& onEntry) const;
 
 private:
-    // The walk of the two above, filtered by the needle when `needle` is set.
+    // The walk of the three above, filtered by the needle when `needle` is set, its lines
+    // handed to `onLine` when that is set.
     bool walk(const NgFile& ng, Bytes file, std::stop_token stop, const StoredNeedle* needle,
-              const EntryHandler& onEntry) const;
+              const EntryHandler& onEntry, const LineHandler* onLine = nullptr) const;
+    // Hands the lines of `record` that may match to `onLine`; false when it returned false.
+    // `escapes` are the needle's escapes of the record's guide.
+    bool recordLines(const NgFile& ng, const RecordLayout& record, std::int32_t offset,
+                     const StoredNeedle::GuideEscapes& escapes, const LineHandler& onLine) const;
 
     const Matcher& m_matcher;
     SearchScope m_scope;

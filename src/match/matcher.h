@@ -70,6 +70,11 @@ public:
     /// exceeded").
     static std::string limitReason(const LineMatch& match);
 
+    /// A character that every line the pattern matches holds, as the matching engine found it
+    /// while compiling (a required literal); nothing when it found none. With PCRE2_CASELESS in
+    /// play the line may hold it in another case.
+    std::optional<char16_t> requiredCharacter() const;
+
     /// The options the pattern was compiled with.
     const MatchOptions& options() const { return m_options; }
     /// The pattern as given.

@@ -450,6 +450,13 @@ bool StoredNeedle::decodedHolds(Bytes string) const {
     return holds(shown.data(), static_cast<std::size_t>(shownEnd - shown.data()), m_oem);
 }
 
+bool StoredNeedle::mayHold(Bytes stored) const {
+    // Without a caret or a blank run every stored byte stands for one character of its own.
+    const std::size_t plain = decode_detail::plainRunLengthWide(stored.data(), stored.size());
+    if (plain == stored.size()) return plainHolds(stored);
+    return decodedHolds(stored);
+}
+
 bool StoredNeedle::escapedStringsHold(Bytes region, const GuideEscapes& guide) const {
     const std::uint8_t* const data = region.data();
     const std::size_t n = region.size();

@@ -55,6 +55,20 @@ public:
     /// escapesOf() gave for the record's guide.
     bool mayMatch(const RecordLayout& record, const GuideEscapes& guide) const;
 
+    /// False only when the one string `stored` (an item or a line as stored, its terminator left
+    /// out) cannot hold a match; it says yes only when the string, decoded, holds the pattern's
+    /// characters (whole words and whole lines are the matcher's to check).
+    bool mayHold(Bytes stored) const;
+    /// mayHold() of a string known to hold no caret and no blank run: each of its stored bytes
+    /// stands for one character.
+    bool plainHolds(Bytes stored) const { return holds(stored.data(), stored.size(), m_stored); }
+    /// False when the one string `stored` (escapes and all) cannot show some of the pattern's
+    /// rarest characters; `guide` is what escapesOf() gave for its guide. Cheaper than decoding
+    /// it, and a string that can show them all may still hold no match.
+    bool mayShowAll(Bytes stored, const GuideEscapes& guide) const {
+        return showsEveryPivot(stored, guide);
+    }
+
 private:
     using ByteSet = std::array<bool, 256>;
     // A position of the pattern whose characters are looked for before the whole pattern.

@@ -36,9 +36,19 @@ public:
 private:
     // Looks at one entry; false when the guide's search is over.
     bool entry(const NgEntry& entry);
+    // Looks at one line that may match (without context); false when the guide's search is over.
+    bool line(const LineRecord& record, const EntryLine& line);
+    // Lines around a selected one are printed.
+    bool contextWanted() const;
+    // The spans of every match of a selected line are printed.
+    bool wantMatches() const;
+    // The first selected line decides what is printed for the guide.
+    bool decides() const;
+    // Keeps the message of a matching limit met on a line; false.
+    bool gaveUp(std::int32_t offset, int lineNumber);
     // Every match of `text` from its first one, `first`; false when a limit was met.
     bool matchesOf(std::u16string_view text, const MatchSpan& first, std::vector<MatchSpan>& out);
-    void printLine(const NgEntry& entry, const EntryLine& line, LineRole role,
+    void printLine(const LineRecord& record, const EntryLine& line, LineRole role,
                    const std::vector<MatchSpan>& matches);
     void printName();
     void flushWhenFull();
@@ -51,8 +61,11 @@ private:
     const Flush* m_flush = nullptr;
     const std::string* m_name = nullptr;
     std::string m_out;
-    std::string m_where;      // the current entry's place, UTF-8, made when first printed
-    bool m_whereMade = false; // m_where is the current entry's
+    std::string m_where;                   // an entry's place, UTF-8, made when first printed
+    std::int32_t m_whereOffset = kNoEntry; // the entry m_where is of
+    PrintedPlace m_place;                  // the place of m_whereOffset's lines in m_placeRole
+    bool m_placeMade = false;
+    LineRole m_placeRole = LineRole::Selected;
     bool m_printedAny = false;
     GuideGrepResult m_result;
     std::vector<EntryLine> m_lines;
