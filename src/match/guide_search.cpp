@@ -240,8 +240,7 @@ bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token sto
 }
 
 bool StoredGuideSearch::searchLines(const NgFile& ng, Bytes file, std::stop_token stop,
-                                    const EntryHandler& onEntry,
-                                    const LineHandler& onLine) const {
+                                    const EntryHandler& onEntry, const LineHandler& onLine) const {
     if (!m_needle || !showsNoLineBreak(ng.codePage()))
         return walk(ng, file, std::move(stop), m_needle ? &*m_needle : nullptr, onEntry);
     return walk(ng, file, std::move(stop), &*m_needle, onEntry, &onLine);
@@ -290,8 +289,7 @@ bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
 }
 
 bool StoredGuideSearch::recordLines(const NgFile& ng, const RecordLayout& record,
-                                    std::int32_t offset,
-                                    const StoredNeedle::GuideEscapes& escapes,
+                                    std::int32_t offset, const StoredNeedle::GuideEscapes& escapes,
                                     const LineHandler& onLine) const {
     const LineRecord where{offset, record.menu, record.menuItem};
     const HitKind kind = record.isShort ? HitKind::List : HitKind::Text;

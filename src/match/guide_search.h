@@ -2,8 +2,8 @@
 #pragma once
 
 #include "guide/ng_file.h"
-#include "match/matcher.h"
 #include "guide/record_layout.h"
+#include "match/matcher.h"
 #include "match/stored_needle.h"
 
 #include <cstddef>

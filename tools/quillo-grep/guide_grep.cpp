@@ -114,8 +114,7 @@ bool GuideGrep::matchesOf(std::u16string_view text, const MatchSpan& first,
 bool GuideGrep::gaveUp(std::int32_t offset, int lineNumber) {
     m_result.limitMessage = "quillo-grep: " + *m_name + ": the pattern met a matching " +
                             "limit (backtracking, depth or memory) in the entry at " +
-                            std::to_string(offset) + ", line " + std::to_string(lineNumber) +
-                            "\n";
+                            std::to_string(offset) + ", line " + std::to_string(lineNumber) + "\n";
     return false;
 }
 
