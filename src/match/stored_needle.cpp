@@ -31,8 +31,6 @@ constexpr std::size_t kMemchrBytes = 3;
 // How many of the pattern's characters a record must be able to show before it is looked at
 // closer.
 constexpr std::size_t kPivots = 3;
-// Below this many bytes a call of memchr costs more than looking at each byte in a table.
-constexpr std::size_t kShortBytes = 256;
 
 } // namespace
 
@@ -119,10 +117,6 @@ std::optional<StoredNeedle> StoredNeedle::fromPositions(std::vector<OemSet> posi
                 if (set[b]) pivot.storedBytes.push_back(static_cast<std::uint8_t>(b));
         needle.m_pivots.push_back(std::move(pivot));
     }
-    for (std::size_t i = 0; i < needle.m_pivots.size(); ++i)
-        for (std::size_t b = 0; b < 256; ++b)
-            if (needle.m_stored[needle.m_pivots[i].position][b])
-                needle.m_pivotBits[b] = static_cast<std::uint8_t>(needle.m_pivotBits[b] | 1u << i);
     return needle;
 }
 
@@ -138,7 +132,7 @@ bool StoredNeedle::holds(const std::uint8_t* data, std::size_t size,
     // The first pivot's bytes lie from its position to size - m + its position.
     const std::size_t last = size - m;
     const Pivot& first = m_pivots.front();
-    if (&sets == &m_stored && !first.storedBytes.empty() && size >= kShortBytes) {
+    if (&sets == &m_stored && !first.storedBytes.empty()) {
         const std::uint8_t* const from = data + first.position;
         const std::size_t span = last + 1;
         for (const std::uint8_t b : first.storedBytes) {
@@ -245,16 +239,6 @@ bool StoredNeedle::mayShow(Bytes stored, std::size_t index, const GuideEscapes& 
 }
 
 bool StoredNeedle::showsEveryPivot(Bytes stored, const GuideEscapes& guide) const {
-    if (stored.size() < kShortBytes) {
-        // One pass over a short string finds every pivot it holds as a stored byte.
-        unsigned seen = 0;
-        for (const std::uint8_t b : stored)
-            seen |= m_pivotBits[b];
-        for (std::size_t i = 0; i < m_pivots.size(); ++i)
-            if ((seen & 1u << i) == 0 && !(guide.pivotShown[i] && escapesShow(stored, m_pivots[i])))
-                return false;
-        return true;
-    }
     for (std::size_t i = 0; i < m_pivots.size(); ++i)
         if (!mayShow(stored, i, guide)) return false;
     return true;

@@ -105,8 +105,6 @@ private:
     std::vector<ByteSet> m_stored; // per pattern position: the stored bytes that match it
     std::vector<ByteSet> m_oem;    // the same, by unscrambled byte
     std::vector<Pivot> m_pivots;   // the rarest first; never empty
-    // Per stored byte: bit i set when it stands for a character of pivot i.
-    std::array<std::uint8_t, 256> m_pivotBits{};
     // Per position whose set differs from every earlier one's: its place, and its stored bytes.
     std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> m_distinct;
 };
