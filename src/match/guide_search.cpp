@@ -271,21 +271,73 @@ bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
             stopped = true;
             return false;
         }
-        // A record the bytes lack (the file could not be read, or changed since): the entry as
-        // the guide reads it.
-        if (!readRecordLayout(file, offset, record)) {
-            const NgEntry entry = ng.entryAt(offset);
-            links = entryLinks(entry);
-            if (entry.isShort() || !m_scope.listsOnly) return onEntry(entry);
-            return true;
-        }
-        links.assign(record.links.begin(), record.links.end());
-        if (!record.isShort && m_scope.listsOnly) return true;
-        if (needle && !needle->mayMatch(record, escapes)) return true;
-        if (onLine) return recordLines(ng, record, offset, escapes, *onLine);
-        return onEntry(ng.entryAt(offset));
+        const bool read = readRecordLayout(file, offset, record);
+        return visit(ng, offset, read ? &record : nullptr, needle, escapes, onEntry, onLine,
+                     &links);
     });
     return !stopped;
+}
+
+bool StoredGuideSearch::visit(const NgFile& ng, std::int32_t offset, const RecordLayout* record,
+                              const StoredNeedle* needle, const StoredNeedle::GuideEscapes& escapes,
+                              const EntryHandler& onEntry, const LineHandler* onLine,
+                              std::vector<std::int32_t>* links) const {
+    // A record the bytes lack (the file could not be read, or changed since): the entry as
+    // the guide reads it.
+    if (!record) {
+        const NgEntry entry = ng.entryAt(offset);
+        if (links) *links = entryLinks(entry);
+        if (entry.isShort() || !m_scope.listsOnly) return onEntry(entry);
+        return true;
+    }
+    if (links) links->assign(record->links.begin(), record->links.end());
+    if (!record->isShort && m_scope.listsOnly) return true;
+    if (needle && !needle->mayMatch(*record, escapes)) return true;
+    if (onLine) return recordLines(ng, *record, offset, escapes, *onLine);
+    return onEntry(ng.entryAt(offset));
+}
+
+StoredGuideSearch::Walk StoredGuideSearch::walkOrder(const NgFile& ng, Bytes file, bool everyEntry,
+                                                     std::stop_token stop) const {
+    Walk walk;
+    walk.needle = everyEntry || !m_needle ? nullptr : &*m_needle;
+    walk.lines = walk.needle && showsNoLineBreak(ng.codePage());
+    if (walk.needle) {
+        walk.escapes = walk.needle->escapesOf(file);
+        if (StoredNeedle::holdsNoMatch(walk.escapes) && !file.empty() &&
+            file.data() == ng.storedBytes().data())
+            return walk;
+    }
+    RecordLayout record;
+    walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
+        if (stop.stop_requested()) return false;
+        if (readRecordLayout(file, offset, record)) {
+            links.assign(record.links.begin(), record.links.end());
+            // Records of a kind the scope passes over need no place in the order.
+            if (!record.isShort && m_scope.listsOnly) return true;
+        } else {
+            links = entryLinks(ng.entryAt(offset));
+        }
+        walk.offsets.push_back(offset);
+        return true;
+    });
+    return walk;
+}
+
+bool StoredGuideSearch::searchPiece(const NgFile& ng, Bytes file, const Walk& walk,
+                                    std::size_t from, std::size_t to, std::stop_token stop,
+                                    const EntryHandler& onEntry, const LineHandler& onLine) const {
+    RecordLayout record;
+    to = std::min(to, walk.offsets.size());
+    for (std::size_t i = from; i < to; ++i) {
+        if (stop.stop_requested()) return false;
+        const std::int32_t offset = walk.offsets[i];
+        const bool read = readRecordLayout(file, offset, record);
+        if (!visit(ng, offset, read ? &record : nullptr, walk.needle, walk.escapes, onEntry,
+                   walk.lines ? &onLine : nullptr, nullptr))
+            break;
+    }
+    return true;
 }
 
 bool StoredGuideSearch::recordLines(const NgFile& ng, const RecordLayout& record,

@@ -123,6 +123,23 @@ public:
     bool searchLines(const NgFile& ng, Bytes file, std::stop_token stop,
                      const EntryHandler& onEntry, const LineHandler& onLine) const;
 
+    /// The order of a walk, found from the records' links alone: the records a walk reaches, to
+    /// be searched in pieces side by side (searchPiece()).
+    struct Walk {
+        std::vector<std::int32_t> offsets;    ///< in walk order
+        const StoredNeedle* needle = nullptr; ///< the needle the records are filtered by, if any
+        StoredNeedle::GuideEscapes escapes;   ///< the needle's escapes of the guide
+        bool lines = false;                   ///< lines are handed on, not entries
+    };
+    /// The walk of `ng`, whose file holds `file`, as searchLines() makes it, or as walkEntries()
+    /// does with `everyEntry`. Empty when no record can match.
+    Walk walkOrder(const NgFile& ng, Bytes file, bool everyEntry, std::stop_token stop) const;
+    /// The search of the records at [from, to) of walk.offsets, as the walk's maker does it;
+    /// false when `stop` ended it.
+    bool searchPiece(const NgFile& ng, Bytes file, const Walk& walk, std::size_t from,
+                     std::size_t to, std::stop_token stop, const EntryHandler& onEntry,
+                     const LineHandler& onLine) const;
+
     /// The walk of searchEntries() that hands on every entry of the scope, whether its lines
     /// may match or not (for a search of the lines that do not match).
     bool walkEntries(const NgFile& ng, Bytes file, std::stop_token stop,
@@ -133,6 +150,13 @@ private:
     // handed to `onLine` when that is set.
     bool walk(const NgFile& ng, Bytes file, std::stop_token stop, const StoredNeedle* needle,
               const EntryHandler& onEntry, const LineHandler* onLine = nullptr) const;
+    // Looks at the record at `offset`, whose layout `record` is read (false when `file` lacks
+    // it) as a walk does; `links` (when set) takes the offsets it leads to. What the handler
+    // returned.
+    bool visit(const NgFile& ng, std::int32_t offset, const RecordLayout* record,
+               const StoredNeedle* needle, const StoredNeedle::GuideEscapes& escapes,
+               const EntryHandler& onEntry, const LineHandler* onLine,
+               std::vector<std::int32_t>* links) const;
     // Hands the lines of `record` that may match to `onLine`; false when it returned false.
     // `escapes` are the needle's escapes of the record's guide.
     bool recordLines(const NgFile& ng, const RecordLayout& record, std::int32_t offset,

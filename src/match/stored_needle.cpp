@@ -26,6 +26,9 @@ int commonness(std::uint8_t oem) {
                                         : static_cast<int>(at);
 }
 
+// A character is rare enough to have its places listed when it stands in at most one place in
+// this many of a guide.
+constexpr std::uint64_t kRareShare = 256;
 // Up to this many stored bytes a pivot is found with memchr, one scan per byte.
 constexpr std::size_t kMemchrBytes = 3;
 // How many of the pattern's characters a record must be able to show before it is looked at
@@ -364,6 +367,20 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     const std::uint8_t* const data = file.data();
     const std::size_t n = file.size();
     const std::size_t m = m_stored.size();
+    // A character found all over the guide passes over few records and its places would take
+    // memory in proportion to the guide: the records are then looked at one by one.
+    const std::size_t most = n / 64 + 1024;
+    // The sample tells such a character before its places are looked for: one that stands in
+    // more than one place in 256 of it would leave most records of a few kilobytes a candidate,
+    // and its places cost more to find than the records they would pass over.
+    const auto counts = sampledCounts(file);
+    std::uint64_t sampled = 0;
+    std::uint64_t sampleSize = 0;
+    for (const auto count : counts)
+        sampleSize += count;
+    for (const std::uint8_t b : m_distinct[*unescaped].second)
+        sampled += counts[b];
+    if (sampled * kRareShare > sampleSize) return std::nullopt;
     const auto directlyAt = [&](std::size_t start) {
         if (start + m > n) return false;
         for (std::size_t j = 0; j < m; ++j)
@@ -378,9 +395,6 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     bool stringMayShow = false;
     // Each stored byte's places come in order: the runs are merged, not the whole sorted.
     std::vector<std::size_t> runStarts;
-    // A character found all over the guide passes over few records and its places would take
-    // memory in proportion to the guide: the records are then looked at one by one.
-    const std::size_t most = n / 64 + 1024;
     for (std::size_t b = 0; b < 256; ++b) {
         if (!m_stored[position][b]) continue;
         runStarts.push_back(found.size());

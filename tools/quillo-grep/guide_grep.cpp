@@ -14,8 +14,7 @@ GuideGrep::GuideGrep(const GrepArguments& arguments, const Matcher& matcher,
                      const GrepColours& colours)
     : m_arguments(arguments), m_matcher(matcher), m_colours(colours) {}
 
-GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
-                               const std::string& name, std::stop_token stop, const Flush& flush) {
+void GuideGrep::begin(const NgFile& ng, const std::string& name, const Flush& flush) {
     m_ng = &ng;
     m_flush = &flush;
     m_name = &name;
@@ -23,6 +22,11 @@ GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const StoredGuideSe
     m_whereOffset = kNoEntry;
     m_printedAny = false;
     m_result = {};
+}
+
+GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
+                               const std::string& name, std::stop_token stop, const Flush& flush) {
+    begin(ng, name, flush);
     if (!m_arguments.maxCount || *m_arguments.maxCount > 0) {
         const auto visit = [&](const NgEntry& e) { return entry(e); };
         const auto visitLine = [&](const LineRecord& r, const EntryLine& l) { return line(r, l); };
@@ -37,27 +41,65 @@ GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const StoredGuideSe
             complete = search.searchLines(ng, file, stop, visit, visitLine);
         m_result.stopped = !complete;
     }
+    printSummary(m_result);
+    if (!m_out.empty()) flush(m_out);
+    m_flush = nullptr;
+    m_ng = nullptr;
+    return m_result;
+}
+
+bool GuideGrep::searchesInPieces() const {
+    const GrepArguments& a = m_arguments;
+    return (a.output == GrepOutput::Lines || a.output == GrepOutput::Counts) && !a.maxCount &&
+           !contextWanted();
+}
+
+GuideGrepResult GuideGrep::runPiece(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
+                                    const StoredGuideSearch::Walk& walk, std::size_t from,
+                                    std::size_t to, const std::string& name, std::stop_token stop,
+                                    const Flush& flush) {
+    begin(ng, name, flush);
+    const auto visit = [&](const NgEntry& e) { return entry(e); };
+    const auto visitLine = [&](const LineRecord& r, const EntryLine& l) { return line(r, l); };
+    m_result.stopped = !search.searchPiece(ng, file, walk, from, to, stop, visit, visitLine);
+    if (!m_out.empty()) flush(m_out);
+    m_flush = nullptr;
+    m_ng = nullptr;
+    return m_result;
+}
+
+void GuideGrep::finishPieces(const NgFile& ng, const GuideGrepResult& result,
+                             const std::string& name, const Flush& flush) {
+    begin(ng, name, flush);
+    m_result = result;
+    printSummary(result);
+    if (!m_out.empty()) flush(m_out);
+    m_flush = nullptr;
+    m_ng = nullptr;
+}
+
+void GuideGrep::printSummary(const GuideGrepResult& result) {
+    const std::string& name = *m_name;
     const bool json = m_arguments.json;
     // A guide whose search gave up has no count and no name to print: neither is known.
-    const GrepOutput output =
-        m_result.limitMessage.empty() ? m_arguments.output : GrepOutput::Quiet;
+    const GrepOutput output = result.limitMessage.empty() ? m_arguments.output : GrepOutput::Quiet;
     switch (output) {
     case GrepOutput::Lines:
     case GrepOutput::Quiet:
         break;
     case GrepOutput::Counts:
         if (json) {
-            appendCountJson(m_out, name, m_result.selected);
+            appendCountJson(m_out, name, result.selected);
         } else {
             printName();
             if (m_arguments.withFileName && !m_arguments.nullAfterName) m_out += ':';
-            m_out += std::to_string(m_result.selected);
+            m_out += std::to_string(result.selected);
             m_out += '\n';
         }
         break;
     case GrepOutput::FilesWithHits:
     case GrepOutput::FilesWithoutHits:
-        if ((m_result.selected > 0) == (m_arguments.output == GrepOutput::FilesWithHits)) {
+        if ((result.selected > 0) == (m_arguments.output == GrepOutput::FilesWithHits)) {
             if (json) {
                 appendFileJson(m_out, name);
             } else {
@@ -67,10 +109,6 @@ GuideGrepResult GuideGrep::run(const NgFile& ng, Bytes file, const StoredGuideSe
         }
         break;
     }
-    if (!m_out.empty()) flush(m_out);
-    m_flush = nullptr;
-    m_ng = nullptr;
-    return m_result;
 }
 
 bool GuideGrep::contextWanted() const {

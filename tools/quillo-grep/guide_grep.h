@@ -33,7 +33,24 @@ public:
     GuideGrepResult run(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
                         const std::string& name, std::stop_token stop, const Flush& flush);
 
+    /// True when the options let one guide be searched in pieces side by side (runPiece()): no
+    /// line's output depends on the lines before it, and the guide's search ends only at a
+    /// matching limit.
+    bool searchesInPieces() const;
+    /// The search of run() over the records [from, to) of `walk` only, printing no count or
+    /// name: finishPieces() prints them for all the pieces.
+    GuideGrepResult runPiece(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
+                             const StoredGuideSearch::Walk& walk, std::size_t from, std::size_t to,
+                             const std::string& name, std::stop_token stop, const Flush& flush);
+    /// Prints the count or the name of guide `ng`, whose pieces together gave `result`.
+    void finishPieces(const NgFile& ng, const GuideGrepResult& result, const std::string& name,
+                      const Flush& flush);
+
 private:
+    // Starts the output of a guide.
+    void begin(const NgFile& ng, const std::string& name, const Flush& flush);
+    // The count or the name printed after a guide's lines.
+    void printSummary(const GuideGrepResult& result);
     // Looks at one entry; false when the guide's search is over.
     bool entry(const NgEntry& entry);
     // Looks at one line that may match (without context); false when the guide's search is over.

@@ -13,6 +13,7 @@
 #include "quillo-grep/grep_jobs.h"
 #include "quillo-grep/grep_output.h"
 #include "quillo-grep/guide_grep.h"
+#include "quillo-grep/guide_pieces.h"
 #include "settings/ini_file.h"
 #include "settings/library_folders.h"
 #include "settings/settings.h"
@@ -39,6 +40,9 @@ using namespace quillo;
 
 // A guide's output is held up to this much while the guides before it are searched.
 constexpr std::size_t kHeldBytes = 1 << 20;
+// A guide named alone is searched in pieces on all the threads from this size on: below it,
+// starting the threads costs more than they save.
+constexpr std::size_t kPiecesFrom = 2 << 20;
 
 bool colourWanted(ColourChoice choice) {
     if (choice != ColourChoice::Auto) return choice == ColourChoice::Always;
@@ -71,7 +75,8 @@ public:
 
     // Searches the paths, or the library's folders when there are none; the exit status.
     int run(const std::vector<std::string>& paths) {
-        unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 64U);
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 64U);
+        m_threads = threads;
         std::vector<std::jthread> pool;
         try {
             for (unsigned t = 0; t < threads; ++t)
@@ -188,8 +193,16 @@ private:
             // A failed write ends the run: no guide goes on for output that cannot be written.
             if (m_jobs.stopped()) m_stop.request_stop();
         };
+        const StoredGuideSearch& search = searchIn(codePage);
+        const Bytes file = ng.storedBytes();
+        // One large guide alone keeps one thread busy while the others have nothing to do: it is
+        // searched by all of them, in pieces.
+        const bool pieces =
+            m_mapped && m_threads > 1 && file.size() >= kPiecesFrom && grep.searchesInPieces();
         const GuideGrepResult result =
-            grep.run(ng, ng.storedBytes(), searchIn(codePage), path, m_stop.get_token(), flush);
+            pieces ? grepInPieces(m_arguments, m_matcher, m_colours, ng, file, search, path,
+                                  m_stop.get_token(), flush, m_threads)
+                   : grep.run(ng, file, search, path, m_stop.get_token(), flush);
         if (result.selected > 0) {
             m_selected = true;
             // One selected line anywhere decides -q.
@@ -217,7 +230,8 @@ private:
     std::atomic<bool> m_selected{false};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_printedName{false};
-    bool m_mapped = false; // set before the threads take a guide
+    bool m_mapped = false;  // set before the threads take a guide
+    unsigned m_threads = 1; // the searching threads, set before they take a guide
 };
 
 int search(const GrepArguments& a) {
