@@ -64,6 +64,113 @@ TEST(StoredSearch, FindsExactlyTheHitsOfTheDecodedSearch) {
     EXPECT_GT(hits, 3000U);
 }
 
+/// A regular expression over the random guides' words: most require some character, which the
+/// search then looks for in the stored bytes; a few require none.
+std::u16string randomExpression(RandomGuide& random) {
+    static const char16_t* const expressions[] = {
+        u"a.b",    u"[ab]+1",  u"b\\s+a", u"(?i)AB", u"x|ab", u"^a",    u"b$",      u"\\^b",
+        u"a{2}",   u"\\x{81}", u"c_?d",   u"(?-i)B", u"a\\b", u"\\w+x", u"[^a]b",   u"(?=b)",
+        u"b(?=a)", u"(?<=a)b", u"^ +$",   u"1|2",    u"a|b",  u"\\d",   u"\\x{9a}", u"[a-c]"};
+    constexpr int kLast = static_cast<int>(std::size(expressions)) - 1;
+    return expressions[random.pick(0, kLast)];
+}
+
+TEST(StoredSearch, RegularExpressionsFindExactlyTheHitsOfTheDecodedSearch) {
+    std::size_t hits = 0;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        RandomGuide random(seed);
+        const auto bytes = random.build();
+        const CodePageTable* tables[] = {codePageTable(437), codePageTable(850), codePageTable(866),
+                                         &latin1()};
+        const CodePageTable* table = tables[seed % 4];
+        NgFile ng = NgFile::fromBytes(bytes, table);
+        ASSERT_TRUE(ng.open());
+        for (int p = 0; p < 8; ++p) {
+            MatchOptions options;
+            options.syntax = PatternSyntax::Regex;
+            options.matchCase = random.pick(0, 1) == 1;
+            options.wholeWords = random.pick(0, 3) == 0;
+            SearchScope scope;
+            scope.listsOnly = random.pick(0, 3) == 0;
+            const std::u16string pattern = randomExpression(random);
+            const auto matcher = std::get<Matcher>(Matcher::compile(pattern, options));
+            std::vector<Hit> decoded;
+            searchGuide(ng, matcher, scope, {}, [&](Hit&& h) { decoded.push_back(std::move(h)); });
+            const StoredGuideSearch search(matcher, scope, table);
+            for (const Bytes file : {Bytes(bytes.data(), bytes.size()), ng.storedBytes()}) {
+                std::vector<Hit> stored;
+                search.search(ng, file, {}, [&](Hit&& h) { stored.push_back(std::move(h)); });
+                ASSERT_EQ(stored, decoded) << "seed " << seed << " pattern " << p;
+            }
+            hits += decoded.size();
+        }
+    }
+    EXPECT_GT(hits, 3000U);
+}
+
+// A line a walk handed on: its entry, its number, its text.
+struct WalkedLine {
+    std::int32_t offset;
+    int number;
+    std::u16string text;
+    bool operator==(const WalkedLine&) const = default;
+};
+
+TEST(StoredSearch, PiecesOfTheWalkTogetherHandOnWhatTheWholeWalkDoes) {
+    std::size_t matched = 0;
+    for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+        RandomGuide random(seed);
+        const auto bytes = random.build();
+        const CodePageTable* table = seed % 3 == 0 ? &latin1() : codePageTable(437);
+        NgFile ng = NgFile::fromBytes(bytes, table);
+        ASSERT_TRUE(ng.open());
+        for (int p = 0; p < 6; ++p) {
+            MatchOptions options;
+            if (p % 2 == 1) options.syntax = PatternSyntax::Regex;
+            options.matchCase = random.pick(0, 1) == 1;
+            SearchScope scope;
+            scope.listsOnly = random.pick(0, 3) == 0;
+            const std::u16string pattern =
+                p % 2 == 1 ? randomExpression(random) : randomPattern(random, *table);
+            const auto matcher = std::get<Matcher>(Matcher::compile(pattern, options));
+            const StoredGuideSearch search(matcher, scope, table);
+            const bool everyEntry = p >= 4; // as -v walks
+            // The lines that match (or, of every entry, all lines), in the order handed on.
+            std::vector<WalkedLine> whole, pieces;
+            const auto handlers = [&](std::vector<WalkedLine>& to) {
+                const auto take = [&to, &matcher, everyEntry](std::int32_t offset,
+                                                              const EntryLine& line) {
+                    if (everyEntry || matcher.find(line.text))
+                        to.push_back({offset, line.number, std::u16string(line.text)});
+                    return true;
+                };
+                const EntryHandler onEntry = [take](const NgEntry& entry) {
+                    return forEachLine(entry,
+                                       [&](const EntryLine& l) { return take(entry.offset(), l); });
+                };
+                const LineHandler onLine = [take](const LineRecord& record, const EntryLine& l) {
+                    return take(record.offset, l);
+                };
+                return std::pair(onEntry, onLine);
+            };
+            const auto [wholeEntry, wholeLine] = handlers(whole);
+            if (everyEntry)
+                search.walkEntries(ng, ng.storedBytes(), {}, wholeEntry);
+            else
+                search.searchLines(ng, ng.storedBytes(), {}, wholeEntry, wholeLine);
+            const auto walk = search.walkOrder(ng, ng.storedBytes(), everyEntry, {});
+            const auto [pieceEntry, pieceLine] = handlers(pieces);
+            const std::size_t size = static_cast<std::size_t>(random.pick(1, 4));
+            for (std::size_t from = 0; from < walk.offsets.size(); from += size)
+                EXPECT_TRUE(search.searchPiece(ng, ng.storedBytes(), walk, from, from + size, {},
+                                               pieceEntry, pieceLine));
+            ASSERT_EQ(pieces, whole) << "seed " << seed << " pattern " << p;
+            matched += whole.size();
+        }
+    }
+    EXPECT_GT(matched, 1000U);
+}
+
 TEST(StoredSearch, RecordLayoutLeadsWhereTheEntryDoes) {
     for (std::uint32_t seed = 1; seed <= 50; ++seed) {
         RandomGuide random(seed);
