@@ -71,6 +71,17 @@ std::optional<StoredNeedle> needleOf(const Matcher& matcher, const CodePageTable
     return fixed ? StoredNeedle::make(*fixed, table) : std::nullopt;
 }
 
+// For a regular expression, the needle of one of the characters a match starts with.
+std::optional<StoredNeedle> startNeedleOf(const Matcher& matcher, const CodePageTable& table) {
+    if (matcher.options().syntax != PatternSyntax::Regex) return std::nullopt;
+    const auto start = matcher.startCharacters();
+    if (!start) return std::nullopt;
+    StoredNeedle::OemSet set{};
+    for (std::size_t b = 0; b < 256; ++b)
+        set[b] = (*start)[std::min<std::size_t>(table[b], 255)];
+    return StoredNeedle::fromPositions({set});
+}
+
 // Decodes one string of a record at a time into the text NgEntry shows for it (its style escapes
 // give nothing), the plain runs 16 bytes at a time where the table allows, into a buffer kept
 // for the thread.
@@ -228,7 +239,8 @@ bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& sc
 StoredGuideSearch::StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
                                      const CodePageTable* codePage)
     : m_matcher(matcher), m_scope(scope),
-      m_needle(needleOf(matcher, codePage ? *codePage : cp437())) {}
+      m_needle(needleOf(matcher, codePage ? *codePage : cp437())),
+      m_startNeedle(startNeedleOf(matcher, codePage ? *codePage : cp437())) {}
 
 bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token stop,
                                const std::function<void(Hit&&)>& onHit,
@@ -359,7 +371,9 @@ bool StoredGuideSearch::recordLines(const NgFile& ng, const RecordLayout& record
         if (plain == left || string[plain] == decode_detail::kStoredEnd) {
             // Most strings hold no escape: their stored bytes tell whether they may match.
             q += plain + 1;
-            if (!m_needle->plainHolds(Bytes(string, plain))) continue;
+            if (!m_needle->plainHolds(Bytes(string, plain)) ||
+                (m_startNeedle && !m_startNeedle->plainHolds(Bytes(string, plain))))
+                continue;
             text = decoder.plain(string, plain, left);
         } else {
             const std::size_t length = storedStringLength(body.subspan(q)) - 1;

@@ -165,6 +165,9 @@ private:
     const Matcher& m_matcher;
     SearchScope m_scope;
     std::optional<StoredNeedle> m_needle;
+    // For a regular expression: one of the characters a match starts with, which a string
+    // without escapes must hold besides m_needle's.
+    std::optional<StoredNeedle> m_startNeedle;
 };
 
 } // namespace quillo

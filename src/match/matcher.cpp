@@ -172,6 +172,16 @@ std::optional<char16_t> Matcher::requiredCharacter() const {
     return static_cast<char16_t>(unit);
 }
 
+std::optional<std::array<bool, 256>> Matcher::startCharacters() const {
+    const std::uint8_t* bitmap = nullptr;
+    if (pcre2_pattern_info_16(m_code->code, PCRE2_INFO_FIRSTBITMAP, &bitmap) != 0 || !bitmap)
+        return std::nullopt;
+    std::array<bool, 256> set{};
+    for (std::size_t c = 0; c < 256; ++c)
+        set[c] = (bitmap[c / 8] >> (c % 8) & 1) != 0;
+    return set;
+}
+
 std::optional<MatchSpan> Matcher::find(std::u16string_view line, std::size_t from) const {
     const LineMatch match = findChecked(line, from);
     if (!match.found()) return std::nullopt;

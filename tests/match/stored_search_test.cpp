@@ -1,6 +1,8 @@
 // The search on stored bytes finds exactly what the search of the decoded text finds: random
 // guides with escapes and blank runs inside words, random patterns, every option.
+#include "guide-writer/guide_writer.h"
 #include "guide/ng_file.h"
+#include "guide/oem.h"
 #include "guide/record_layout.h"
 #include "match/guide_search.h"
 #include "support/random_guide.h"
@@ -67,10 +69,33 @@ TEST(StoredSearch, FindsExactlyTheHitsOfTheDecodedSearch) {
 /// A regular expression over the random guides' words: most require some character, which the
 /// search then looks for in the stored bytes; a few require none.
 std::u16string randomExpression(RandomGuide& random) {
-    static const char16_t* const expressions[] = {
-        u"a.b",    u"[ab]+1",  u"b\\s+a", u"(?i)AB", u"x|ab", u"^a",    u"b$",      u"\\^b",
-        u"a{2}",   u"\\x{81}", u"c_?d",   u"(?-i)B", u"a\\b", u"\\w+x", u"[^a]b",   u"(?=b)",
-        u"b(?=a)", u"(?<=a)b", u"^ +$",   u"1|2",    u"a|b",  u"\\d",   u"\\x{9a}", u"[a-c]"};
+    static const char16_t* const expressions[] = {u"a.b",
+                                                  u"[ab]+1",
+                                                  u"b\\s+a",
+                                                  u"(?i)AB",
+                                                  u"x|ab",
+                                                  u"^a",
+                                                  u"b$",
+                                                  u"\\^b",
+                                                  u"a{2}",
+                                                  u"\\x{81}",
+                                                  u"c_?d",
+                                                  u"(?-i)B",
+                                                  u"a\\b",
+                                                  u"\\w+x",
+                                                  u"[^a]b",
+                                                  u"(?=b)",
+                                                  u"b(?=a)",
+                                                  u"(?<=a)b",
+                                                  u"^ +$",
+                                                  u"1|2",
+                                                  u"a|b",
+                                                  u"\\d",
+                                                  u"\\x{9a}",
+                                                  u"[a-c]",
+                                                  u"[\\x{400}-\\x{4ff}]a",
+                                                  u"[\\x{100}-\\x{ffff}]b",
+                                                  u"[\\x{80}-\\x{ff}]+b"};
     constexpr int kLast = static_cast<int>(std::size(expressions)) - 1;
     return expressions[random.pick(0, kLast)];
 }
@@ -106,6 +131,43 @@ TEST(StoredSearch, RegularExpressionsFindExactlyTheHitsOfTheDecodedSearch) {
         }
     }
     EXPECT_GT(hits, 3000U);
+}
+
+TEST(StoredSearch, RegularExpressionsStartWhereTheCodePageShowsTheirCharacters) {
+    // Lines without escapes, whose stored bytes alone tell what they may start a match with:
+    // 0x9A is U+00DC in code page 437 and U+042A in 866.
+    GuideWriter w;
+    const int list = w.addShort({{"\x9a"
+                                  "ab",
+                                  {}},
+                                 {"xab", {}},
+                                 {"\x9a"
+                                  "b",
+                                  {}}});
+    w.addMenu({"M", {{"Go", Target::to(list)}}, {}, {}});
+    struct Case {
+        int codePage;
+        std::u16string pattern;
+        std::size_t hits;
+    };
+    const Case cases[] = {
+        {437, u"[\\x{400}-\\x{4ff}]a", 0},  {866, u"[\\x{400}-\\x{4ff}]a", 1},
+        {437, u"[\\x{100}-\\x{ffff}]a", 0}, {866, u"[\\x{100}-\\x{ffff}]a", 1},
+        {437, u"[\\x{80}-\\x{ff}]a", 1},    {866, u"[\\x{80}-\\x{ff}]a", 0},
+        {437, u"(?i)[\\x{fc}x]A", 2},       {866, u"(?i)[\\x{44a}x]A", 2},
+    };
+    for (const auto& c : cases) {
+        const CodePageTable* table = codePageTable(c.codePage);
+        NgFile ng = NgFile::fromBytes(w.build(), table);
+        ASSERT_TRUE(ng.open());
+        const auto matcher =
+            std::get<Matcher>(Matcher::compile(c.pattern, {PatternSyntax::Regex, true, false}));
+        std::vector<Hit> stored;
+        StoredGuideSearch(matcher, {}, table).search(ng, ng.storedBytes(), {}, [&](Hit&& h) {
+            stored.push_back(std::move(h));
+        });
+        EXPECT_EQ(stored.size(), c.hits) << c.codePage << " " << toUtf8(c.pattern);
+    }
 }
 
 // A line a walk handed on: its entry, its number, its text.
