@@ -254,29 +254,58 @@ bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token sto
 bool StoredGuideSearch::searchLines(const NgFile& ng, Bytes file, std::stop_token stop,
                                     const EntryHandler& onEntry, const LineHandler& onLine) const {
     if (!m_needle || !showsNoLineBreak(ng.codePage()))
-        return walk(ng, file, std::move(stop), m_needle ? &*m_needle : nullptr, onEntry);
-    return walk(ng, file, std::move(stop), &*m_needle, onEntry, &onLine);
+        return walk(ng, file, std::move(stop), m_needle.has_value(), onEntry);
+    return walk(ng, file, std::move(stop), true, onEntry, &onLine);
 }
 
 bool StoredGuideSearch::searchEntries(const NgFile& ng, Bytes file, std::stop_token stop,
                                       const EntryHandler& onEntry) const {
-    return walk(ng, file, std::move(stop), m_needle ? &*m_needle : nullptr, onEntry);
+    return walk(ng, file, std::move(stop), m_needle.has_value(), onEntry);
 }
 
 bool StoredGuideSearch::walkEntries(const NgFile& ng, Bytes file, std::stop_token stop,
                                     const EntryHandler& onEntry) const {
-    return walk(ng, file, std::move(stop), nullptr, onEntry);
+    return walk(ng, file, std::move(stop), false, onEntry);
 }
 
-bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
-                             const StoredNeedle* needle, const EntryHandler& onEntry,
-                             const LineHandler* onLine) const {
+bool StoredGuideSearch::Filter::mayMatch(const RecordLayout& record) const {
+    return (!needle || needle->mayMatch(record, escapes)) &&
+           (!start || start->mayMatch(record, startEscapes));
+}
+
+bool StoredGuideSearch::Filter::mayHold(Bytes stored, bool plain) const {
+    if (plain)
+        return (!needle || needle->plainHolds(stored)) && (!start || start->plainHolds(stored));
+    return (!needle || needle->mayShowAll(stored, escapes)) &&
+           (!start || start->mayShowAll(stored, startEscapes));
+}
+
+StoredGuideSearch::Filter StoredGuideSearch::filterOf(Bytes file, bool filtered) const {
+    Filter filter;
+    if (!filtered || !m_needle) return filter;
+    // One look at the guide's escapes serves both needles.
+    const auto scan = StoredNeedle::scanEscapes(file);
+    filter.needle = &*m_needle;
+    filter.escapes = m_needle->escapesOf(file, scan);
+    if (m_startNeedle) {
+        filter.start = &*m_startNeedle;
+        filter.startEscapes = m_startNeedle->escapesOf(file, scan);
+    }
+    return filter;
+}
+
+bool StoredGuideSearch::holdsNoMatch(const NgFile& ng, Bytes file, const Filter& filter) {
+    if (file.empty() || file.data() != ng.storedBytes().data()) return false;
+    return (filter.needle && StoredNeedle::holdsNoMatch(filter.escapes)) ||
+           (filter.start && StoredNeedle::holdsNoMatch(filter.startEscapes));
+}
+
+bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop, bool filtered,
+                             const EntryHandler& onEntry, const LineHandler* onLine) const {
     bool stopped = false;
-    const auto escapes = needle ? needle->escapesOf(file) : StoredNeedle::GuideEscapes{};
+    const Filter filter = filterOf(file, filtered);
     // No record of the guide's own bytes can match: the walk would find nothing.
-    if (needle && StoredNeedle::holdsNoMatch(escapes) && !file.empty() &&
-        file.data() == ng.storedBytes().data())
-        return !stop.stop_requested();
+    if (holdsNoMatch(ng, file, filter)) return !stop.stop_requested();
     RecordLayout record;
     walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
         if (stop.stop_requested()) {
@@ -284,16 +313,14 @@ bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
             return false;
         }
         const bool read = readRecordLayout(file, offset, record);
-        return visit(ng, offset, read ? &record : nullptr, needle, escapes, onEntry, onLine,
-                     &links);
+        return visit(ng, offset, read ? &record : nullptr, filter, onEntry, onLine, &links);
     });
     return !stopped;
 }
 
 bool StoredGuideSearch::visit(const NgFile& ng, std::int32_t offset, const RecordLayout* record,
-                              const StoredNeedle* needle, const StoredNeedle::GuideEscapes& escapes,
-                              const EntryHandler& onEntry, const LineHandler* onLine,
-                              std::vector<std::int32_t>* links) const {
+                              const Filter& filter, const EntryHandler& onEntry,
+                              const LineHandler* onLine, std::vector<std::int32_t>* links) const {
     // A record the bytes lack (the file could not be read, or changed since): the entry as
     // the guide reads it.
     if (!record) {
@@ -304,22 +331,17 @@ bool StoredGuideSearch::visit(const NgFile& ng, std::int32_t offset, const Recor
     }
     if (links) links->assign(record->links.begin(), record->links.end());
     if (!record->isShort && m_scope.listsOnly) return true;
-    if (needle && !needle->mayMatch(*record, escapes)) return true;
-    if (onLine) return recordLines(ng, *record, offset, escapes, *onLine);
+    if (!filter.mayMatch(*record)) return true;
+    if (onLine) return recordLines(ng, *record, offset, filter, *onLine);
     return onEntry(ng.entryAt(offset));
 }
 
 StoredGuideSearch::Walk StoredGuideSearch::walkOrder(const NgFile& ng, Bytes file, bool everyEntry,
                                                      std::stop_token stop) const {
     Walk walk;
-    walk.needle = everyEntry || !m_needle ? nullptr : &*m_needle;
-    walk.lines = walk.needle && showsNoLineBreak(ng.codePage());
-    if (walk.needle) {
-        walk.escapes = walk.needle->escapesOf(file);
-        if (StoredNeedle::holdsNoMatch(walk.escapes) && !file.empty() &&
-            file.data() == ng.storedBytes().data())
-            return walk;
-    }
+    walk.filter = filterOf(file, !everyEntry);
+    walk.lines = walk.filter.needle && showsNoLineBreak(ng.codePage());
+    if (holdsNoMatch(ng, file, walk.filter)) return walk;
     RecordLayout record;
     walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
         if (stop.stop_requested()) return false;
@@ -345,7 +367,7 @@ bool StoredGuideSearch::searchPiece(const NgFile& ng, Bytes file, const Walk& wa
         if (stop.stop_requested()) return false;
         const std::int32_t offset = walk.offsets[i];
         const bool read = readRecordLayout(file, offset, record);
-        if (!visit(ng, offset, read ? &record : nullptr, walk.needle, walk.escapes, onEntry,
+        if (!visit(ng, offset, read ? &record : nullptr, walk.filter, onEntry,
                    walk.lines ? &onLine : nullptr, nullptr))
             break;
     }
@@ -353,7 +375,7 @@ bool StoredGuideSearch::searchPiece(const NgFile& ng, Bytes file, const Walk& wa
 }
 
 bool StoredGuideSearch::recordLines(const NgFile& ng, const RecordLayout& record,
-                                    std::int32_t offset, const StoredNeedle::GuideEscapes& escapes,
+                                    std::int32_t offset, const Filter& filter,
                                     const LineHandler& onLine) const {
     const LineRecord where{offset, record.menu, record.menuItem};
     const HitKind kind = record.isShort ? HitKind::List : HitKind::Text;
@@ -371,15 +393,13 @@ bool StoredGuideSearch::recordLines(const NgFile& ng, const RecordLayout& record
         if (plain == left || string[plain] == decode_detail::kStoredEnd) {
             // Most strings hold no escape: their stored bytes tell whether they may match.
             q += plain + 1;
-            if (!m_needle->plainHolds(Bytes(string, plain)) ||
-                (m_startNeedle && !m_startNeedle->plainHolds(Bytes(string, plain))))
-                continue;
+            if (!filter.mayHold(Bytes(string, plain), true)) continue;
             text = decoder.plain(string, plain, left);
         } else {
             const std::size_t length = storedStringLength(body.subspan(q)) - 1;
             const std::size_t at = q;
             q += length + 1;
-            if (!m_needle->mayShowAll(body.subspan(at, length), escapes)) continue;
+            if (!filter.mayHold(body.subspan(at, length), false)) continue;
             text = decoder.escaped(body, at, length);
         }
         if (!onLine(where, {kind, static_cast<int>(i + 1), text})) return false;

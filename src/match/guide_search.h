@@ -123,13 +123,27 @@ public:
     bool searchLines(const NgFile& ng, Bytes file, std::stop_token stop,
                      const EntryHandler& onEntry, const LineHandler& onLine) const;
 
+    /// The needles the records and lines of a walk are filtered by, with what they may show of
+    /// one guide's escapes.
+    struct Filter {
+        const StoredNeedle* needle = nullptr; ///< none: every record is looked at
+        StoredNeedle::GuideEscapes escapes;
+        /// For a regular expression: one of the characters a match starts with, if known.
+        const StoredNeedle* start = nullptr;
+        StoredNeedle::GuideEscapes startEscapes;
+        /// False only when no line of `record` can match.
+        bool mayMatch(const RecordLayout& record) const;
+        /// False only when the string `stored` (its terminator left out) cannot hold a match;
+        /// `plain` when it holds no caret and no blank run.
+        bool mayHold(Bytes stored, bool plain) const;
+    };
+
     /// The order of a walk, found from the records' links alone: the records a walk reaches, to
     /// be searched in pieces side by side (searchPiece()).
     struct Walk {
-        std::vector<std::int32_t> offsets;    ///< in walk order
-        const StoredNeedle* needle = nullptr; ///< the needle the records are filtered by, if any
-        StoredNeedle::GuideEscapes escapes;   ///< the needle's escapes of the guide
-        bool lines = false;                   ///< lines are handed on, not entries
+        std::vector<std::int32_t> offsets; ///< in walk order
+        Filter filter;                     ///< what the records and lines are filtered by
+        bool lines = false;                ///< lines are handed on, not entries
     };
     /// The walk of `ng`, whose file holds `file`, as searchLines() makes it, or as walkEntries()
     /// does with `everyEntry`. Empty when no record can match.
@@ -146,21 +160,24 @@ public:
                      const EntryHandler& onEntry) const;
 
 private:
-    // The walk of the three above, filtered by the needle when `needle` is set, its lines
-    // handed to `onLine` when that is set.
-    bool walk(const NgFile& ng, Bytes file, std::stop_token stop, const StoredNeedle* needle,
+    // The filter of the guide whose file holds `file`: none unless `filtered`.
+    Filter filterOf(Bytes file, bool filtered) const;
+    // True when `filter` tells that no record of `file`, the bytes `ng` holds, can match.
+    static bool holdsNoMatch(const NgFile& ng, Bytes file, const Filter& filter);
+    // The walk of the three above, filtered unless `filtered` is false, its lines handed to
+    // `onLine` when that is set.
+    bool walk(const NgFile& ng, Bytes file, std::stop_token stop, bool filtered,
               const EntryHandler& onEntry, const LineHandler* onLine = nullptr) const;
-    // Looks at the record at `offset`, whose layout `record` is read (false when `file` lacks
+    // Looks at the record at `offset`, whose layout `record` is read (null when `file` lacks
     // it) as a walk does; `links` (when set) takes the offsets it leads to. What the handler
     // returned.
     bool visit(const NgFile& ng, std::int32_t offset, const RecordLayout* record,
-               const StoredNeedle* needle, const StoredNeedle::GuideEscapes& escapes,
-               const EntryHandler& onEntry, const LineHandler* onLine,
+               const Filter& filter, const EntryHandler& onEntry, const LineHandler* onLine,
                std::vector<std::int32_t>* links) const;
-    // Hands the lines of `record` that may match to `onLine`; false when it returned false.
-    // `escapes` are the needle's escapes of the record's guide.
+    // Hands the lines of `record` that `filter` lets through to `onLine`; false when it
+    // returned false.
     bool recordLines(const NgFile& ng, const RecordLayout& record, std::int32_t offset,
-                     const StoredNeedle::GuideEscapes& escapes, const LineHandler& onLine) const;
+                     const Filter& filter, const LineHandler& onLine) const;
 
     const Matcher& m_matcher;
     SearchScope m_scope;

@@ -256,14 +256,20 @@ bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
     return anyCharacterEscape(stored, [&](std::uint8_t shown) { return pivotOem[shown]; });
 }
 
-StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file) const {
-    ByteSet shown{};
+StoredNeedle::EscapeScan StoredNeedle::scanEscapes(Bytes file) {
+    EscapeScan scan;
     anyCharacterEscape(file, [&](std::uint8_t c) {
-        shown[c] = true;
+        scan.shown[c] = true;
         return false;
     });
-    const bool blankRuns =
+    scan.blankRuns =
         nextByte(file.data(), 0, file.size(), decode_detail::kStoredBlankRun) < file.size();
+    return scan;
+}
+
+StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file, const EscapeScan& scan) const {
+    const ByteSet& shown = scan.shown;
+    const bool blankRuns = scan.blankRuns;
     GuideEscapes escapes;
     for (const Pivot& pivot : m_pivots) {
         const ByteSet& pivotOem = m_oem[pivot.position];

@@ -44,8 +44,18 @@ public:
         std::optional<std::vector<std::size_t>> candidates;
         Bytes file; ///< the guide's bytes the candidates lie in
     };
+    /// What the escapes of a guide's stored bytes show, whatever the pattern: found once and
+    /// shared by the needles of one search.
+    struct EscapeScan {
+        OemSet shown{};         ///< the characters of its character escapes
+        bool blankRuns = false; ///< it has blank runs
+    };
+    /// The escape scan of the guide whose whole stored bytes are `file`.
+    static EscapeScan scanEscapes(Bytes file);
     /// The escapes of the guide whose whole stored bytes are `file`.
-    GuideEscapes escapesOf(Bytes file) const;
+    GuideEscapes escapesOf(Bytes file) const { return escapesOf(file, scanEscapes(file)); }
+    /// escapesOf() with the guide's escape scan made already.
+    GuideEscapes escapesOf(Bytes file, const EscapeScan& scan) const;
     /// True when `guide` says that no record of its bytes can hold a match.
     static bool holdsNoMatch(const GuideEscapes& guide) {
         return guide.candidates && guide.candidates->empty();
