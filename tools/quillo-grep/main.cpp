@@ -19,6 +19,9 @@
 #include "settings/settings.h"
 
 #include <fnmatch.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +46,18 @@ constexpr std::size_t kHeldBytes = 1 << 20;
 // A guide named alone is searched in pieces on all the threads from this size on: below it,
 // starting the threads costs more than they save.
 constexpr std::size_t kPiecesFrom = 2 << 20;
+
+// The cores the process may run on: the machine's, or fewer when its affinity is narrowed (as
+// taskset does), so that threads that would take turns on one core are not made.
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+    return std::thread::hardware_concurrency();
+}
 
 bool colourWanted(ColourChoice choice) {
     if (choice != ColourChoice::Auto) return choice == ColourChoice::Always;
@@ -75,7 +90,7 @@ public:
 
     // Searches the paths, or the library's folders when there are none; the exit status.
     int run(const std::vector<std::string>& paths) {
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 64U);
+        const unsigned threads = std::clamp(usableCores(), 1U, 64U);
         m_threads = threads;
         std::vector<std::jthread> pool;
         try {
