@@ -102,7 +102,7 @@ private:
         }
         // The wide path's plain runs.
         void plain(const std::uint8_t* from, std::size_t k, std::size_t n) {
-            // It may write 16 units beyond the run: the slack always leaves room.
+            // It may write 32 units beyond the run: the slack always leaves room.
             decode_detail::writePlainWide(from, k, n, table, out);
             out += k;
         }
