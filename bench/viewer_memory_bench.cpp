@@ -4,22 +4,28 @@
 // read while it still runs) is printed against the guide's size, and against the peak of the
 // same viewer on a small guide (what Qt, the frame and the fonts cost whatever the guide):
 // - command_line: `quillo GUIDE`, fresh settings; the library is the guide's folder;
+//   the frame shows the guide's menus and no entry;
 // - library: `quillo`, with settings that name the guide's folder (which holds it alone) as the
-//   library and the guide as the one opened last.
+//   library, the guide as the one opened last and the list of its first menu item as a window
+//   to open again: the viewer reads an entry at once, which makes it hold the guide.
+// The sizes are in MiB: 300 and 496 (520 MB) are below the 512 MiB up to which the viewer reads a
+// guide whole, 600 above it.
 // Each run has a HOME, XDG folders and a runtime folder of its own, so that the user's settings
 // and a running Quillo are never touched.
 //
 //   cmake --build build --target quillo_bench_viewer_memory quillo &&
-//     build/bench/quillo_bench_viewer_memory [--sizes-mb=300,520] [--viewer=PATH] [flags]
+//     build/bench/quillo_bench_viewer_memory [--sizes-mb=300,496,600] [--viewer=PATH] [flags]
 //
 // The guides are kept between runs in the temporary folder (quillo-bench-viewer-memory), as
 // writing them takes longer than the runs.
 
 #include "bench_support.h"
 #include "guide-writer/guide_writer.h"
+#include "guide/ng_file.h"
 #include "settings/library_folders.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
+#include "settings/window_sessions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +168,7 @@ struct Case {
     std::string name;
     Start start;
     fs::path guide;
+    std::int32_t firstItem = 0; // the entry the first item of the first menu leads to
 };
 
 std::map<std::string, std::vector<long>> g_peaks; // KiB, by benchmark name
@@ -177,6 +184,13 @@ void viewerRun(benchmark::State& state, const std::string& viewer, const Case& c
             quillo::Settings settings((home / "config" / "quillo" / "QUILLO.INI").string());
             quillo::setLibraryFolders(settings, {c.guide.parent_path().string()});
             settings.setText(quillo::kLastFileName, c.guide.string());
+            settings.setLogical(quillo::kReopenWindows, true);
+            quillo::StoredWindow window;
+            window.offset = c.firstItem;
+            window.width = 400;
+            window.height = 300;
+            window.title = "First item";
+            quillo::storeWindows(settings, c.guide.string(), {window});
         }
         const auto run = runViewer(command, home);
         fs::remove_all(home);
@@ -231,7 +245,7 @@ std::vector<std::size_t> sizesOf(std::string_view list) {
 
 int main(int argc, char** argv) {
     std::string viewer = QUILLO_VIEWER;
-    std::vector<std::size_t> sizes = {300, 520};
+    std::vector<std::size_t> sizes = {300, 496, 600};
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -270,9 +284,10 @@ int main(int argc, char** argv) {
                          mb);
             return 1;
         }
+        const std::int32_t firstItem = quillo::NgFile::opened(guide->string()).menuItemOffset(1, 1);
         const std::string key = std::to_string(mb) + "mb";
-        cases.push_back({"command_line/" + key, Start::CommandLine, *guide});
-        cases.push_back({"library/" + key, Start::Library, *guide});
+        cases.push_back({"command_line/" + key, Start::CommandLine, *guide, firstItem});
+        cases.push_back({"library/" + key, Start::Library, *guide, firstItem});
     }
     for (const Case& c : cases)
         benchmark::RegisterBenchmark(
