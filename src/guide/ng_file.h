@@ -73,6 +73,9 @@ public:
     /// The layout of the record at `offset`, as NgEntry::layoutAt() reads it; false when no
     /// record header lies there.
     bool layoutAt(std::int32_t offset, RecordLayout& layout) const {
+        // Straight from the bytes held, without a reader of records.
+        if (const Bytes held = storedBytes(); !held.empty())
+            return readRecordLayout(held, offset, layout);
         return NgEntry::layoutAt(offset, m_handle, layout);
     }
 
