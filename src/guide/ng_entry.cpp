@@ -365,6 +365,18 @@ std::vector<std::int32_t> NgEntry::linksAt(std::int32_t offset,
     return links;
 }
 
+bool NgEntry::layoutAt(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
+                       RecordLayout& layout) {
+    NgEntry reader;
+    reader.m_file = std::move(file);
+    const Bytes record = reader.recordAt(offset);
+    if (record.empty()) return false;
+    // The header first, as in linksAt().
+    const RecordHeader h = readRecordHeader(record.first(kRecordHeaderSize));
+    fillRecordLayout(h, reader.recordBody(record, static_cast<std::uint64_t>(offset), h), layout);
+    return true;
+}
+
 void NgEntry::forEachStyleAt(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
                              const std::function<void(const TextStyle&)>& visit) {
     NgEntry reader;
