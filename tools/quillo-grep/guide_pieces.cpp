@@ -11,11 +11,11 @@ namespace quillo {
 namespace {
 
 // A piece's output is held up to this much while the pieces before it are searched.
-constexpr std::size_t kHeldBytes = 1 << 20;
+constexpr std::size_t kHeldBytes = 1 << 19;
 // Pieces of at least this many records, and about this many pieces a thread, so that threads
 // that finish early take more while a piece costs little to hand out.
 constexpr std::size_t kLeastRecords = 64;
-constexpr std::size_t kPiecesPerThread = 16;
+constexpr std::size_t kPiecesPerThread = 32;
 
 } // namespace
 
