@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace quillo::testing {
 namespace {
 
@@ -60,6 +63,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PiecesCase{"ListsOnly", {"--lists-only", "-i", "item"}},
                       PiecesCase{"Counts", {"-c", "-h", "e"}, 6}),
     [](const ::testing::TestParamInfo<PiecesCase>& c) { return c.param.name; });
+
+// A line that meets a matching limit ends its guide's search there: the pieces after it print
+// nothing, those before it all they found, as the whole walk does.
+TEST(GrepPiecesLimit, PrintsUpToTheLineThatMetTheLimit) {
+    TempDir dir;
+    GuideWriter w;
+    w.title = "G";
+    std::vector<Link> items;
+    const std::string padding(60, '.');
+    for (int e = 0; e < 400; ++e) {
+        std::vector<std::string> lines;
+        for (int l = 0; l < 100; ++l)
+            lines.push_back(e == 200 && l == 50 ? std::string(40, 'x') + "-y"
+                                                : "xxy " + std::to_string(e) + padding);
+        items.push_back({"entry " + std::to_string(e), Target::to(w.addLong(lines))});
+    }
+    w.addMenu({"M", {{"All", Target::to(w.addShort(items))}}, {}, {}});
+    const std::string guide = dir.path("limit.ng");
+    ASSERT_TRUE(w.save(guide));
+    ASSERT_GE(std::filesystem::file_size(guide), std::size_t{2} << 20);
+    const ProcessResult inPieces = runProcess(QUILLO_GREP, {"-E", "(x+x+)+y", guide});
+    const ProcessResult whole = runProcess(QUILLO_GREP, {"-E", "(x+x+)+y", guide, guide});
+    EXPECT_EQ(inPieces.exitCode, 2);
+    EXPECT_EQ(whole.exitCode, 2);
+    EXPECT_NE(inPieces.err.find("the pattern met a matching limit"), std::string::npos)
+        << inPieces.err;
+    EXPECT_EQ(whole.err, inPieces.err + inPieces.err);
+    ASSERT_EQ(whole.out.size(), 2 * inPieces.out.size());
+    EXPECT_TRUE(whole.out == inPieces.out + inPieces.out);
+    // The entries before the one that met the limit, and its lines before that line.
+    EXPECT_EQ(std::count(inPieces.out.begin(), inPieces.out.end(), '\n'), 200 * 100 + 50);
+}
 
 } // namespace
 } // namespace quillo::testing

@@ -31,16 +31,21 @@ bool PieceOutput::start(std::size_t piece) {
 
 void PieceOutput::print(std::size_t piece, std::string& bytes) {
     std::unique_lock lock(m_mutex);
+    // Nothing after the last piece goes out, even once it is the first not done.
+    if (piece > m_last) {
+        bytes.clear();
+        return;
+    }
     if (piece != m_first) {
         Held& held = m_held[piece];
-        if (held.bytes.size() + bytes.size() <= m_heldBytes || piece > m_last) {
-            if (piece <= m_last) held.bytes += bytes;
+        if (held.bytes.size() + bytes.size() <= m_heldBytes) {
+            held.bytes += bytes;
             bytes.clear();
             return;
         }
         // Held output has reached its bound: the piece waits until it is the first.
         m_turn.wait(lock, m_stop, [&] { return m_first == piece || piece > m_last; });
-        if (piece != m_first) {
+        if (piece != m_first || piece > m_last) {
             bytes.clear();
             return;
         }
