@@ -28,6 +28,8 @@ int commonness(std::uint8_t oem) {
 
 // Up to this many stored bytes a pivot is found with memchr, one scan per byte.
 constexpr std::size_t kMemchrBytes = 3;
+// The whole-file scans go a chunk at a time, each told to the resident window after it.
+constexpr std::size_t kScanChunk = std::size_t{1} << 20;
 // How many of the pattern's characters a record must be able to show before it is looked at
 // closer.
 constexpr std::size_t kPivots = 3;
@@ -253,14 +255,23 @@ bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
     return anyCharacterEscape(stored, [&](std::uint8_t shown) { return pivotOem[shown]; });
 }
 
-StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file) const {
+StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file, ResidentWindow* window) const {
+    // The file is read a chunk at a time, so that a window can give back what is behind.
+    const std::size_t n = file.size();
     ByteSet shown{};
-    anyCharacterEscape(file, [&](std::uint8_t c) {
-        shown[c] = true;
-        return false;
-    });
-    const bool blankRuns =
-        nextByte(file.data(), 0, file.size(), decode_detail::kStoredBlankRun) < file.size();
+    bool blankRuns = false;
+    for (std::size_t at = 0; at < n; at += kScanChunk) {
+        // An escape takes four bytes: one that starts in the chunk is read whole.
+        const std::size_t end = std::min(n, at + kScanChunk + 3);
+        const Bytes chunk = file.subspan(at, end - at);
+        anyCharacterEscape(chunk, [&](std::uint8_t c) {
+            shown[c] = true;
+            return false;
+        });
+        blankRuns = blankRuns || nextByte(chunk.data(), 0, chunk.size(),
+                                          decode_detail::kStoredBlankRun) < chunk.size();
+        if (window) window->reached(at, end - at);
+    }
     GuideEscapes escapes;
     for (const Pivot& pivot : m_pivots) {
         const ByteSet& pivotOem = m_oem[pivot.position];
@@ -269,7 +280,7 @@ StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file) const {
             may = shown[b] && pivotOem[b];
         escapes.pivotShown.push_back(may);
     }
-    escapes.candidates = candidatesIn(file, shown, blankRuns);
+    escapes.candidates = candidatesIn(file, shown, blankRuns, window);
     escapes.file = file;
     return escapes;
 }
@@ -278,7 +289,7 @@ namespace {
 
 // How often each stored byte comes in a sample of `file`: a few blocks from all over it, so
 // that a guide's rarest characters are told at a cost that does not grow with the guide.
-std::array<std::uint32_t, 256> sampledCounts(Bytes file) {
+std::array<std::uint32_t, 256> sampledCounts(Bytes file, ResidentWindow* window) {
     constexpr std::size_t kBlocks = 32;
     constexpr std::size_t kBlockSize = 64;
     std::array<std::uint32_t, 256> counts{};
@@ -287,14 +298,15 @@ std::array<std::uint32_t, 256> sampledCounts(Bytes file) {
         const std::size_t end = std::min(file.size(), start + kBlockSize);
         for (std::size_t i = start; i < end; ++i)
             ++counts[file[i]];
+        if (window) window->reached(start, end - start);
     }
     return counts;
 }
 
 } // namespace
 
-std::vector<std::size_t> StoredNeedle::byRarity(Bytes file) const {
-    const auto counts = sampledCounts(file);
+std::vector<std::size_t> StoredNeedle::byRarity(Bytes file, ResidentWindow* window) const {
+    const auto counts = sampledCounts(file, window);
     std::vector<std::pair<std::uint64_t, int>> ranks;
     for (const auto& [position, bytes] : m_distinct) {
         std::pair<std::uint64_t, int> rank{};
@@ -349,10 +361,11 @@ bool StoredNeedle::showsEveryCharacter(Bytes string, const std::vector<std::size
 }
 
 std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, const ByteSet& shown,
-                                                                   bool blankRuns) const {
+                                                                   bool blankRuns,
+                                                                   ResidentWindow* window) const {
     // Every character a match shows at this position comes from one of its stored bytes, in the
     // same string as the whole match.
-    const std::vector<std::size_t> order = byRarity(file);
+    const std::vector<std::size_t> order = byRarity(file, window);
     const auto unescaped = std::find_if(order.begin(), order.end(), [&](std::size_t k) {
         const auto& [at, bytes] = m_distinct[k];
         return !(blankRuns && m_oem[at][' ']) && bytes.size() <= kMemchrBytes &&
@@ -385,23 +398,30 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
         if (!m_stored[position][b]) continue;
         runStarts.push_back(found.size());
         const auto value = static_cast<std::uint8_t>(b);
-        for (std::size_t at = nextByte(data, 0, n, value); at < n;
-             at = nextByte(data, at + 1, n, value)) {
-            if (at < stringStart || at >= stringEnd) {
-                const void* end = ::memrchr(data, decode_detail::kStoredEnd, at);
-                stringStart =
-                    end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data) + 1
-                        : 0;
-                stringEnd = nextByte(data, at, n, decode_detail::kStoredEnd);
-                const std::size_t length = stringEnd - stringStart;
-                const std::uint8_t* const string = data + stringStart;
-                stringMayShow =
-                    (nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
-                     nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
-                    showsEveryCharacter(file.subspan(stringStart, length), order);
+        // A chunk at a time, told to the window; the strings around a place are read whole.
+        for (std::size_t from = 0; from < n; from += kScanChunk) {
+            const std::size_t to = std::min(n, from + kScanChunk);
+            for (std::size_t at = nextByte(data, from, to, value); at < to;
+                 at = nextByte(data, at + 1, to, value)) {
+                if (at < stringStart || at >= stringEnd) {
+                    const void* end = ::memrchr(data, decode_detail::kStoredEnd, at);
+                    stringStart = end ? static_cast<std::size_t>(
+                                            static_cast<const std::uint8_t*>(end) - data) +
+                                            1
+                                      : 0;
+                    stringEnd = nextByte(data, at, n, decode_detail::kStoredEnd);
+                    const std::size_t length = stringEnd - stringStart;
+                    const std::uint8_t* const string = data + stringStart;
+                    stringMayShow =
+                        (nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
+                         nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
+                        showsEveryCharacter(file.subspan(stringStart, length), order);
+                }
+                if (stringMayShow || (at >= position && directlyAt(at - position)))
+                    found.push_back(at);
+                if (found.size() > most) return std::nullopt;
             }
-            if (stringMayShow || (at >= position && directlyAt(at - position))) found.push_back(at);
-            if (found.size() > most) return std::nullopt;
+            if (window) window->reached(from, to - from);
         }
     }
     for (std::size_t run = 1; run < runStarts.size(); ++run) {
