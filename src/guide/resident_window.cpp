@@ -11,6 +11,7 @@ ResidentWindow::ResidentWindow(const NgFile& ng, Bytes file, const ResidentLimit
     const Bytes stored = ng.storedBytes();
     if (limits.windowBytes == 0 || file.empty() || file.data() != stored.data()) return;
     m_ng = &ng;
+    m_file = file.data();
     m_block = std::max<std::size_t>(limits.blockBytes, 1);
     m_blockLimit = std::max<std::size_t>(1, limits.windowBytes / m_block);
     m_blocks.reserve(m_blockLimit + 1);
@@ -28,6 +29,16 @@ void ResidentWindow::reached(std::uint64_t pos, std::uint64_t size) {
     }
     m_low = std::min(m_low, pos);
     m_high = std::max(m_high, pos + size);
+}
+
+void ResidentWindow::reachedRecord(std::int32_t offset, const RecordParts& record) {
+    if (!m_ng || offset < 0) return;
+    const auto start = static_cast<std::uint64_t>(offset);
+    const std::uint64_t end =
+        record.body.empty()
+            ? start + kRecordHeaderSize
+            : static_cast<std::uint64_t>(record.body.data() - m_file) + record.body.size();
+    reached(start, end > start ? end - start : kRecordHeaderSize);
 }
 
 void ResidentWindow::releaseAll() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "guide/byte_source.h"
+#include "guide/record_layout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
 
     /// The scan has read (or is about to read) `size` bytes from position `pos` of the file.
     void reached(std::uint64_t pos, std::uint64_t size);
+    /// The scan has read the record at `offset`, whose layout readRecordLayout() read from the
+    /// file: its header and body.
+    void reachedRecord(std::int32_t offset, const RecordParts& record);
     /// The memory of every byte read so far goes back now.
     void releaseAll();
     /// How many times memory was given back.
@@ -43,6 +47,7 @@ public:
 
 private:
     const NgFile* m_ng = nullptr; // null: nothing is given back
+    const std::uint8_t* m_file = nullptr;
     std::uint64_t m_block = 1;
     std::size_t m_blockLimit = 0; // blocks held before memory goes back
     // The bytes read since memory was last given back: their extent and their blocks.

@@ -160,12 +160,7 @@ bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
             return true;
         }
         links.assign(record.links.begin(), record.links.end());
-        const std::size_t bodyEnd =
-            record.body.empty()
-                ? static_cast<std::size_t>(offset) + kRecordHeaderSize
-                : static_cast<std::size_t>(record.body.data() - file.data()) + record.body.size();
-        window.reached(static_cast<std::uint64_t>(offset),
-                       bodyEnd - static_cast<std::size_t>(offset));
+        window.reachedRecord(offset, record);
         if (!record.isShort && m_scope.listsOnly) return true;
         if (needle && !needle->mayMatch(record, escapes)) return true;
         return onEntry(ng.entryAt(offset));
