@@ -87,6 +87,9 @@ public:
     /// one go, or maps it when it is too large to be read or was opened by mapWhole()); empty
     /// when it could be neither. Valid until the guide is closed or opened again.
     Bytes storedBytes() const { return m_handle ? m_handle->held() : Bytes(); }
+    /// True when storedBytes() is a mapping of the guide's file, whose memory releaseStored()
+    /// can give back.
+    bool storedBytesAreMapped() const { return m_handle && m_handle->heldIsMapped(); }
     /// Gives the memory of stored bytes [from, to) back to the system when the guide's file is
     /// mapped: they stay readable, read again from the system's cache when next touched.
     void releaseStored(std::uint64_t from, std::uint64_t to) const {

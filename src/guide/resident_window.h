@@ -4,6 +4,7 @@
 #include "guide/byte_source.h"
 #include "guide/record_layout.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,7 @@ class NgFile;
 struct ResidentLimits {
     /// The bytes held before memory goes back; 0: nothing goes back.
     std::size_t windowBytes = std::size_t{8} << 20;
-    /// Memory is counted and given back in blocks of this many bytes (at least a page): one
+    /// Memory is counted and given back in blocks of this many bytes (and whole pages): one
     /// byte read of a mapped file may bring in as much as a huge page around it.
     std::size_t blockBytes = std::size_t{2} << 20;
 };
@@ -42,6 +43,11 @@ public:
     void reachedRecord(std::int32_t offset, const RecordParts& record);
     /// The memory of every byte read so far goes back now.
     void releaseAll();
+    /// How many bytes a scan of the whole file reads before it tells the window: a block, up to
+    /// `most`.
+    std::size_t chunkBytes(std::size_t most) const {
+        return m_ng ? static_cast<std::size_t>(std::min<std::uint64_t>(m_block, most)) : most;
+    }
     /// How many times memory was given back.
     std::size_t releases() const { return m_releases; }
 

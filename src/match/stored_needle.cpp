@@ -258,11 +258,12 @@ bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
 StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file, ResidentWindow* window) const {
     // The file is read a chunk at a time, so that a window can give back what is behind.
     const std::size_t n = file.size();
+    const std::size_t chunkBytes = window ? window->chunkBytes(kScanChunk) : kScanChunk;
     ByteSet shown{};
     bool blankRuns = false;
-    for (std::size_t at = 0; at < n; at += kScanChunk) {
+    for (std::size_t at = 0; at < n; at += chunkBytes) {
         // An escape takes four bytes: one that starts in the chunk is read whole.
-        const std::size_t end = std::min(n, at + kScanChunk + 3);
+        const std::size_t end = std::min(n, at + chunkBytes + 3);
         const Bytes chunk = file.subspan(at, end - at);
         anyCharacterEscape(chunk, [&](std::uint8_t c) {
             shown[c] = true;
@@ -394,13 +395,14 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     // A character found all over the guide passes over few records and its places would take
     // memory in proportion to the guide: the records are then looked at one by one.
     const std::size_t most = n / 64 + 1024;
+    const std::size_t chunkBytes = window ? window->chunkBytes(kScanChunk) : kScanChunk;
     for (std::size_t b = 0; b < 256; ++b) {
         if (!m_stored[position][b]) continue;
         runStarts.push_back(found.size());
         const auto value = static_cast<std::uint8_t>(b);
         // A chunk at a time, told to the window; the strings around a place are read whole.
-        for (std::size_t from = 0; from < n; from += kScanChunk) {
-            const std::size_t to = std::min(n, from + kScanChunk);
+        for (std::size_t from = 0; from < n; from += chunkBytes) {
+            const std::size_t to = std::min(n, from + chunkBytes);
             for (std::size_t at = nextByte(data, from, to, value); at < to;
                  at = nextByte(data, at + 1, to, value)) {
                 if (at < stringStart || at >= stringEnd) {
