@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +39,13 @@ protected:
         int status = -1;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // A child's peak counts the pages it was forked with: what earlier tests of this process
+    // freed goes back to the system first.
+    void SetUp() override {
+#ifdef __GLIBC__
+        ::malloc_trim(0);
+#endif
     }
     static void TearDownTestSuite() {
         delete s_dir;
