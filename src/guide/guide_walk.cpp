@@ -1,5 +1,7 @@
 #include "guide/guide_walk.h"
 
+#include "guide/reached_set.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -67,10 +69,11 @@ std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
 std::vector<std::int32_t>
 walkGuideOffsets(const NgFile& ng,
                  const std::function<bool(std::int32_t, std::vector<std::int32_t>&)>& visit) {
-    // Offsets inside the file are marked in a bitmap (a bit per byte costs an eighth of the
-    // file); the few outside it, which hold no record, in a set.
+    // Offsets inside the file are kept in a set that grows with them up to a bitmap of the file
+    // (a bit per byte costs an eighth of the file); the few outside it, which hold no record, in
+    // another.
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(ng.fileSize(), 1u << 31));
-    std::vector<bool> seenInside(size);
+    ReachedSet seenInside(size);
     std::unordered_set<std::int32_t> seenOutside;
     std::vector<std::int32_t> unreadable;
     std::vector<std::int32_t> pending;
@@ -78,8 +81,7 @@ walkGuideOffsets(const NgFile& ng,
     const auto reach = [&](std::int32_t o) {
         if (o == kNoEntry) return;
         if (o >= 0 && static_cast<std::size_t>(o) < size) {
-            if (seenInside[static_cast<std::size_t>(o)]) return;
-            seenInside[static_cast<std::size_t>(o)] = true;
+            if (!seenInside.insert(static_cast<std::uint32_t>(o))) return;
         } else if (!seenOutside.insert(o).second) {
             return;
         }

@@ -28,6 +28,8 @@ int commonness(std::uint8_t oem) {
 
 // Up to this many stored bytes a pivot is found with memchr, one scan per byte.
 constexpr std::size_t kMemchrBytes = 3;
+// The candidates of a guide never take more than this many places (eight megabytes).
+constexpr std::size_t kMostCandidates = std::size_t{1} << 20;
 // The whole-file scans go a chunk at a time, each told to the resident window after it.
 constexpr std::size_t kScanChunk = std::size_t{1} << 20;
 // How many of the pattern's characters a record must be able to show before it is looked at
@@ -394,7 +396,9 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     std::vector<std::size_t> runStarts;
     // A character found all over the guide passes over few records and its places would take
     // memory in proportion to the guide: the records are then looked at one by one.
-    const std::size_t most = n / 64 + 1024;
+    // At most a few megabytes of places, however large the guide: a guide mapped in a window
+    // must not hold a list the size of the file instead.
+    const std::size_t most = std::min(n / 64, kMostCandidates) + 1024;
     const std::size_t chunkBytes = window ? window->chunkBytes(kScanChunk) : kScanChunk;
     for (std::size_t b = 0; b < 256; ++b) {
         if (!m_stored[position][b]) continue;

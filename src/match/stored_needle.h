@@ -41,7 +41,8 @@ public:
         /// Ascending places in `file` of the stored bytes of the character of the pattern that
         /// is rarest in the guide, where a match may have that character; nothing when escapes
         /// may show every character few enough stored bytes stand for, or when that character
-        /// stands in more than one place in 64 of the guide (the list would pass over little).
+        /// stands in more than one place in 64 of the guide (the list would pass over little) or
+        /// in more than about a million places (the list would take more memory than the scan).
         std::optional<std::vector<std::size_t>> candidates;
         Bytes file; ///< the guide's bytes the candidates lie in
     };
