@@ -9,8 +9,8 @@ namespace quillo {
 ResidentWindow::ResidentWindow(const NgFile& ng, Bytes file, const ResidentLimits& limits) {
     // Only the guide's own mapping is given back: memory of a copy would lose its bytes.
     const Bytes stored = ng.storedBytes();
-    if (limits.windowBytes == 0 || file.empty() || file.data() != stored.data() ||
-        !ng.storedBytesAreMapped())
+    if (limits.windowBytes == 0 || file.size() <= limits.wholeUpTo ||
+        file.data() != stored.data() || !ng.storedBytesAreMapped())
         return;
     m_ng = &ng;
     m_file = file.data();

@@ -20,6 +20,9 @@ struct ResidentLimits {
     /// Memory is counted and given back in blocks of this many bytes (and whole pages): one
     /// byte read of a mapped file may bring in as much as a huge page around it.
     std::size_t blockBytes = std::size_t{2} << 20;
+    /// A file up to this size stays resident as a scan reads it: it takes no more memory than
+    /// the process may have, and a scan that reads it again does not read its pages in again.
+    std::size_t wholeUpTo = std::size_t{32} << 20;
 };
 
 /// Follows a scan through the stored bytes of a guide whose file is mapped, and gives the

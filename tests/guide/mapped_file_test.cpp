@@ -178,7 +178,7 @@ TEST(ResidentWindow, AScanOfAMappedGuideHoldsAboutTheWindow) {
     ResidentWindow none;
     EXPECT_EQ(scan(none), expected);
     EXPECT_GT(residentKilobytes(file.data()), 6 * 1024);
-    ResidentWindow window(ng, file, {std::size_t{1} << 20, std::size_t{256} << 10});
+    ResidentWindow window(ng, file, {std::size_t{1} << 20, std::size_t{256} << 10, 0});
     for (int pass = 0; pass < 2; ++pass)
         EXPECT_EQ(scan(window), expected) << "pass " << pass;
     EXPECT_GE(window.releases(), 14u);
@@ -206,7 +206,7 @@ TEST(ResidentWindow, GivesNothingBackOfBytesThatAreNotTheMapping) {
         {"a copy of the mapping", mapped, Bytes(copy.data(), copy.size())},
     };
     for (const auto& c : cases) {
-        ResidentWindow window(c.ng, c.file, {4096, 4096});
+        ResidentWindow window(c.ng, c.file, {4096, 4096, 0});
         for (std::size_t at = 0; at < c.file.size(); at += 4096)
             window.reached(at, 4096);
         window.releaseAll();

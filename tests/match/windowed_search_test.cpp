@@ -46,9 +46,9 @@ void PrintTo(const WindowCase& c, std::ostream* os) {
 
 // Blocks far smaller than a page: memory goes back every few records, the page in use with it.
 const WindowCase kWindows[] = {
-    {"one_tiny_block", {64, 64}},
-    {"two_small_blocks", {512, 256}},
-    {"one_page", {4096, 4096}},
+    {"one_tiny_block", {64, 64, 0}},
+    {"two_small_blocks", {512, 256, 0}},
+    {"one_page", {4096, 4096, 0}},
 };
 
 class WindowedSearch : public ::testing::TestWithParam<WindowCase> {
@@ -68,7 +68,7 @@ protected:
                 MatchOptions options;
                 options.matchCase = matchCase;
                 const auto matcher = std::get<Matcher>(Matcher::compile(pattern, options));
-                const StoredGuideSearch whole(matcher, {}, nullptr, {0, 1});
+                const StoredGuideSearch whole(matcher, {}, nullptr, {0, 1, 0});
                 const StoredGuideSearch windowed(matcher, {}, nullptr, GetParam().limits);
                 const std::vector<Hit> expected = storedHits(whole, ng);
                 EXPECT_EQ(storedHits(windowed, ng), expected) << label;
