@@ -169,12 +169,13 @@ private:
     }
 
     void searchOne(GuideGrep& grep, std::size_t number, const std::string& path) {
-        // Without a code page asked for, each guide is read in the one guessed for it.
-        const CodePageTable* codePage = m_arguments.codePage
-                                            ? m_arguments.codePage
-                                            : codePageTable(guessCodePage(path).codePage);
-        const NgFile ng =
-            m_mapped ? NgFile::mapWhole(path, codePage) : NgFile::readWhole(path, codePage);
+        // Without a code page asked for, each guide is read in the one guessed for it: the
+        // guess reads the guide as stored (latin1), and the search the same bytes again.
+        const CodePageTable* asked = m_arguments.codePage;
+        NgFile ng = m_mapped ? NgFile::mapWhole(path, asked ? asked : &latin1())
+                             : NgFile::readWhole(path, asked ? asked : &latin1());
+        if (!ng.error() && !asked) ng = ng.inCodePage(codePageTable(guessCodePageOf(ng).codePage));
+        const CodePageTable* codePage = &ng.codePage();
         if (ng.error()) {
             m_failed = true;
             m_jobs.done(number, m_arguments.noMessages
