@@ -8,7 +8,7 @@
 // and searched with memmem, the files shared out among as many threads as there are cores.
 //
 //   quillo_bench_library [--synthetic | --real] [--guides=DIR] [--library-guides=N]
-//                        [benchmark flags]
+//                        [--grep=PATH] [benchmark flags]
 //
 // The synthetic libraries are written by the test-support writer: 500 guides of 8 KB to 200 KB,
 // a fifth of them in subfolders, into a temporary folder; the folder of 5,000 (or N) guides is
@@ -123,9 +123,13 @@ void rawFolderScan(benchmark::State& state, const std::string& folder) {
 }
 
 #ifdef QUILLO_GREP
+// The quillo-grep the folder searches run: the build's, or another given with --grep=PATH (one
+// built before a change, to measure it in the same run's terms).
+std::string g_grep = QUILLO_GREP;
+
 /// quillo-grep as a whole process, its output thrown away; the run fails unless it exits 0 or 1.
 void grepProcess(benchmark::State& state, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {QUILLO_GREP};
+    std::vector<std::string> argv = {g_grep};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (auto& a : argv)
@@ -265,9 +269,14 @@ int main(int argc, char** argv) {
             guides = std::string(a.substr(9));
         } else if (a.starts_with("--library-guides=")) {
             folderGuides = std::strtoul(std::string(a.substr(17)).c_str(), nullptr, 10);
+#ifdef QUILLO_GREP
+        } else if (a.starts_with("--grep=")) {
+            g_grep = std::string(a.substr(7));
+#endif
         } else {
             std::fprintf(stderr, "usage: quillo_bench_library [--synthetic | --real] "
-                                 "[--guides=DIR] [--library-guides=N] [benchmark flags]\n");
+                                 "[--guides=DIR] [--library-guides=N] [--grep=PATH] "
+                                 "[benchmark flags]\n");
             return 2;
         }
     }
