@@ -92,6 +92,9 @@ TEST_F(MappedMemory, GrepKeepsAWindowOfTheGuide) {
 // whole (guides searched side by side are read), so each half of that output is what the
 // mapped scan must print.
 TEST_F(MappedMemory, GrepPrintsWhatTheGuideReadWholeGives) {
+    if (sanitizedBuild())
+        GTEST_SKIP() << "minutes under the sanitizers: the windowed search of the match tests "
+                        "runs the same scan there";
     std::uint64_t printed = 0;
     for (const GrepCase& c : kGrepCases) {
         std::vector<std::string> alone = aloneArguments(c);
