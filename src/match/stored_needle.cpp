@@ -392,7 +392,7 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     std::size_t stringStart = 0;
     std::size_t stringEnd = 0;
     bool stringMayShow = false;
-    // Each stored byte's places come in order: the runs are merged, not the whole sorted.
+    // Each stored byte's places in a chunk come in order: the runs are merged, not sorted.
     std::vector<std::size_t> runStarts;
     // A character found all over the guide passes over few records and its places would take
     // memory in proportion to the guide: the records are then looked at one by one.
@@ -400,13 +400,17 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     // must not hold a list the size of the file instead.
     const std::size_t most = std::min(n / 64, kMostCandidates) + 1024;
     const std::size_t chunkBytes = window ? window->chunkBytes(kScanChunk) : kScanChunk;
-    for (std::size_t b = 0; b < 256; ++b) {
-        if (!m_stored[position][b]) continue;
-        runStarts.push_back(found.size());
-        const auto value = static_cast<std::uint8_t>(b);
-        // A chunk at a time, told to the window; the strings around a place are read whole.
-        for (std::size_t from = 0; from < n; from += chunkBytes) {
-            const std::size_t to = std::min(n, from + chunkBytes);
+    std::vector<std::uint8_t> values;
+    for (std::size_t b = 0; b < 256; ++b)
+        if (m_stored[position][b]) values.push_back(static_cast<std::uint8_t>(b));
+    // A chunk at a time, every stored byte in it, so that the file is read once (and a window
+    // reads no chunk in again); the strings around a place are read whole.
+    for (std::size_t from = 0; from < n; from += chunkBytes) {
+        const std::size_t to = std::min(n, from + chunkBytes);
+        const auto chunkStart = static_cast<std::ptrdiff_t>(found.size());
+        runStarts.clear();
+        for (const std::uint8_t value : values) {
+            runStarts.push_back(found.size());
             for (std::size_t at = nextByte(data, from, to, value); at < to;
                  at = nextByte(data, at + 1, to, value)) {
                 if (at < stringStart || at >= stringEnd) {
@@ -427,15 +431,15 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
                     found.push_back(at);
                 if (found.size() > most) return std::nullopt;
             }
-            if (window) window->reached(from, to - from);
         }
-    }
-    for (std::size_t run = 1; run < runStarts.size(); ++run) {
-        const auto end = run + 1 < runStarts.size()
-                             ? found.begin() + static_cast<std::ptrdiff_t>(runStarts[run + 1])
-                             : found.end();
-        std::inplace_merge(found.begin(),
-                           found.begin() + static_cast<std::ptrdiff_t>(runStarts[run]), end);
+        for (std::size_t run = 1; run < runStarts.size(); ++run) {
+            const auto end = run + 1 < runStarts.size()
+                                 ? found.begin() + static_cast<std::ptrdiff_t>(runStarts[run + 1])
+                                 : found.end();
+            std::inplace_merge(found.begin() + chunkStart,
+                               found.begin() + static_cast<std::ptrdiff_t>(runStarts[run]), end);
+        }
+        if (window) window->reached(from, to - from);
     }
     return found;
 }
