@@ -237,8 +237,8 @@ bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& sc
 }
 
 StoredGuideSearch::StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
-                                     const CodePageTable* codePage)
-    : m_matcher(matcher), m_scope(scope),
+                                     const CodePageTable* codePage, const ResidentLimits& resident)
+    : m_matcher(matcher), m_scope(scope), m_resident(resident),
       m_needle(needleOf(matcher, codePage ? *codePage : cp437())),
       m_startNeedle(startNeedleOf(matcher, codePage ? *codePage : cp437())) {}
 
@@ -280,16 +280,17 @@ bool StoredGuideSearch::Filter::mayHold(Bytes stored, bool plain) const {
            (!start || start->mayShowAll(stored, startEscapes));
 }
 
-StoredGuideSearch::Filter StoredGuideSearch::filterOf(Bytes file, bool filtered) const {
+StoredGuideSearch::Filter StoredGuideSearch::filterOf(Bytes file, bool filtered,
+                                                      ResidentWindow* window) const {
     Filter filter;
     if (!filtered || !m_needle) return filter;
     // One look at the guide's escapes serves both needles.
-    const auto scan = StoredNeedle::scanEscapes(file);
+    const auto scan = StoredNeedle::scanEscapes(file, window);
     filter.needle = &*m_needle;
-    filter.escapes = m_needle->escapesOf(file, scan);
+    filter.escapes = m_needle->escapesOf(file, scan, window);
     if (m_startNeedle) {
         filter.start = &*m_startNeedle;
-        filter.startEscapes = m_startNeedle->escapesOf(file, scan);
+        filter.startEscapes = m_startNeedle->escapesOf(file, scan, window);
     }
     return filter;
 }
@@ -303,7 +304,9 @@ bool StoredGuideSearch::holdsNoMatch(const NgFile& ng, Bytes file, const Filter&
 bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop, bool filtered,
                              const EntryHandler& onEntry, const LineHandler* onLine) const {
     bool stopped = false;
-    const Filter filter = filterOf(file, filtered);
+    // Holds about a window of a mapped guide, however large: what the scan has read goes back.
+    ResidentWindow window(ng, file, m_resident);
+    const Filter filter = filterOf(file, filtered, &window);
     // No record of the guide's own bytes can match: the walk would find nothing.
     if (holdsNoMatch(ng, file, filter)) return !stop.stop_requested();
     RecordLayout record;
@@ -313,14 +316,16 @@ bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
             return false;
         }
         const bool read = readRecordLayout(file, offset, record);
-        return visit(ng, offset, read ? &record : nullptr, filter, onEntry, onLine, &links);
+        return visit(ng, offset, read ? &record : nullptr, filter, onEntry, onLine, &links,
+                     &window);
     });
     return !stopped;
 }
 
 bool StoredGuideSearch::visit(const NgFile& ng, std::int32_t offset, const RecordLayout* record,
                               const Filter& filter, const EntryHandler& onEntry,
-                              const LineHandler* onLine, std::vector<std::int32_t>* links) const {
+                              const LineHandler* onLine, std::vector<std::int32_t>* links,
+                              ResidentWindow* window) const {
     // A record the bytes lack (the file could not be read, or changed since): the entry as
     // the guide reads it.
     if (!record) {
@@ -330,6 +335,7 @@ bool StoredGuideSearch::visit(const NgFile& ng, std::int32_t offset, const Recor
         return true;
     }
     if (links) links->assign(record->links.begin(), record->links.end());
+    if (window) window->reachedRecord(offset, *record);
     if (!record->isShort && m_scope.listsOnly) return true;
     if (!filter.mayMatch(*record)) return true;
     if (onLine) return recordLines(ng, *record, offset, filter, *onLine);
@@ -337,16 +343,23 @@ bool StoredGuideSearch::visit(const NgFile& ng, std::int32_t offset, const Recor
 }
 
 StoredGuideSearch::Walk StoredGuideSearch::walkOrder(const NgFile& ng, Bytes file, bool everyEntry,
-                                                     std::stop_token stop) const {
+                                                     std::stop_token stop,
+                                                     std::size_t sideBySide) const {
     Walk walk;
-    walk.filter = filterOf(file, !everyEntry);
+    // The order is found in one window, which the pieces then share out among them.
+    ResidentWindow window(ng, file, m_resident);
+    walk.filter = filterOf(file, !everyEntry, &window);
     walk.lines = walk.filter.needle && showsNoLineBreak(ng.codePage());
+    walk.pieceLimits = m_resident;
+    walk.pieceLimits.windowBytes = std::max(
+        m_resident.blockBytes, m_resident.windowBytes / std::max<std::size_t>(sideBySide, 1));
     if (holdsNoMatch(ng, file, walk.filter)) return walk;
     RecordLayout record;
     walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
         if (stop.stop_requested()) return false;
         if (readRecordLayout(file, offset, record)) {
             links.assign(record.links.begin(), record.links.end());
+            window.reachedRecord(offset, record);
             // Records of a kind the scope passes over need no place in the order.
             if (!record.isShort && m_scope.listsOnly) return true;
         } else {
@@ -355,23 +368,31 @@ StoredGuideSearch::Walk StoredGuideSearch::walkOrder(const NgFile& ng, Bytes fil
         walk.offsets.push_back(offset);
         return true;
     });
+    window.releaseAll();
     return walk;
 }
 
 bool StoredGuideSearch::searchPiece(const NgFile& ng, Bytes file, const Walk& walk,
                                     std::size_t from, std::size_t to, std::stop_token stop,
                                     const EntryHandler& onEntry, const LineHandler& onLine) const {
+    // Each piece holds its share of the window; what it read goes back when it is done.
+    ResidentWindow window(ng, file, walk.pieceLimits);
     RecordLayout record;
     to = std::min(to, walk.offsets.size());
+    bool stopped = false;
     for (std::size_t i = from; i < to; ++i) {
-        if (stop.stop_requested()) return false;
+        if (stop.stop_requested()) {
+            stopped = true;
+            break;
+        }
         const std::int32_t offset = walk.offsets[i];
         const bool read = readRecordLayout(file, offset, record);
         if (!visit(ng, offset, read ? &record : nullptr, walk.filter, onEntry,
-                   walk.lines ? &onLine : nullptr, nullptr))
+                   walk.lines ? &onLine : nullptr, nullptr, &window))
             break;
     }
-    return true;
+    window.releaseAll();
+    return !stopped;
 }
 
 bool StoredGuideSearch::recordLines(const NgFile& ng, const RecordLayout& record,

@@ -3,6 +3,7 @@
 
 #include "guide/ng_file.h"
 #include "guide/record_layout.h"
+#include "guide/resident_window.h"
 #include "match/matcher.h"
 #include "match/stored_needle.h"
 
@@ -100,9 +101,10 @@ bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& sc
 class StoredGuideSearch final {
 public:
     /// A search with `matcher`, which must outlive it, in guides read through `codePage` (code
-    /// page 437 when null).
+    /// page 437 when null). Of a guide whose file is mapped it holds about a window of bytes in
+    /// memory at a time (`resident`: ResidentWindow's limits).
     StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
-                      const CodePageTable* codePage);
+                      const CodePageTable* codePage, const ResidentLimits& resident = {});
 
     /// Searches the open guide `ng` whose file holds `file`; false when `stop` ended it. A line
     /// that meets a matching limit ends the search (true still), told to `onGaveUp`.
@@ -144,10 +146,13 @@ public:
         std::vector<std::int32_t> offsets; ///< in walk order
         Filter filter;                     ///< what the records and lines are filtered by
         bool lines = false;                ///< lines are handed on, not entries
+        ResidentLimits pieceLimits;        ///< the window of each piece searched side by side
     };
     /// The walk of `ng`, whose file holds `file`, as searchLines() makes it, or as walkEntries()
-    /// does with `everyEntry`. Empty when no record can match.
-    Walk walkOrder(const NgFile& ng, Bytes file, bool everyEntry, std::stop_token stop) const;
+    /// does with `everyEntry`, for `sideBySide` pieces searched at once (each holds that share
+    /// of the resident window). Empty when no record can match.
+    Walk walkOrder(const NgFile& ng, Bytes file, bool everyEntry, std::stop_token stop,
+                   std::size_t sideBySide = 1) const;
     /// The search of the records at [from, to) of walk.offsets, as the walk's maker does it;
     /// false when `stop` ended it.
     bool searchPiece(const NgFile& ng, Bytes file, const Walk& walk, std::size_t from,
@@ -160,8 +165,9 @@ public:
                      const EntryHandler& onEntry) const;
 
 private:
-    // The filter of the guide whose file holds `file`: none unless `filtered`.
-    Filter filterOf(Bytes file, bool filtered) const;
+    // The filter of the guide whose file holds `file`: none unless `filtered`; the bytes its
+    // scans read are told to `window`.
+    Filter filterOf(Bytes file, bool filtered, ResidentWindow* window) const;
     // True when `filter` tells that no record of `file`, the bytes `ng` holds, can match.
     static bool holdsNoMatch(const NgFile& ng, Bytes file, const Filter& filter);
     // The walk of the three above, filtered unless `filtered` is false, its lines handed to
@@ -169,11 +175,11 @@ private:
     bool walk(const NgFile& ng, Bytes file, std::stop_token stop, bool filtered,
               const EntryHandler& onEntry, const LineHandler* onLine = nullptr) const;
     // Looks at the record at `offset`, whose layout `record` is read (null when `file` lacks
-    // it) as a walk does; `links` (when set) takes the offsets it leads to. What the handler
-    // returned.
+    // it) as a walk does; `links` (when set) takes the offsets it leads to, and `window` (when
+    // set) is told the record was read. What the handler returned.
     bool visit(const NgFile& ng, std::int32_t offset, const RecordLayout* record,
                const Filter& filter, const EntryHandler& onEntry, const LineHandler* onLine,
-               std::vector<std::int32_t>* links) const;
+               std::vector<std::int32_t>* links, ResidentWindow* window) const;
     // Hands the lines of `record` that `filter` lets through to `onLine`; false when it
     // returned false.
     bool recordLines(const NgFile& ng, const RecordLayout& record, std::int32_t offset,
@@ -181,6 +187,7 @@ private:
 
     const Matcher& m_matcher;
     SearchScope m_scope;
+    ResidentLimits m_resident;
     std::optional<StoredNeedle> m_needle;
     // For a regular expression: one of the characters a match starts with, which a string
     // without escapes must hold besides m_needle's.

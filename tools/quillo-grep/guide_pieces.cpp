@@ -85,7 +85,8 @@ GuideGrepResult grepInPieces(const GrepArguments& arguments, const Matcher& matc
                              const StoredGuideSearch& search, const std::string& name,
                              std::stop_token stop, const GuideGrep::Flush& flush,
                              unsigned threads) {
-    const StoredGuideSearch::Walk walk = search.walkOrder(ng, file, arguments.invert, stop);
+    const StoredGuideSearch::Walk walk =
+        search.walkOrder(ng, file, arguments.invert, stop, std::max(threads, 1U));
     const std::size_t records = walk.offsets.size();
     const std::size_t size =
         std::max(kLeastRecords, records / (std::max(threads, 1U) * kPiecesPerThread) + 1);
