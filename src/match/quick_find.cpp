@@ -47,7 +47,8 @@ public:
     NeedleSearch(const std::vector<std::uint8_t>& needle,
                  const std::array<std::uint8_t, 256>& classOfByte)
         : m_needle(needle.data()), m_length(needle.size()), m_classOfByte(classOfByte) {
-        const std::size_t offsets[kProbes] = {0, std::min<std::size_t>(1, m_length - 1), m_length - 1};
+        const std::size_t offsets[kProbes] = {0, std::min<std::size_t>(1, m_length - 1),
+                                              m_length - 1};
         for (std::size_t p = 0; p < kProbes; ++p) {
             m_offset[p] = offsets[p];
             for (std::size_t b = 0; b < 256; ++b) {
@@ -98,8 +99,7 @@ private:
 #if defined(__SSE2__)
     // Which of the sixteen places at `at` have a byte of probe p's class at its offset.
     unsigned probe(const std::uint8_t* at, std::size_t p) const {
-        const __m128i bytes =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m_offset[p]));
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m_offset[p]));
         __m128i equal = _mm_cmpeq_epi8(bytes, m_bytes[p][0]);
         for (std::size_t b = 1; b < m_count[p]; ++b)
             equal = _mm_or_si128(equal, _mm_cmpeq_epi8(bytes, m_bytes[p][b]));
@@ -440,8 +440,8 @@ private:
     QuickFindIndex& m_index;
     const CodePageTable& m_table;
     std::stop_token m_stop;
-    std::array<bool, 256> m_isSpace{};             // bytes whose character trimming takes away
-    std::vector<std::int16_t> m_byteOf;            // per character, a byte that shows it, or -1
+    std::array<bool, 256> m_isSpace{};  // bytes whose character trimming takes away
+    std::vector<std::int16_t> m_byteOf; // per character, a byte that shows it, or -1
     std::size_t m_guide = 0;
     const NgFile* m_ng = nullptr;
     std::map<std::pair<int, int>, std::uint32_t> m_wheres; // of the guide being read
@@ -598,9 +598,10 @@ bool QuickFindIndex::foldQuery(std::u16string_view text, std::vector<std::uint8_
 }
 
 std::size_t QuickFindIndex::runOf(std::size_t item) const {
-    const auto next = std::upper_bound(
-        m_runs.begin(), m_runs.end() - 1, item,
-        [](std::size_t i, const Run& run) { return i < std::size_t{run.firstItem}; });
+    const auto next =
+        std::upper_bound(m_runs.begin(), m_runs.end() - 1, item, [](std::size_t i, const Run& run) {
+            return i < std::size_t{run.firstItem};
+        });
     return static_cast<std::size_t>(next - m_runs.begin()) - 1;
 }
 
@@ -701,9 +702,9 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
         while (group != m_runsByLength.end() && looked < kFuzzyLineBudget && !best.full()) {
             // The texts of one length, in runs of one first character each.
             const std::uint32_t length = m_runs[*group].length;
-            const auto groupEnd =
-                std::find_if(group, m_runsByLength.end(),
-                             [&](std::uint32_t i) { return m_runs[i].length != length; });
+            const auto groupEnd = std::find_if(group, m_runsByLength.end(), [&](std::uint32_t i) {
+                return m_runs[i].length != length;
+            });
             std::size_t held = 0;
             matches.clear();
             for (auto g = group; g != groupEnd; ++g) {
@@ -729,8 +730,8 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
                     for (std::size_t item = m_runs[*g].firstItem; item < m_runs[*g + 1].firstItem;
                          ++item)
                         if (holds(item)) orders.push_back(m_order[item]);
-                const auto last = orders.begin() +
-                                  static_cast<std::ptrdiff_t>(kFuzzyLineBudget - looked - 1);
+                const auto last =
+                    orders.begin() + static_cast<std::ptrdiff_t>(kFuzzyLineBudget - looked - 1);
                 std::nth_element(orders.begin(), last, orders.end());
                 std::erase_if(matches, [&](const Candidate& c) { return c.order > *last; });
             }
@@ -759,8 +760,8 @@ QuickFindIndex::resultsOf(const std::vector<Candidate>& candidates,
             folded.resize(c.length);
             for (std::size_t p = 0; p < c.length; ++p)
                 folded[p] = m_classOfByte[m_text[start + p]];
-            positions = bestFuzzyPositions(folded.data(), c.length, needle.data(), needle.size(),
-                                           m_isWord);
+            positions =
+                bestFuzzyPositions(folded.data(), c.length, needle.data(), needle.size(), m_isWord);
         } else {
             for (std::size_t j = 0; j < needle.size(); ++j)
                 positions.push_back(c.at - start + j);
