@@ -6,6 +6,7 @@
 #include "guide/record_layout.h"
 #include "match/entry_location.h"
 #include "match/matcher.h"
+#include "match/work_pool.h"
 
 #include <algorithm>
 #include <bit>
@@ -25,6 +26,8 @@ namespace quillo {
 namespace {
 
 constexpr std::size_t kCharacters = 0x10000;
+// Texts of fewer bytes are searched on one core: sharing the search out would cost more.
+constexpr std::size_t kOneCoreBytes = std::size_t{4} << 20;
 
 // The matcher of one character, without regard to case; nothing for a character it cannot take
 // alone (half of a surrogate pair).
@@ -51,15 +54,26 @@ public:
                                               m_length - 1};
         for (std::size_t p = 0; p < kProbes; ++p) {
             m_offset[p] = offsets[p];
-            for (std::size_t b = 0; b < 256; ++b) {
-                if (classOfByte[b] != m_needle[offsets[p]]) continue;
-#if defined(__SSE2__)
-                if (m_count[p] < kMostBytes)
-                    m_bytes[p][m_count[p]] = _mm_set1_epi8(static_cast<char>(b));
-#endif
-                ++m_count[p];
+            std::vector<std::uint8_t> bytes;
+            for (std::size_t b = 0; b < 256; ++b)
+                if (classOfByte[b] == m_needle[offsets[p]])
+                    bytes.push_back(static_cast<std::uint8_t>(b));
+            // Two bytes a bit apart (an ASCII letter's cases) are told by one comparison of
+            // the byte with that bit set.
+            std::uint8_t bit = 0;
+            if (bytes.size() == 2 &&
+                std::has_single_bit(static_cast<unsigned>(bytes[0] ^ bytes[1]))) {
+                bit = static_cast<std::uint8_t>(bytes[0] ^ bytes[1]);
+                bytes = {static_cast<std::uint8_t>(bytes[0] | bit)};
             }
-            m_vector = m_vector && m_count[p] <= kMostBytes;
+            m_count[p] = bytes.size();
+            m_vector = m_vector && bytes.size() <= kMostBytes;
+            m_single = m_single && bytes.size() == 1;
+#if defined(__SSE2__)
+            m_bit[p] = _mm_set1_epi8(static_cast<char>(bit));
+            for (std::size_t b = 0; b < bytes.size() && b < kMostBytes; ++b)
+                m_bytes[p][b] = _mm_set1_epi8(static_cast<char>(bytes[b]));
+#endif
         }
     }
 
@@ -76,7 +90,27 @@ public:
         const std::size_t last = n - m_length; // the last place the needle may start
         std::size_t i = 0;
 #if defined(__SSE2__)
-        if (m_vector) {
+        if (m_single) {
+            // Each probe one comparison: the common case, kept in registers.
+            const __m128i bit0 = m_bit[0], bit1 = m_bit[1], bit2 = m_bit[2];
+            const __m128i byte0 = m_bytes[0][0], byte1 = m_bytes[1][0], byte2 = m_bytes[2][0];
+            const std::size_t off1 = m_offset[1], off2 = m_offset[2];
+            const auto load = [](const std::uint8_t* p) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            };
+            for (; i + 16 <= last + 1; i += 16) {
+                const __m128i both =
+                    _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(load(hay + i), bit0), byte0),
+                                  _mm_cmpeq_epi8(_mm_or_si128(load(hay + i + off1), bit1), byte1));
+                auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+                    both, _mm_cmpeq_epi8(_mm_or_si128(load(hay + i + off2), bit2), byte2))));
+                while (mask != 0) {
+                    const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+                    if (this->at(hay + at)) return at;
+                    mask &= mask - 1;
+                }
+            }
+        } else if (m_vector) {
             for (; i + 16 <= last + 1; i += 16) {
                 unsigned mask = probe(hay + i, 0) & probe(hay + i, 1) & probe(hay + i, 2);
                 while (mask != 0) {
@@ -106,6 +140,7 @@ private:
         return static_cast<unsigned>(_mm_movemask_epi8(equal));
     }
     __m128i m_bytes[kProbes][kMostBytes]{};
+    __m128i m_bit[kProbes]{};
 #endif
     const std::uint8_t* m_needle;
     std::size_t m_length;
@@ -113,6 +148,7 @@ private:
     std::size_t m_offset[kProbes]{};
     std::size_t m_count[kProbes]{};
     bool m_vector = true;
+    bool m_single = true;
 };
 
 // Where the n folded classes of `needle` first come in order in the n bytes of `text`: the
@@ -628,6 +664,9 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
     }
     std::vector<std::uint8_t> needle;
     if (text.empty() || maxResults == 0 || size() == 0 || !foldQuery(text, needle)) return {};
+    // A character no text holds: nothing matches, in any way.
+    for (const std::uint8_t k : needle)
+        if (m_classCount[k] == 0) return {};
     const std::uint8_t* const base = m_text.data();
     const std::size_t size = m_text.size();
     const std::size_t m = needle.size();
@@ -651,36 +690,49 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
     if (prefixes == maxResults) return resultsOf(best.take(), needle);
 
     // Word start and substring in one pass over all texts, the prefix matches passed over: all
-    // are in. A match that runs from one text into the next is none.
-    std::size_t r = 0;
-    for (std::size_t pos = 0; pos < size;) {
-        const std::size_t at = pos + search.find(base + pos, size - pos);
-        if (at >= size) break;
-        while (m_runs[r + 1].text <= at)
-            ++r;
-        const Run& run = m_runs[r];
-        const std::size_t item = run.firstItem + (at - run.text) / run.length;
-        const std::size_t start = startOf(item, run);
-        const std::size_t end = start + run.length;
-        pos = end;
-        if (at + m > end) continue;
-        // Once the best are all prefix matches, only a shorter text can take a place.
-        if (best.full() && best.worst().rank == QuickFindRank::Prefix &&
-            run.length >= best.worst().length)
-            continue;
-        if (at == start) continue;
-        Candidate c{QuickFindRank::Substring, run.length, m_order[item],
-                    static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(at)};
-        // The first match that starts a word, if one does; else the first match.
-        for (std::size_t from = at; from < end;) {
-            if (!m_isWord[m_classOfByte[base[from - 1]]]) {
-                c.rank = QuickFindRank::WordStart;
-                c.at = static_cast<std::uint32_t>(from);
-                break;
+    // are in. A match that runs from one text into the next is none. A large index is read in
+    // parts on all cores, each part's best offered to the best of all.
+    const auto offerSubstrings = [&](std::size_t fromItem, std::size_t toItem,
+                                     BestCandidates& found) {
+        std::size_t r = runOf(fromItem);
+        const std::size_t to = toItem < count() ? startOf(toItem, m_runs[runOf(toItem)]) : size;
+        for (std::size_t pos = startOf(fromItem, m_runs[r]); pos < to;) {
+            const std::size_t at = pos + search.find(base + pos, to - pos);
+            if (at >= to) break;
+            while (m_runs[r + 1].text <= at)
+                ++r;
+            const Run& run = m_runs[r];
+            const std::size_t item = run.firstItem + (at - run.text) / run.length;
+            const std::size_t start = startOf(item, run);
+            const std::size_t end = start + run.length;
+            pos = end;
+            if (at + m > end || at == start) continue;
+            Candidate c{QuickFindRank::Substring, run.length, m_order[item],
+                        static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(at)};
+            // The first match that starts a word, if one does; else the first match.
+            for (std::size_t from = at; from < end;) {
+                if (!m_isWord[m_classOfByte[base[from - 1]]]) {
+                    c.rank = QuickFindRank::WordStart;
+                    c.at = static_cast<std::uint32_t>(from);
+                    break;
+                }
+                from += 1 + search.find(base + from + 1, end - from - 1);
             }
-            from += 1 + search.find(base + from + 1, end - from - 1);
+            found.offer(c);
         }
-        best.offer(c);
+    };
+    WorkPool& pool = WorkPool::shared();
+    if (size < kOneCoreBytes || pool.width() == 1) {
+        offerSubstrings(0, count(), best);
+    } else {
+        const std::size_t parts = pool.width() * 4;
+        std::vector<BestCandidates> found(parts, BestCandidates(maxResults));
+        pool.run(parts, [&](std::size_t part) {
+            offerSubstrings(count() * part / parts, count() * (part + 1) / parts, found[part]);
+        });
+        for (BestCandidates& part : found)
+            for (const Candidate& c : part.take())
+                best.offer(c);
     }
 
     // Fuzzy matches, in texts that hold no substring match (those found are all there are, as

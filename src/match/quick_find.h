@@ -145,6 +145,7 @@ private:
         return run.text + (item - run.firstItem) * std::size_t{run.length};
     }
     const Source& sourceOf(std::size_t item) const;
+    std::size_t count() const { return m_order.size(); }
     QuickFindTarget targetOf(std::size_t item) const;
 
     std::vector<LibraryGuide> m_guides;
