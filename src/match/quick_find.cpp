@@ -485,7 +485,7 @@ private:
     std::vector<std::uint32_t> m_starts;
 };
 
-QuickFindIndex::QuickFindIndex() : m_classOf(kCharacters, 0), m_runs(1) {}
+QuickFindIndex::QuickFindIndex() : m_classOf(kCharacters, 0), m_runs(1), m_lengthStarts{0} {}
 
 QuickFindIndex::QuickFindIndex(std::vector<LibraryGuide> guides, const CodePageTable* table,
                                std::stop_token stop)
@@ -609,6 +609,12 @@ void QuickFindIndex::sortItems(std::vector<std::uint32_t> starts) {
         return std::tie(m_runs[a].length, m_runs[a].first) <
                std::tie(m_runs[b].length, m_runs[b].first);
     });
+    m_lengthStarts.clear();
+    for (std::size_t g = 0; g < m_runsByLength.size(); ++g)
+        if (g == 0 || m_runs[m_runsByLength[g]].length != m_runs[m_runsByLength[g - 1]].length)
+            m_lengthStarts.push_back(static_cast<std::uint32_t>(g));
+    m_lengthStarts.push_back(static_cast<std::uint32_t>(m_runsByLength.size()));
+    m_lengthStarts.shrink_to_fit();
     m_runs.push_back(
         {static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(m_text.size()), 0, 0});
     m_runs.shrink_to_fit();
@@ -643,12 +649,30 @@ std::size_t QuickFindIndex::runOf(std::size_t item) const {
 
 std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
                                                    std::size_t maxResults) const {
+    return queryOne(text, maxResults, nullptr);
+}
+
+std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text, std::size_t maxResults,
+                                                   QuickFindNarrowing& narrowing) const {
+    return queryOne(text, maxResults, &narrowing);
+}
+
+std::vector<QuickFindResult> QuickFindIndex::queryOne(std::u16string_view text,
+                                                      std::size_t maxResults,
+                                                      QuickFindNarrowing* narrowing) const {
+    if (narrowing && narrowing->m_index != this) {
+        narrowing->clear();
+        narrowing->m_index = this;
+        narrowing->m_parts.resize(m_parts.size());
+    }
     if (!m_parts.empty()) {
         // Each part's results are in its order, which is library order for its guides: a
         // stable sort by rank and length keeps it, and places the guides of the parts.
         std::vector<QuickFindResult> all;
-        for (const Part& part : m_parts) {
-            for (QuickFindResult& result : part.index->query(text, maxResults)) {
+        for (std::size_t p = 0; p < m_parts.size(); ++p) {
+            const Part& part = m_parts[p];
+            for (QuickFindResult& result : part.index->queryOne(
+                     text, maxResults, narrowing ? &narrowing->m_parts[p] : nullptr)) {
                 result.guideIndex = part.guides[result.guideIndex];
                 all.push_back(std::move(result));
             }
@@ -663,13 +687,37 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
         return all;
     }
     std::vector<std::uint8_t> needle;
-    if (text.empty() || maxResults == 0 || size() == 0 || !foldQuery(text, needle)) return {};
+    const auto nothing = [&] {
+        if (narrowing) narrowing->clear();
+        return std::vector<QuickFindResult>{};
+    };
+    if (text.empty() || maxResults == 0 || size() == 0 || !foldQuery(text, needle))
+        return nothing();
     // A character no text holds: nothing matches, in any way.
     for (const std::uint8_t k : needle)
-        if (m_classCount[k] == 0) return {};
+        if (m_classCount[k] == 0) return nothing();
+    const std::size_t m = needle.size();
+
+    // A query that extends the last one is looked for in the texts that held that one.
+    if (narrowing && !narrowing->m_needle.empty() && m >= narrowing->m_needle.size() &&
+        std::equal(narrowing->m_needle.begin(), narrowing->m_needle.end(), needle.begin())) {
+        if (narrowing->m_held)
+            narrowTexts(needle, *narrowing);
+        else if (narrowing->m_scanned && m > 1)
+            holdTexts(needle, *narrowing);
+        if (narrowing->m_held) {
+            narrowing->m_needle = needle;
+            return resultsOf(bestHeld(needle, maxResults, *narrowing), needle);
+        }
+    }
+    if (narrowing) {
+        narrowing->clear();
+        narrowing->m_index = this;
+        narrowing->m_needle = needle;
+    }
+
     const std::uint8_t* const base = m_text.data();
     const std::size_t size = m_text.size();
-    const std::size_t m = needle.size();
     const NeedleSearch search(needle, m_classOfByte);
     BestCandidates best(maxResults);
 
@@ -688,12 +736,13 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
         }
     }
     if (prefixes == maxResults) return resultsOf(best.take(), needle);
+    if (narrowing) narrowing->m_scanned = true;
 
     // Word start and substring in one pass over all texts, the prefix matches passed over: all
     // are in. A match that runs from one text into the next is none. A large index is read in
     // parts on all cores, each part's best offered to the best of all.
-    const auto offerSubstrings = [&](std::size_t fromItem, std::size_t toItem,
-                                     BestCandidates& found) {
+    const auto offerSubstrings = [&, size = m_text.size()](std::size_t fromItem, std::size_t toItem,
+                                                           BestCandidates& found) {
         std::size_t r = runOf(fromItem);
         const std::size_t to = toItem < count() ? startOf(toItem, m_runs[runOf(toItem)]) : size;
         for (std::size_t pos = startOf(fromItem, m_runs[r]); pos < to;) {
@@ -707,18 +756,7 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
             const std::size_t end = start + run.length;
             pos = end;
             if (at + m > end || at == start) continue;
-            Candidate c{QuickFindRank::Substring, run.length, m_order[item],
-                        static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(at)};
-            // The first match that starts a word, if one does; else the first match.
-            for (std::size_t from = at; from < end;) {
-                if (!m_isWord[m_classOfByte[base[from - 1]]]) {
-                    c.rank = QuickFindRank::WordStart;
-                    c.at = static_cast<std::uint32_t>(from);
-                    break;
-                }
-                from += 1 + search.find(base + from + 1, end - from - 1);
-            }
-            found.offer(c);
+            found.offer(substringAt(search, item, run.length, start, at));
         }
     };
     WorkPool& pool = WorkPool::shared();
@@ -795,6 +833,204 @@ std::vector<QuickFindResult> QuickFindIndex::query(std::u16string_view text,
     }
 
     return resultsOf(best.take(), needle);
+}
+
+template <class Search>
+QuickFindIndex::Candidate QuickFindIndex::substringAt(const Search& search, std::size_t item,
+                                                      std::uint32_t length, std::size_t start,
+                                                      std::size_t at) const {
+    Candidate c{QuickFindRank::Substring, length, m_order[item], static_cast<std::uint32_t>(item),
+                static_cast<std::uint32_t>(at)};
+    // The first match that starts a word, if one does; else the first match.
+    const std::uint8_t* const base = m_text.data();
+    const std::size_t end = start + length;
+    for (std::size_t from = at; from < end;) {
+        if (!m_isWord[m_classOfByte[base[from - 1]]]) {
+            c.rank = QuickFindRank::WordStart;
+            c.at = static_cast<std::uint32_t>(from);
+            break;
+        }
+        from += 1 + search.find(base + from + 1, end - from - 1);
+    }
+    return c;
+}
+
+std::uint32_t QuickFindIndex::holdingAt(std::size_t n, std::uint64_t wanted) const {
+    std::uint32_t holding = 0;
+    for (std::size_t g = m_lengthStarts[n]; g < m_lengthStarts[n + 1]; ++g) {
+        const std::uint32_t r = m_runsByLength[g];
+        for (std::size_t item = m_runs[r].firstItem; item < m_runs[r + 1].firstItem; ++item)
+            holding += (m_classes[item] & wanted) == wanted ? 1U : 0U;
+    }
+    return holding;
+}
+
+namespace {
+
+std::uint64_t classesOf(const std::vector<std::uint8_t>& needle) {
+    std::uint64_t wanted = 0;
+    for (const std::uint8_t k : needle)
+        wanted |= std::uint64_t{1} << (k % 64);
+    return wanted;
+}
+
+} // namespace
+
+bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
+                               QuickFindNarrowing& narrowing) const {
+    const std::size_t lengths = m_lengthStarts.size() - 1;
+    const std::uint64_t wanted = classesOf(needle);
+    const std::size_t m = needle.size();
+    const std::uint8_t* const base = m_text.data();
+    std::vector<std::uint32_t>& items = narrowing.m_items;
+    items.clear();
+    narrowing.m_held = false;
+    narrowing.m_ends.assign(lengths, 0);
+    narrowing.m_holding.assign(lengths, 0);
+    narrowing.m_exact.assign(lengths, false);
+    for (std::size_t n = 0; n < lengths; ++n) {
+        const std::size_t begin = items.size();
+        const std::uint32_t length = m_runs[m_runsByLength[m_lengthStarts[n]]].length;
+        if (length >= m) {
+            std::uint32_t holding = 0;
+            for (std::size_t g = m_lengthStarts[n]; g < m_lengthStarts[n + 1]; ++g) {
+                const Run& run = m_runs[m_runsByLength[g]];
+                const std::size_t last = m_runs[m_runsByLength[g] + 1].firstItem;
+                for (std::size_t item = run.firstItem; item < last; ++item) {
+                    if ((m_classes[item] & wanted) != wanted) continue;
+                    ++holding;
+                    if (!inOrder(base + startOf(item, run), length, needle.data(), m, m_classOfByte)
+                             .all)
+                        continue;
+                    if (items.size() == kMostNarrowed) {
+                        items = {};
+                        return false;
+                    }
+                    items.push_back(static_cast<std::uint32_t>(item));
+                }
+            }
+            std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return m_order[a] < m_order[b]; });
+            narrowing.m_holding[n] = holding;
+            narrowing.m_exact[n] = true;
+        }
+        narrowing.m_ends[n] = static_cast<std::uint32_t>(items.size());
+    }
+    narrowing.m_held = true;
+    return true;
+}
+
+void QuickFindIndex::narrowTexts(const std::vector<std::uint8_t>& needle,
+                                 QuickFindNarrowing& narrowing) const {
+    const std::size_t m = needle.size();
+    const std::uint8_t* const base = m_text.data();
+    std::vector<std::uint32_t>& items = narrowing.m_items;
+    std::size_t kept = 0;
+    std::size_t begin = 0;
+    for (std::size_t n = 0; n < narrowing.m_ends.size(); ++n) {
+        const std::size_t end = narrowing.m_ends[n];
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::uint32_t item = items[i];
+            const Run& run = m_runs[runOf(item)];
+            if (inOrder(base + startOf(item, run), run.length, needle.data(), m, m_classOfByte).all)
+                items[kept++] = item;
+        }
+        begin = end;
+        narrowing.m_ends[n] = static_cast<std::uint32_t>(kept);
+    }
+    items.resize(kept);
+    // The counts of texts holding the last query's characters are those of this one, or more.
+    if (m > narrowing.m_needle.size())
+        std::fill(narrowing.m_exact.begin(), narrowing.m_exact.end(), false);
+}
+
+std::vector<QuickFindIndex::Candidate>
+QuickFindIndex::bestHeld(const std::vector<std::uint8_t>& needle, std::size_t maxResults,
+                         QuickFindNarrowing& narrowing) const {
+    const std::size_t m = needle.size();
+    const NeedleSearch search(needle, m_classOfByte);
+    const std::uint8_t* const base = m_text.data();
+    const std::vector<std::uint32_t>& items = narrowing.m_items;
+    const std::size_t lengths = narrowing.m_ends.size();
+    const auto beginOf = [&](std::size_t n) { return n == 0 ? 0 : narrowing.m_ends[n - 1]; };
+    BestCandidates best(maxResults);
+    // Prefix, word start and substring matches: each held text whose text holds the needle.
+    for (std::size_t n = 0; n < lengths; ++n) {
+        for (std::size_t i = beginOf(n); i < narrowing.m_ends[n]; ++i) {
+            const std::uint32_t item = items[i];
+            const Run& run = m_runs[runOf(item)];
+            const std::size_t start = startOf(item, run);
+            const std::size_t at = search.find(base + start, run.length);
+            if (at == run.length) continue;
+            if (at == 0)
+                best.offer({QuickFindRank::Prefix, run.length, m_order[item], item,
+                            static_cast<std::uint32_t>(start)});
+            else
+                best.offer(substringAt(search, item, run.length, start, start + at));
+        }
+    }
+    if (best.full() || m < 2) return best.take();
+
+    // Fuzzy matches, shortest text first, in at most kFuzzyLineBudget texts holding every
+    // character, as a query of every text looks for them. How many texts of a length hold them
+    // is known, or known not to be more than a number: counted only where that decides.
+    const std::vector<std::uint32_t> found = best.items();
+    const std::uint64_t wanted = classesOf(needle);
+    std::size_t looked = 0;
+    bool counting = false; // whether `looked` is exact
+    std::size_t first = 0;
+    while (first < lengths && m_runs[m_runsByLength[m_lengthStarts[first]]].length < m)
+        ++first;
+    std::vector<Candidate> matches;
+    for (std::size_t n = first; n < lengths && !best.full(); ++n) {
+        if (counting && looked >= kFuzzyLineBudget) break;
+        if (!counting && looked + narrowing.m_holding[n] > kFuzzyLineBudget) {
+            // The budget may end here: the texts of this length and those before are counted.
+            looked = 0;
+            for (std::size_t k = first; k <= n; ++k) {
+                if (!narrowing.m_exact[k]) {
+                    narrowing.m_holding[k] = holdingAt(k, wanted);
+                    narrowing.m_exact[k] = true;
+                }
+                if (k < n) looked += narrowing.m_holding[k];
+            }
+            counting = true;
+            if (looked >= kFuzzyLineBudget) break;
+        } else if (counting && !narrowing.m_exact[n]) {
+            narrowing.m_holding[n] = holdingAt(n, wanted);
+            narrowing.m_exact[n] = true;
+        }
+        const std::size_t holding = narrowing.m_holding[n];
+        matches.clear();
+        for (std::size_t i = beginOf(n); i < narrowing.m_ends[n]; ++i) {
+            const std::uint32_t item = items[i];
+            if (std::binary_search(found.begin(), found.end(), item)) continue;
+            const Run& run = m_runs[runOf(item)];
+            const std::size_t start = startOf(item, run);
+            const InOrder in = inOrder(base + start, run.length, needle.data(), m, m_classOfByte);
+            matches.push_back({QuickFindRank::Fuzzy, run.length, m_order[item], item,
+                               static_cast<std::uint32_t>(start + in.first)});
+        }
+        if (looked + holding > kFuzzyLineBudget) {
+            // The budget ends among these texts: those after its last, in library order, are
+            // not looked at.
+            std::vector<std::uint32_t> orders;
+            orders.reserve(holding);
+            for (std::size_t g = m_lengthStarts[n]; g < m_lengthStarts[n + 1]; ++g) {
+                const std::uint32_t r = m_runsByLength[g];
+                for (std::size_t item = m_runs[r].firstItem; item < m_runs[r + 1].firstItem; ++item)
+                    if ((m_classes[item] & wanted) == wanted) orders.push_back(m_order[item]);
+            }
+            const auto last =
+                orders.begin() + static_cast<std::ptrdiff_t>(kFuzzyLineBudget - looked - 1);
+            std::nth_element(orders.begin(), last, orders.end());
+            std::erase_if(matches, [&](const Candidate& c) { return c.order > *last; });
+        }
+        looked += holding;
+        for (const Candidate& c : matches)
+            best.offer(c);
+    }
+    return best.take();
 }
 
 std::vector<QuickFindResult>
@@ -887,8 +1123,8 @@ QuickFindTarget QuickFindIndex::targetOf(std::size_t item) const {
 std::size_t QuickFindIndex::heldBytes() const {
     const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
     std::size_t bytes = sizeof(*this) + of(m_classOf) + of(m_text) + of(m_runs) +
-                        of(m_runsByLength) + of(m_order) + of(m_classes) + of(m_sources) +
-                        of(m_lineAfter) + of(m_wheres) + of(m_guides) + of(m_parts);
+                        of(m_runsByLength) + of(m_lengthStarts) + of(m_order) + of(m_classes) +
+                        of(m_sources) + of(m_lineAfter) + of(m_wheres) + of(m_guides) + of(m_parts);
     for (const std::u16string& where : m_wheres)
         bytes += where.capacity() * sizeof(char16_t);
     for (const LibraryGuide& guide : m_guides)

@@ -51,6 +51,41 @@ struct QuickFindResult {
     bool operator==(const QuickFindResult&) const = default;
 };
 
+class QuickFindIndex;
+
+/// What a query of a QuickFindIndex leaves for the next one: when that one extends it (the
+/// user typed on), it is looked for in the texts that held this one only. Kept by whoever asks
+/// the queries of one quick find field (see QuickFindQuery), one per field, never shared
+/// between threads. Its memory stays small: no texts are kept for a query that many texts hold.
+class QuickFindNarrowing final {
+public:
+    /// Forgets the last query: the next one looks in every text.
+    void clear() { *this = {}; }
+    /// Whether it holds the texts of the last query (of each part of the index that has any),
+    /// for the next query to be looked for in.
+    bool holdsTexts() const {
+        for (const QuickFindNarrowing& part : m_parts)
+            if (part.holdsTexts()) return true;
+        return m_held;
+    }
+
+private:
+    friend class QuickFindIndex;
+    const QuickFindIndex* m_index = nullptr; // the index it was made by
+    std::vector<std::uint8_t> m_needle;      // the last query's case classes
+    bool m_scanned = false;                  // whether the last query read every text
+    bool m_held = false;                     // whether m_items holds its texts
+    // The items that hold the last query's characters in their order, by length, then library
+    // order: those of the n-th length of the index up to m_ends[n].
+    std::vector<std::uint32_t> m_items;
+    std::vector<std::uint32_t> m_ends;
+    // Per length of the index: how many of its texts hold every character of the last query
+    // (one that extends it is held by no more), and whether that is the exact count.
+    std::vector<std::uint32_t> m_holding;
+    std::vector<bool> m_exact;
+    std::vector<QuickFindNarrowing> m_parts; // one per part of an index of several code pages
+};
+
 /// Every menu prompt (menu titles and items) and every line of every list that the walk of each
 /// guide of a library reaches, to be searched as the user types. Built once (on a worker
 /// thread: it reads every guide), then never changed, so that it can be shared as a
@@ -82,6 +117,10 @@ public:
     /// looked for when the others are fewer than `maxResults`, and then in at most
     /// kFuzzyLineBudget texts that hold all its characters. Nothing for an empty text.
     std::vector<QuickFindResult> query(std::u16string_view text, std::size_t maxResults) const;
+    /// The results for `text` as above, looked for in the texts that held the query before when
+    /// `narrowing` holds them and `text` extends it; `narrowing` is left for the next query.
+    std::vector<QuickFindResult> query(std::u16string_view text, std::size_t maxResults,
+                                       QuickFindNarrowing& narrowing) const;
 
     /// The first prompt or line, in library order, that `word` names exactly without regard to
     /// case: a menu title or item that is `word`, or a list line whose first word it is (the
@@ -103,6 +142,8 @@ public:
 
     /// How many texts holding every character of a query a fuzzy search looks at, at most.
     static constexpr std::size_t kFuzzyLineBudget = 200000;
+    /// How many texts holding a query's characters in order a QuickFindNarrowing keeps, at most.
+    static constexpr std::size_t kMostNarrowed = std::size_t{1} << 17;
 
 private:
     class Builder;
@@ -129,6 +170,24 @@ private:
     // code page's characters number fewer (its ASCII letters pair up).
     static constexpr std::uint8_t kForeign = 0xFF;
 
+    std::vector<QuickFindResult> queryOne(std::u16string_view text, std::size_t maxResults,
+                                          QuickFindNarrowing* narrowing) const;
+    // The texts that hold `needle`'s characters in order into `narrowing`; false, and nothing
+    // held, when they are more than kMostNarrowed.
+    bool holdTexts(const std::vector<std::uint8_t>& needle, QuickFindNarrowing& narrowing) const;
+    // Those of the texts `narrowing` holds that hold `needle`'s characters in order, which
+    // extends what it held.
+    void narrowTexts(const std::vector<std::uint8_t>& needle, QuickFindNarrowing& narrowing) const;
+    // The results among the texts `narrowing` holds, which hold `needle`.
+    std::vector<Candidate> bestHeld(const std::vector<std::uint8_t>& needle, std::size_t maxResults,
+                                    QuickFindNarrowing& narrowing) const;
+    // The word start or substring match of `search` in item `item` (its text at `start`),
+    // whose first match is at `at`, after the text's start.
+    template <class Search>
+    Candidate substringAt(const Search& search, std::size_t item, std::uint32_t length,
+                          std::size_t start, std::size_t at) const;
+    // How many texts of the n-th length hold every class of `wanted`.
+    std::uint32_t holdingAt(std::size_t n, std::uint64_t wanted) const;
     // The case class of each character of `text` into `folded`; false when one of them is like
     // no character of the code page.
     bool foldQuery(std::u16string_view text, std::vector<std::uint8_t>& folded) const;
@@ -167,8 +226,10 @@ private:
     // class k from m_runsOfClass[k] to m_runsOfClass[k + 1].
     std::vector<Run> m_runs;
     std::array<std::uint32_t, 257> m_runsOfClass{};
-    // The runs by length, then class: fuzzy matches are looked for shortest first.
+    // The runs by length, then class: fuzzy matches are looked for shortest first. Those of the
+    // n-th length from m_lengthStarts[n] to m_lengthStarts[n + 1].
     std::vector<std::uint32_t> m_runsByLength;
+    std::vector<std::uint32_t> m_lengthStarts;
     // Per item: its place in library order, and the case classes its text holds (class k as bit
     // k % 64): fuzzy matches are only looked for in texts that hold every character of a query.
     std::vector<std::uint32_t> m_order;
