@@ -9,6 +9,7 @@
 #include "match/work_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -882,38 +883,115 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
     const std::uint64_t wanted = classesOf(needle);
     const std::size_t m = needle.size();
     const std::uint8_t* const base = m_text.data();
-    std::vector<std::uint32_t>& items = narrowing.m_items;
-    items.clear();
+    narrowing.m_items.clear();
     narrowing.m_held = false;
     narrowing.m_ends.assign(lengths, 0);
     narrowing.m_holding.assign(lengths, 0);
     narrowing.m_exact.assign(lengths, false);
+    std::size_t first = 0; // the first length the needle fits in
+    while (first < lengths && m_runs[m_runsByLength[m_lengthStarts[first]]].length < m)
+        ++first;
+    if (first == lengths) {
+        narrowing.m_held = true;
+        return true;
+    }
+    // A look at one text in kSampled first: when those that hold the needle say that all that
+    // do are too many, the texts are not read.
+    constexpr std::size_t kSampled = 64;
+    std::size_t sampled = 0;
+    for (std::size_t r = 0, item = 0; item < count(); item += kSampled) {
+        while (m_runs[r + 1].firstItem <= item)
+            ++r;
+        const Run& run = m_runs[r];
+        if (run.length < m || (m_classes[item] & wanted) != wanted) continue;
+        if (inOrder(base + startOf(item, run), run.length, needle.data(), m, m_classOfByte).all)
+            ++sampled;
+    }
+    if (sampled * kSampled > kMostNarrowed) return false;
+    // The runs from the first length on, by length, shared out among the cores in parts of
+    // about as many texts each; each part finds its texts in run order.
+    struct Share {
+        std::size_t from = 0; // its runs, as places in m_runsByLength
+        std::size_t to = 0;
+        std::vector<std::pair<std::uint32_t, QuickFindNarrowing::Held>> found; // with lengths
+        std::vector<std::uint32_t> holding;                                    // per length
+    };
+    const auto runSize = [&](std::size_t g) {
+        const std::uint32_t r = m_runsByLength[g];
+        return std::size_t{m_runs[r + 1].firstItem} - m_runs[r].firstItem;
+    };
+    const std::size_t from = m_lengthStarts[first];
+    const std::size_t runs = m_runsByLength.size();
+    std::size_t texts = 0;
+    for (std::size_t g = from; g < runs; ++g)
+        texts += runSize(g);
+    WorkPool& pool = WorkPool::shared();
+    const std::size_t partCount = texts * 16 < kOneCoreBytes ? 1 : pool.width() * 4;
+    std::vector<Share> parts(partCount);
+    {
+        std::size_t g = from;
+        std::size_t done = 0;
+        for (std::size_t p = 0; p < partCount; ++p) {
+            parts[p].from = g;
+            const std::size_t goal = texts * (p + 1) / partCount;
+            while (g < runs && done < goal)
+                done += runSize(g++);
+            parts[p].to = p + 1 == partCount ? runs : g;
+        }
+    }
+    std::atomic<std::size_t> found{0};
+    std::atomic<bool> tooMany{false};
+    pool.run(partCount, [&](std::size_t p) {
+        Share& part = parts[p];
+        part.holding.assign(lengths, 0);
+        std::size_t n = first;
+        for (std::size_t g = part.from; g < part.to; ++g) {
+            if (tooMany || found.load(std::memory_order_relaxed) > kMostNarrowed) return;
+            while (m_lengthStarts[n + 1] <= g)
+                ++n;
+            const Run& run = m_runs[m_runsByLength[g]];
+            const std::size_t last = m_runs[m_runsByLength[g] + 1].firstItem;
+            std::uint32_t holding = 0;
+            std::size_t held = 0;
+            for (std::size_t item = run.firstItem; item < last; ++item) {
+                // Too many found in all: the others' parts stop too.
+                if ((item & 0xFF) == 0 &&
+                    found.load(std::memory_order_relaxed) + held > kMostNarrowed) {
+                    tooMany = true;
+                    return;
+                }
+                if ((m_classes[item] & wanted) != wanted) continue;
+                ++holding;
+                const std::size_t start = startOf(item, run);
+                if (!inOrder(base + start, run.length, needle.data(), m, m_classOfByte).all)
+                    continue;
+                part.found.push_back(
+                    {static_cast<std::uint32_t>(n),
+                     {static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(start)}});
+                ++held;
+            }
+            part.holding[n] += holding;
+            found += held;
+        }
+    });
+    if (tooMany || found > kMostNarrowed) return false;
+    // Each length's texts from the parts in turn, then in library order.
+    auto& items = narrowing.m_items;
+    items.reserve(found);
+    std::vector<std::size_t> next(partCount, 0);
     for (std::size_t n = 0; n < lengths; ++n) {
         const std::size_t begin = items.size();
-        const std::uint32_t length = m_runs[m_runsByLength[m_lengthStarts[n]]].length;
-        if (length >= m) {
-            std::uint32_t holding = 0;
-            for (std::size_t g = m_lengthStarts[n]; g < m_lengthStarts[n + 1]; ++g) {
-                const Run& run = m_runs[m_runsByLength[g]];
-                const std::size_t last = m_runs[m_runsByLength[g] + 1].firstItem;
-                for (std::size_t item = run.firstItem; item < last; ++item) {
-                    if ((m_classes[item] & wanted) != wanted) continue;
-                    ++holding;
-                    if (!inOrder(base + startOf(item, run), length, needle.data(), m, m_classOfByte)
-                             .all)
-                        continue;
-                    if (items.size() == kMostNarrowed) {
-                        items = {};
-                        return false;
-                    }
-                    items.push_back(static_cast<std::uint32_t>(item));
-                }
-            }
-            std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.end(),
-                      [&](std::uint32_t a, std::uint32_t b) { return m_order[a] < m_order[b]; });
-            narrowing.m_holding[n] = holding;
-            narrowing.m_exact[n] = true;
+        for (std::size_t p = 0; p < partCount; ++p) {
+            const Share& part = parts[p];
+            for (; next[p] < part.found.size() && part.found[next[p]].first == n; ++next[p])
+                items.push_back(part.found[next[p]].second);
+            narrowing.m_holding[n] += part.holding[n];
         }
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin), items.end(),
+                  [&](const QuickFindNarrowing::Held& a, const QuickFindNarrowing::Held& b) {
+                      return m_order[a.item] < m_order[b.item];
+                  });
+        narrowing.m_exact[n] = n >= first;
         narrowing.m_ends[n] = static_cast<std::uint32_t>(items.size());
     }
     narrowing.m_held = true;
@@ -924,17 +1002,15 @@ void QuickFindIndex::narrowTexts(const std::vector<std::uint8_t>& needle,
                                  QuickFindNarrowing& narrowing) const {
     const std::size_t m = needle.size();
     const std::uint8_t* const base = m_text.data();
-    std::vector<std::uint32_t>& items = narrowing.m_items;
+    auto& items = narrowing.m_items;
     std::size_t kept = 0;
     std::size_t begin = 0;
     for (std::size_t n = 0; n < narrowing.m_ends.size(); ++n) {
         const std::size_t end = narrowing.m_ends[n];
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::uint32_t item = items[i];
-            const Run& run = m_runs[runOf(item)];
-            if (inOrder(base + startOf(item, run), run.length, needle.data(), m, m_classOfByte).all)
-                items[kept++] = item;
-        }
+        const std::uint32_t length = m_runs[m_runsByLength[m_lengthStarts[n]]].length;
+        for (std::size_t i = begin; i < end; ++i)
+            if (inOrder(base + items[i].start, length, needle.data(), m, m_classOfByte).all)
+                items[kept++] = items[i];
         begin = end;
         narrowing.m_ends[n] = static_cast<std::uint32_t>(kept);
     }
@@ -950,23 +1026,21 @@ QuickFindIndex::bestHeld(const std::vector<std::uint8_t>& needle, std::size_t ma
     const std::size_t m = needle.size();
     const NeedleSearch search(needle, m_classOfByte);
     const std::uint8_t* const base = m_text.data();
-    const std::vector<std::uint32_t>& items = narrowing.m_items;
+    const auto& items = narrowing.m_items;
     const std::size_t lengths = narrowing.m_ends.size();
     const auto beginOf = [&](std::size_t n) { return n == 0 ? 0 : narrowing.m_ends[n - 1]; };
     BestCandidates best(maxResults);
     // Prefix, word start and substring matches: each held text whose text holds the needle.
     for (std::size_t n = 0; n < lengths; ++n) {
+        const std::uint32_t length = m_runs[m_runsByLength[m_lengthStarts[n]]].length;
         for (std::size_t i = beginOf(n); i < narrowing.m_ends[n]; ++i) {
-            const std::uint32_t item = items[i];
-            const Run& run = m_runs[runOf(item)];
-            const std::size_t start = startOf(item, run);
-            const std::size_t at = search.find(base + start, run.length);
-            if (at == run.length) continue;
+            const auto [item, start] = items[i];
+            const std::size_t at = search.find(base + start, length);
+            if (at == length) continue;
             if (at == 0)
-                best.offer({QuickFindRank::Prefix, run.length, m_order[item], item,
-                            static_cast<std::uint32_t>(start)});
+                best.offer({QuickFindRank::Prefix, length, m_order[item], item, start});
             else
-                best.offer(substringAt(search, item, run.length, start, start + at));
+                best.offer(substringAt(search, item, length, start, start + at));
         }
     }
     if (best.full() || m < 2) return best.take();
@@ -986,12 +1060,15 @@ QuickFindIndex::bestHeld(const std::vector<std::uint8_t>& needle, std::size_t ma
         if (counting && looked >= kFuzzyLineBudget) break;
         if (!counting && looked + narrowing.m_holding[n] > kFuzzyLineBudget) {
             // The budget may end here: the texts of this length and those before are counted.
+            std::vector<std::size_t> uncounted;
+            for (std::size_t k = first; k <= n; ++k)
+                if (!narrowing.m_exact[k]) uncounted.push_back(k);
+            WorkPool::shared().run(uncounted.size(), [&](std::size_t u) {
+                narrowing.m_holding[uncounted[u]] = holdingAt(uncounted[u], wanted);
+            });
             looked = 0;
             for (std::size_t k = first; k <= n; ++k) {
-                if (!narrowing.m_exact[k]) {
-                    narrowing.m_holding[k] = holdingAt(k, wanted);
-                    narrowing.m_exact[k] = true;
-                }
+                narrowing.m_exact[k] = true;
                 if (k < n) looked += narrowing.m_holding[k];
             }
             counting = true;
@@ -1002,13 +1079,12 @@ QuickFindIndex::bestHeld(const std::vector<std::uint8_t>& needle, std::size_t ma
         }
         const std::size_t holding = narrowing.m_holding[n];
         matches.clear();
+        const std::uint32_t length = m_runs[m_runsByLength[m_lengthStarts[n]]].length;
         for (std::size_t i = beginOf(n); i < narrowing.m_ends[n]; ++i) {
-            const std::uint32_t item = items[i];
+            const auto [item, start] = items[i];
             if (std::binary_search(found.begin(), found.end(), item)) continue;
-            const Run& run = m_runs[runOf(item)];
-            const std::size_t start = startOf(item, run);
-            const InOrder in = inOrder(base + start, run.length, needle.data(), m, m_classOfByte);
-            matches.push_back({QuickFindRank::Fuzzy, run.length, m_order[item], item,
+            const InOrder in = inOrder(base + start, length, needle.data(), m, m_classOfByte);
+            matches.push_back({QuickFindRank::Fuzzy, length, m_order[item], item,
                                static_cast<std::uint32_t>(start + in.first)});
         }
         if (looked + holding > kFuzzyLineBudget) {

@@ -77,7 +77,11 @@ private:
     bool m_held = false;                     // whether m_items holds its texts
     // The items that hold the last query's characters in their order, by length, then library
     // order: those of the n-th length of the index up to m_ends[n].
-    std::vector<std::uint32_t> m_items;
+    struct Held {
+        std::uint32_t item;
+        std::uint32_t start; // where its text starts in the index's texts
+    };
+    std::vector<Held> m_items;
     std::vector<std::uint32_t> m_ends;
     // Per length of the index: how many of its texts hold every character of the last query
     // (one that extends it is held by no more), and whether that is the exact count.
@@ -143,7 +147,7 @@ public:
     /// How many texts holding every character of a query a fuzzy search looks at, at most.
     static constexpr std::size_t kFuzzyLineBudget = 200000;
     /// How many texts holding a query's characters in order a QuickFindNarrowing keeps, at most.
-    static constexpr std::size_t kMostNarrowed = std::size_t{1} << 17;
+    static constexpr std::size_t kMostNarrowed = std::size_t{1} << 13;
 
 private:
     class Builder;
