@@ -92,11 +92,19 @@ std::size_t zeroBytes(const std::vector<std::uint8_t>& bytes) {
     std::size_t count = 0;
     std::size_t i = 0;
 #if defined(__SSE2__)
+    // Each byte lane counts its zeros for up to 255 blocks, then the lanes are summed: no
+    // population count, which without -mpopcnt is a call per block.
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= bytes.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-        count += static_cast<std::size_t>(__builtin_popcount(mask));
+    while (i + 16 <= bytes.size()) {
+        const std::size_t blocks = std::min<std::size_t>((bytes.size() - i) / 16, 255);
+        __m128i lanes = zero;
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, zero));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
     }
 #endif
     for (; i < bytes.size(); ++i)

@@ -10,7 +10,11 @@
 // "guides". Without either all are timed. The real sets are skipped with a message when DIR holds
 // no guide. The dumps write to /dev/null, so their writes are timed too. Last, the peak memory
 // of each dump is compared with the walk's: each runs alone in a process of this program
-// (started with --peak-of=KIND PATH...), whose largest resident size the system reports.
+// (started with --peak-of=KIND PATH...), whose largest resident size the system reports. And
+// the walk is timed against the string ends once more, each run in a fresh process of this
+// program (--time-of=KIND PATH...), as a reader that starts for one guide meets it: the memory
+// the file is read into is touched for the first time there, where in the runs above it may
+// be memory an earlier run (or the writing of the synthetic guide) left behind.
 
 #include "bench_support.h"
 #include "guide/guide_walk.h"
@@ -20,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +138,9 @@ using Timed = void (*)(benchmark::State&, const std::vector<std::string>&);
 // The kinds of work whose peak memory is compared with the walk's.
 constexpr const char* kDumpKinds[] = {"dump_json", "dump_text", "dump_html"};
 constexpr const char* kPeakOption = "--peak-of=";
+constexpr const char* kTimeOption = "--time-of=";
+// How many fresh processes each of the walk and the string ends is timed in, alternating.
+constexpr int kFreshRuns = 5;
 
 // Does `kind`'s work once on `paths`, in this process; false for an unknown kind.
 bool runOnce(std::string_view kind, const std::vector<std::string>& paths) {
@@ -139,6 +148,11 @@ bool runOnce(std::string_view kind, const std::vector<std::string>& paths) {
     for (const auto& path : paths) {
         if (kind == "reader_walk") {
             benchmark::DoNotOptimize(walk(path));
+            continue;
+        }
+        if (kind == "baseline_string_ends") {
+            const auto buffer = quillo::bench::readUnscrambled(path);
+            benchmark::DoNotOptimize(quillo::bench::zeroBytes(buffer));
             continue;
         }
         auto ng = quillo::NgFile::opened(path);
@@ -164,11 +178,11 @@ long peakOfThisProcess() {
     return 0;
 }
 
-// The largest resident size, in KB, of this program run with --peak-of=`kind` on `paths`, as
-// it prints it.
-std::optional<long> peakOf(const char* kind, const std::vector<std::string>& paths) {
-    std::string option = std::string(kPeakOption) + kind;
-    std::vector<char*> args{const_cast<char*>("quillo_bench_reader"), option.data()};
+// The number this program prints when run with `option` followed by `kind` on `paths`.
+std::optional<long> printedBy(const char* option, const char* kind,
+                              const std::vector<std::string>& paths) {
+    std::string optionAndKind = std::string(option) + kind;
+    std::vector<char*> args{const_cast<char*>("quillo_bench_reader"), optionAndKind.data()};
     for (const auto& path : paths)
         args.push_back(const_cast<char*>(path.c_str()));
     args.push_back(nullptr);
@@ -195,7 +209,43 @@ std::optional<long> peakOf(const char* kind, const std::vector<std::string>& pat
     return std::atol(printed.c_str());
 }
 
-// Prints each dump's peak memory against the walk's for `set`.
+// The largest resident size, in KB, of this program run with --peak-of=`kind` on `paths`.
+std::optional<long> peakOf(const char* kind, const std::vector<std::string>& paths) {
+    return printedBy(kPeakOption, kind, paths);
+}
+
+// The median of `values` (not empty).
+long medianOf(std::vector<long> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Prints the walk's time against the string ends' for `set`, each timed in fresh processes of
+// this program (--time-of), the two alternating so that a busy spell falls on both.
+void compareFresh(const quillo::bench::Set& set) {
+    std::vector<long> walks, ends;
+    for (int i = 0; i < kFreshRuns; ++i) {
+        const auto walked = printedBy(kTimeOption, "reader_walk", set.paths);
+        const auto found = printedBy(kTimeOption, "baseline_string_ends", set.paths);
+        if (!walked || !found) {
+            std::printf("reader_walk / baseline_string_ends ratio in fresh processes (%s): not "
+                        "measured\n",
+                        set.label.c_str());
+            return;
+        }
+        walks.push_back(*walked);
+        ends.push_back(*found);
+    }
+    const long walk = medianOf(walks), end = medianOf(ends);
+    if (end > 0)
+        std::printf("reader_walk / baseline_string_ends ratio in fresh processes (%s): %.2f "
+                    "(%.2f ms against %.2f ms, medians of %d)\n",
+                    set.label.c_str(), double(walk) / double(end), double(walk) / 1000.0,
+                    double(end) / 1000.0, kFreshRuns);
+}
+
+// Prints each dump's peak memory against the walk's for `set`, then the walk in fresh
+// processes.
 void comparePeaks(const quillo::bench::Set& set) {
     const auto walked = peakOf("reader_walk", set.paths);
     for (const char* kind : kDumpKinds) {
@@ -207,6 +257,7 @@ void comparePeaks(const quillo::bench::Set& set) {
             std::printf("%s / reader_walk peak memory (%s): not measured\n", kind,
                         set.label.c_str());
     }
+    compareFresh(set);
 }
 
 } // namespace
@@ -215,6 +266,15 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strncmp(argv[1], kPeakOption, std::strlen(kPeakOption)) == 0) {
         if (!runOnce(argv[1] + std::strlen(kPeakOption), {argv + 2, argv + argc})) return 2;
         std::printf("%ld\n", peakOfThisProcess());
+        return 0;
+    }
+    if (argc >= 2 && std::strncmp(argv[1], kTimeOption, std::strlen(kTimeOption)) == 0) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!runOnce(argv[1] + std::strlen(kTimeOption), {argv + 2, argv + argc})) return 2;
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::printf("%lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
         return 0;
     }
     static const std::pair<const char*, Timed> kTimed[] = {

@@ -16,6 +16,10 @@ namespace quillo {
 
 class QuickFindField;
 
+/// The environment variable that makes every finished build of the library's index say so on
+/// the standard output ("index-built NS"), for benchmarks.
+inline constexpr const char* kIndexProbeVariable = "QUILLO_INDEX_PROBE";
+
 /// The index quick find and look-ups search: of the library's guides, rebuilt on a worker thread
 /// whenever they change, and handed to every quick find field that follows it. Also the index of
 /// the one guide a look-up named last.

@@ -1,7 +1,9 @@
 #include "guide/guide_walk.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace quillo {
 
@@ -20,6 +22,56 @@ std::vector<std::int32_t> walkRoots(const NgFile& ng) {
 }
 
 namespace {
+
+// The offsets a walk has reached, in an open-addressing table of the offsets themselves: a
+// record takes at least its header, so a guide's records are few beside its bytes, and the
+// table stays a small part of a large guide (where a bit for each byte would be an eighth of it).
+class ReachedOffsets final {
+public:
+    ReachedOffsets() : m_slots(std::size_t{1} << m_bits, kFree) {}
+
+    // Adds `offset`; false when it was there already.
+    bool insert(std::int32_t offset) {
+        if (offset == kFree) return !std::exchange(m_holdsFree, true);
+        if ((m_count + 1) * 2 > m_slots.size()) grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = slotOf(offset);; i = (i + 1) & mask) {
+            if (m_slots[i] == offset) return false;
+            if (m_slots[i] == kFree) {
+                m_slots[i] = offset;
+                ++m_count;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr std::int32_t kFree = std::numeric_limits<std::int32_t>::min();
+
+    std::size_t slotOf(std::int32_t offset) const {
+        // Fibonacci hashing: offsets a record apart land far apart.
+        const std::uint64_t key = static_cast<std::uint32_t>(offset);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - m_bits));
+    }
+
+    void grow() {
+        std::vector<std::int32_t> old(std::size_t{1} << ++m_bits, kFree);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const std::int32_t offset : old) {
+            if (offset == kFree) continue;
+            std::size_t i = slotOf(offset);
+            while (m_slots[i] != kFree)
+                i = (i + 1) & mask;
+            m_slots[i] = offset;
+        }
+    }
+
+    unsigned m_bits = 10;
+    std::vector<std::int32_t> m_slots;
+    std::size_t m_count = 0;
+    bool m_holdsFree = false; // kFree is an offset too, kept apart
+};
 
 // Puts entryLinks() at the end of `links`: a walk that keeps one vector allocates once.
 void addEntryLinks(const NgEntry& entry, std::vector<std::int32_t>& links) {
@@ -67,23 +119,12 @@ std::vector<std::int32_t> walkGuideWhile(const NgFile& ng,
 std::vector<std::int32_t>
 walkGuideOffsets(const NgFile& ng,
                  const std::function<bool(std::int32_t, std::vector<std::int32_t>&)>& visit) {
-    // Offsets inside the file are marked in a bitmap (a bit per byte costs an eighth of the
-    // file); the few outside it, which hold no record, in a set.
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(ng.fileSize(), 1u << 31));
-    std::vector<bool> seenInside(size);
-    std::unordered_set<std::int32_t> seenOutside;
+    ReachedOffsets reached;
     std::vector<std::int32_t> unreadable;
     std::vector<std::int32_t> pending;
     std::vector<std::int32_t> links;
     const auto reach = [&](std::int32_t o) {
-        if (o == kNoEntry) return;
-        if (o >= 0 && static_cast<std::size_t>(o) < size) {
-            if (seenInside[static_cast<std::size_t>(o)]) return;
-            seenInside[static_cast<std::size_t>(o)] = true;
-        } else if (!seenOutside.insert(o).second) {
-            return;
-        }
-        pending.push_back(o);
+        if (o != kNoEntry && reached.insert(o)) pending.push_back(o);
     };
     // Pushed in reverse so that the walk takes the roots in menu order.
     const auto roots = walkRoots(ng);

@@ -102,7 +102,7 @@ private:
         }
         // The wide path's plain runs.
         void plain(const std::uint8_t* from, std::size_t k, std::size_t n) {
-            // It may write 16 units beyond the run: the slack always leaves room.
+            // It may write 32 units beyond the run: the slack always leaves room.
             decode_detail::writePlainWide(from, k, n, table, out);
             out += k;
         }
@@ -363,6 +363,18 @@ std::vector<std::int32_t> NgEntry::linksAt(std::int32_t offset,
     const Bytes body = reader.recordBody(record, static_cast<std::uint64_t>(offset), h);
     recordParts(h, body).appendLinks(h, links);
     return links;
+}
+
+bool NgEntry::layoutAt(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
+                       RecordLayout& layout) {
+    NgEntry reader;
+    reader.m_file = std::move(file);
+    const Bytes record = reader.recordAt(offset);
+    if (record.empty()) return false;
+    // The header first, as in linksAt().
+    const RecordHeader h = readRecordHeader(record.first(kRecordHeaderSize));
+    fillRecordLayout(h, reader.recordBody(record, static_cast<std::uint64_t>(offset), h), layout);
+    return true;
 }
 
 void NgEntry::forEachStyleAt(std::int32_t offset, std::shared_ptr<const GuideHandle> file,

@@ -48,6 +48,14 @@ public:
     static std::vector<std::int32_t> linksAt(std::int32_t offset,
                                              std::shared_ptr<const GuideHandle> file);
 
+    /// Reads the layout of the record at `offset` of `file` into `layout`, as readRecordLayout()
+    /// reads it from a whole file's bytes, from the bytes the file holds or else from the file
+    /// itself; false, and `layout` as it was, when no record header lies there. The layout's body
+    /// points into the held bytes or into a buffer of the thread, valid until the thread reads
+    /// its next record.
+    static bool layoutAt(std::int32_t offset, std::shared_ptr<const GuideHandle> file,
+                         RecordLayout& layout);
+
     /// Calls `visit` with the style of each run that the entry read at `offset` of `file` has in
     /// its textStyles() or itemStyles(), in order, found by following the style escapes alone:
     /// no text is decoded. The see-also texts are not looked at.

@@ -70,6 +70,15 @@ public:
         return NgEntry::linksAt(offset, m_handle);
     }
 
+    /// The layout of the record at `offset`, as NgEntry::layoutAt() reads it; false when no
+    /// record header lies there.
+    bool layoutAt(std::int32_t offset, RecordLayout& layout) const {
+        // Straight from the bytes held, without a reader of records.
+        if (const Bytes held = storedBytes(); !held.empty())
+            return readRecordLayout(held, offset, layout);
+        return NgEntry::layoutAt(offset, m_handle, layout);
+    }
+
     /// Calls `visit` with the style of each run of the text or list items of the entry at
     /// `offset`, as NgEntry::forEachStyleAt() finds them, without decoding its texts.
     void forEachStyleAt(std::int32_t offset,

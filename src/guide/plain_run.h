@@ -36,38 +36,45 @@ namespace decode_detail {
 
 /// Writes the k plain characters at `stored` through `table` (one that showsAsciiAsItself()) to
 /// `out`, where the n bytes from `stored` on may be read (n >= k): 16 at a time with SSE2, each
-/// block widened when all its characters are printable ASCII and looked up byte by byte
-/// otherwise. The first block is written whatever k is, so that the many short and empty runs
-/// take no branch on their length. Writes up to 16 units beyond the k: `out` must have room
-/// for them.
+/// block widened and those of its characters that are not printable ASCII looked up afterwards.
+/// The first 32 are written whatever k is (where 32 bytes may be read), so that the many short
+/// runs take no branch on their length. Writes up to 32 units beyond the k: `out` must have
+/// room for them.
 inline void writePlainWide(const std::uint8_t* stored, std::size_t k, std::size_t n,
                            const CodePageTable& table, char16_t* out) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i key = _mm_set1_epi8(static_cast<char>(kScramble));
-    const __m128i belowPrintable = _mm_set1_epi8(0x1F);
-    const __m128i delete_ = _mm_set1_epi8(0x7F);
+    const __m128i shift = _mm_set1_epi8(0x60);
+    const __m128i lastPrintable = _mm_set1_epi8(static_cast<char>(0x7E + 0x60 - 0x100 + 1));
     const __m128i zero = _mm_setzero_si128();
-    const auto block = [&](std::size_t at) {
+    // Widens the 16 bytes at `at`; returns which of them are printable ASCII, as bits.
+    const auto widen = [&](std::size_t at) {
         const __m128i v =
             _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + at)), key);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
-        // Signed compares: bytes from 0x80 up are negative and fail the first.
-        const auto printable = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpgt_epi8(v, belowPrintable), _mm_cmplt_epi8(v, delete_))));
-        const std::size_t left = k - at;
-        const unsigned wanted = left >= 16 ? 0xFFFFu : (1u << left) - 1;
-        // The characters the widening got wrong are looked up.
-        for (unsigned wrong = wanted & ~printable; wrong != 0; wrong &= wrong - 1) {
+        // Adding 0x60 moves 0x20 to 0x7E onto 0x80 to 0xDE, the signed bytes below -33, and
+        // every other byte above them: one compare tells printable ASCII apart.
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(v, shift), lastPrintable)));
+    };
+    // Looks up the characters from `at` on, of the `left` still wanted, that `printable`
+    // (bits from `at` on) says the widening got wrong.
+    const auto fix = [&](std::size_t at, std::size_t left, std::uint32_t printable) {
+        const std::uint32_t wanted = left >= 32 ? ~std::uint32_t{0} : (1u << left) - 1;
+        for (std::uint32_t wrong = wanted & ~printable; wrong != 0; wrong &= wrong - 1) {
             const auto j = at + static_cast<std::size_t>(std::countr_zero(wrong));
             out[j] = table[stored[j] ^ kScramble];
         }
     };
-    if (n >= 16) {
-        block(0);
-        for (i = 16; i < k && n - i >= 16; i += 16)
-            block(i);
+    if (n >= 32) {
+        fix(0, k, widen(0) | widen(16) << 16);
+        for (i = 32; i < k && n - i >= 16; i += 16)
+            fix(i, std::min<std::size_t>(k - i, 16), widen(i));
+    } else if (n >= 16) {
+        fix(0, std::min<std::size_t>(k, 16), widen(0));
+        i = 16;
     }
 #endif
     for (; i < k; ++i)

@@ -98,8 +98,12 @@ bool readRecordLayout(Bytes file, std::int32_t offset, RecordLayout& r) {
     const auto pos = static_cast<std::size_t>(offset);
     const RecordHeader h = readRecordHeader(file.subspan(pos, kRecordHeaderSize));
     const std::size_t left = file.size() - pos - kRecordHeaderSize;
-    static_cast<RecordParts&>(r) =
-        recordParts(h, file.subspan(pos + kRecordHeaderSize, h.bodySize(left)));
+    fillRecordLayout(h, file.subspan(pos + kRecordHeaderSize, h.bodySize(left)), r);
+    return true;
+}
+
+void fillRecordLayout(const RecordHeader& h, Bytes body, RecordLayout& r) {
+    static_cast<RecordParts&>(r) = recordParts(h, body);
     r.parent = h.parent;
     r.previous = h.previous;
     r.next = h.next;
@@ -107,7 +111,6 @@ bool readRecordLayout(Bytes file, std::int32_t offset, RecordLayout& r) {
     r.menuItem = h.menuItem;
     r.links.clear();
     r.appendLinks(h, r.links);
-    return true;
 }
 
 } // namespace quillo

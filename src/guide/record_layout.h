@@ -96,6 +96,11 @@ struct RecordLayout : RecordParts {
     int menuItem = 0;
 };
 
+/// Fills `layout` (whose links keep their capacity) with the layout of the record whose header is
+/// `header` and whose body, cut to what the file holds, is `body`; the layout's body points into
+/// `body`.
+void fillRecordLayout(const RecordHeader& header, Bytes body, RecordLayout& layout);
+
 /// Reads the layout of the record at `offset` in `file`, a whole guide's bytes as stored, into
 /// `layout` (whose links keep their capacity, so that a walk allocates once); false, and
 /// `layout` as it was, when the record's header does not lie wholly inside the bytes or the

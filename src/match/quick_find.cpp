@@ -12,6 +12,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
@@ -292,6 +293,22 @@ private:
     std::vector<Candidate> m_heap;
 };
 
+namespace {
+
+// Guides up to this size are read whole, in one read; larger ones record by record, so that
+// the builder never holds a second copy of a large guide that the viewer holds.
+constexpr std::uintmax_t kReadWholeLimit = std::uintmax_t{16} << 20;
+
+// The guide at `path`, open for reading all its records' links and lists.
+NgFile openedForIndex(const std::string& path, const CodePageTable* table) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size > kReadWholeLimit ? NgFile::openedByRecords(path, table)
+                                            : NgFile::readWhole(path, table);
+}
+
+} // namespace
+
 // Reads the guides into an index.
 class QuickFindIndex::Builder final {
 public:
@@ -328,13 +345,10 @@ public:
     bool addGuide(std::size_t guide) {
         m_guide = guide;
         m_wheres.clear();
-        // The file is read once, whole, and the records' links and lists are read from the
-        // bytes the guide holds; a guide too large to be held reads each record from its file.
-        NgFile ng = NgFile::readWhole(m_index.m_guides[guide].path, &m_table);
+        NgFile ng = openedForIndex(m_index.m_guides[guide].path, &m_table);
         if (ng.error()) return true;
         m_ng = &ng;
         addMenus();
-        const Bytes file = ng.storedBytes();
         bool stopped = false;
         RecordLayout record;
         walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
@@ -342,7 +356,7 @@ public:
                 stopped = true;
                 return false;
             }
-            if (readRecordLayout(file, offset, record)) {
+            if (ng.layoutAt(offset, record)) {
                 links.assign(record.links.begin(), record.links.end());
                 if (record.isShort) addList(offset, record);
             } else {
