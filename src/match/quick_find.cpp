@@ -1074,22 +1074,20 @@ QuickFindIndex::bestHeld(const std::vector<std::uint8_t>& needle, std::size_t ma
         if (counting && looked >= kFuzzyLineBudget) break;
         if (!counting && looked + narrowing.m_holding[n] > kFuzzyLineBudget) {
             // The budget may end here: the texts of this length and those before are counted.
+            // The lengths after it too, as the search may go on to them: on all cores at once.
             std::vector<std::size_t> uncounted;
-            for (std::size_t k = first; k <= n; ++k)
+            for (std::size_t k = first; k < lengths; ++k)
                 if (!narrowing.m_exact[k]) uncounted.push_back(k);
             WorkPool::shared().run(uncounted.size(), [&](std::size_t u) {
                 narrowing.m_holding[uncounted[u]] = holdingAt(uncounted[u], wanted);
             });
             looked = 0;
-            for (std::size_t k = first; k <= n; ++k) {
+            for (std::size_t k = first; k < lengths; ++k) {
                 narrowing.m_exact[k] = true;
                 if (k < n) looked += narrowing.m_holding[k];
             }
             counting = true;
             if (looked >= kFuzzyLineBudget) break;
-        } else if (counting && !narrowing.m_exact[n]) {
-            narrowing.m_holding[n] = holdingAt(n, wanted);
-            narrowing.m_exact[n] = true;
         }
         const std::size_t holding = narrowing.m_holding[n];
         matches.clear();
