@@ -714,6 +714,7 @@ std::vector<QuickFindResult> QuickFindIndex::queryOne(std::u16string_view text,
     const std::size_t m = needle.size();
 
     // A query that extends the last one is looked for in the texts that held that one.
+    bool keepHeld = false;
     if (narrowing && !narrowing->m_needle.empty() && m >= narrowing->m_needle.size() &&
         std::equal(narrowing->m_needle.begin(), narrowing->m_needle.end(), needle.begin())) {
         if (narrowing->m_held)
@@ -722,10 +723,12 @@ std::vector<QuickFindResult> QuickFindIndex::queryOne(std::u16string_view text,
             holdTexts(needle, *narrowing);
         if (narrowing->m_held) {
             narrowing->m_needle = needle;
-            return resultsOf(bestHeld(needle, maxResults, *narrowing), needle);
+            if (const auto best = bestHeld(needle, maxResults, *narrowing))
+                return resultsOf(*best, needle);
+            keepHeld = true; // the texts it holds still narrow the next query
         }
     }
-    if (narrowing) {
+    if (narrowing && !keepHeld) {
         narrowing->clear();
         narrowing->m_index = this;
         narrowing->m_needle = needle;
@@ -870,16 +873,6 @@ QuickFindIndex::Candidate QuickFindIndex::substringAt(const Search& search, std:
     return c;
 }
 
-std::uint32_t QuickFindIndex::holdingAt(std::size_t n, std::uint64_t wanted) const {
-    std::uint32_t holding = 0;
-    for (std::size_t g = m_lengthStarts[n]; g < m_lengthStarts[n + 1]; ++g) {
-        const std::uint32_t r = m_runsByLength[g];
-        for (std::size_t item = m_runs[r].firstItem; item < m_runs[r + 1].firstItem; ++item)
-            holding += (m_classes[item] & wanted) == wanted ? 1U : 0U;
-    }
-    return holding;
-}
-
 namespace {
 
 std::uint64_t classesOf(const std::vector<std::uint8_t>& needle) {
@@ -901,7 +894,6 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
     narrowing.m_held = false;
     narrowing.m_ends.assign(lengths, 0);
     narrowing.m_holding.assign(lengths, 0);
-    narrowing.m_exact.assign(lengths, false);
     std::size_t first = 0; // the first length the needle fits in
     while (first < lengths && m_runs[m_runsByLength[m_lengthStarts[first]]].length < m)
         ++first;
@@ -1005,7 +997,6 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
                   [&](const QuickFindNarrowing::Held& a, const QuickFindNarrowing::Held& b) {
                       return m_order[a.item] < m_order[b.item];
                   });
-        narrowing.m_exact[n] = n >= first;
         narrowing.m_ends[n] = static_cast<std::uint32_t>(items.size());
     }
     narrowing.m_held = true;
@@ -1029,12 +1020,9 @@ void QuickFindIndex::narrowTexts(const std::vector<std::uint8_t>& needle,
         narrowing.m_ends[n] = static_cast<std::uint32_t>(kept);
     }
     items.resize(kept);
-    // The counts of texts holding the last query's characters are those of this one, or more.
-    if (m > narrowing.m_needle.size())
-        std::fill(narrowing.m_exact.begin(), narrowing.m_exact.end(), false);
 }
 
-std::vector<QuickFindIndex::Candidate>
+std::optional<std::vector<QuickFindIndex::Candidate>>
 QuickFindIndex::bestHeld(const std::vector<std::uint8_t>& needle, std::size_t maxResults,
                          QuickFindNarrowing& narrowing) const {
     const std::size_t m = needle.size();
@@ -1061,62 +1049,24 @@ QuickFindIndex::bestHeld(const std::vector<std::uint8_t>& needle, std::size_t ma
 
     // Fuzzy matches, shortest text first, in at most kFuzzyLineBudget texts holding every
     // character, as a query of every text looks for them. How many texts of a length hold them
-    // is known, or known not to be more than a number: counted only where that decides.
+    // is known not to be more than a number: where that does not tell that the budget is not
+    // used up, every text is searched instead.
     const std::vector<std::uint32_t> found = best.items();
-    const std::uint64_t wanted = classesOf(needle);
-    std::size_t looked = 0;
-    bool counting = false; // whether `looked` is exact
+    std::size_t looked = 0; // how many texts holding them were looked at, at most
     std::size_t first = 0;
     while (first < lengths && m_runs[m_runsByLength[m_lengthStarts[first]]].length < m)
         ++first;
-    std::vector<Candidate> matches;
     for (std::size_t n = first; n < lengths && !best.full(); ++n) {
-        if (counting && looked >= kFuzzyLineBudget) break;
-        if (!counting && looked + narrowing.m_holding[n] > kFuzzyLineBudget) {
-            // The budget may end here: the texts of this length and those before are counted.
-            // The lengths after it too, as the search may go on to them: on all cores at once.
-            std::vector<std::size_t> uncounted;
-            for (std::size_t k = first; k < lengths; ++k)
-                if (!narrowing.m_exact[k]) uncounted.push_back(k);
-            WorkPool::shared().run(uncounted.size(), [&](std::size_t u) {
-                narrowing.m_holding[uncounted[u]] = holdingAt(uncounted[u], wanted);
-            });
-            looked = 0;
-            for (std::size_t k = first; k < lengths; ++k) {
-                narrowing.m_exact[k] = true;
-                if (k < n) looked += narrowing.m_holding[k];
-            }
-            counting = true;
-            if (looked >= kFuzzyLineBudget) break;
-        }
-        const std::size_t holding = narrowing.m_holding[n];
-        matches.clear();
+        looked += narrowing.m_holding[n];
+        if (looked > kFuzzyLineBudget) return std::nullopt;
         const std::uint32_t length = m_runs[m_runsByLength[m_lengthStarts[n]]].length;
         for (std::size_t i = beginOf(n); i < narrowing.m_ends[n]; ++i) {
             const auto [item, start] = items[i];
             if (std::binary_search(found.begin(), found.end(), item)) continue;
             const InOrder in = inOrder(base + start, length, needle.data(), m, m_classOfByte);
-            matches.push_back({QuickFindRank::Fuzzy, length, m_order[item], item,
-                               static_cast<std::uint32_t>(start + in.first)});
+            best.offer({QuickFindRank::Fuzzy, length, m_order[item], item,
+                        static_cast<std::uint32_t>(start + in.first)});
         }
-        if (looked + holding > kFuzzyLineBudget) {
-            // The budget ends among these texts: those after its last, in library order, are
-            // not looked at.
-            std::vector<std::uint32_t> orders;
-            orders.reserve(holding);
-            for (std::size_t g = m_lengthStarts[n]; g < m_lengthStarts[n + 1]; ++g) {
-                const std::uint32_t r = m_runsByLength[g];
-                for (std::size_t item = m_runs[r].firstItem; item < m_runs[r + 1].firstItem; ++item)
-                    if ((m_classes[item] & wanted) == wanted) orders.push_back(m_order[item]);
-            }
-            const auto last =
-                orders.begin() + static_cast<std::ptrdiff_t>(kFuzzyLineBudget - looked - 1);
-            std::nth_element(orders.begin(), last, orders.end());
-            std::erase_if(matches, [&](const Candidate& c) { return c.order > *last; });
-        }
-        looked += holding;
-        for (const Candidate& c : matches)
-            best.offer(c);
     }
     return best.take();
 }

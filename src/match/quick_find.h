@@ -83,10 +83,9 @@ private:
     };
     std::vector<Held> m_items;
     std::vector<std::uint32_t> m_ends;
-    // Per length of the index: how many of its texts hold every character of the last query
-    // (one that extends it is held by no more), and whether that is the exact count.
+    // Per length of the index: how many of its texts held every character of the query the
+    // texts were read for (one that extends it is held by no more).
     std::vector<std::uint32_t> m_holding;
-    std::vector<bool> m_exact;
     std::vector<QuickFindNarrowing> m_parts; // one per part of an index of several code pages
 };
 
@@ -182,16 +181,16 @@ private:
     // Those of the texts `narrowing` holds that hold `needle`'s characters in order, which
     // extends what it held.
     void narrowTexts(const std::vector<std::uint8_t>& needle, QuickFindNarrowing& narrowing) const;
-    // The results among the texts `narrowing` holds, which hold `needle`.
-    std::vector<Candidate> bestHeld(const std::vector<std::uint8_t>& needle, std::size_t maxResults,
-                                    QuickFindNarrowing& narrowing) const;
+    // The results among the texts `narrowing` holds, which hold `needle`; nothing when the
+    // fuzzy budget may end among the texts it does not hold (every text is searched then).
+    std::optional<std::vector<Candidate>> bestHeld(const std::vector<std::uint8_t>& needle,
+                                                   std::size_t maxResults,
+                                                   QuickFindNarrowing& narrowing) const;
     // The word start or substring match of `search` in item `item` (its text at `start`),
     // whose first match is at `at`, after the text's start.
     template <class Search>
     Candidate substringAt(const Search& search, std::size_t item, std::uint32_t length,
                           std::size_t start, std::size_t at) const;
-    // How many texts of the n-th length hold every class of `wanted`.
-    std::uint32_t holdingAt(std::size_t n, std::uint64_t wanted) const;
     // The case class of each character of `text` into `folded`; false when one of them is like
     // no character of the code page.
     bool foldQuery(std::u16string_view text, std::vector<std::uint8_t>& folded) const;
