@@ -803,50 +803,70 @@ std::vector<QuickFindResult> QuickFindIndex::queryOne(std::u16string_view text,
     if (fuzzy) {
         const std::vector<std::uint32_t> found = best.items();
         const auto holds = [&](std::size_t item) { return (m_classes[item] & wanted) == wanted; };
-        std::size_t looked = 0; // the texts holding every character of the needle looked at
-        std::vector<Candidate> matches;
-        auto group = std::partition_point(m_runsByLength.begin(), m_runsByLength.end(),
-                                          [&](std::uint32_t i) { return m_runs[i].length < m; });
-        while (group != m_runsByLength.end() && looked < kFuzzyLineBudget && !best.full()) {
-            // The texts of one length, in runs of one first character each.
-            const std::uint32_t length = m_runs[*group].length;
-            const auto groupEnd = std::find_if(group, m_runsByLength.end(), [&](std::uint32_t i) {
-                return m_runs[i].length != length;
-            });
+        // The texts of the n-th length, in runs of one first character each: how many hold
+        // every character of the needle, and the fuzzy matches among them.
+        struct Length {
             std::size_t held = 0;
-            matches.clear();
-            for (auto g = group; g != groupEnd; ++g) {
-                const Run& run = m_runs[*g];
-                for (std::size_t item = run.firstItem; item < m_runs[*g + 1].firstItem; ++item) {
+            std::vector<Candidate> matches;
+        };
+        const auto searchLength = [&](std::size_t n, Length& out) {
+            out.held = 0;
+            out.matches.clear();
+            for (std::size_t g = m_lengthStarts[n]; g < m_lengthStarts[n + 1]; ++g) {
+                const Run& run = m_runs[m_runsByLength[g]];
+                const std::size_t last = m_runs[m_runsByLength[g] + 1].firstItem;
+                for (std::size_t item = run.firstItem; item < last; ++item) {
                     if (!holds(item)) continue;
-                    ++held;
+                    ++out.held;
                     const std::size_t start = startOf(item, run);
                     const InOrder in =
-                        inOrder(base + start, length, needle.data(), m, m_classOfByte);
+                        inOrder(base + start, run.length, needle.data(), m, m_classOfByte);
                     if (!in.all || std::binary_search(found.begin(), found.end(), item)) continue;
-                    matches.push_back({QuickFindRank::Fuzzy, length, m_order[item],
-                                       static_cast<std::uint32_t>(item),
-                                       static_cast<std::uint32_t>(start + in.first)});
+                    out.matches.push_back({QuickFindRank::Fuzzy, run.length, m_order[item],
+                                           static_cast<std::uint32_t>(item),
+                                           static_cast<std::uint32_t>(start + in.first)});
                 }
             }
-            if (looked + held > kFuzzyLineBudget) {
-                // The budget ends among these texts: those after its last, in library order,
-                // are not looked at.
-                std::vector<std::uint32_t> orders;
-                orders.reserve(held);
-                for (auto g = group; g != groupEnd; ++g)
-                    for (std::size_t item = m_runs[*g].firstItem; item < m_runs[*g + 1].firstItem;
-                         ++item)
-                        if (holds(item)) orders.push_back(m_order[item]);
-                const auto last =
-                    orders.begin() + static_cast<std::ptrdiff_t>(kFuzzyLineBudget - looked - 1);
-                std::nth_element(orders.begin(), last, orders.end());
-                std::erase_if(matches, [&](const Candidate& c) { return c.order > *last; });
+        };
+        const std::size_t lengths = m_lengthStarts.size() - 1;
+        std::size_t n = 0;
+        while (n < lengths && m_runs[m_runsByLength[m_lengthStarts[n]]].length < m)
+            ++n;
+        // A large index has as many lengths searched at once as there are cores; those after
+        // the one the search ends in are not used.
+        const std::size_t batch = size < kOneCoreBytes ? 1 : pool.width();
+        std::vector<Length> searched(batch);
+        std::size_t looked = 0; // the texts holding every character of the needle looked at
+        while (n < lengths && looked < kFuzzyLineBudget && !best.full()) {
+            const std::size_t count = std::min(batch, lengths - n);
+            pool.run(count, [&](std::size_t i) { searchLength(n + i, searched[i]); });
+            for (std::size_t i = 0; i < count && looked < kFuzzyLineBudget && !best.full(); ++i) {
+                const Length& length = searched[i];
+                std::size_t taken = length.matches.size();
+                if (looked + length.held > kFuzzyLineBudget) {
+                    // The budget ends among these texts: those after its last, in library
+                    // order, are not looked at.
+                    std::vector<std::uint32_t> orders;
+                    orders.reserve(length.held);
+                    for (std::size_t g = m_lengthStarts[n + i]; g < m_lengthStarts[n + i + 1];
+                         ++g) {
+                        const std::uint32_t r = m_runsByLength[g];
+                        for (std::size_t item = m_runs[r].firstItem; item < m_runs[r + 1].firstItem;
+                             ++item)
+                            if (holds(item)) orders.push_back(m_order[item]);
+                    }
+                    const auto last =
+                        orders.begin() + static_cast<std::ptrdiff_t>(kFuzzyLineBudget - looked - 1);
+                    std::nth_element(orders.begin(), last, orders.end());
+                    for (const Candidate& c : length.matches)
+                        if (c.order <= *last) best.offer(c);
+                    taken = 0;
+                }
+                looked += length.held;
+                for (std::size_t c = 0; c < taken; ++c)
+                    best.offer(length.matches[c]);
             }
-            looked += held;
-            for (const Candidate& c : matches)
-                best.offer(c);
-            group = groupEnd;
+            n += count;
         }
     }
 
