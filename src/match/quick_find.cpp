@@ -922,18 +922,22 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
         return true;
     }
     // A look at one text in kSampled first: when those that hold the needle say that all that
-    // do are too many, the texts are not read.
+    // do are too many, or that so many hold its characters that the fuzzy budget could end
+    // among those not held (every text would be searched then anyway), the texts are not read.
     constexpr std::size_t kSampled = 64;
     std::size_t sampled = 0;
+    std::size_t sampledHolding = 0;
     for (std::size_t r = 0, item = 0; item < count(); item += kSampled) {
         while (m_runs[r + 1].firstItem <= item)
             ++r;
         const Run& run = m_runs[r];
         if (run.length < m || (m_classes[item] & wanted) != wanted) continue;
+        ++sampledHolding;
         if (inOrder(base + startOf(item, run), run.length, needle.data(), m, m_classOfByte).all)
             ++sampled;
     }
-    if (sampled * kSampled > kMostNarrowed) return false;
+    if (sampled * kSampled > kMostNarrowed || sampledHolding * kSampled > kFuzzyLineBudget)
+        return false;
     // The runs from the first length on, by length, shared out among the cores in parts of
     // about as many texts each; each part finds its texts in run order.
     struct Share {

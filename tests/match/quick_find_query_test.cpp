@@ -134,7 +134,7 @@ TEST(QuickFindQuery, ANewIndexIsQueriedAfresh) {
     EXPECT_TRUE(field.find(u"abc", 50).empty());
     field.setIndex(index);
     std::u16string typed;
-    for (const char16_t c : std::u16string_view(u"ababab")) {
+    for (const char16_t c : std::u16string_view(u"abcdefgh")) {
         typed += c;
         field.find(typed, 50);
     }
