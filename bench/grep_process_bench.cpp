@@ -34,8 +34,8 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"many_hits", {"e"}},         {"ignore_case", {"-i", "the"}},     {"words", {"-w", "set"}},
-    {"regex", {"-E", "[0-9]+h"}}, {"no_hit", {"quillo-absent-text"}},
+    {"many_hits", {"e"}},     {"count", {"-c", "e"}},       {"ignore_case", {"-i", "the"}},
+    {"words", {"-w", "set"}}, {"regex", {"-E", "[0-9]+h"}}, {"no_hit", {"quillo-absent-text"}},
 };
 
 // The cores a run may use: one (the child pinned to the first this process may use) or all.

@@ -2,12 +2,20 @@
 // guides, when they are there) found by reading their folder, against a raw read of the first
 // 512 bytes of the same files. Both are timed in the same run and the ratio printed.
 //
-//   quillo_bench_library [--synthetic | --real] [--guides=DIR] [benchmark flags]
+// Then quillo-grep over a folder of 5,000 synthetic guides on all cores, finding nothing and
+// counting many hits, the folder named and the guides named one by one, against a raw scan of
+// the same folder on all cores: the folder walked, each file read whole, unscrambled (XOR 0x1A)
+// and searched with memmem, the files shared out among as many threads as there are cores.
 //
-// The synthetic library is written by the test-support writer into a temporary folder: 500
-// guides of 8 KB to 200 KB, a fifth of them in subfolders. The files are in the page cache
-// after the first run, as they are for a library read again; a first read from disk costs
-// what the disk costs for the baseline as well.
+//   quillo_bench_library [--synthetic | --real] [--guides=DIR] [--library-guides=N]
+//                        [--grep=PATH] [benchmark flags]
+//
+// The synthetic libraries are written by the test-support writer: 500 guides of 8 KB to 200 KB,
+// a fifth of them in subfolders, into a temporary folder; the folder of 5,000 (or N) guides is
+// kept between runs in the system's temporary folder (quillo-bench-folder-N) and written again
+// only when it is not all there. The files are in the page cache after the first run, as they
+// are for a library read again; a first read from disk costs what the disk costs for the
+// baseline as well.
 
 #include "bench_support.h"
 #include "guide-writer/guide_writer.h"
@@ -17,15 +25,19 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSyntheticGuides = 500;
+constexpr std::size_t kFolderGuides = 5000;
 constexpr std::size_t kHeadBytes = 512;
 
 /// The baseline: each file opened, its first 512 bytes read, closed.
@@ -74,10 +87,78 @@ void probeTitles(benchmark::State& state, const std::vector<std::string>& paths)
     state.counters["guides"] = static_cast<double>(paths.size());
 }
 
-// Prints as the console reporter does and keeps each benchmark's median time per iteration, in
-std::vector<std::string> writeSynthetic(const fs::path& folder) {
+constexpr std::string_view kAbsent = "quillo-absent-text";
+
+// The files under `folder`, walked as a user's tool walks it.
+std::vector<std::string> filesUnder(const std::string& folder) {
     std::vector<std::string> paths;
-    for (std::size_t i = 0; i < kSyntheticGuides; ++i) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        if (it->is_regular_file(error)) paths.push_back(it->path().string());
+    return paths;
+}
+
+/// The baseline of a folder search: the folder walked, then its files read whole, unscrambled
+/// and searched with memmem on as many threads as there are cores, each taking the next file.
+void rawFolderScan(benchmark::State& state, const std::string& folder) {
+    const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+    std::size_t files = 0;
+    for (auto _ : state) {
+        const std::vector<std::string> paths = filesUnder(folder);
+        files = paths.size();
+        std::atomic<std::size_t> next = 0;
+        std::vector<std::jthread> pool;
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (std::size_t i = next++; i < paths.size(); i = next++) {
+                    const auto buffer = quillo::bench::readUnscrambled(paths[i]);
+                    const void* hit =
+                        ::memmem(buffer.data(), buffer.size(), kAbsent.data(), kAbsent.size());
+                    benchmark::DoNotOptimize(hit);
+                }
+            });
+    }
+    state.counters["guides"] = static_cast<double>(files);
+}
+
+#ifdef QUILLO_GREP
+// The quillo-grep the folder searches run: the build's, or another given with --grep=PATH (one
+// built before a change, to measure it in the same run's terms).
+std::string g_grep = QUILLO_GREP;
+
+/// quillo-grep as a whole process, its output thrown away; the run fails unless it exits 0 or 1.
+void grepProcess(benchmark::State& state, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {g_grep};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (auto& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::execv(pointers[0], pointers.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) > 1) {
+            state.SkipWithError("quillo-grep could not be run");
+            return;
+        }
+    }
+}
+#endif
+
+// `count` guides of 8 KB to 200 KB, a fifth of them in subfolders, into `folder`; their paths,
+// or nothing when one could not be written.
+std::vector<std::string> writeSynthetic(const fs::path& folder, std::size_t count) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < count; ++i) {
         const std::size_t bytes = (8 + (i * 37) % 193) << 10;
         const fs::path sub = i % 5 == 0 ? folder / ("sub" + std::to_string(i % 20)) : folder;
         std::error_code error;
@@ -89,6 +170,59 @@ std::vector<std::string> writeSynthetic(const fs::path& folder) {
         paths.push_back(path);
     }
     return paths;
+}
+
+// The folder of `count` synthetic guides kept between runs, written again unless a run before
+// wrote all of it; its path, or nothing when it could not be written.
+std::optional<fs::path> cachedFolder(std::size_t count) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("quillo-bench-folder-" + std::to_string(count));
+    const fs::path written = folder.string() + ".written";
+    std::error_code error;
+    if (fs::exists(written, error)) return folder;
+    fs::remove_all(folder, error);
+    std::printf("writing %zu guides into %s ...\n", count, folder.c_str());
+    std::fflush(stdout);
+    if (writeSynthetic(folder, count).size() != count) return std::nullopt;
+    if (!quillo::testing::writeFile(written.string(), {})) return std::nullopt;
+    return folder;
+}
+
+// The folder searches, each against the raw scan of the folder.
+const struct FolderCase {
+    const char* name;
+    std::vector<std::string> options; // before the pattern
+    const char* pattern;
+    bool namedOneByOne; // the guides named on the command line instead of their folder
+} kFolderCases[] = {
+    {"grep_no_hit", {}, "quillo-absent-text", false},
+    {"grep_count", {"-c"}, "e", false},
+    {"grep_no_hit_named", {}, "quillo-absent-text", true},
+};
+
+void registerFolder(const std::string& key, const std::string& folder) {
+    benchmark::RegisterBenchmark(("raw_folder_scan/" + key).c_str(),
+                                 [folder](benchmark::State& s) { rawFolderScan(s, folder); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+#ifdef QUILLO_GREP
+    for (const FolderCase& c : kFolderCases) {
+        std::vector<std::string> args = c.options;
+        args.emplace_back(c.pattern);
+        if (c.namedOneByOne) {
+            const std::vector<std::string> paths = filesUnder(folder);
+            args.insert(args.end(), paths.begin(), paths.end());
+        } else {
+            args.push_back(folder);
+        }
+        benchmark::RegisterBenchmark((std::string(c.name) + "/" + key).c_str(),
+                                     [args](benchmark::State& s) { grepProcess(s, args); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+#else
+    (void)kFolderCases;
+#endif
 }
 
 struct Library {
@@ -124,6 +258,7 @@ int main(int argc, char** argv) {
     bool synthetic = true;
     bool real = true;
     fs::path guides = QUILLO_SHARED_GUIDES;
+    std::size_t folderGuides = kFolderGuides;
     for (int i = 1; i < count; ++i) {
         const std::string_view a = args[static_cast<std::size_t>(i)];
         if (a == "--synthetic") {
@@ -132,9 +267,16 @@ int main(int argc, char** argv) {
             synthetic = false;
         } else if (a.starts_with("--guides=")) {
             guides = std::string(a.substr(9));
+        } else if (a.starts_with("--library-guides=")) {
+            folderGuides = std::strtoul(std::string(a.substr(17)).c_str(), nullptr, 10);
+#ifdef QUILLO_GREP
+        } else if (a.starts_with("--grep=")) {
+            g_grep = std::string(a.substr(7));
+#endif
         } else {
             std::fprintf(stderr, "usage: quillo_bench_library [--synthetic | --real] "
-                                 "[--guides=DIR] [benchmark flags]\n");
+                                 "[--guides=DIR] [--library-guides=N] [--grep=PATH] "
+                                 "[benchmark flags]\n");
             return 2;
         }
     }
@@ -142,7 +284,8 @@ int main(int argc, char** argv) {
     std::vector<Library> libraries;
     const quillo::bench::TemporaryFolder folder;
     if (synthetic) {
-        Library lib{"synthetic_500", folder.path.string(), writeSynthetic(folder.path)};
+        Library lib{"synthetic_500", folder.path.string(),
+                    writeSynthetic(folder.path, kSyntheticGuides)};
         if (lib.paths.size() == kSyntheticGuides)
             libraries.push_back(std::move(lib));
         else
@@ -159,6 +302,15 @@ int main(int argc, char** argv) {
     }
     for (const auto& lib : libraries)
         registerLibrary(lib);
+    std::optional<fs::path> searched;
+    const std::string folderKey = "folder_" + std::to_string(folderGuides);
+    if (synthetic && folderGuides > 0) {
+        searched = cachedFolder(folderGuides);
+        if (searched)
+            registerFolder(folderKey, searched->string());
+        else
+            std::fprintf(stderr, "quillo_bench_library: cannot write the folder of guides\n");
+    }
 
     quillo::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -182,6 +334,14 @@ int main(int argc, char** argv) {
         if (raw && probe)
             std::printf("%s: the titles alone %.2f ms, %.2f times the raw read\n", lib.key.c_str(),
                         *probe, *probe / *raw);
+    }
+    if (searched) {
+        const auto raw = median("raw_folder_scan/" + folderKey);
+        for (const FolderCase& c : kFolderCases)
+            if (const auto grep = median(std::string(c.name) + "/" + folderKey); grep && raw)
+                std::printf("%s (%zu guides, all cores): %s %.1f ms, %.2f times the raw scan of "
+                            "the folder (%.1f ms)\n",
+                            folderKey.c_str(), folderGuides, c.name, *grep, *grep / *raw, *raw);
     }
     return 0;
 }

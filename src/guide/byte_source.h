@@ -22,6 +22,10 @@ public:
     virtual ~MappedBytes() = default;
     /// The bytes the file held when it was mapped.
     virtual Bytes bytes() const = 0;
+    /// Gives the memory of bytes [from, to) back to the system, the rest of their first and last
+    /// pages included; the bytes stay readable and are read again from the file's cache when
+    /// next touched. Nothing where the system cannot do that.
+    virtual void release(std::size_t /*from*/, std::size_t /*to*/) const {}
 };
 
 /// Random-access bytes; every read names its absolute position.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <limits>
 #include <sys/mman.h>
@@ -21,6 +22,16 @@ public:
     FileMapping(const FileMapping&) = delete;
     FileMapping& operator=(const FileMapping&) = delete;
     Bytes bytes() const override { return {static_cast<const std::uint8_t*>(m_data), m_size}; }
+    void release(std::size_t from, std::size_t to) const override {
+        to = std::min(to, m_size);
+        if (from >= to) return;
+        // Whole pages (the mapping starts on one): pages partly inside are dropped too.
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t start = from / page * page;
+        const std::size_t end = (to + page - 1) / page * page;
+        // Private and never written: the pages dropped are the file's, read again when touched.
+        ::madvise(static_cast<std::uint8_t*>(m_data) + start, end - start, MADV_DONTNEED);
+    }
 
 private:
     void* m_data;

@@ -11,6 +11,10 @@
 #include <limits>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillo {
 
 namespace {
@@ -181,9 +185,24 @@ std::vector<std::size_t> spreadOrder(std::size_t count) {
 }
 
 void appendText(std::string& out, std::u16string_view text, std::size_t limit) {
-    for (const char16_t unit : text.substr(0, limit))
-        out.push_back(static_cast<char>(unit <= 0xFF ? unit : u'?'));
-    out.push_back('\n');
+    // Sized once and written in place: a push_back per unit took a quarter of a folder search.
+    const std::u16string_view kept = text.substr(0, limit);
+    const std::size_t at = out.size();
+    out.resize(at + kept.size() + 1);
+    char* to = out.data() + at;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time while none is above 0xFF, narrowed whole.
+    for (; kept.size() - i >= 8; i += 8, to += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept.data() + i));
+        const __m128i high = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF00)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < kept.size(); ++i)
+        *to++ = static_cast<char>(kept[i] <= 0xFF ? kept[i] : u'?');
+    *to = '\n';
 }
 
 } // namespace

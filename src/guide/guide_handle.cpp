@@ -27,6 +27,12 @@ Bytes GuideHandle::held() const {
     return m_isHeld ? Bytes(m_held, m_heldSize) : Bytes();
 }
 
+void GuideHandle::releaseHeld(std::uint64_t from, std::uint64_t to) const {
+    if (!m_mapping || !m_isHeld || from >= m_heldSize) return;
+    m_mapping->release(static_cast<std::size_t>(from),
+                       static_cast<std::size_t>(std::min<std::uint64_t>(to, m_heldSize)));
+}
+
 void GuideHandle::close() {
     m_source.reset();
     m_holdOnFirstRead = false;

@@ -47,6 +47,15 @@ public:
     /// The whole file when it has been read whole or mapped and the file is open; empty
     /// otherwise.
     Bytes held() const;
+    /// True when held() is a mapping of the file (not bytes read into memory).
+    bool heldIsMapped() const {
+        holdIfAsked();
+        return m_isHeld && m_mapping != nullptr;
+    }
+    /// Gives the memory of held bytes [from, to) back to the system while they stay readable,
+    /// when the file is mapped (the pages are read again from the system's cache if touched);
+    /// nothing when it was read into memory or is not held.
+    void releaseHeld(std::uint64_t from, std::uint64_t to) const;
 
 private:
     /// Reads the whole file when holdWholeFileOnFirstRead() asked for it and nobody has yet.

@@ -103,7 +103,26 @@ std::u16string NgFile::convert(std::string_view oem) const {
 }
 
 bool NgFile::openAndReadHeader() {
-    if (!openSource()) return false;
+    return openSource() && readHeader();
+}
+
+NgFile NgFile::inCodePage(const CodePageTable* table) const {
+    NgFile ng;
+    ng.m_path = m_path;
+    ng.m_memory = m_memory;
+    ng.m_inMemory = m_inMemory;
+    ng.m_holdWholeFirst = m_holdWholeFirst;
+    ng.m_mapWhole = m_mapWhole;
+    ng.m_byRecords = m_byRecords;
+    ng.m_codePage = table;
+    ng.m_error = m_error;
+    if (!isOpen()) return ng;
+    ng.m_handle = m_handle;
+    if (ng.readHeader()) ng.readMenus();
+    return ng;
+}
+
+bool NgFile::readHeader() {
     std::array<std::uint8_t, kFileHeaderSize> header;
     header.fill(' ');
     const std::size_t got = m_handle->readAt(0, header);
@@ -137,6 +156,11 @@ bool NgFile::openAndReadHeader() {
 
 bool NgFile::open() {
     if (!openAndReadHeader()) return false;
+    readMenus();
+    return true;
+}
+
+void NgFile::readMenus() {
     std::vector<std::string> records = readMenuRecords();
     std::vector<NgMenu> menus = decodeMenus(records);
     // Entries are read all over the file: one read of all of it costs less than one per entry.
@@ -144,7 +168,6 @@ bool NgFile::open() {
     if (!m_byRecords) m_handle->holdWholeFileOnFirstRead();
     m_menuRecords = std::move(records);
     m_menus = std::move(menus);
-    return true;
 }
 
 void NgFile::close() {

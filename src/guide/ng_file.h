@@ -54,6 +54,11 @@ public:
     /// A guide over bytes in memory (tests and fuzzing), probed the same way; `path` is empty.
     static NgFile fromBytes(std::vector<std::uint8_t> bytes, const CodePageTable* table = nullptr);
 
+    /// The same guide, open on the same file (and the bytes it holds, shared), with its texts
+    /// read through `table` instead: a guess of the code page made on the guide read through
+    /// latin1() then costs no second read of the file. Closing either closes both.
+    NgFile inCodePage(const CodePageTable* table) const;
+
     /// Opens the file and reads header, title, credits and menus afresh; false when the file
     /// cannot be opened or is no longer a guide (error() says why; what was read before stays).
     bool open();
@@ -96,6 +101,14 @@ public:
     /// one go, or maps it when it is too large to be read or was opened by mapWhole()); empty
     /// when it could be neither. Valid until the guide is closed or opened again.
     Bytes storedBytes() const { return m_handle ? m_handle->held() : Bytes(); }
+    /// True when storedBytes() is a mapping of the guide's file, whose memory releaseStored()
+    /// can give back.
+    bool storedBytesAreMapped() const { return m_handle && m_handle->heldIsMapped(); }
+    /// Gives the memory of stored bytes [from, to) back to the system when the guide's file is
+    /// mapped: they stay readable, read again from the system's cache when next touched.
+    void releaseStored(std::uint64_t from, std::uint64_t to) const {
+        if (m_handle) m_handle->releaseHeld(from, to);
+    }
     /// The table the guide's texts are read through.
     const CodePageTable& codePage() const { return table(); }
 
@@ -124,6 +137,11 @@ private:
     NgFile() = default;
     bool openSource();
     bool openAndReadHeader();
+    // Reads header, title and credits from the open file; false (and the file closed) when it
+    // is no guide.
+    bool readHeader();
+    // Reads the menus from the open file.
+    void readMenus();
     const CodePageTable& table() const;
     std::u16string convert(std::string_view oem) const;
     std::vector<std::u16string> readCredits() const;

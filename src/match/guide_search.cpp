@@ -113,8 +113,8 @@ bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& sc
 }
 
 StoredGuideSearch::StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
-                                     const CodePageTable* codePage)
-    : m_matcher(matcher), m_scope(scope),
+                                     const CodePageTable* codePage, const ResidentLimits& resident)
+    : m_matcher(matcher), m_scope(scope), m_resident(resident),
       m_needle(StoredNeedle::make(matcher, codePage ? *codePage : cp437())) {}
 
 bool StoredGuideSearch::search(const NgFile& ng, Bytes file, std::stop_token stop,
@@ -138,7 +138,9 @@ bool StoredGuideSearch::walkEntries(const NgFile& ng, Bytes file, std::stop_toke
 bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
                              const StoredNeedle* needle, const EntryHandler& onEntry) const {
     bool stopped = false;
-    const auto escapes = needle ? needle->escapesOf(file) : StoredNeedle::GuideEscapes{};
+    // Holds about a window of a mapped guide, however large: what the scan has read goes back.
+    ResidentWindow window(ng, file, m_resident);
+    const auto escapes = needle ? needle->escapesOf(file, &window) : StoredNeedle::GuideEscapes{};
     // No record of the guide's own bytes can match: the walk would find nothing.
     if (needle && StoredNeedle::holdsNoMatch(escapes) && !file.empty() &&
         file.data() == ng.storedBytes().data())
@@ -158,6 +160,7 @@ bool StoredGuideSearch::walk(const NgFile& ng, Bytes file, std::stop_token stop,
             return true;
         }
         links.assign(record.links.begin(), record.links.end());
+        window.reachedRecord(offset, record);
         if (!record.isShort && m_scope.listsOnly) return true;
         if (needle && !needle->mayMatch(record, escapes)) return true;
         return onEntry(ng.entryAt(offset));

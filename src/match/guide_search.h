@@ -2,6 +2,7 @@
 #pragma once
 
 #include "guide/ng_file.h"
+#include "guide/resident_window.h"
 #include "match/matcher.h"
 #include "match/stored_needle.h"
 
@@ -85,9 +86,10 @@ bool searchGuide(const NgFile& ng, const Matcher& matcher, const SearchScope& sc
 class StoredGuideSearch final {
 public:
     /// A search with `matcher`, which must outlive it, in guides read through `codePage` (code
-    /// page 437 when null).
+    /// page 437 when null). Of a guide whose file is mapped it holds about a window of bytes in
+    /// memory at a time (`resident`: ResidentWindow's limits).
     StoredGuideSearch(const Matcher& matcher, const SearchScope& scope,
-                      const CodePageTable* codePage);
+                      const CodePageTable* codePage, const ResidentLimits& resident = {});
 
     /// Searches the open guide `ng` whose file holds `file`; false when `stop` ended it. A line
     /// that meets a matching limit ends the search (true still), told to `onGaveUp`.
@@ -112,6 +114,7 @@ private:
 
     const Matcher& m_matcher;
     SearchScope m_scope;
+    ResidentLimits m_resident;
     std::optional<StoredNeedle> m_needle;
 };
 

@@ -28,6 +28,10 @@ int commonness(std::uint8_t oem) {
 
 // Up to this many stored bytes a pivot is found with memchr, one scan per byte.
 constexpr std::size_t kMemchrBytes = 3;
+// The candidates of a guide never take more than this many places (eight megabytes).
+constexpr std::size_t kMostCandidates = std::size_t{1} << 20;
+// The whole-file scans go a chunk at a time, each told to the resident window after it.
+constexpr std::size_t kScanChunk = std::size_t{1} << 20;
 // How many of the pattern's characters a record must be able to show before it is looked at
 // closer.
 constexpr std::size_t kPivots = 3;
@@ -253,14 +257,24 @@ bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
     return anyCharacterEscape(stored, [&](std::uint8_t shown) { return pivotOem[shown]; });
 }
 
-StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file) const {
+StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file, ResidentWindow* window) const {
+    // The file is read a chunk at a time, so that a window can give back what is behind.
+    const std::size_t n = file.size();
+    const std::size_t chunkBytes = window ? window->chunkBytes(kScanChunk) : kScanChunk;
     ByteSet shown{};
-    anyCharacterEscape(file, [&](std::uint8_t c) {
-        shown[c] = true;
-        return false;
-    });
-    const bool blankRuns =
-        nextByte(file.data(), 0, file.size(), decode_detail::kStoredBlankRun) < file.size();
+    bool blankRuns = false;
+    for (std::size_t at = 0; at < n; at += chunkBytes) {
+        // An escape takes four bytes: one that starts in the chunk is read whole.
+        const std::size_t end = std::min(n, at + chunkBytes + 3);
+        const Bytes chunk = file.subspan(at, end - at);
+        anyCharacterEscape(chunk, [&](std::uint8_t c) {
+            shown[c] = true;
+            return false;
+        });
+        blankRuns = blankRuns || nextByte(chunk.data(), 0, chunk.size(),
+                                          decode_detail::kStoredBlankRun) < chunk.size();
+        if (window) window->reached(at, end - at);
+    }
     GuideEscapes escapes;
     for (const Pivot& pivot : m_pivots) {
         const ByteSet& pivotOem = m_oem[pivot.position];
@@ -269,7 +283,7 @@ StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file) const {
             may = shown[b] && pivotOem[b];
         escapes.pivotShown.push_back(may);
     }
-    escapes.candidates = candidatesIn(file, shown, blankRuns);
+    escapes.candidates = candidatesIn(file, shown, blankRuns, window);
     escapes.file = file;
     return escapes;
 }
@@ -278,7 +292,7 @@ namespace {
 
 // How often each stored byte comes in a sample of `file`: a few blocks from all over it, so
 // that a guide's rarest characters are told at a cost that does not grow with the guide.
-std::array<std::uint32_t, 256> sampledCounts(Bytes file) {
+std::array<std::uint32_t, 256> sampledCounts(Bytes file, ResidentWindow* window) {
     constexpr std::size_t kBlocks = 32;
     constexpr std::size_t kBlockSize = 64;
     std::array<std::uint32_t, 256> counts{};
@@ -287,14 +301,15 @@ std::array<std::uint32_t, 256> sampledCounts(Bytes file) {
         const std::size_t end = std::min(file.size(), start + kBlockSize);
         for (std::size_t i = start; i < end; ++i)
             ++counts[file[i]];
+        if (window) window->reached(start, end - start);
     }
     return counts;
 }
 
 } // namespace
 
-std::vector<std::size_t> StoredNeedle::byRarity(Bytes file) const {
-    const auto counts = sampledCounts(file);
+std::vector<std::size_t> StoredNeedle::byRarity(Bytes file, ResidentWindow* window) const {
+    const auto counts = sampledCounts(file, window);
     std::vector<std::pair<std::uint64_t, int>> ranks;
     for (const auto& [position, bytes] : m_distinct) {
         std::pair<std::uint64_t, int> rank{};
@@ -349,10 +364,11 @@ bool StoredNeedle::showsEveryCharacter(Bytes string, const std::vector<std::size
 }
 
 std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, const ByteSet& shown,
-                                                                   bool blankRuns) const {
+                                                                   bool blankRuns,
+                                                                   ResidentWindow* window) const {
     // Every character a match shows at this position comes from one of its stored bytes, in the
     // same string as the whole match.
-    const std::vector<std::size_t> order = byRarity(file);
+    const std::vector<std::size_t> order = byRarity(file, window);
     const auto unescaped = std::find_if(order.begin(), order.end(), [&](std::size_t k) {
         const auto& [at, bytes] = m_distinct[k];
         return !(blankRuns && m_oem[at][' ']) && bytes.size() <= kMemchrBytes &&
@@ -376,40 +392,54 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     std::size_t stringStart = 0;
     std::size_t stringEnd = 0;
     bool stringMayShow = false;
-    // Each stored byte's places come in order: the runs are merged, not the whole sorted.
+    // Each stored byte's places in a chunk come in order: the runs are merged, not sorted.
     std::vector<std::size_t> runStarts;
     // A character found all over the guide passes over few records and its places would take
     // memory in proportion to the guide: the records are then looked at one by one.
-    const std::size_t most = n / 64 + 1024;
-    for (std::size_t b = 0; b < 256; ++b) {
-        if (!m_stored[position][b]) continue;
-        runStarts.push_back(found.size());
-        const auto value = static_cast<std::uint8_t>(b);
-        for (std::size_t at = nextByte(data, 0, n, value); at < n;
-             at = nextByte(data, at + 1, n, value)) {
-            if (at < stringStart || at >= stringEnd) {
-                const void* end = ::memrchr(data, decode_detail::kStoredEnd, at);
-                stringStart =
-                    end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data) + 1
-                        : 0;
-                stringEnd = nextByte(data, at, n, decode_detail::kStoredEnd);
-                const std::size_t length = stringEnd - stringStart;
-                const std::uint8_t* const string = data + stringStart;
-                stringMayShow =
-                    (nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
-                     nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
-                    showsEveryCharacter(file.subspan(stringStart, length), order);
+    // At most a few megabytes of places, however large the guide: a guide mapped in a window
+    // must not hold a list the size of the file instead.
+    const std::size_t most = std::min(n / 64, kMostCandidates) + 1024;
+    const std::size_t chunkBytes = window ? window->chunkBytes(kScanChunk) : kScanChunk;
+    std::vector<std::uint8_t> values;
+    for (std::size_t b = 0; b < 256; ++b)
+        if (m_stored[position][b]) values.push_back(static_cast<std::uint8_t>(b));
+    // A chunk at a time, every stored byte in it, so that the file is read once (and a window
+    // reads no chunk in again); the strings around a place are read whole.
+    for (std::size_t from = 0; from < n; from += chunkBytes) {
+        const std::size_t to = std::min(n, from + chunkBytes);
+        const auto chunkStart = static_cast<std::ptrdiff_t>(found.size());
+        runStarts.clear();
+        for (const std::uint8_t value : values) {
+            runStarts.push_back(found.size());
+            for (std::size_t at = nextByte(data, from, to, value); at < to;
+                 at = nextByte(data, at + 1, to, value)) {
+                if (at < stringStart || at >= stringEnd) {
+                    const void* end = ::memrchr(data, decode_detail::kStoredEnd, at);
+                    stringStart = end ? static_cast<std::size_t>(
+                                            static_cast<const std::uint8_t*>(end) - data) +
+                                            1
+                                      : 0;
+                    stringEnd = nextByte(data, at, n, decode_detail::kStoredEnd);
+                    const std::size_t length = stringEnd - stringStart;
+                    const std::uint8_t* const string = data + stringStart;
+                    stringMayShow =
+                        (nextByte(string, 0, length, decode_detail::kStoredCaret) < length ||
+                         nextByte(string, 0, length, decode_detail::kStoredBlankRun) < length) &&
+                        showsEveryCharacter(file.subspan(stringStart, length), order);
+                }
+                if (stringMayShow || (at >= position && directlyAt(at - position)))
+                    found.push_back(at);
+                if (found.size() > most) return std::nullopt;
             }
-            if (stringMayShow || (at >= position && directlyAt(at - position))) found.push_back(at);
-            if (found.size() > most) return std::nullopt;
         }
-    }
-    for (std::size_t run = 1; run < runStarts.size(); ++run) {
-        const auto end = run + 1 < runStarts.size()
-                             ? found.begin() + static_cast<std::ptrdiff_t>(runStarts[run + 1])
-                             : found.end();
-        std::inplace_merge(found.begin(),
-                           found.begin() + static_cast<std::ptrdiff_t>(runStarts[run]), end);
+        for (std::size_t run = 1; run < runStarts.size(); ++run) {
+            const auto end = run + 1 < runStarts.size()
+                                 ? found.begin() + static_cast<std::ptrdiff_t>(runStarts[run + 1])
+                                 : found.end();
+            std::inplace_merge(found.begin() + chunkStart,
+                               found.begin() + static_cast<std::ptrdiff_t>(runStarts[run]), end);
+        }
+        if (window) window->reached(from, to - from);
     }
     return found;
 }

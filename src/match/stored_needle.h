@@ -4,6 +4,7 @@
 
 #include "guide/oem.h"
 #include "guide/record_layout.h"
+#include "guide/resident_window.h"
 #include "match/matcher.h"
 
 #include <array>
@@ -40,12 +41,14 @@ public:
         /// Ascending places in `file` of the stored bytes of the character of the pattern that
         /// is rarest in the guide, where a match may have that character; nothing when escapes
         /// may show every character few enough stored bytes stand for, or when that character
-        /// stands in more than one place in 64 of the guide (the list would pass over little).
+        /// stands in more than one place in 64 of the guide (the list would pass over little) or
+        /// in more than about a million places (the list would take more memory than the scan).
         std::optional<std::vector<std::size_t>> candidates;
         Bytes file; ///< the guide's bytes the candidates lie in
     };
-    /// The escapes of the guide whose whole stored bytes are `file`.
-    GuideEscapes escapesOf(Bytes file) const;
+    /// The escapes of the guide whose whole stored bytes are `file`; the bytes read are told to
+    /// `window`, when given, as they are read.
+    GuideEscapes escapesOf(Bytes file, ResidentWindow* window = nullptr) const;
     /// True when `guide` says that no record of its bytes can hold a match.
     static bool holdsNoMatch(const GuideEscapes& guide) {
         return guide.candidates && guide.candidates->empty();
@@ -73,11 +76,11 @@ private:
     bool escapesShow(Bytes stored, const Pivot& pivot) const;
     // The candidates of escapesOf(): `shown` are the characters the guide's escapes show,
     // `blankRuns` whether it has blank runs.
-    std::optional<std::vector<std::size_t>> candidatesIn(Bytes file, const ByteSet& shown,
-                                                         bool blankRuns) const;
+    std::optional<std::vector<std::size_t>>
+    candidatesIn(Bytes file, const ByteSet& shown, bool blankRuns, ResidentWindow* window) const;
     // The places in m_distinct, those whose stored bytes `file` holds fewest of (by a sample)
-    // first.
-    std::vector<std::size_t> byRarity(Bytes file) const;
+    // first; the bytes sampled are told to `window`.
+    std::vector<std::size_t> byRarity(Bytes file, ResidentWindow* window) const;
     // True when the stored bytes, blank runs and character escapes of `string` may show every
     // character of the pattern; `order` is what byRarity() gave for its guide.
     bool showsEveryCharacter(Bytes string, const std::vector<std::size_t>& order) const;

@@ -5,6 +5,7 @@
 #include "guide/guide_walk.h"
 #include "guide/mapping_guard.h"
 #include "guide/ng_file.h"
+#include "guide/resident_window.h"
 #include "guide_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numeric>
+#include <sstream>
 
 namespace quillo {
 namespace {
@@ -130,6 +133,85 @@ TEST(MappedFile, AGuideAboveTheWholeFileLimitIsHeldWhole) {
         ASSERT_EQ(held.size(), size) << way.name;
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), held.begin())) << way.name;
         EXPECT_EQ(held.back(), 0) << way.name;
+    }
+}
+
+#ifdef __linux__
+
+// The resident kilobytes of the mapping that starts at `start`, from /proc/self/smaps; -1 when
+// it is not there.
+long residentKilobytes(const void* start) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::ostringstream address;
+    address << std::hex << reinterpret_cast<std::uintptr_t>(start) << '-';
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.find('-') != std::string::npos && line.find(':') > line.find(' '))
+            inside = line.starts_with(address.str());
+        else if (inside && line.starts_with("Rss:"))
+            return std::stol(line.substr(4));
+    }
+    return -1;
+}
+
+// A scan that tells the window what it read holds about the window of the mapped file, however
+// much of it the scan went through, and reads the same bytes after they went back.
+TEST(ResidentWindow, AScanOfAMappedGuideHoldsAboutTheWindow) {
+    guardMappings();
+    TempDir dir;
+    const std::vector<std::uint8_t> bytes = makeLargeGuide(std::size_t{8} << 20, 9);
+    const NgFile ng = NgFile::mapWhole(dir.write("g.ng", bytes));
+    const Bytes file = ng.storedBytes();
+    ASSERT_EQ(file.size(), bytes.size());
+    constexpr std::size_t kStep = 4096;
+    const auto scan = [&](ResidentWindow& window) {
+        std::size_t sum = 0;
+        for (std::size_t at = 0; at < file.size(); at += kStep) {
+            const std::size_t n = std::min(kStep, file.size() - at);
+            for (std::size_t i = at; i < at + n; ++i)
+                sum += file[i];
+            window.reached(at, n);
+        }
+        return sum;
+    };
+    const std::size_t expected = std::accumulate(bytes.begin(), bytes.end(), std::size_t{0});
+    ResidentWindow none;
+    EXPECT_EQ(scan(none), expected);
+    EXPECT_GT(residentKilobytes(file.data()), 6 * 1024);
+    ResidentWindow window(ng, file, {std::size_t{1} << 20, std::size_t{256} << 10, 0});
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(scan(window), expected) << "pass " << pass;
+    EXPECT_GE(window.releases(), 14u);
+    EXPECT_LT(residentKilobytes(file.data()), 2 * 1024 + 512);
+}
+
+#endif
+
+// Memory goes back only from the guide's own mapping: bytes read into memory, or a copy of the
+// guide's bytes, are never dropped.
+TEST(ResidentWindow, GivesNothingBackOfBytesThatAreNotTheMapping) {
+    guardMappings();
+    TempDir dir;
+    const std::vector<std::uint8_t> bytes = makeLargeGuide(std::size_t{1} << 20, 4);
+    const std::string path = dir.write("g.ng", bytes);
+    const NgFile read = NgFile::readWhole(path);
+    const NgFile mapped = NgFile::mapWhole(path);
+    const std::vector<std::uint8_t> copy(mapped.storedBytes().begin(), mapped.storedBytes().end());
+    const struct {
+        const char* name;
+        const NgFile& ng;
+        Bytes file;
+    } cases[] = {
+        {"read whole", read, read.storedBytes()},
+        {"a copy of the mapping", mapped, Bytes(copy.data(), copy.size())},
+    };
+    for (const auto& c : cases) {
+        ResidentWindow window(c.ng, c.file, {4096, 4096, 0});
+        for (std::size_t at = 0; at < c.file.size(); at += 4096)
+            window.reached(at, 4096);
+        window.releaseAll();
+        EXPECT_EQ(window.releases(), 0u) << c.name;
+        EXPECT_TRUE(std::ranges::equal(c.file, bytes)) << c.name;
     }
 }
 

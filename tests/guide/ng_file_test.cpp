@@ -179,6 +179,35 @@ TEST(NgFileOpen, ReadsMenusAndTheirEntries) {
     }
 }
 
+// A guide read as stored and then taken in a code page reads as the guide opened in that code
+// page, without opening its file again.
+TEST(NgFileOpen, InACodePageReadsAsOpenedInIt) {
+    TempDir dir;
+    GuideWriter w = twoMenuGuide();
+    w.title = "Gu\x82ide \x9b";
+    w.credits = {"\x84\x94 by someone"};
+    const std::string path = dir.write("g.ng", w.build());
+    for (const int page : {437, 850, 866}) {
+        const NgFile stored = NgFile::readWhole(path, &latin1());
+        const NgFile taken = stored.inCodePage(codePageTable(page));
+        const NgFile opened = NgFile::readWhole(path, codePageTable(page));
+        ASSERT_FALSE(taken.error()) << page;
+        EXPECT_EQ(&taken.codePage(), codePageTable(page));
+        EXPECT_EQ(taken.title(), opened.title()) << page;
+        EXPECT_EQ(taken.credits(), opened.credits()) << page;
+        EXPECT_EQ(taken.menus(), opened.menus()) << page;
+        EXPECT_EQ(taken.menuItemEntry(2, 1).text(), opened.menuItemEntry(2, 1).text()) << page;
+        EXPECT_NE(taken.title(), stored.title()) << page;
+        // The bytes held are the stored guide's, not a second read of the file.
+        EXPECT_EQ(taken.storedBytes().data(), stored.storedBytes().data()) << page;
+    }
+    // A guide that could not be opened stays so, with its reason.
+    const NgFile missing = NgFile::readWhole(dir.path("none.ng"), &latin1());
+    const NgFile taken = missing.inCodePage(codePageTable(850));
+    EXPECT_FALSE(taken.isOpen());
+    EXPECT_EQ(taken.error(), missing.error());
+}
+
 // In menus 0xFF is one fixed blank: a byte after it is a character of its own.
 TEST(NgFileOpen, MenuFixedSpacesAndEscapes) {
     GuideWriter w;

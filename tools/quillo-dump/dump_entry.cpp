@@ -8,7 +8,7 @@
 namespace quillo {
 
 DumpEntry::DumpEntry(const NgFile& ng, Escaping escaping)
-    : m_ng(ng), m_escaping(escaping), m_file(ng.storedBytes()) {
+    : m_ng(ng), m_escaping(escaping), m_file(ng.storedBytes()), m_window(ng, m_file) {
     if (!m_file.empty() && StoredStrings::writesTable(ng.codePage()))
         m_strings.emplace(ng.codePage(), escaping);
 }
@@ -16,6 +16,7 @@ DumpEntry::DumpEntry(const NgFile& ng, Escaping escaping)
 void DumpEntry::read(std::int32_t offset) {
     m_item = 0;
     if (m_strings && readRecordLayout(m_file, offset, m_layout)) {
+        m_window.reachedRecord(offset, m_layout);
         m_at = m_layout.isShort ? m_layout.firstString : 4 * m_layout.seeAlsoCount;
         return;
     }

@@ -7,6 +7,7 @@
 #include "guide/ng_entry.h"
 #include "guide/ng_file.h"
 #include "guide/record_layout.h"
+#include "guide/resident_window.h"
 #include "quillo-dump/html_text.h"
 #include "quillo-dump/output_buffer.h"
 #include "quillo-dump/stored_strings.h"
@@ -57,6 +58,7 @@ private:
     const NgFile& m_ng;
     Escaping m_escaping;
     Bytes m_file;                           // the stored file, when the strings are written from it
+    ResidentWindow m_window;                // what of a mapped file the dump holds
     std::optional<StoredStrings> m_strings; // set when they are
     RecordLayout m_layout;                  // the record, when written from the stored file
     NgEntry m_entry;                        // the record decoded, otherwise

@@ -2,6 +2,7 @@
 
 #include "guide/guide_walk.h"
 #include "guide/record_layout.h"
+#include "guide/resident_window.h"
 #include "quillo-dump/dump_entry.h"
 #include "quillo-dump/json_writer.h"
 
@@ -65,10 +66,14 @@ ReachedOffsets reachedOffsets(const NgFile& ng, const std::function<void(const N
         // Only the offsets are wanted: the records' layouts give their links, read from the
         // stored file into one vector that the walk hands back for the next record.
         RecordLayout layout;
+        // Holds about a window of a mapped guide, however large.
+        ResidentWindow window(ng, file);
         reached.unreadable =
             walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {
                 reached.entries.push_back(offset);
-                if (readRecordLayout(file, offset, layout)) links.swap(layout.links);
+                if (!readRecordLayout(file, offset, layout)) return true;
+                window.reachedRecord(offset, layout);
+                links.swap(layout.links);
                 return true;
             });
     } else {

@@ -16,7 +16,8 @@ void GrepJobs::add(GrepJob job) {
         const std::lock_guard lock(m_mutex);
         m_slots.push_back({std::move(job), {}, {}, false, false});
     }
-    m_changed.notify_all();
+    // One guide for one thread: waking them all would have all but one go back to sleep.
+    m_added.notify_one();
 }
 
 void GrepJobs::close() {
@@ -24,12 +25,12 @@ void GrepJobs::close() {
         const std::lock_guard lock(m_mutex);
         m_closed = true;
     }
-    m_changed.notify_all();
+    m_added.notify_all();
 }
 
 std::optional<std::pair<std::size_t, GrepJob>> GrepJobs::next() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_stopped || m_closed || m_nextToHand < m_slots.size(); });
+    m_added.wait(lock, [&] { return m_stopped || m_closed || m_nextToHand < m_slots.size(); });
     if (m_stopped || m_nextToHand >= m_slots.size()) return std::nullopt;
     const std::size_t job = m_nextToHand++;
     // The problem stays in the slot: it is printed in its turn.
@@ -49,7 +50,9 @@ void GrepJobs::print(std::size_t job, std::string& bytes) {
         if (slot.held.size() < m_heldBytes) return;
         // Held long enough: wait for this guide's turn. The first guide not done was handed out
         // before this one and is never held, so the wait ends.
-        m_changed.wait(lock, [&] { return m_stopped || job == m_first; });
+        ++m_waitingForTurn;
+        m_turn.wait(lock, [&] { return m_stopped || job == m_first; });
+        --m_waitingForTurn;
         if (m_stopped) return;
     }
     if (!slot.held.empty()) {
@@ -62,14 +65,19 @@ void GrepJobs::print(std::size_t job, std::string& bytes) {
 }
 
 void GrepJobs::done(std::size_t job, const std::string& errors) {
+    bool moved = false;
     {
         const std::lock_guard lock(m_mutex);
         Slot& slot = m_slots[job];
         slot.done = true;
         slot.errors = errors;
-        if (job == m_first) advance();
+        if (job == m_first) {
+            advance();
+            // Only a thread whose output is held waits for its turn: none, mostly.
+            moved = m_waitingForTurn > 0;
+        }
     }
-    m_changed.notify_all();
+    if (moved) m_turn.notify_all();
 }
 
 void GrepJobs::advance() {
@@ -91,7 +99,8 @@ void GrepJobs::stop(std::size_t last) {
         m_stopped = true;
         m_printUpTo = std::min(m_printUpTo, last);
     }
-    m_changed.notify_all();
+    m_added.notify_all();
+    m_turn.notify_all();
 }
 
 bool GrepJobs::stopped() const {
@@ -123,7 +132,8 @@ bool GrepJobs::writeAll(int fd, const std::string& bytes) {
                 m_writeError = n < 0 ? errno : EIO;
                 m_stopped = true;
                 m_printUpTo = 0;
-                m_changed.notify_all();
+                m_added.notify_all();
+                m_turn.notify_all();
             }
             return false;
         }

@@ -71,8 +71,12 @@ private:
     const std::string m_betweenGuides;
     bool m_printedAny = false;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Slot> m_slots; // by number; never shrinks, so references stay valid
+    // A guide was added, or no more will be: one searching thread takes it.
+    std::condition_variable m_added;
+    // The first guide not yet done moved on, or the run stopped: held output may go out.
+    std::condition_variable m_turn;
+    std::size_t m_waitingForTurn = 0; // the threads that wait on m_turn
+    std::deque<Slot> m_slots;         // by number; never shrinks, so references stay valid
     std::size_t m_nextToHand = 0;
     std::size_t m_first = 0; // the first guide not yet done: its output goes straight out
     bool m_closed = false;

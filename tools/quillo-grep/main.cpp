@@ -168,13 +168,23 @@ private:
         }
     }
 
+    // The guide at `path`, open in the code page asked for or, without one, in the one guessed
+    // for it.
+    NgFile openGuide(const std::string& path) const {
+        if (const CodePageTable* asked = m_arguments.codePage)
+            return m_mapped ? NgFile::mapWhole(path, asked) : NgFile::readWhole(path, asked);
+        // The guess of a mapped guide reads its few entries by records: read through the
+        // mapping, each would bring in a block of the file around it.
+        if (m_mapped) return NgFile::mapWhole(path, codePageTable(guessCodePage(path).codePage));
+        // A guide read whole is read once, as stored, and the guess and the search share it.
+        const NgFile stored = NgFile::readWhole(path, &latin1());
+        if (stored.error()) return stored;
+        return stored.inCodePage(codePageTable(guessCodePageOf(stored).codePage));
+    }
+
     void searchOne(GuideGrep& grep, std::size_t number, const std::string& path) {
-        // Without a code page asked for, each guide is read in the one guessed for it.
-        const CodePageTable* codePage = m_arguments.codePage
-                                            ? m_arguments.codePage
-                                            : codePageTable(guessCodePage(path).codePage);
-        const NgFile ng =
-            m_mapped ? NgFile::mapWhole(path, codePage) : NgFile::readWhole(path, codePage);
+        const NgFile ng = openGuide(path);
+        const CodePageTable* codePage = &ng.codePage();
         if (ng.error()) {
             m_failed = true;
             m_jobs.done(number, m_arguments.noMessages
