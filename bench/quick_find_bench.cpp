@@ -1,6 +1,8 @@
 // How fast quick find is on a library of 500 guides that the test-support writer makes: the
 // index's build against a raw read of the same files (each read whole and unscrambled), and
-// each key press of a typed word and of fuzzy queries against one frame of 16 ms.
+// each key press of a typed word and of fuzzy queries against one frame of 16 ms, each asked
+// afresh, and the same words typed key by key into one QuickFindQuery, each key narrowing from
+// the last, against the same keys each asked afresh.
 //
 //   quillo_bench_quick_find [--guides=N] [benchmark flags]
 //
@@ -11,6 +13,7 @@
 #include "bench_support.h"
 #include "guide-writer/guide_writer.h"
 #include "match/quick_find.h"
+#include "match/quick_find_query.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -158,7 +162,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillo_bench_quick_find: the library could not be written\n");
         return 1;
     }
-    const quillo::QuickFindIndex index(guides);
+    const auto shared = std::make_shared<const quillo::QuickFindIndex>(guides);
+    const quillo::QuickFindIndex& index = *shared;
     std::uintmax_t bytes = 0;
     for (const auto& g : guides)
         bytes += fs::file_size(g.path);
@@ -214,6 +219,47 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
 
+    // Words typed key by key: every key asked afresh, against the keys typed into one field;
+    // and the last key alone, narrowed from the keys before it.
+    const std::vector<std::string> typedWords = {"background", "bgcp", "arlnwin", "kbdtm"};
+    for (const auto& word : typedWords) {
+        const std::u16string text = wide(word);
+        benchmark::RegisterBenchmark(("afresh/" + word).c_str(),
+                                     [&index, text](benchmark::State& s) {
+                                         for (auto _ : s)
+                                             for (std::size_t n = 1; n <= text.size(); ++n)
+                                                 benchmark::DoNotOptimize(
+                                                     index.query(text.substr(0, n), kMaxResults));
+                                     })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("typed/" + word).c_str(),
+                                     [&shared, text](benchmark::State& s) {
+                                         for (auto _ : s) {
+                                             quillo::QuickFindQuery field(shared);
+                                             for (std::size_t n = 1; n <= text.size(); ++n)
+                                                 benchmark::DoNotOptimize(
+                                                     field.find(text.substr(0, n), kMaxResults));
+                                         }
+                                     })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(
+            ("last key typed/" + word).c_str(),
+            [&shared, text](benchmark::State& s) {
+                for (auto _ : s) {
+                    s.PauseTiming();
+                    quillo::QuickFindQuery field(shared);
+                    for (std::size_t n = 1; n < text.size(); ++n)
+                        benchmark::DoNotOptimize(field.find(text.substr(0, n), kMaxResults));
+                    s.ResumeTiming();
+                    benchmark::DoNotOptimize(field.find(text, kMaxResults));
+                }
+            })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+
     quillo::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -233,5 +279,16 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("slowest key press: %.3f of a frame\n", worst / kFrameSeconds);
+    for (const auto& word : typedWords) {
+        const auto afresh = reporter.median("afresh/" + word);
+        const auto typed = reporter.median("typed/" + word);
+        const auto last = reporter.median("last key typed/" + word);
+        if (!afresh || !typed || !last) continue;
+        const double keys = static_cast<double>(word.size());
+        std::printf("typing \"%s\": %.3f ms a key narrowed, %.3f ms afresh: %.2f times as fast; "
+                    "its last key narrowed %.3f ms, %.3f of a frame\n",
+                    word.c_str(), *typed * 1e3 / keys, *afresh * 1e3 / keys, *afresh / *typed,
+                    *last * 1e3, *last / kFrameSeconds);
+    }
     return 0;
 }

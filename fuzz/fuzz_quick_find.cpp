@@ -1,13 +1,16 @@
 // Feeds arbitrary bytes as a guide to the quick find index builder, then asks the index what
 // a user could type: what it answers holds together (ranks in order, matched characters inside
-// their text and in order, guides that exist), the same bytes build the same index, and
-// nothing crashes.
+// their text and in order, guides that exist), the same bytes build the same index, queries
+// typed key by key into one field (each narrowed from the one before) answer as each asked
+// afresh, and nothing crashes.
 
 #include "fuzz_file.h"
 #include "match/quick_find.h"
+#include "match/quick_find_query.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::runFilePath("guide.ng");
     fuzz::writeBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
     const std::vector<LibraryGuide> guides = {{path, u"Fuzzed"}, {path + ".missing", u"Gone"}};
-    const QuickFindIndex index(guides);
+    const auto shared = std::make_shared<const QuickFindIndex>(guides);
+    const QuickFindIndex& index = *shared;
     FUZZ_CHECK(index.complete() && index.guides() == guides);
     FUZZ_CHECK(QuickFindIndex(guides).size() == index.size());
 
@@ -53,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto first = index.firstWordMatch(query)) {
             checkResult(index, *first, query);
             FUZZ_CHECK(first->rank == QuickFindRank::Prefix);
+        }
+    }
+    // Each query typed key by key, then taken back key by key, into one field.
+    QuickFindQuery field(shared);
+    for (const std::u16string& query : queries) {
+        for (std::size_t n = 1; n <= 2 * query.size(); ++n) {
+            const std::u16string typed =
+                query.substr(0, n <= query.size() ? n : 2 * query.size() - n + 1);
+            FUZZ_CHECK(field.find(typed, 20) == index.query(typed, 20));
         }
     }
     return 0;

@@ -51,6 +51,44 @@ struct QuickFindResult {
     bool operator==(const QuickFindResult&) const = default;
 };
 
+class QuickFindIndex;
+
+/// What a query of a QuickFindIndex leaves for the next one: when that one extends it (the
+/// user typed on), it is looked for in the texts that held this one only. Kept by whoever asks
+/// the queries of one quick find field (see QuickFindQuery), one per field, never shared
+/// between threads. Its memory stays small: no texts are kept for a query that many texts hold.
+class QuickFindNarrowing final {
+public:
+    /// Forgets the last query: the next one looks in every text.
+    void clear() { *this = {}; }
+    /// Whether it holds the texts of the last query (of each part of the index that has any),
+    /// for the next query to be looked for in.
+    bool holdsTexts() const {
+        for (const QuickFindNarrowing& part : m_parts)
+            if (part.holdsTexts()) return true;
+        return m_held;
+    }
+
+private:
+    friend class QuickFindIndex;
+    const QuickFindIndex* m_index = nullptr; // the index it was made by
+    std::vector<std::uint8_t> m_needle;      // the last query's case classes
+    bool m_scanned = false;                  // whether the last query read every text
+    bool m_held = false;                     // whether m_items holds its texts
+    // The items that hold the last query's characters in their order, by length, then library
+    // order: those of the n-th length of the index up to m_ends[n].
+    struct Held {
+        std::uint32_t item;
+        std::uint32_t start; // where its text starts in the index's texts
+    };
+    std::vector<Held> m_items;
+    std::vector<std::uint32_t> m_ends;
+    // Per length of the index: how many of its texts held every character of the query the
+    // texts were read for (one that extends it is held by no more).
+    std::vector<std::uint32_t> m_holding;
+    std::vector<QuickFindNarrowing> m_parts; // one per part of an index of several code pages
+};
+
 /// Every menu prompt (menu titles and items) and every line of every list that the walk of each
 /// guide of a library reaches, to be searched as the user types. Built once (on a worker
 /// thread: it reads every guide), then never changed, so that it can be shared as a
@@ -82,6 +120,10 @@ public:
     /// looked for when the others are fewer than `maxResults`, and then in at most
     /// kFuzzyLineBudget texts that hold all its characters. Nothing for an empty text.
     std::vector<QuickFindResult> query(std::u16string_view text, std::size_t maxResults) const;
+    /// The results for `text` as above, looked for in the texts that held the query before when
+    /// `narrowing` holds them and `text` extends it; `narrowing` is left for the next query.
+    std::vector<QuickFindResult> query(std::u16string_view text, std::size_t maxResults,
+                                       QuickFindNarrowing& narrowing) const;
 
     /// The first prompt or line, in library order, that `word` names exactly without regard to
     /// case: a menu title or item that is `word`, or a list line whose first word it is (the
@@ -93,7 +135,7 @@ public:
     /// The guides the index was built from, every one of them, in their order.
     const std::vector<LibraryGuide>& guides() const { return m_guides; }
     /// How many prompts and lines it holds.
-    std::size_t size() const { return m_sourceOf.size() + m_partItems; }
+    std::size_t size() const { return m_order.size() + m_partItems; }
     /// The memory the index holds, near enough (its own buffers, not the allocator's).
     std::size_t heldBytes() const;
     /// How many characters its prompts and lines hold, all together.
@@ -103,34 +145,69 @@ public:
 
     /// How many texts holding every character of a query a fuzzy search looks at, at most.
     static constexpr std::size_t kFuzzyLineBudget = 200000;
+    /// How many texts holding a query's characters in order a QuickFindNarrowing keeps, at most.
+    static constexpr std::size_t kMostNarrowed = std::size_t{1} << 13;
 
 private:
     class Builder;
     // What the prompts of a menu, or the lines of a list, have in common: the items of one source
-    // differ in their text and their line alone.
+    // differ in their text and their line alone, and follow one another in library order.
     struct Source {
         std::uint32_t guide = 0;
         std::uint32_t where = 0; // its place in m_wheres
         QuickFindTarget target;  // that of its first item
+        std::uint32_t first = 0; // the library order place of its first item
     };
+    // Texts of one length whose first characters share a case class, in library order, one
+    // after another in m_text: an item's text is found from its run without a table per item.
+    struct Run {
+        std::uint32_t firstItem = 0;
+        std::uint32_t text = 0; // where its first text starts in m_text
+        std::uint32_t length = 0;
+        std::uint32_t first = 0; // the case class of its texts' first character
+    };
+    // A candidate result; defined with the query.
+    struct Candidate;
+    class BestCandidates;
     // The class of a character that is not in the code page: never matched. The classes of a
     // code page's characters number fewer (its ASCII letters pair up).
     static constexpr std::uint8_t kForeign = 0xFF;
 
+    std::vector<QuickFindResult> queryOne(std::u16string_view text, std::size_t maxResults,
+                                          QuickFindNarrowing* narrowing) const;
+    // The texts that hold `needle`'s characters in order into `narrowing`; false, and nothing
+    // held, when they are more than kMostNarrowed.
+    bool holdTexts(const std::vector<std::uint8_t>& needle, QuickFindNarrowing& narrowing) const;
+    // Those of the texts `narrowing` holds that hold `needle`'s characters in order, which
+    // extends what it held.
+    void narrowTexts(const std::vector<std::uint8_t>& needle, QuickFindNarrowing& narrowing) const;
+    // The results among the texts `narrowing` holds, which hold `needle`; nothing when the
+    // fuzzy budget may end among the texts it does not hold (every text is searched then).
+    std::optional<std::vector<Candidate>> bestHeld(const std::vector<std::uint8_t>& needle,
+                                                   std::size_t maxResults,
+                                                   QuickFindNarrowing& narrowing) const;
+    // The word start or substring match of `search` in item `item` (its text at `start`),
+    // whose first match is at `at`, after the text's start.
+    template <class Search>
+    Candidate substringAt(const Search& search, std::size_t item, std::uint32_t length,
+                          std::size_t start, std::size_t at) const;
     // The case class of each character of `text` into `folded`; false when one of them is like
     // no character of the code page.
     bool foldQuery(std::u16string_view text, std::vector<std::uint8_t>& folded) const;
+    std::vector<QuickFindResult> resultsOf(const std::vector<Candidate>& candidates,
+                                           const std::vector<std::uint8_t>& needle) const;
     QuickFindResult resultOf(std::size_t item, QuickFindRank rank,
                              std::vector<std::size_t> positions) const;
-    // Sorts the items into m_byLength, m_classesByLength, m_byFirst, m_firstOf and
-    // m_headsByFirst.
-    void sortItems();
-    // The item whose text holds folded position `at`, looked for from `item` on.
-    std::size_t itemAt(std::size_t at, std::size_t item) const;
-    // The length of item `item`'s text, in characters.
-    std::uint32_t lengthOf(std::size_t item) const {
-        return m_starts[item + 1] - m_starts[item] - 1;
+    // Sorts the texts, read in library order and starting at `starts`, into runs.
+    void sortItems(std::vector<std::uint32_t> starts);
+    // The run that holds item `item`.
+    std::size_t runOf(std::size_t item) const;
+    // Where item `item`'s text starts in m_text.
+    std::size_t startOf(std::size_t item, const Run& run) const {
+        return run.text + (item - run.firstItem) * std::size_t{run.length};
     }
+    const Source& sourceOf(std::size_t item) const;
+    std::size_t count() const { return m_order.size(); }
     QuickFindTarget targetOf(std::size_t item) const;
 
     std::vector<LibraryGuide> m_guides;
@@ -138,31 +215,30 @@ private:
     // Per character of the Basic Multilingual Plane: its case class (1 up), 0 when the code page
     // lacks it. Characters that are alike without regard to case share a class.
     std::vector<std::uint8_t> m_classOf;
+    // Per OEM byte, the case class of its character: texts are folded as they are read.
+    std::array<std::uint8_t, 256> m_classOfByte{};
     // Per case class: whether its characters are word characters (letter, digit, underscore),
     // and how many times the texts hold it.
     std::array<bool, 256> m_isWord{};
     std::array<std::size_t, 256> m_classCount{};
-    // The texts one after another, each followed by a 0: as OEM bytes and by case class.
-    std::vector<std::uint8_t> m_oem;
-    std::vector<std::uint8_t> m_folded;
-    // Where each item's text starts in both, and after the last one, where the texts end.
-    std::vector<std::uint32_t> m_starts;
-    // The items by the case class of their first character, then by length, then in order;
-    // those of class k from m_firstOf[k] to m_firstOf[k + 1]. The best prefix matches are
-    // found there without a look at the other texts.
-    std::vector<std::uint32_t> m_byFirst;
-    std::array<std::uint32_t, 257> m_firstOf{};
-    // In the order of m_byFirst, the classes of each text's first four characters (0 past its
-    // end), the first in the lowest byte: most prefixes are told without reading the texts.
-    std::vector<std::uint32_t> m_headsByFirst;
-    // The items by length, then in order, and in that order the case classes each text holds
-    // (class k as bit k % 64): fuzzy matches are looked for shortest first, and only in texts
-    // that hold every character of the query.
-    std::vector<std::uint32_t> m_byLength;
-    std::vector<std::uint64_t> m_classesByLength;
-    std::vector<Source> m_sources;
-    std::vector<std::uint32_t> m_sourceOf;  // per item, its place in m_sources
-    std::vector<std::uint16_t> m_lineAfter; // per item, its line less its source's first
+    // The texts as OEM bytes, one after another with nothing between, in the order of the
+    // items: by the case class of their first character, then by length, then library order.
+    // The best prefix matches are found in the runs of one class without a look at the others.
+    std::vector<std::uint8_t> m_text;
+    // The runs in item order, and one more after them where the items and texts end; those of
+    // class k from m_runsOfClass[k] to m_runsOfClass[k + 1].
+    std::vector<Run> m_runs;
+    std::array<std::uint32_t, 257> m_runsOfClass{};
+    // The runs by length, then class: fuzzy matches are looked for shortest first. Those of the
+    // n-th length from m_lengthStarts[n] to m_lengthStarts[n + 1].
+    std::vector<std::uint32_t> m_runsByLength;
+    std::vector<std::uint32_t> m_lengthStarts;
+    // Per item: its place in library order, and the case classes its text holds (class k as bit
+    // k % 64): fuzzy matches are only looked for in texts that hold every character of a query.
+    std::vector<std::uint32_t> m_order;
+    std::vector<std::uint64_t> m_classes;
+    std::vector<Source> m_sources;          // in library order
+    std::vector<std::uint16_t> m_lineAfter; // in library order: its line less its source's
     std::vector<std::u16string> m_wheres;
     bool m_complete = true;
     // A library read in more than one code page: an index per code page, each of the guides

@@ -150,14 +150,15 @@ QuickFindField::QuickFindField(const Texts& texts, QWidget* parent)
 QuickFindField::~QuickFindField() = default;
 
 void QuickFindField::setIndex(std::shared_ptr<const QuickFindIndex> index) {
-    m_index = std::move(index);
+    m_query.setIndex(std::move(index));
     refresh();
 }
 
 void QuickFindField::refresh() {
     m_list->clear();
     m_results.clear();
-    if (!m_index) {
+    const std::shared_ptr<const QuickFindIndex>& index = m_query.index();
+    if (!index) {
         auto* reading = new QListWidgetItem(kit::uiText(m_texts, Text::ReadingTheLibrary));
         reading->setFlags(Qt::NoItemFlags);
         m_list->addItem(reading);
@@ -165,10 +166,10 @@ void QuickFindField::refresh() {
         return;
     }
     const QString text = m_edit->text();
-    m_results = m_index->query(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                   static_cast<std::size_t>(text.size())),
-                               kMaxResults);
-    const auto& guides = m_index->guides();
+    m_results = m_query.find(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                 static_cast<std::size_t>(text.size())),
+                             kMaxResults);
+    const auto& guides = index->guides();
     for (const QuickFindResult& result : m_results) {
         auto* item = new QListWidgetItem(toQString(result.text));
         QList<int> positions;

@@ -4,6 +4,7 @@
 
 #include "base/texts.h"
 #include "match/quick_find.h"
+#include "match/quick_find_query.h"
 
 #include <QDialog>
 #include <QMetaType>
@@ -69,7 +70,7 @@ private:
     const Texts& m_texts;
     QLineEdit* m_edit;
     QListWidget* m_list;
-    std::shared_ptr<const QuickFindIndex> m_index;
+    QuickFindQuery m_query; // typing on looks in what the last key found
     std::vector<QuickFindResult> m_results;
     int m_shownRows = 0; // 0: as the layout makes it
 };
