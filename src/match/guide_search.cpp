@@ -350,9 +350,16 @@ StoredGuideSearch::Walk StoredGuideSearch::walkOrder(const NgFile& ng, Bytes fil
     ResidentWindow window(ng, file, m_resident);
     walk.filter = filterOf(file, !everyEntry, &window);
     walk.lines = walk.filter.needle && showsNoLineBreak(ng.codePage());
+    // A window holds whole blocks: a guide scanned in one is searched by as many pieces at once
+    // as the window has blocks, so that together they hold no more than it.
+    const bool windowed = window.chunkBytes(SIZE_MAX) != SIZE_MAX;
+    const std::size_t blocks = std::max<std::size_t>(
+        1, m_resident.windowBytes / std::max<std::size_t>(m_resident.blockBytes, 1));
+    walk.sideBySide =
+        std::max<std::size_t>(1, windowed ? std::min(sideBySide, blocks) : sideBySide);
     walk.pieceLimits = m_resident;
-    walk.pieceLimits.windowBytes = std::max(
-        m_resident.blockBytes, m_resident.windowBytes / std::max<std::size_t>(sideBySide, 1));
+    walk.pieceLimits.windowBytes =
+        std::max(m_resident.blockBytes, m_resident.windowBytes / walk.sideBySide);
     if (holdsNoMatch(ng, file, walk.filter)) return walk;
     RecordLayout record;
     walkGuideOffsets(ng, [&](std::int32_t offset, std::vector<std::int32_t>& links) {

@@ -147,6 +147,7 @@ public:
         Filter filter;                     ///< what the records and lines are filtered by
         bool lines = false;                ///< lines are handed on, not entries
         ResidentLimits pieceLimits;        ///< the window of each piece searched side by side
+        std::size_t sideBySide = 1;        ///< how many pieces may be searched at once
     };
     /// The walk of `ng`, whose file holds `file`, as searchLines() makes it, or as walkEntries()
     /// does with `everyEntry`, for `sideBySide` pieces searched at once (each holds that share

@@ -87,6 +87,8 @@ GuideGrepResult grepInPieces(const GrepArguments& arguments, const Matcher& matc
                              unsigned threads) {
     const StoredGuideSearch::Walk walk =
         search.walkOrder(ng, file, arguments.invert, stop, std::max(threads, 1U));
+    // A guide scanned in a window is searched by no more threads than its window allows.
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, walk.sideBySide));
     const std::size_t records = walk.offsets.size();
     const std::size_t size =
         std::max(kLeastRecords, records / (std::max(threads, 1U) * kPiecesPerThread) + 1);
