@@ -156,6 +156,32 @@ std::string Matcher::limitReason(const LineMatch& match) {
     return engineMessage(match.error);
 }
 
+std::optional<char16_t> Matcher::requiredCharacter() const {
+    // The last required unit is the better filter: a pattern's first one is often absent
+    // ([0-9]+h), and when both are there the last one has been checked to come after the first.
+    std::uint32_t unit = 0;
+    if (pcre2_pattern_info_16(m_code->code, PCRE2_INFO_LASTCODEUNIT, &unit) != 0) unit = 0;
+    if (unit == 0) {
+        std::uint32_t type = 0;
+        if (pcre2_pattern_info_16(m_code->code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 &&
+            type == 1 && pcre2_pattern_info_16(m_code->code, PCRE2_INFO_FIRSTCODEUNIT, &unit) != 0)
+            unit = 0;
+    }
+    // A surrogate is half a character: no filter by characters can be made of it.
+    if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF) || unit > 0xFFFF) return std::nullopt;
+    return static_cast<char16_t>(unit);
+}
+
+std::optional<std::array<bool, 256>> Matcher::startCharacters() const {
+    const std::uint8_t* bitmap = nullptr;
+    if (pcre2_pattern_info_16(m_code->code, PCRE2_INFO_FIRSTBITMAP, &bitmap) != 0 || !bitmap)
+        return std::nullopt;
+    std::array<bool, 256> set{};
+    for (std::size_t c = 0; c < 256; ++c)
+        set[c] = (bitmap[c / 8] >> (c % 8) & 1) != 0;
+    return set;
+}
+
 std::optional<MatchSpan> Matcher::find(std::u16string_view line, std::size_t from) const {
     const LineMatch match = findChecked(line, from);
     if (!match.found()) return std::nullopt;

@@ -1,6 +1,7 @@
 // Finding a pattern in one line of shown text: fixed strings, whole words, regular expressions.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -69,6 +70,16 @@ public:
     /// Why `match`, a Limit, got no answer, in the matching engine's words ("match limit
     /// exceeded").
     static std::string limitReason(const LineMatch& match);
+
+    /// A character that every line the pattern matches holds, as the matching engine found it
+    /// while compiling (a required literal); nothing when it found none. With PCRE2_CASELESS in
+    /// play the line may hold it in another case.
+    std::optional<char16_t> requiredCharacter() const;
+
+    /// Which characters a match may start with, as the matching engine found while compiling:
+    /// entry c for the character c below 255, entry 255 for all from 255 on; nothing when it
+    /// found no such set (the pattern may match an empty string, or start anywhere).
+    std::optional<std::array<bool, 256>> startCharacters() const;
 
     /// The options the pattern was compiled with.
     const MatchOptions& options() const { return m_options; }

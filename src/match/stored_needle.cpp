@@ -26,6 +26,9 @@ int commonness(std::uint8_t oem) {
                                         : static_cast<int>(at);
 }
 
+// A character is rare enough to have its places listed when it stands in at most one place in
+// this many of a guide.
+constexpr std::uint64_t kRareShare = 256;
 // Up to this many stored bytes a pivot is found with memchr, one scan per byte.
 constexpr std::size_t kMemchrBytes = 3;
 // The candidates of a guide never take more than this many places (eight megabytes).
@@ -257,24 +260,30 @@ bool StoredNeedle::escapesShow(Bytes stored, const Pivot& pivot) const {
     return anyCharacterEscape(stored, [&](std::uint8_t shown) { return pivotOem[shown]; });
 }
 
-StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file, ResidentWindow* window) const {
+StoredNeedle::EscapeScan StoredNeedle::scanEscapes(Bytes file, ResidentWindow* window) {
     // The file is read a chunk at a time, so that a window can give back what is behind.
     const std::size_t n = file.size();
     const std::size_t chunkBytes = window ? window->chunkBytes(kScanChunk) : kScanChunk;
-    ByteSet shown{};
-    bool blankRuns = false;
+    EscapeScan scan;
     for (std::size_t at = 0; at < n; at += chunkBytes) {
         // An escape takes four bytes: one that starts in the chunk is read whole.
         const std::size_t end = std::min(n, at + chunkBytes + 3);
         const Bytes chunk = file.subspan(at, end - at);
         anyCharacterEscape(chunk, [&](std::uint8_t c) {
-            shown[c] = true;
+            scan.shown[c] = true;
             return false;
         });
-        blankRuns = blankRuns || nextByte(chunk.data(), 0, chunk.size(),
-                                          decode_detail::kStoredBlankRun) < chunk.size();
+        scan.blankRuns = scan.blankRuns || nextByte(chunk.data(), 0, chunk.size(),
+                                                    decode_detail::kStoredBlankRun) < chunk.size();
         if (window) window->reached(at, end - at);
     }
+    return scan;
+}
+
+StoredNeedle::GuideEscapes StoredNeedle::escapesOf(Bytes file, const EscapeScan& scan,
+                                                   ResidentWindow* window) const {
+    const ByteSet& shown = scan.shown;
+    const bool blankRuns = scan.blankRuns;
     GuideEscapes escapes;
     for (const Pivot& pivot : m_pivots) {
         const ByteSet& pivotOem = m_oem[pivot.position];
@@ -380,6 +389,22 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     const std::uint8_t* const data = file.data();
     const std::size_t n = file.size();
     const std::size_t m = m_stored.size();
+    // A character found all over the guide passes over few records and its places would take
+    // memory in proportion to the guide: the records are then looked at one by one. At most a
+    // few megabytes of places, however large the guide: a guide mapped in a window must not hold
+    // a list the size of the file instead.
+    const std::size_t most = std::min(n / 64, kMostCandidates) + 1024;
+    // The sample tells such a character before its places are looked for: one that stands in
+    // more than one place in 256 of it would leave most records of a few kilobytes a candidate,
+    // and its places cost more to find than the records they would pass over.
+    const auto counts = sampledCounts(file, window);
+    std::uint64_t sampled = 0;
+    std::uint64_t sampleSize = 0;
+    for (const auto count : counts)
+        sampleSize += count;
+    for (const std::uint8_t b : m_distinct[*unescaped].second)
+        sampled += counts[b];
+    if (sampled * kRareShare > sampleSize) return std::nullopt;
     const auto directlyAt = [&](std::size_t start) {
         if (start + m > n) return false;
         for (std::size_t j = 0; j < m; ++j)
@@ -394,11 +419,6 @@ std::optional<std::vector<std::size_t>> StoredNeedle::candidatesIn(Bytes file, c
     bool stringMayShow = false;
     // Each stored byte's places in a chunk come in order: the runs are merged, not sorted.
     std::vector<std::size_t> runStarts;
-    // A character found all over the guide passes over few records and its places would take
-    // memory in proportion to the guide: the records are then looked at one by one.
-    // At most a few megabytes of places, however large the guide: a guide mapped in a window
-    // must not hold a list the size of the file instead.
-    const std::size_t most = std::min(n / 64, kMostCandidates) + 1024;
     const std::size_t chunkBytes = window ? window->chunkBytes(kScanChunk) : kScanChunk;
     std::vector<std::uint8_t> values;
     for (std::size_t b = 0; b < 256; ++b)
@@ -478,6 +498,13 @@ bool StoredNeedle::decodedHolds(Bytes string) const {
     const std::uint8_t* shownEnd =
         decodeInto(string, StringKind::Text, IdentityBytes{}, shown.data());
     return holds(shown.data(), static_cast<std::size_t>(shownEnd - shown.data()), m_oem);
+}
+
+bool StoredNeedle::mayHold(Bytes stored) const {
+    // Without a caret or a blank run every stored byte stands for one character of its own.
+    const std::size_t plain = decode_detail::plainRunLengthWide(stored.data(), stored.size());
+    if (plain == stored.size()) return plainHolds(stored);
+    return decodedHolds(stored);
 }
 
 bool StoredNeedle::escapedStringsHold(Bytes region, const GuideEscapes& guide) const {

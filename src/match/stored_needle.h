@@ -46,9 +46,23 @@ public:
         std::optional<std::vector<std::size_t>> candidates;
         Bytes file; ///< the guide's bytes the candidates lie in
     };
+    /// What the escapes of a guide's stored bytes show, whatever the pattern: found once and
+    /// shared by the needles of one search.
+    struct EscapeScan {
+        OemSet shown{};         ///< the characters of its character escapes
+        bool blankRuns = false; ///< it has blank runs
+    };
+    /// The escape scan of the guide whose whole stored bytes are `file`; the bytes read are told
+    /// to `window`, when given, as they are read.
+    static EscapeScan scanEscapes(Bytes file, ResidentWindow* window = nullptr);
     /// The escapes of the guide whose whole stored bytes are `file`; the bytes read are told to
     /// `window`, when given, as they are read.
-    GuideEscapes escapesOf(Bytes file, ResidentWindow* window = nullptr) const;
+    GuideEscapes escapesOf(Bytes file, ResidentWindow* window = nullptr) const {
+        return escapesOf(file, scanEscapes(file, window), window);
+    }
+    /// escapesOf() with the guide's escape scan made already.
+    GuideEscapes escapesOf(Bytes file, const EscapeScan& scan,
+                           ResidentWindow* window = nullptr) const;
     /// True when `guide` says that no record of its bytes can hold a match.
     static bool holdsNoMatch(const GuideEscapes& guide) {
         return guide.candidates && guide.candidates->empty();
@@ -57,6 +71,20 @@ public:
     /// False only when no item or line of `record` can hold a match; `guide` is what
     /// escapesOf() gave for the record's guide.
     bool mayMatch(const RecordLayout& record, const GuideEscapes& guide) const;
+
+    /// False only when the one string `stored` (an item or a line as stored, its terminator left
+    /// out) cannot hold a match; it says yes only when the string, decoded, holds the pattern's
+    /// characters (whole words and whole lines are the matcher's to check).
+    bool mayHold(Bytes stored) const;
+    /// mayHold() of a string known to hold no caret and no blank run: each of its stored bytes
+    /// stands for one character.
+    bool plainHolds(Bytes stored) const { return holds(stored.data(), stored.size(), m_stored); }
+    /// False when the one string `stored` (escapes and all) cannot show some of the pattern's
+    /// rarest characters; `guide` is what escapesOf() gave for its guide. Cheaper than decoding
+    /// it, and a string that can show them all may still hold no match.
+    bool mayShowAll(Bytes stored, const GuideEscapes& guide) const {
+        return showsEveryPivot(stored, guide);
+    }
 
 private:
     using ByteSet = std::array<bool, 256>;

@@ -51,35 +51,46 @@ void appendColoured(std::string& out, const std::string& colour, std::string_vie
     if (!colour.empty()) out += colours.reset;
 }
 
-void appendPlace(std::string& out, const LinePlace& place, const GrepColours& colours) {
-    const std::string_view mark = place.role == LineRole::Selected ? ":" : "-";
-    if (!place.file.empty()) {
-        appendColoured(out, colours.file, place.file, colours);
-        if (place.nullAfterFile)
-            out += '\0';
-        else
-            appendColoured(out, colours.separator, mark, colours);
-    }
+void appendNumberPart(std::string& out, int number, std::string_view mark,
+                      const GrepColours& colours) {
     out += colours.offset;
-    appendNumber(out, place.offset);
+    appendNumber(out, number);
     if (!colours.offset.empty()) out += colours.reset;
-    appendColoured(out, colours.separator, mark, colours);
-    if (place.number > 0) {
-        out += colours.offset;
-        appendNumber(out, place.number);
-        if (!colours.offset.empty()) out += colours.reset;
-        appendColoured(out, colours.separator, mark, colours);
-    }
-    out += place.where;
-    appendColoured(out, colours.separator, mark, colours);
-    out += ' ';
+    out += mark;
 }
 
 } // namespace
 
-void appendLine(std::string& out, const LinePlace& place, std::u16string_view text,
-                const std::vector<MatchSpan>& matches, const GrepColours& colours) {
-    appendPlace(out, place, colours);
+void PrintedPlace::make(const LinePlace& place, const GrepColours& colours) {
+    const std::string_view mark = place.role == LineRole::Selected ? ":" : "-";
+    m_beforeNumber.clear();
+    m_afterNumber.clear();
+    m_numberMark.clear();
+    if (!place.file.empty()) {
+        appendColoured(m_beforeNumber, colours.file, place.file, colours);
+        if (place.nullAfterFile)
+            m_beforeNumber += '\0';
+        else
+            appendColoured(m_beforeNumber, colours.separator, mark, colours);
+    }
+    m_beforeNumber += colours.offset;
+    appendNumber(m_beforeNumber, place.offset);
+    if (!colours.offset.empty()) m_beforeNumber += colours.reset;
+    appendColoured(m_beforeNumber, colours.separator, mark, colours);
+    appendColoured(m_numberMark, colours.separator, mark, colours);
+    m_afterNumber += place.where;
+    appendColoured(m_afterNumber, colours.separator, mark, colours);
+    m_afterNumber += ' ';
+}
+
+void PrintedPlace::append(std::string& out, int number, const GrepColours& colours) const {
+    out += m_beforeNumber;
+    if (number > 0) appendNumberPart(out, number, m_numberMark, colours);
+    out += m_afterNumber;
+}
+
+void appendLineText(std::string& out, std::u16string_view text,
+                    const std::vector<MatchSpan>& matches, const GrepColours& colours) {
     if (colours.match.empty() || matches.empty()) {
         appendUtf8(out, text);
         out += '\n';
@@ -104,16 +115,32 @@ void appendLine(std::string& out, const LinePlace& place, std::u16string_view te
     out += '\n';
 }
 
-void appendMatches(std::string& out, const LinePlace& place, std::u16string_view text,
-                   const std::vector<MatchSpan>& matches, const GrepColours& colours) {
+void appendMatches(std::string& out, const PrintedPlace& place, int number,
+                   std::u16string_view text, const std::vector<MatchSpan>& matches,
+                   const GrepColours& colours) {
     for (const MatchSpan& match : matches) {
         if (match.end == match.start) continue;
-        appendPlace(out, place, colours);
+        place.append(out, number, colours);
         out += colours.match;
         appendUtf8(out, text.substr(match.start, match.end - match.start));
         if (!colours.match.empty()) out += colours.reset;
         out += '\n';
     }
+}
+
+void appendLine(std::string& out, const LinePlace& place, std::u16string_view text,
+                const std::vector<MatchSpan>& matches, const GrepColours& colours) {
+    PrintedPlace printed;
+    printed.make(place, colours);
+    printed.append(out, place.number, colours);
+    appendLineText(out, text, matches, colours);
+}
+
+void appendMatches(std::string& out, const LinePlace& place, std::u16string_view text,
+                   const std::vector<MatchSpan>& matches, const GrepColours& colours) {
+    PrintedPlace printed;
+    printed.make(place, colours);
+    appendMatches(out, printed, place.number, text, matches, colours);
 }
 
 void appendGroupSeparator(std::string& out, const GrepColours& colours) {

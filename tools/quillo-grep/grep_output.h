@@ -32,6 +32,31 @@ struct LinePlace {
     LineRole role = LineRole::Selected;
 };
 
+/// The FILE:OFFSET:[NUMBER:]WHERE: of appendLine(), made once for the lines of an entry that
+/// share it: of their places only the numbers differ.
+class PrintedPlace final {
+public:
+    /// Makes the place of `place`, its number aside.
+    void make(const LinePlace& place, const GrepColours& colours);
+    /// Appends the place with the line number `number` (0: none).
+    void append(std::string& out, int number, const GrepColours& colours) const;
+
+private:
+    std::string m_beforeNumber; // FILE:OFFSET:
+    std::string m_afterNumber;  // WHERE:
+    std::string m_numberMark;   // the separator after a number
+};
+
+/// Appends TEXT and a line feed to `out` after a place, each of `matches` coloured.
+void appendLineText(std::string& out, std::u16string_view text,
+                    const std::vector<MatchSpan>& matches, const GrepColours& colours);
+
+/// Appends `place` with line number `number`, MATCH and a line feed for each match that is not
+/// empty.
+void appendMatches(std::string& out, const PrintedPlace& place, int number,
+                   std::u16string_view text, const std::vector<MatchSpan>& matches,
+                   const GrepColours& colours);
+
 /// Appends FILE:OFFSET:[NUMBER:]WHERE: TEXT and a line feed to `out` ('-' instead of ':' for a
 /// line of context), each of `matches` coloured.
 void appendLine(std::string& out, const LinePlace& place, std::u16string_view text,

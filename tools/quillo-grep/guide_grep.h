@@ -33,12 +33,39 @@ public:
     GuideGrepResult run(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
                         const std::string& name, std::stop_token stop, const Flush& flush);
 
+    /// True when the options let one guide be searched in pieces side by side (runPiece()): no
+    /// line's output depends on the lines before it, and the guide's search ends only at a
+    /// matching limit.
+    bool searchesInPieces() const;
+    /// The search of run() over the records [from, to) of `walk` only, printing no count or
+    /// name: finishPieces() prints them for all the pieces.
+    GuideGrepResult runPiece(const NgFile& ng, Bytes file, const StoredGuideSearch& search,
+                             const StoredGuideSearch::Walk& walk, std::size_t from, std::size_t to,
+                             const std::string& name, std::stop_token stop, const Flush& flush);
+    /// Prints the count or the name of guide `ng`, whose pieces together gave `result`.
+    void finishPieces(const NgFile& ng, const GuideGrepResult& result, const std::string& name,
+                      const Flush& flush);
+
 private:
+    // Starts the output of a guide.
+    void begin(const NgFile& ng, const std::string& name, const Flush& flush);
+    // The count or the name printed after a guide's lines.
+    void printSummary(const GuideGrepResult& result);
     // Looks at one entry; false when the guide's search is over.
     bool entry(const NgEntry& entry);
+    // Looks at one line that may match (without context); false when the guide's search is over.
+    bool line(const LineRecord& record, const EntryLine& line);
+    // Lines around a selected one are printed.
+    bool contextWanted() const;
+    // The spans of every match of a selected line are printed.
+    bool wantMatches() const;
+    // The first selected line decides what is printed for the guide.
+    bool decides() const;
+    // Keeps the message of a matching limit met on a line; false.
+    bool gaveUp(std::int32_t offset, int lineNumber);
     // Every match of `text` from its first one, `first`; false when a limit was met.
     bool matchesOf(std::u16string_view text, const MatchSpan& first, std::vector<MatchSpan>& out);
-    void printLine(const NgEntry& entry, const EntryLine& line, LineRole role,
+    void printLine(const LineRecord& record, const EntryLine& line, LineRole role,
                    const std::vector<MatchSpan>& matches);
     void printName();
     void flushWhenFull();
@@ -51,8 +78,11 @@ private:
     const Flush* m_flush = nullptr;
     const std::string* m_name = nullptr;
     std::string m_out;
-    std::string m_where;      // the current entry's place, UTF-8, made when first printed
-    bool m_whereMade = false; // m_where is the current entry's
+    std::string m_where;                   // an entry's place, UTF-8, made when first printed
+    std::int32_t m_whereOffset = kNoEntry; // the entry m_where is of
+    PrintedPlace m_place;                  // the place of m_whereOffset's lines in m_placeRole
+    bool m_placeMade = false;
+    LineRole m_placeRole = LineRole::Selected;
     bool m_printedAny = false;
     GuideGrepResult m_result;
     std::vector<EntryLine> m_lines;

@@ -13,11 +13,15 @@
 #include "quillo-grep/grep_jobs.h"
 #include "quillo-grep/grep_output.h"
 #include "quillo-grep/guide_grep.h"
+#include "quillo-grep/guide_pieces.h"
 #include "settings/ini_file.h"
 #include "settings/library_folders.h"
 #include "settings/settings.h"
 
 #include <fnmatch.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +43,21 @@ using namespace quillo;
 
 // A guide's output is held up to this much while the guides before it are searched.
 constexpr std::size_t kHeldBytes = 1 << 20;
+// A guide named alone is searched in pieces on all the threads from this size on: below it,
+// starting the threads costs more than they save.
+constexpr std::size_t kPiecesFrom = 2 << 20;
+
+// The cores the process may run on: the machine's, or fewer when its affinity is narrowed (as
+// taskset does), so that threads that would take turns on one core are not made.
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+    return std::thread::hardware_concurrency();
+}
 
 bool colourWanted(ColourChoice choice) {
     if (choice != ColourChoice::Auto) return choice == ColourChoice::Always;
@@ -71,7 +90,8 @@ public:
 
     // Searches the paths, or the library's folders when there are none; the exit status.
     int run(const std::vector<std::string>& paths) {
-        unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 64U);
+        const unsigned threads = std::clamp(usableCores(), 1U, 64U);
+        m_threads = threads;
         std::vector<std::jthread> pool;
         try {
             for (unsigned t = 0; t < threads; ++t)
@@ -198,8 +218,16 @@ private:
             // A failed write ends the run: no guide goes on for output that cannot be written.
             if (m_jobs.stopped()) m_stop.request_stop();
         };
+        const StoredGuideSearch& search = searchIn(codePage);
+        const Bytes file = ng.storedBytes();
+        // One large guide alone keeps one thread busy while the others have nothing to do: it is
+        // searched by all of them, in pieces.
+        const bool pieces =
+            m_mapped && m_threads > 1 && file.size() >= kPiecesFrom && grep.searchesInPieces();
         const GuideGrepResult result =
-            grep.run(ng, ng.storedBytes(), searchIn(codePage), path, m_stop.get_token(), flush);
+            pieces ? grepInPieces(m_arguments, m_matcher, m_colours, ng, file, search, path,
+                                  m_stop.get_token(), flush, m_threads)
+                   : grep.run(ng, file, search, path, m_stop.get_token(), flush);
         if (result.selected > 0) {
             m_selected = true;
             // One selected line anywhere decides -q.
@@ -227,7 +255,8 @@ private:
     std::atomic<bool> m_selected{false};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_printedName{false};
-    bool m_mapped = false; // set before the threads take a guide
+    bool m_mapped = false;  // set before the threads take a guide
+    unsigned m_threads = 1; // the searching threads, set before they take a guide
 };
 
 int search(const GrepArguments& a) {
