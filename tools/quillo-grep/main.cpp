@@ -209,7 +209,7 @@ private:
         // mapping, each would bring in a block of the file around it.
         if (m_mapped) return NgFile::mapWhole(path, codePageTable(guessCodePage(path).codePage));
         // A guide read whole is read once, as stored, and the guess and the search share it.
-        const NgFile stored = NgFile::readWhole(path, &latin1());
+        NgFile stored = NgFile::readWhole(path, &latin1());
         if (stored.error()) return stored;
         // A guide that holds no match in any code page prints what it prints in all of them.
         if (m_guessWhereItMayMatch && searchIn(&cp437()).holdsNoMatch(stored.storedBytes()))
