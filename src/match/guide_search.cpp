@@ -295,6 +295,13 @@ StoredGuideSearch::Filter StoredGuideSearch::filterOf(Bytes file, bool filtered,
     return filter;
 }
 
+bool StoredGuideSearch::holdsNoMatch(Bytes file) const {
+    if (file.empty() || !m_needle) return false;
+    const Filter filter = filterOf(file, true, nullptr);
+    return StoredNeedle::holdsNoMatch(filter.escapes) ||
+           (filter.start && StoredNeedle::holdsNoMatch(filter.startEscapes));
+}
+
 bool StoredGuideSearch::holdsNoMatch(const NgFile& ng, Bytes file, const Filter& filter) {
     if (file.empty() || file.data() != ng.storedBytes().data()) return false;
     return (filter.needle && StoredNeedle::holdsNoMatch(filter.escapes)) ||

@@ -160,6 +160,17 @@ public:
                      std::size_t to, std::stop_token stop, const EntryHandler& onEntry,
                      const LineHandler& onLine) const;
 
+    /// True when no record of `file`, the whole stored bytes of a guide, can hold a match: a
+    /// search of the guide would find nothing. False when that cannot be told without reading
+    /// its records.
+    bool holdsNoMatch(Bytes file) const;
+    /// True when the records that may match are told apart in the same way as `other` tells
+    /// them (the needles of both read the pattern alike): as for a search of the same pattern
+    /// in another code page whose characters it matches are stored alike.
+    bool filtersAlike(const StoredGuideSearch& other) const {
+        return m_needle == other.m_needle && m_startNeedle == other.m_startNeedle;
+    }
+
     /// The walk of searchEntries() that hands on every entry of the scope, whether its lines
     /// may match or not (for a search of the lines that do not match).
     bool walkEntries(const NgFile& ng, Bytes file, std::stop_token stop,

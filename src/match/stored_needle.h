@@ -33,6 +33,9 @@ public:
     /// must lie inside one item or line, as for make().
     static std::optional<StoredNeedle> fromPositions(std::vector<OemSet> positions);
 
+    /// Alike when each position matches the same OEM bytes: they let the same records through.
+    bool operator==(const StoredNeedle& other) const { return m_oem == other.m_oem; }
+
     /// What the escapes of one guide's stored bytes may show of the pattern, and where in
     /// those bytes a match may lie, found once for the guide so that records need not be
     /// searched for escapes that the guide lacks, nor at all when no such place lies in them.

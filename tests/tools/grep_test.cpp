@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace quillo::testing {
 namespace {
@@ -225,6 +226,40 @@ TEST(Grep, ReadsEachGuideOfAFolderInItsOwnCodePage) {
         EXPECT_NE(printed.out.find(": " + line + "\n"), std::string::npos) << printed.out;
         EXPECT_EQ(grep({"--code-page", "437", "-l", word, folder}).exitCode, 1) << word;
     }
+}
+
+// A pattern that every code page stores alike (ASCII) is looked for before any guess: a guide
+// that holds it is still read in its own code page, and with -v a guide that holds no match
+// prints every line in it.
+TEST(Grep, GuessesTheCodePageOfEachGuideThatPrintsALine) {
+    TempDir dir;
+    const std::string folder = dir.path("lib");
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> lines;
+    for (const ForeignGuide& guide : kThreeCodePages) {
+        const std::u16string sentence = std::u16string(guide.sentence) + u" DOS";
+        dir.write("lib/" + std::to_string(guide.codePage) + ".ng",
+                  guideInCodePage(guide.codePage, "Guide", {sentence}));
+        lines.push_back(toUtf8(sentence));
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"DOS", folder}, std::vector<std::string>{"-i", "dos", folder},
+          std::vector<std::string>{"-w", "DOS", folder},
+          std::vector<std::string>{"-v", "quillo-absent-text", folder}}) {
+        const auto found = grep(args);
+        EXPECT_EQ(found.exitCode, 0) << args.front();
+        for (const std::string& line : lines)
+            EXPECT_NE(found.out.find(": " + line + "\n"), std::string::npos) << args.front() << "\n"
+                                                                             << found.out;
+    }
+    // Counted, each guide is named with none.
+    const auto counted = grep({"-c", "quillo-absent-text", folder});
+    EXPECT_EQ(counted.exitCode, 1);
+    std::istringstream names(counted.out);
+    int guides = 0;
+    for (std::string name; std::getline(names, name); ++guides)
+        EXPECT_TRUE(name.starts_with(folder) && name.ends_with(".ng:0")) << name;
+    EXPECT_EQ(guides, 3) << counted.out;
 }
 
 TEST(Grep, HelpAndVersion) {

@@ -86,7 +86,8 @@ public:
           m_colours(colourWanted(arguments.colour) && !arguments.json
                         ? GrepColours::terminal(std::getenv("GREP_COLORS"))
                         : GrepColours{}),
-          m_jobs(STDOUT_FILENO, STDERR_FILENO, kHeldBytes, betweenGuides()) {}
+          m_jobs(STDOUT_FILENO, STDERR_FILENO, kHeldBytes, betweenGuides()),
+          m_guessWhereItMayMatch(guessOnlyWhereItMayMatch()) {}
 
     // Searches the paths, or the library's folders when there are none; the exit status.
     int run(const std::vector<std::string>& paths) {
@@ -135,6 +136,17 @@ private:
                                 std::make_unique<StoredGuideSearch>(
                                     m_matcher, SearchScope{m_arguments.listsOnly}, codePage));
         return *m_searches.back().second;
+    }
+
+    // Whether a guide's code page need only be guessed when it may hold a match: when the
+    // records that may match are the same whatever code page it is read in, and a guide without
+    // a match prints no line of its own (as it does for -v).
+    bool guessOnlyWhereItMayMatch() {
+        if (m_arguments.invert || m_arguments.codePage) return false;
+        const StoredGuideSearch& first = searchIn(&cp437());
+        for (const int number : supportedCodePages())
+            if (!searchIn(codePageTable(number)).filtersAlike(first)) return false;
+        return true;
     }
 
     static bool isFolder(const std::string& path) {
@@ -190,15 +202,18 @@ private:
 
     // The guide at `path`, open in the code page asked for or, without one, in the one guessed
     // for it.
-    NgFile openGuide(const std::string& path) const {
+    NgFile openGuide(const std::string& path) {
         if (const CodePageTable* asked = m_arguments.codePage)
             return m_mapped ? NgFile::mapWhole(path, asked) : NgFile::readWhole(path, asked);
         // The guess of a mapped guide reads its few entries by records: read through the
         // mapping, each would bring in a block of the file around it.
         if (m_mapped) return NgFile::mapWhole(path, codePageTable(guessCodePage(path).codePage));
         // A guide read whole is read once, as stored, and the guess and the search share it.
-        const NgFile stored = NgFile::readWhole(path, &latin1());
+        NgFile stored = NgFile::readWhole(path, &latin1());
         if (stored.error()) return stored;
+        // A guide that holds no match in any code page prints what it prints in all of them.
+        if (m_guessWhereItMayMatch && searchIn(&cp437()).holdsNoMatch(stored.storedBytes()))
+            return stored.inCodePage(&cp437());
         return stored.inCodePage(codePageTable(guessCodePageOf(stored).codePage));
     }
 
@@ -255,7 +270,9 @@ private:
     std::atomic<bool> m_selected{false};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_printedName{false};
-    bool m_mapped = false;  // set before the threads take a guide
+    bool m_mapped = false; // set before the threads take a guide
+    // Set before the threads take a guide: see guessOnlyWhereItMayMatch().
+    const bool m_guessWhereItMayMatch;
     unsigned m_threads = 1; // the searching threads, set before they take a guide
 };
 
