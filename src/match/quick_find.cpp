@@ -34,7 +34,7 @@ constexpr std::size_t kOneCoreBytes = std::size_t{4} << 20;
 constexpr std::size_t kHoldSamples = 4096;
 // When the texts of a query were found too many to hold, how many characters longer the query
 // must grow before they are looked at again: a key pays for a look only when it may pay back.
-constexpr std::size_t kRetryAfter = 2;
+constexpr std::size_t kRetryAfter = 3;
 
 // The matcher of one character, without regard to case; nothing for a character it cannot take
 // alone (half of a surrogate pair).
@@ -935,16 +935,32 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
     // fuzzy budget could end among those not held (every text would be searched then anyway),
     // the texts are not read. The look costs little beside a query, however large the index.
     const std::size_t kSampled = std::max<std::size_t>(1, count() / kHoldSamples);
+    const std::size_t samples = (count() + kSampled - 1) / kSampled;
+    // On all cores, as the query is: on one, the look would cost as much as the query.
+    WorkPool& pool = WorkPool::shared();
+    const std::size_t sampleParts = m_text.size() < kOneCoreBytes
+                                        ? std::min<std::size_t>(samples, 1)
+                                        : std::min(samples, pool.width());
+    std::vector<std::pair<std::size_t, std::size_t>> sampledParts(sampleParts);
+    pool.run(sampleParts, [&](std::size_t p) {
+        auto& [inOrderCount, holdingCount] = sampledParts[p];
+        const std::size_t to = std::min(count(), samples * (p + 1) / sampleParts * kSampled);
+        std::size_t item = samples * p / sampleParts * kSampled;
+        for (std::size_t r = item < to ? runOf(item) : 0; item < to; item += kSampled) {
+            while (m_runs[r + 1].firstItem <= item)
+                ++r;
+            const Run& run = m_runs[r];
+            if (run.length < m || (m_classes[item] & wanted) != wanted) continue;
+            ++holdingCount;
+            if (inOrder(base + startOf(item, run), run.length, needle.data(), m, m_classOfByte).all)
+                ++inOrderCount;
+        }
+    });
     std::size_t sampled = 0;
     std::size_t sampledHolding = 0;
-    for (std::size_t r = 0, item = 0; item < count(); item += kSampled) {
-        while (m_runs[r + 1].firstItem <= item)
-            ++r;
-        const Run& run = m_runs[r];
-        if (run.length < m || (m_classes[item] & wanted) != wanted) continue;
-        ++sampledHolding;
-        if (inOrder(base + startOf(item, run), run.length, needle.data(), m, m_classOfByte).all)
-            ++sampled;
+    for (const auto& [inOrderCount, holdingCount] : sampledParts) {
+        sampled += inOrderCount;
+        sampledHolding += holdingCount;
     }
     if (sampled * kSampled > kMostNarrowed || sampledHolding * kSampled > kFuzzyLineBudget) {
         narrowing.m_failedLength = m;
@@ -967,7 +983,6 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
     std::size_t texts = 0;
     for (std::size_t g = from; g < runs; ++g)
         texts += runSize(g);
-    WorkPool& pool = WorkPool::shared();
     const std::size_t partCount = texts * 16 < kOneCoreBytes ? 1 : pool.width() * 4;
     std::vector<Share> parts(partCount);
     {
