@@ -12,6 +12,17 @@ namespace {
 // The two bytes a guide starts with: "NG", or "EH".
 constexpr std::size_t kMagicSize = 2;
 
+bool isMagic(std::uint8_t first, std::uint8_t second) {
+    return (first == 'N' && second == 'G') || (first == 'E' && second == 'H');
+}
+
+// Whether the file starts as a guide does, or is too short to tell: a file of another kind is
+// never read whole.
+bool mayBeAGuide(const GuideHandle& handle) {
+    std::array<std::uint8_t, kMagicSize> magic{};
+    return handle.readAt(0, magic) < kMagicSize || isMagic(magic[0], magic[1]);
+}
+
 // Leading and trailing blanks removed; other characters, tabs among them, are text and are
 // shown as the code page shows them.
 std::string_view trimmed(std::string_view s) {
@@ -90,7 +101,7 @@ bool NgFile::openSource() {
     m_handle =
         std::make_shared<GuideHandle>(std::get<std::unique_ptr<ByteSource>>(std::move(opened)));
     if (m_mapWhole) m_handle->mapAtAnySize();
-    if (m_holdWholeFirst) m_handle->holdWholeFile();
+    if (m_holdWholeFirst && mayBeAGuide(*m_handle)) m_handle->holdWholeFile();
     return true;
 }
 
@@ -126,8 +137,7 @@ bool NgFile::readHeader() {
     std::array<std::uint8_t, kFileHeaderSize> header;
     header.fill(' ');
     const std::size_t got = m_handle->readAt(0, header);
-    const bool magic = got >= kMagicSize && ((header[0] == 'N' && header[1] == 'G') ||
-                                             (header[0] == 'E' && header[1] == 'H'));
+    const bool magic = got >= kMagicSize && isMagic(header[0], header[1]);
     // Foreign first bytes say more than the length; a guide's magic without the whole header
     // after it is a guide cut short.
     if (got >= kMagicSize && !magic) {

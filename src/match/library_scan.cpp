@@ -60,6 +60,10 @@ private:
             return;
         }
         if (!S_ISREG(info.st_mode) || !m_files.insert({info.st_dev, info.st_ino}).second) return;
+        if (m_handlers.onFile) {
+            m_handlers.onFile(std::string(path));
+            return;
+        }
         const NgFile guide = NgFile::probe(path, m_codePageOf(path));
         if (!guide.error()) {
             if (m_handlers.onGuide) m_handlers.onGuide({path, guide.title()});

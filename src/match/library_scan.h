@@ -41,6 +41,10 @@ std::vector<LibraryGuide> scanLibraryWith(const std::vector<std::string>& folder
 struct LibraryWalkHandlers {
     /// A guide, in scanLibrary()'s order.
     std::function<void(LibraryGuide&& guide)> onGuide;
+    /// When set, every file of the walk that may be a guide (a regular file, reached once) is
+    /// handed on here, in the same order, without being opened, and onGuide is not called:
+    /// for a caller that opens each file anyway, and tells a guide from another file itself.
+    std::function<void(std::string&& path)> onFile;
     /// A folder or a file that could not be read, with the errno value that says why (EACCES
     /// for a folder or file that may not be read); the walk goes on.
     std::function<void(const std::string& path, int error)> onUnreadable;

@@ -45,6 +45,18 @@ TEST(LibraryScan, FindsGuidesByMagicInSubfoldersAndPassesOverLoops) {
         {(root / "b.ng").string(), u"Second"},
     };
     EXPECT_EQ(guides, expected);
+
+    // Handed on unopened, every regular file comes in the same order, guide or not, each once.
+    std::vector<std::string> files;
+    LibraryWalkHandlers handlers;
+    handlers.onFile = [&files](std::string&& path) { files.push_back(std::move(path)); };
+    handlers.onGuide = [](LibraryGuide&& guide) { ADD_FAILURE() << guide.path; };
+    walkLibrary(
+        {root.string()}, [](const std::string&) { return nullptr; }, {}, handlers);
+    const std::vector<std::string> expectedFiles = {
+        (root / "a.txt").string(), (root / "again" / "GUIDE").string(), (root / "b.ng").string(),
+        (root / "sub" / "notes.ng").string(), (root / "sub" / "short.ng").string()};
+    EXPECT_EQ(files, expectedFiles);
 }
 
 TEST(LibraryScan, MissingFoldersAndFilesGiveNothing) {

@@ -34,7 +34,7 @@ std::optional<std::pair<std::size_t, GrepJob>> GrepJobs::next() {
     if (m_stopped || m_nextToHand >= m_slots.size()) return std::nullopt;
     const std::size_t job = m_nextToHand++;
     // The problem stays in the slot: it is printed in its turn.
-    return std::pair{job, GrepJob{m_slots[job].job.path, m_slots[job].job.problem}};
+    return std::pair{job, m_slots[job].job};
 }
 
 void GrepJobs::print(std::size_t job, std::string& bytes) {

@@ -16,6 +16,8 @@ namespace quillo {
 struct GrepJob {
     std::string path;
     std::string problem; ///< the line for standard error when the path cannot be searched
+    /// Found in a folder, not named: a file that is no guide is passed over in silence.
+    bool inFolder = false;
 };
 
 /// The queue of guides and the printer of their output. The output of the first guide not yet

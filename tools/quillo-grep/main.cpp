@@ -166,19 +166,18 @@ private:
 
     void walk(const std::string& folder) {
         LibraryWalkHandlers handlers;
-        handlers.onGuide = [this](LibraryGuide&& guide) {
-            if (nameChosen(m_arguments, guide.path)) m_jobs.add({std::move(guide.path), {}});
+        // Each file goes to the searching threads unopened: they tell a guide from another
+        // file as they open it, side by side, instead of the walk opening each one first.
+        handlers.onFile = [this](std::string&& path) {
+            if (nameChosen(m_arguments, path)) m_jobs.add({std::move(path), {}, true});
         };
         handlers.onUnreadable = [this](const std::string& path, int error) {
             m_failed = true;
             if (!m_arguments.noMessages)
                 m_jobs.add({{}, "quillo-grep: " + path + ": " + std::strerror(error) + '\n'});
         };
-        // The titles are not shown: the code page they are read in does not matter.
-        const CodePageTable* titles = m_arguments.codePage ? m_arguments.codePage : &cp437();
         walkLibrary(
-            {folder}, [titles](const std::string&) { return titles; }, m_stop.get_token(),
-            handlers);
+            {folder}, [](const std::string&) { return nullptr; }, m_stop.get_token(), handlers);
     }
 
     void work() {
@@ -190,7 +189,7 @@ private:
                 continue;
             }
             try {
-                searchOne(grep, number, job.path);
+                searchOne(grep, number, job);
             } catch (const std::bad_alloc&) {
                 // The guide's search gave up; the others go on, in memory that is freed again.
                 m_failed = true;
@@ -217,9 +216,23 @@ private:
         return stored.inCodePage(codePageTable(guessCodePageOf(stored).codePage));
     }
 
-    void searchOne(GuideGrep& grep, std::size_t number, const std::string& path) {
+    void searchOne(GuideGrep& grep, std::size_t number, const GrepJob& job) {
+        const std::string& path = job.path;
         const NgFile ng = openGuide(path);
         const CodePageTable* codePage = &ng.codePage();
+        // A file found in a folder that is no guide is passed over, one that may not be read
+        // is told as grep -r tells it.
+        if (ng.error() && job.inFolder) {
+            if (*ng.error() != OpenError::NoPermission) {
+                m_jobs.done(number);
+                return;
+            }
+            m_failed = true;
+            m_jobs.done(number, m_arguments.noMessages
+                                    ? std::string()
+                                    : "quillo-grep: " + path + ": " + std::strerror(EACCES) + '\n');
+            return;
+        }
         if (ng.error()) {
             m_failed = true;
             m_jobs.done(number, m_arguments.noMessages
