@@ -30,6 +30,11 @@ namespace {
 constexpr std::size_t kCharacters = 0x10000;
 // Texts of fewer bytes are searched on one core: sharing the search out would cost more.
 constexpr std::size_t kOneCoreBytes = std::size_t{4} << 20;
+// How many texts a look before holding the texts of a query reads, near enough.
+constexpr std::size_t kHoldSamples = 4096;
+// When the texts of a query were found too many to hold, how many characters longer the query
+// must grow before they are looked at again: a key pays for a look only when it may pay back.
+constexpr std::size_t kRetryAfter = 3;
 
 // The matcher of one character, without regard to case; nothing for a character it cannot take
 // alone (half of a surrogate pair).
@@ -715,11 +720,13 @@ std::vector<QuickFindResult> QuickFindIndex::queryOne(std::u16string_view text,
 
     // A query that extends the last one is looked for in the texts that held that one.
     bool keepHeld = false;
+    std::size_t failedLength = 0; // kept while the query grows
     if (narrowing && !narrowing->m_needle.empty() && m >= narrowing->m_needle.size() &&
         std::equal(narrowing->m_needle.begin(), narrowing->m_needle.end(), needle.begin())) {
+        failedLength = narrowing->m_failedLength;
         if (narrowing->m_held)
             narrowTexts(needle, *narrowing);
-        else if (narrowing->m_scanned && m > 1)
+        else if (narrowing->m_scanned && m > 1 && m >= narrowing->m_failedLength + kRetryAfter)
             holdTexts(needle, *narrowing);
         if (narrowing->m_held) {
             narrowing->m_needle = needle;
@@ -729,9 +736,11 @@ std::vector<QuickFindResult> QuickFindIndex::queryOne(std::u16string_view text,
         }
     }
     if (narrowing && !keepHeld) {
+        failedLength = std::max(failedLength, narrowing->m_failedLength);
         narrowing->clear();
         narrowing->m_index = this;
         narrowing->m_needle = needle;
+        narrowing->m_failedLength = failedLength;
     }
 
     const std::uint8_t* const base = m_text.data();
@@ -921,23 +930,42 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
         narrowing.m_held = true;
         return true;
     }
-    // A look at one text in kSampled first: when those that hold the needle say that all that
-    // do are too many, or that so many hold its characters that the fuzzy budget could end
-    // among those not held (every text would be searched then anyway), the texts are not read.
-    constexpr std::size_t kSampled = 64;
+    // A look at a few thousand texts spread over the index first: when those that hold the
+    // needle say that all that do are too many, or that so many hold its characters that the
+    // fuzzy budget could end among those not held (every text would be searched then anyway),
+    // the texts are not read. The look costs little beside a query, however large the index.
+    const std::size_t kSampled = std::max<std::size_t>(1, count() / kHoldSamples);
+    const std::size_t samples = (count() + kSampled - 1) / kSampled;
+    // On all cores, as the query is: on one, the look would cost as much as the query.
+    WorkPool& pool = WorkPool::shared();
+    const std::size_t sampleParts = m_text.size() < kOneCoreBytes
+                                        ? std::min<std::size_t>(samples, 1)
+                                        : std::min(samples, pool.width());
+    std::vector<std::pair<std::size_t, std::size_t>> sampledParts(sampleParts);
+    pool.run(sampleParts, [&](std::size_t p) {
+        auto& [inOrderCount, holdingCount] = sampledParts[p];
+        const std::size_t to = std::min(count(), samples * (p + 1) / sampleParts * kSampled);
+        std::size_t item = samples * p / sampleParts * kSampled;
+        for (std::size_t r = item < to ? runOf(item) : 0; item < to; item += kSampled) {
+            while (m_runs[r + 1].firstItem <= item)
+                ++r;
+            const Run& run = m_runs[r];
+            if (run.length < m || (m_classes[item] & wanted) != wanted) continue;
+            ++holdingCount;
+            if (inOrder(base + startOf(item, run), run.length, needle.data(), m, m_classOfByte).all)
+                ++inOrderCount;
+        }
+    });
     std::size_t sampled = 0;
     std::size_t sampledHolding = 0;
-    for (std::size_t r = 0, item = 0; item < count(); item += kSampled) {
-        while (m_runs[r + 1].firstItem <= item)
-            ++r;
-        const Run& run = m_runs[r];
-        if (run.length < m || (m_classes[item] & wanted) != wanted) continue;
-        ++sampledHolding;
-        if (inOrder(base + startOf(item, run), run.length, needle.data(), m, m_classOfByte).all)
-            ++sampled;
+    for (const auto& [inOrderCount, holdingCount] : sampledParts) {
+        sampled += inOrderCount;
+        sampledHolding += holdingCount;
     }
-    if (sampled * kSampled > kMostNarrowed || sampledHolding * kSampled > kFuzzyLineBudget)
+    if (sampled * kSampled > kMostNarrowed || sampledHolding * kSampled > kFuzzyLineBudget) {
+        narrowing.m_failedLength = m;
         return false;
+    }
     // The runs from the first length on, by length, shared out among the cores in parts of
     // about as many texts each; each part finds its texts in run order.
     struct Share {
@@ -955,7 +983,6 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
     std::size_t texts = 0;
     for (std::size_t g = from; g < runs; ++g)
         texts += runSize(g);
-    WorkPool& pool = WorkPool::shared();
     const std::size_t partCount = texts * 16 < kOneCoreBytes ? 1 : pool.width() * 4;
     std::vector<Share> parts(partCount);
     {
@@ -1004,7 +1031,10 @@ bool QuickFindIndex::holdTexts(const std::vector<std::uint8_t>& needle,
             found += held;
         }
     });
-    if (tooMany || found > kMostNarrowed) return false;
+    if (tooMany || found > kMostNarrowed) {
+        narrowing.m_failedLength = m;
+        return false;
+    }
     // Each length's texts from the parts in turn, then in library order.
     auto& items = narrowing.m_items;
     items.reserve(found);

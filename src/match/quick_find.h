@@ -75,6 +75,8 @@ private:
     std::vector<std::uint8_t> m_needle;      // the last query's case classes
     bool m_scanned = false;                  // whether the last query read every text
     bool m_held = false;                     // whether m_items holds its texts
+    // How long the query was when its texts were found too many to hold (0: never).
+    std::size_t m_failedLength = 0;
     // The items that hold the last query's characters in their order, by length, then library
     // order: those of the n-th length of the index up to m_ends[n].
     struct Held {
