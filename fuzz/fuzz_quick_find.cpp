@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What a user types: fixed words, and the ASCII letters of the input's last bytes.
     std::vector<std::u16string> queries = {u"e", u"it", u"Second item", u"see", u"\u00e9", u"zq"};
-    std::u16string typed;
+    std::u16string fromInput;
     for (std::size_t i = size > 24 ? size - 24 : 0; i < size; ++i)
-        if (data[i] >= 0x20 && data[i] < 0x7F) typed += static_cast<char16_t>(data[i]);
-    queries.push_back(typed.substr(0, 6));
-    queries.push_back(typed);
+        if (data[i] >= 0x20 && data[i] < 0x7F) fromInput += static_cast<char16_t>(data[i]);
+    queries.push_back(fromInput.substr(0, 6));
+    queries.push_back(fromInput);
     for (const std::u16string& query : queries) {
         const std::vector<QuickFindResult> results = index.query(query, 20);
         FUZZ_CHECK(results.size() <= 20 && (!query.empty() || results.empty()));
