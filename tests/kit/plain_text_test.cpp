@@ -71,7 +71,8 @@ private slots:
                                 "warning box",         "information box",      "question box"};
         for (const char* place : places)
             for (const auto& markup : markups)
-                QTest::addRow("%s, %s", place, markup.name) << place << markup.text;
+                QTest::newRow(QByteArray(place).append(", ").append(markup.name).constData())
+                    << place << markup.text;
     }
     void shownAsWritten() {
         QFETCH(QString, place);
