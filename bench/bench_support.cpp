@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <string_view>
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -288,6 +290,50 @@ int runBenchmarks(int argc0, char** argv0, const char* program, const fs::path& 
             afterSet(set);
     if (!temporary.empty()) fs::remove(temporary);
     return 0;
+}
+
+std::vector<std::size_t> sizesOf(std::string_view list) {
+    std::vector<std::size_t> sizes;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string one(list.substr(0, comma));
+        if (const unsigned long n = std::strtoul(one.c_str(), nullptr, 10); n > 0 && n <= 4096)
+            sizes.push_back(n);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return sizes;
+}
+
+std::optional<Started> startReading(std::vector<std::string> command,
+                                    std::vector<std::string> environment) {
+    const auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> p;
+        for (std::string& s : strings)
+            p.push_back(s.data());
+        p.push_back(nullptr);
+        return p;
+    };
+    auto argv = pointers(command);
+    auto envp = pointers(environment);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    Started started;
+    started.start = std::chrono::steady_clock::now();
+    const int spawned =
+        ::posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return std::nullopt;
+    }
+    started.output = out[0];
+    return started;
 }
 
 } // namespace quillo::bench

@@ -4,12 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillo::bench {
@@ -26,6 +30,22 @@ std::size_t zeroBytes(const std::vector<std::uint8_t>& bytes);
 /// The arguments with the benchmarks' defaults added where they are not given (five runs each,
 /// shuffled together, only their aggregates shown), ending in a null pointer.
 std::vector<char*> withDefaults(int argc, char** argv);
+
+/// Sizes in MiB from a comma-separated list ("300,496,600"), those of 1 to 4096; others are
+/// left out.
+std::vector<std::size_t> sizesOf(std::string_view list);
+
+/// A program started by startReading(): its process and the pipe its standard output goes to.
+struct Started {
+    pid_t pid = 0;
+    int output = -1;                             ///< to read, and to close
+    std::chrono::steady_clock::time_point start; ///< just before it was started
+};
+/// Starts `command` (its program named by path) with the environment `environment`, its
+/// standard output a pipe this process reads, its standard input and error /dev/null; nothing
+/// when it cannot be started.
+std::optional<Started> startReading(std::vector<std::string> command,
+                                    std::vector<std::string> environment);
 
 /// A temporary folder, removed with everything in it at the end of the run; empty when it could
 /// not be made.

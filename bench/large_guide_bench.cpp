@@ -97,18 +97,6 @@ bool writeGuide(const std::string& path, std::size_t megabytes, bool sparse) {
     return !error;
 }
 
-std::vector<std::size_t> sizesOf(std::string_view list) {
-    std::vector<std::size_t> sizes;
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        const std::string one(list.substr(0, comma));
-        if (const unsigned long n = std::strtoul(one.c_str(), nullptr, 10); n > 0 && n <= 4096)
-            sizes.push_back(n);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    }
-    return sizes;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +112,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < count; ++i) {
         const std::string_view a = args[static_cast<std::size_t>(i)];
         if (a.starts_with("--sizes-mb=")) {
-            sizes = sizesOf(a.substr(11));
+            sizes = quillo::bench::sizesOf(a.substr(11));
         } else if (a == "--sparse") {
             sparse = true;
         } else {

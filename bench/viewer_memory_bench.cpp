@@ -40,7 +40,6 @@
 #include <map>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -88,14 +87,6 @@ std::vector<std::string> childEnvironment(const fs::path& home) {
     return env;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> p;
-    for (std::string& s : strings)
-        p.push_back(s.data());
-    p.push_back(nullptr);
-    return p;
-}
-
 // The peak resident size of process `pid` in KiB, from its status; nothing when unreadable.
 std::optional<long> peakKib(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -112,42 +103,27 @@ struct Run {
 
 // Runs `command` in `home` until it says its index is built; then reads its peak and ends it.
 std::optional<Run> runViewer(const std::vector<std::string>& command, const fs::path& home) {
-    std::vector<std::string> args = command;
-    std::vector<std::string> env = childEnvironment(home);
-    auto argv = pointers(args);
-    auto envp = pointers(env);
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        return std::nullopt;
-    }
+    const auto started = quillo::bench::startReading(command, childEnvironment(home));
+    if (!started) return std::nullopt;
+    const pid_t child = started->pid;
+    const int out = started->output;
     std::string output;
     char buffer[256];
-    pollfd readable{out[0], POLLIN, 0};
+    pollfd readable{out, POLLIN, 0};
     std::optional<Run> run;
     while (!run && ::poll(&readable, 1, kPatienceMs) > 0) {
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(out, buffer, sizeof buffer);
         if (n <= 0) break;
         output.append(buffer, static_cast<std::size_t>(n));
         if (output.find("index-built ") == std::string::npos) continue;
         const auto peak = peakKib(child);
         if (!peak) break;
         run = Run{*peak,
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started->start)
+                      .count()};
     }
     ::kill(child, SIGKILL);
-    ::close(out[0]);
+    ::close(out);
     ::waitpid(child, nullptr, 0);
     return run;
 }
@@ -229,18 +205,6 @@ std::optional<fs::path> cachedGuide(const fs::path& root, std::size_t mb) {
     return path;
 }
 
-std::vector<std::size_t> sizesOf(std::string_view list) {
-    std::vector<std::size_t> sizes;
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        const std::string one(list.substr(0, comma));
-        if (const unsigned long n = std::strtoul(one.c_str(), nullptr, 10); n > 0 && n <= 4096)
-            sizes.push_back(n);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    }
-    return sizes;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -250,7 +214,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a.starts_with("--sizes-mb="))
-            sizes = sizesOf(a.substr(11));
+            sizes = quillo::bench::sizesOf(a.substr(11));
         else if (a.starts_with("--viewer="))
             viewer = std::string(a.substr(9));
         else
