@@ -31,6 +31,23 @@ std::u16string randomPattern(RandomGuide& random, const CodePageTable& table) {
     return out;
 }
 
+// Checks that the search of the stored bytes finds the hits of the decoded search of `ng`, in
+// a copy of its bytes `bytes` and in the bytes the guide holds itself; adds their number to
+// `hits`.
+void addHitsFoundAlike(const NgFile& ng, const std::vector<std::uint8_t>& bytes,
+                       const Matcher& matcher, const SearchScope& scope, const CodePageTable* table,
+                       const std::string& what, std::size_t& hits) {
+    std::vector<Hit> decoded;
+    searchGuide(ng, matcher, scope, {}, [&](Hit&& h) { decoded.push_back(std::move(h)); });
+    const StoredGuideSearch search(matcher, scope, table);
+    for (const Bytes file : {Bytes(bytes.data(), bytes.size()), ng.storedBytes()}) {
+        std::vector<Hit> stored;
+        search.search(ng, file, {}, [&](Hit&& h) { stored.push_back(std::move(h)); });
+        ASSERT_EQ(stored, decoded) << what;
+    }
+    hits += decoded.size();
+}
+
 TEST(StoredSearch, FindsExactlyTheHitsOfTheDecodedSearch) {
     std::size_t hits = 0;
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
@@ -50,16 +67,9 @@ TEST(StoredSearch, FindsExactlyTheHitsOfTheDecodedSearch) {
             scope.listsOnly = random.pick(0, 3) == 0;
             const std::u16string pattern = randomPattern(random, *table);
             const auto matcher = std::get<Matcher>(Matcher::compile(pattern, options));
-            std::vector<Hit> decoded;
-            searchGuide(ng, matcher, scope, {}, [&](Hit&& h) { decoded.push_back(std::move(h)); });
-            const StoredGuideSearch search(matcher, scope, table);
-            // A copy of the guide's bytes, and the bytes the guide holds itself.
-            for (const Bytes file : {Bytes(bytes.data(), bytes.size()), ng.storedBytes()}) {
-                std::vector<Hit> stored;
-                search.search(ng, file, {}, [&](Hit&& h) { stored.push_back(std::move(h)); });
-                ASSERT_EQ(stored, decoded) << "seed " << seed << " pattern " << p;
-            }
-            hits += decoded.size();
+            ASSERT_NO_FATAL_FAILURE(addHitsFoundAlike(
+                ng, bytes, matcher, scope, table,
+                "seed " + std::to_string(seed) + " pattern " + std::to_string(p), hits));
         }
     }
     // The patterns are such that many of them match: the comparison is not of empty lists.
@@ -119,15 +129,9 @@ TEST(StoredSearch, RegularExpressionsFindExactlyTheHitsOfTheDecodedSearch) {
             scope.listsOnly = random.pick(0, 3) == 0;
             const std::u16string pattern = randomExpression(random);
             const auto matcher = std::get<Matcher>(Matcher::compile(pattern, options));
-            std::vector<Hit> decoded;
-            searchGuide(ng, matcher, scope, {}, [&](Hit&& h) { decoded.push_back(std::move(h)); });
-            const StoredGuideSearch search(matcher, scope, table);
-            for (const Bytes file : {Bytes(bytes.data(), bytes.size()), ng.storedBytes()}) {
-                std::vector<Hit> stored;
-                search.search(ng, file, {}, [&](Hit&& h) { stored.push_back(std::move(h)); });
-                ASSERT_EQ(stored, decoded) << "seed " << seed << " pattern " << p;
-            }
-            hits += decoded.size();
+            ASSERT_NO_FATAL_FAILURE(addHitsFoundAlike(
+                ng, bytes, matcher, scope, table,
+                "seed " + std::to_string(seed) + " pattern " + std::to_string(p), hits));
         }
     }
     EXPECT_GT(hits, 3000U);
